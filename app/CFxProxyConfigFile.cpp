@@ -5,6 +5,8 @@
 #include "FxRegularFileQt.h"
 
 #include <QDomDocument>
+
+#include "FxXmlDocument.h"
 #include <QFile>
 #include <QSaveFile>
 #include <QTextStream>
@@ -53,8 +55,12 @@ bool CFxProxyConfigFile::Read(const QString& path, QNetworkProxy& proxy) {
     if (!FxOpenRegularFile(file, QIODevice::ReadOnly | QIODevice::Text))
         return false;
     proxy = QNetworkProxy(QNetworkProxy::NoProxy);
+    // A file nested past the cap reads as an empty document (no proxy); a malformed one gives
+    // what was parsed before its fault.
     QDomDocument document;
-    document.setContent(file.read(MaxFileSize));
+    const QByteArray content = file.read(MaxFileSize);
+    if (!FxXmlNestsTooDeep(content))
+        document.setContent(content);
 
     QString text;
     bool ok = false;

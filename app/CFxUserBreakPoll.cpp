@@ -1,5 +1,7 @@
 #include "CFxUserBreakPoll.h"
 
+#include "CFxUserIO.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -8,9 +10,15 @@
 #include <QMouseEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QThread>
+#include <QTimer>
+#include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -55,6 +63,32 @@ bool IsUserInput(QEvent::Type type) {
     }
 }
 
+// A key event as the window system gave it, to be given again.
+struct HeldKey {
+    QPointer<QWindow> window;
+    QEvent::Type type;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    quint32 nativeScanCode;
+    quint32 nativeVirtualKey;
+    quint32 nativeModifiers;
+    QString text;
+    bool autoRepeat;
+    ushort count;
+};
+
+std::vector<HeldKey>& HeldKeys() {
+    static std::vector<HeldKey> held;
+    return held;
+}
+
+int& DroppedKeys() {
+    static int dropped = 0;
+    return dropped;
+}
+
+bool g_polling = false;
+
 // Restores the flag when the poll ends, also through an exception.
 class FxPollingScope {
 public:
@@ -70,7 +104,7 @@ private:
 } // namespace
 
 bool CFxUserBreakPoll::Poll() {
-    static bool polling = false;
+    bool& polling = g_polling;
     static std::int64_t last = Clock()() - kIntervalMs;
     static std::int64_t interval = kIntervalMs;
     auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
@@ -133,7 +167,55 @@ bool CFxUserBreakPoll::eventFilter(QObject* watched, QEvent* event) {
     if (!IsUserInput(event->type()) || IsMenuBrowsing(watched, event))
         return false;
     // A key press reaches the window and then its focus widget: one press is one Escape.
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        // Escape ends the work: what was typed before it is given up with it.
         m_escape = true;
+        HeldKeys().clear();
+        return true;
+    }
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
+        watched->isWindowType() && static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape)
+        HoldKey(watched, *static_cast<QKeyEvent*>(event));
     return true;
+}
+
+int CFxUserBreakPoll::HeldKeyCount() {
+    return int(HeldKeys().size());
+}
+
+void CFxUserBreakPoll::HoldKey(QObject* window, const QKeyEvent& key) {
+    std::vector<HeldKey>& held = HeldKeys();
+    if (held.size() >= std::size_t(kMaxHeldKeys)) {
+        ++DroppedKeys();
+        return;
+    }
+    if (held.empty())
+        QTimer::singleShot(0, qApp, &CFxUserBreakPoll::ReplayHeldKeys);
+    held.push_back({qobject_cast<QWindow*>(window), key.type(), key.key(), key.modifiers(),
+                    key.nativeScanCode(), key.nativeVirtualKey(), key.nativeModifiers(), key.text(),
+                    key.isAutoRepeat(), ushort(key.count())});
+}
+
+// Runs from the event loop; while work still polls, it waits for the work to end. The keys go
+// through the window system's queue, so that shortcuts and focus treat them as typed, and keys
+// typed meanwhile come after them.
+void CFxUserBreakPoll::ReplayHeldKeys() {
+    if (g_polling) {
+        QTimer::singleShot(kIntervalMs, qApp, &CFxUserBreakPoll::ReplayHeldKeys);
+        return;
+    }
+    const std::vector<HeldKey> held = std::move(HeldKeys());
+    HeldKeys().clear();
+    for (const HeldKey& key : held) {
+        QWindow* window = key.window ? key.window.data() : QGuiApplication::focusWindow();
+        if (window)
+            QWindowSystemInterface::handleExtendedKeyEvent(
+                window, key.type, key.key, key.modifiers, key.nativeScanCode, key.nativeVirtualKey,
+                key.nativeModifiers, key.text, key.autoRepeat, key.count);
+    }
+    if (const int dropped = std::exchange(DroppedKeys(), 0))
+        CFxUserIO::WriteNotice(CFxString(
+            QStringLiteral("%1 keys typed during the work were dropped: only the first %2 are kept.")
+                .arg(dropped)
+                .arg(kMaxHeldKeys)));
 }

@@ -4,9 +4,13 @@
 // per interval, so that the windows repaint and stay responsive; user input that arrives during a
 // poll is held back from the widgets (it would start work inside the running one), except that an
 // Escape press is remembered and reported by the poll, and the menus open and can be looked
-// through (an entry picked is held back).
+// through (an entry picked is held back). Keys typed meanwhile are kept, in order, and typed
+// again into their window once the program is back in its event loop: what a person types ahead
+// during a long open, load or command runs after it.
 
 #include <QObject>
+
+class QKeyEvent;
 
 #include <cstdint>
 #include <functional>
@@ -23,6 +27,10 @@ public:
     // The interval is at least this many times what the last poll's events took.
     static constexpr std::int64_t kWorkShare = 16;
     static constexpr std::int64_t kMaxIntervalMs = 500;
+    // Keys kept for after the work (a press and a release each); more are dropped with a line.
+    static constexpr int kMaxHeldKeys = 4096;
+    // The keys held so far and not yet typed again (tests).
+    static int HeldKeyCount();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -30,5 +38,8 @@ protected:
     static bool IsMenuBrowsing(QObject* watched, QEvent* event);
 
 private:
+    static void HoldKey(QObject* window, const QKeyEvent& key);
+    static void ReplayHeldKeys();
+
     bool m_escape = false;
 };

@@ -167,8 +167,9 @@ void AddRecentFiles(CFxMenuImpl* menu) {
     menu->addSeparator();
 }
 
-// "Repeat " and the last command line, which the definition runs from now on; "_HELP" when the
-// drawing has run no command yet.
+// "Repeat " and the last command line, which the definition runs from now on. Before the drawing
+// has run a command there is nothing to repeat: the entry reads "Repeat" and is off (its command
+// stays "_HELP", what an empty Enter runs then).
 void AddRepeat(CFxUIItemDefinition* definition, CFxMenuImpl* menu) {
     auto* history = dynamic_cast<CViRuvavudaHistoryImpl*>(ACTIVE_DOCUMENT());
     CFxString last = history ? history->GetLastCommandLine() : CFxString();
@@ -176,7 +177,8 @@ void AddRepeat(CFxUIItemDefinition* definition, CFxMenuImpl* menu) {
     action->setParent(menu);
     if (last.isEmpty()) {
         last = CFxString(u"_HELP");
-        action->setText(last.toQString());
+        action->setText(MenuItemText("Repeat ").trimmed());
+        action->setEnabled(false);
     } else {
         last.makeUpper();
         action->setText(MenuItemText("Repeat ") + last.toQString());

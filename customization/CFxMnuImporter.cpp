@@ -325,6 +325,15 @@ void CFxMnuImporter::ParsePopSections(int number) {
     }
 }
 
+namespace {
+// A separator after a separator shows nothing: a source of many separator lines in a row adds
+// one, so that what the import and the menus cost follows what they show.
+template <typename Collection> bool EndsWithSeparator(Collection* items) {
+    const int count = items ? items->GetCount() : 0;
+    return count > 0 && items->GetItem(count - 1)->IsSeparator();
+}
+} // namespace
+
 void CFxMnuImporter::ParsePopItems(CFxUIMenuItemCollection* items, int depth) {
     QString line;
     while (NextLevelLine(line)) {
@@ -346,7 +355,10 @@ void CFxMnuImporter::ParsePopItem(CFxUIMenuItemCollection* items, const QString&
     Count();
     if (label == QLatin1String("--") || label == QLatin1String("~--")) {
         item->MakeSeparator();
-        items->Add(item);
+        if (EndsWithSeparator(items))
+            FxDeleteMenuItem(item);
+        else
+            items->Add(item);
         return;
     }
     if (label.startsWith(QLatin1String("->"))) {
@@ -426,7 +438,7 @@ void CFxMnuImporter::ParseToolbars() {
             continue;
         }
         if (line == QLatin1String("[--]")) {
-            if (current) {
+            if (current && !EndsWithSeparator(current->GetSubItems())) {
                 if (auto* separator = dynamic_cast<CFxUIToolbarItemImpl*>(m_ui->CreateToolbarItem(0))) {
                     Count();
                     separator->MakeSeparator();

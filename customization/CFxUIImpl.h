@@ -30,6 +30,7 @@ class CFxMainFrame;
 class CFxMatrixToolbar;
 class CFxToolBarImpl;
 class CFxUIGroupImpl;
+class CFxUIWorkspaceImpl;
 class CFxSettings;
 class QMainWindow;
 class QMenu;
@@ -322,6 +323,7 @@ private:
     bool ImportCuiWorkspaces(const QDomElement& root);
     void LoadStartupGroup();
     void LoadWorkspaceFiles();
+    void RecoverWorkspace(CFxUIWorkspaceImpl& workspace, const QString& problem);
     void ChooseCurrentWorkspace();
     // Loads the main file; false, with the reason, when it is missing, cannot be read or gives no
     // main group. What a failed load added is taken out again.

@@ -102,8 +102,14 @@ bool StreamCustomizationFile(const CFxString& path, bool main, CustomizationFile
     // touched three times its size in fresh memory, which costs more than the reads.
     QXmlStreamReader reader(&file);
     bool listRead = false;
+    // Elements the readers below do not take are counted here, so that a file nested past the
+    // cap is refused with its place wherever the nesting lies.
+    int depth = 0;
     while (!reader.atEnd()) {
-        if (reader.readNext() != QXmlStreamReader::StartElement)
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::EndElement)
+            --depth;
+        if (token != QXmlStreamReader::StartElement)
             continue;
         if (reader.name() == QLatin1String("group")) {
             content.groups.emplace_back();
@@ -118,6 +124,8 @@ bool StreamCustomizationFile(const CFxString& path, bool main, CustomizationFile
                     content.partialFiles << reader.attributes().value(QLatin1String("file_name")).toString();
                 reader.skipCurrentElement();
             }
+        } else if (++depth > kFxMaxXmlDepth) {
+            reader.raiseError(FxXmlTooDeepMessage());
         }
     }
     if (!reader.hasError())
@@ -574,7 +582,9 @@ void CFxUIImpl::LoadWorkspaceFiles() {
                 delete made;
                 continue;
             }
-            workspace->LoadFile();
+            QString problem;
+            if (!workspace->LoadFile(&problem) && !problem.isEmpty())
+                RecoverWorkspace(*workspace, problem);
             if (workspace->GetName().isEmpty())
                 workspace->SetName(CFxString(QCoreApplication::translate("CFxUIImpl", kClassicDefault)));
             // A name already taken leaves the later file's workspace out. A workspace imported from
@@ -590,6 +600,24 @@ void CFxUIImpl::LoadWorkspaceFiles() {
             }
         }
     }
+}
+
+// A damaged workspace file is named on the command line and kept as it was found; the program's
+// own workspace of that file name takes its place, so that the usual windows show.
+void CFxUIImpl::RecoverWorkspace(CFxUIWorkspaceImpl& workspace, const QString& problem) {
+    const QString shipped = QDir::cleanPath(CFxUtils::applicationDirPath().toQString() +
+                                            QStringLiteral("/../Default Files/Workspace"));
+    const bool recovered = workspace.RecoverFromDamagedFile(shipped);
+    const QString path = QDir::toNativeSeparators(workspace.GetFileName().toQString());
+    const QString kept = path + QStringLiteral(".bad");
+    FxShowCustomizationNotice(
+        QCoreApplication::translate("CFxUIImpl", "Workspace file %1 is damaged (%2); %3, and %4.")
+            .arg(path, problem,
+                 QFileInfo::exists(kept)
+                     ? QCoreApplication::translate("CFxUIImpl", "it is kept as %1").arg(kept)
+                     : QCoreApplication::translate("CFxUIImpl", "it is left as it is"),
+                 recovered ? QCoreApplication::translate("CFxUIImpl", "the program's own workspace is used")
+                           : QCoreApplication::translate("CFxUIImpl", "the usual windows are shown")));
 }
 
 void CFxUIImpl::ChooseCurrentWorkspace() {

@@ -101,6 +101,7 @@ bool CFxUIImpl::LoadFallbackMainFile(const CFxString& failed, const QString& pro
                                                        "read either: no menus are shown.")
             : QCoreApplication::translate("CFxUIImpl", "The program's own menus and toolbars are used for "
                                                        "this session; \"menu_file\" still names the file.");
+    FxShowCustomizationNotice(text);
     FxShowCustomizationWarning(text);
     if (used.isEmpty())
         return false;

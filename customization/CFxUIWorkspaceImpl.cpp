@@ -6,7 +6,9 @@
 
 #include <QDomDocument>
 #include <QDomElement>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <memory>
 
@@ -162,18 +164,48 @@ bool CFxUIWorkspaceImpl::SaveFile() const {
     return FxWriteCustomizationXml(document, m_fileName.toQString(), false);
 }
 
-bool CFxUIWorkspaceImpl::LoadFile() {
-    QFile file(m_fileName.toQString());
-    if (m_fileName.isEmpty() || !file.exists() || !FxOpenRegularFile(file, QIODevice::ReadOnly) ||
-        file.size() > kMaxWorkspaceFileBytes)
+namespace {
+bool ReadWorkspaceFile(const QString& path, QDomDocument& document, QString& problem) {
+    QFile file(path);
+    if (path.isEmpty() || !file.exists())
         return false;
-    QDomDocument document;
+    if (!FxOpenCustomizationFile(file, problem))
+        return false;
+    if (file.size() > kMaxWorkspaceFileBytes) {
+        problem = QStringLiteral("it is larger than %1 bytes").arg(kMaxWorkspaceFileBytes);
+        return false;
+    }
     QString message;
     int line = 0;
     int column = 0;
-    if (!FxParseXmlDocument(file, document, message, line, column))
-        return false;
-    return ReadXml(document.documentElement(), nullptr);
+    if (FxParseXmlDocument(file, document, message, line, column))
+        return true;
+    problem = FxXmlProblemText(message, line, column);
+    return false;
+}
+} // namespace
+
+bool CFxUIWorkspaceImpl::LoadFile(QString* problem) {
+    QDomDocument document;
+    QString why;
+    const bool read = ReadWorkspaceFile(m_fileName.toQString(), document, why);
+    if (problem)
+        *problem = why;
+    return read && ReadXml(document.documentElement(), nullptr);
+}
+
+bool CFxUIWorkspaceImpl::RecoverFromDamagedFile(const QString& fallbackFolder) {
+    const QString path = m_fileName.toQString();
+    const QString kept = path + QStringLiteral(".bad");
+    // Only a regular file is kept: copying a FIFO would wait for a writer for good.
+    if (FxIsRegularFile(path)) {
+        QFile::remove(kept);
+        QFile::copy(path, kept);
+    }
+    QDomDocument document;
+    QString ignored;
+    const QString shipped = QDir(fallbackFolder).filePath(QFileInfo(path).fileName());
+    return ReadWorkspaceFile(shipped, document, ignored) && ReadXml(document.documentElement(), nullptr);
 }
 
 void CFxUIWorkspaceImpl::DeleteFile() {

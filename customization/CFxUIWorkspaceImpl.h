@@ -50,9 +50,13 @@ public:
     // Writes the workspace file through a temporary file, so that a failed write keeps the old
     // file; false when there is no file name or the file cannot be written.
     bool SaveFile() const;
-    // Reads the workspace file; false, with the workspace unchanged, for a missing, oversized or
-    // malformed file.
-    bool LoadFile();
+    // Reads the workspace's file; false when there is none, or with problem set when it cannot be
+    // read or is damaged (nested too deeply, not well-formed).
+    bool LoadFile(QString* problem = nullptr);
+    // After a damaged file: the file is kept beside itself as "<file>.bad", and the workspace of
+    // the same file name shipped in fallbackFolder is read in its place, so that the usual windows
+    // show and the damaged state is never written back.
+    bool RecoverFromDamagedFile(const QString& fallbackFolder);
     // Removes the workspace file when it exists.
     void DeleteFile() override;
     // Takes the description, the pop menus and the toolbars of a CUI "Workspace" element.

@@ -63,13 +63,6 @@ void WriteNode(QXmlStreamWriter& writer, const QDomNode& node) {
 
 } // namespace
 
-// The stream reader builds the document several times faster, and with less memory, than the
-// default parser: what a large converted menu file needs at every start.
-bool FxParseXmlDocument(QIODevice& device, QDomDocument& document, QString& message, int& line, int& column) {
-    QXmlStreamReader reader(&device);
-    return document.setContent(&reader, true, &message, &line, &column);
-}
-
 CFxUI* FxUIManager() {
     CFxSystemServices* services = GetFxSystemServices();
     return services ? services->GetUI() : nullptr;
@@ -181,6 +174,10 @@ QDomElement FxReadDomElement(QXmlStreamReader& reader, QDomDocument& document) {
     while (!open.empty() && !reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::StartElement:
+            if (open.size() >= std::size_t(kFxMaxXmlDepth)) {
+                reader.raiseError(FxXmlTooDeepMessage());
+                return QDomElement();
+            }
             open.push_back(made());
             break;
         case QXmlStreamReader::EndElement:

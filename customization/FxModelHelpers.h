@@ -3,6 +3,7 @@
 #pragma once
 
 #include "CFxString.h"
+#include "FxXmlDocument.h"
 
 #include <QtGlobal>
 
@@ -52,7 +53,8 @@ bool FxIsTrueAttribute(const QDomElement& element, const char* name);
 
 // Builds the element the reader stands on, with its attributes and all below it, as a new element
 // of document (not yet placed in it); the reader is left on the element's end. Whitespace-only
-// text is left out, as the document parser does.
+// text is left out, as the document parser does. An element nested deeper than kFxMaxXmlDepth
+// below it raises an error on the reader, and what was built is dropped.
 QDomElement FxReadDomElement(QXmlStreamReader& reader, QDomDocument& document);
 // True when the attribute is there and reads "true" in any letter case.
 bool FxIsTrueAttribute(const QXmlStreamAttributes& attributes, const char* name);
@@ -71,9 +73,6 @@ void FxShowXmlError(const QString& error, const QString& path);
 // not a regular file, is far too large, cannot be opened or is not well-formed XML gives false,
 // with error set to "Xml error: <reason>, line = <l>, column = <c> ".
 bool FxParseCustomizationXml(const QString& path, QDomDocument& document, QString& error);
-// Parses an open device into the document (namespaces on); on failure the parser's message and
-// the line and column where it stopped.
-bool FxParseXmlDocument(QIODevice& device, QDomDocument& document, QString& message, int& line, int& column);
 // FxParseCustomizationXml that reports a failure in the "Xml error" message box, titled and
 // parented like the main window.
 bool FxReadCustomizationXml(const QString& path, QDomDocument& document);

@@ -34,7 +34,7 @@
     X(int, ModelCrosshairColor, 16777215, true)                                                              \
     X(int, GraphicsWinLayoutBackgrndColor, 16777215, true)                                                   \
     X(int, TextWinBackgrndColor, 0, true)                                                                    \
-    X(int, TextWinTextColor, 0, true)                                                                        \
+    X(int, TextWinTextColor, 16777215, true)                                                                 \
     X(int, LayoutCrosshairColor, 0, true)                                                                    \
     X(int, AutoTrackingVecColor, 16777215, true)                                                             \
     X(int, LayoutAutoTrackingVecColor, 0, true)                                                              \

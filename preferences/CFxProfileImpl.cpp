@@ -7,11 +7,17 @@
 #include "FxOpenSettings.h"
 #include "FxProfileFiles.h"
 #include "FxRegularFileQt.h"
+#include "FxXmlDocument.h"
+#include "CFxUserIO.h"
+#include "CFxSettingsImpl.h"
 
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 CFxUI* UIManager() {
@@ -261,9 +267,13 @@ bool CFxProfileImpl::DeleteFiles() {
     const CFxString folder = m_settings->GetProfileName();
     if (!QFile::remove(ProfileSettingsPath(m_settings->GetKind(), folder, false)))
         return false;
+    const QString main = ProfileSettingsPath(m_settings->GetKind(), folder, false);
     const QString copy = ProfileSettingsPath(m_settings->GetKind(), folder, true);
-    if (QFile::exists(copy) && !QFile::remove(copy))
-        return false;
+    for (const QString& file :
+         {copy, CFxSettingsImpl::LastGoodCopyPath(main), CFxSettingsImpl::DamagedCopyPath(main),
+          CFxSettingsImpl::DamagedCopyPath(copy)})
+        if (QFile::exists(file) && !QFile::remove(file))
+            return false;
     if (!m_fixed && m_settings->GetKind() == 0) {
         const QString profiles = ProfilesFolder(0, false);
         if (profiles.isEmpty() || !QDir(profiles).rmdir(folder.toQString()))
@@ -319,13 +329,25 @@ void CFxProfileImpl::ReloadCommandAliases() {
         LoadAliasFile(QDir::toNativeSeparators(dir.path() + QDir::separator() + entry));
 }
 
+// A file that cannot be read is left out with a line naming it and why: the other alias files
+// and the commands themselves still work.
 void CFxProfileImpl::LoadAliasFile(const QString& path) {
     QFile file(path);
-    if (!FxOpenRegularFile(file, QIODevice::ReadOnly) || file.size() > kMaxAliasFileSize)
-        return;
+    const auto leftOut = [&path](const QString& why) {
+        CFxUserIO::WriteNotice(CFxString(QStringLiteral("Command alias file %1 is left out: %2.")
+                                             .arg(QDir::toNativeSeparators(path), why)));
+    };
+    if (!FxOpenRegularFile(file, QIODevice::ReadOnly))
+        return leftOut(FxIsRegularFile(path) ? QString::fromLocal8Bit(std::strerror(errno))
+                                             : QStringLiteral("not a regular file"));
+    if (file.size() > kMaxAliasFileSize)
+        return leftOut(QStringLiteral("it is larger than %1 bytes").arg(kMaxAliasFileSize));
     QDomDocument document;
-    if (!document.setContent(&file, true))
-        return;
+    QString message;
+    int line = 0;
+    int column = 0;
+    if (!FxParseXmlDocument(file, document, message, line, column))
+        return leftOut(FxXmlProblemText(message, line, column));
     for (QDomElement record = document.documentElement().firstChildElement(QStringLiteral("record"));
          !record.isNull(); record = record.nextSiblingElement(QStringLiteral("record")))
         m_aliases[CFxString(record.attribute(QStringLiteral("alias")).toUpper())] =

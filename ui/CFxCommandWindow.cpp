@@ -759,6 +759,22 @@ void CFxCommandWindow::EndFinishedScriptDeferral() {
         EndScriptDeferral();
 }
 
+void CFxCommandWindow::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (!m_isTextWindow)
+        return;
+    if (CFxCommandWindow* window = MainCommandWindow(); window && window != this)
+        window->RelayoutHistory();
+}
+
+void CFxCommandWindow::RelayoutHistory() {
+    QTextDocument* history = output->document();
+    if (!history)
+        return;
+    history->setTextWidth(output->viewport()->width());
+    output->verticalScrollBar()->setValue(output->verticalScrollBar()->maximum());
+}
+
 void CFxCommandWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     LayoutPanes();
@@ -823,6 +839,7 @@ void CFxCommandWindow::ShowTextWindow(bool show) {
         m_textWindowGeometry = textWindow->saveGeometry();
         const bool hadKeyboard = textWindow->isActiveWindow();
         textWindow->hide();
+        RelayoutHistory();
         // The keys go back to the program's window, as they came from it.
         if (hadKeyboard)
             window()->activateWindow();

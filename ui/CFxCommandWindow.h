@@ -81,6 +81,9 @@ public:
 
     void ShowTextWindow(bool show);
     CFxCommandWindow* GetTextWindow() const { return m_textWindowHandle.data(); }
+    // Lays the shown history out again at this window's own width and shows its newest lines:
+    // the text window shares the history and lays it out at its width while it shows.
+    void RelayoutHistory();
     bool IsTextWindow() const { return m_isTextWindow; }
     bool IsTextWindowFocused() const;
     void ClearOutput();
@@ -139,6 +142,7 @@ protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void EmitOutputLine(const CFxString& line, CFxDocument* document);

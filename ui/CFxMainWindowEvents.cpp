@@ -17,6 +17,7 @@
 #include "CFxTestEventPlayer.h"
 #include "CFxToolBarImpl.h"
 #include "CFxUI.h"
+#include "CFxUserIO.h"
 #include "CRaDuvuzarer.h"
 #include "FxMainWindowEvent.h"
 #include "FxMainWindowHooks.h"
@@ -188,6 +189,8 @@ void CFxMainWindowImpl::OnStartupFinished() {
     if (hooks.createNewDocument)
         hooks.createNewDocument(hooks.startupDrawing ? hooks.startupDrawing() : QString());
     m_commandWindow->ShowCurrentDocument();
+    // Notices of the start made before this window (a damaged settings file) are shown now.
+    CFxUserIO::ShowHeldNotices();
     const QString events = qEnvironmentVariable(TestEventsVariable());
     if (!events.isEmpty() && !m_testPlayer) {
         m_testPlayer = new CFxTestEventPlayer(this);

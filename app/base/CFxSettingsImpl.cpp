@@ -6,6 +6,8 @@
 #include "FxSettingsLiterals.h"
 #include "FxXmlSettingsFormat.h"
 
+#include "CFxUserIO.h"
+
 #include "OdGePoint3d.h"
 #include "FxRegularFileQt.h"
 
@@ -19,6 +21,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 CFxSettingsImpl::PathRule g_pathRule = nullptr;
@@ -106,9 +110,18 @@ void StampOf(const QString& path, qint64& size, qint64& time) {
 }
 } // namespace
 
-// Reads the file into the store. A malformed file is kept beside itself as "<file>.bad", and the
-// settings read before the damage stay: they are written out, without the damaged part, by the
-// next write.
+QString CFxSettingsImpl::LastGoodCopyPath(const QString& path) {
+    return path + QStringLiteral(".good");
+}
+
+QString CFxSettingsImpl::DamagedCopyPath(const QString& path) {
+    return path + QStringLiteral(".bad");
+}
+
+// Reads the file into the store. A malformed file is kept beside itself as "<file>.bad"; what it
+// still gives stays, and what it no longer gives is taken from its last good copy, so that the
+// next write repairs it without putting defaults over the person's settings. A missing file is
+// rebuilt from its last good copy or, for a main file, from its restore point.
 void CFxSettingsImpl::Load() {
     const bool kept = m_kept && m_path == m_keptPath;
     m_kept = false;
@@ -126,58 +139,78 @@ void CFxSettingsImpl::Load() {
     m_changed.clear();
     m_removed.clear();
     StampOf(m_path, m_fileSize, m_fileTime);
-    if (!ReadFile(m_values, true))
+    if (!QFileInfo::exists(m_path)) {
+        RestoreMissingFile();
         return;
-    if (m_status == QSettings::FormatError && !m_values.isEmpty()) {
-        for (auto it = m_values.constBegin(); it != m_values.constEnd(); ++it)
-            m_changed.insert(it.key(), it.value());
-        qWarning("Settings file %s: %d settings read before the damage are kept", qUtf8Printable(m_path),
-                 int(m_values.size()));
     }
+    QByteArray text;
+    if (!ReadFile(m_values, true, &text))
+        return;
+    if (m_status != QSettings::FormatError) {
+        KeepLastGoodCopy(text);
+        return;
+    }
+    const int filled = FillFromLastGoodCopy();
+    for (auto it = m_values.constBegin(); it != m_values.constEnd(); ++it)
+        m_changed.insert(it.key(), it.value());
+    const QString taken =
+        filled == 1 ? QStringLiteral("; 1 setting it no longer gives is taken from its last good copy")
+        : filled > 1
+            ? QStringLiteral("; %1 settings it no longer gives are taken from its last good copy").arg(filled)
+            : QString();
+    QString damage = m_damage;
+    while (damage.endsWith(QLatin1Char('.')))
+        damage.chop(1);
+    Notice(QStringLiteral("Settings file %1 is damaged at %2; it is kept as %3%4.")
+               .arg(QDir::toNativeSeparators(m_path), damage,
+                    QDir::toNativeSeparators(DamagedCopyPath(m_path)), taken));
 }
 
 // Reads the store's file; a missing or empty file reads as empty. False when it could not be
-// read or was malformed (which sets the status); with keepDamaged the settings before the damage
-// are kept in values and the file is kept as "<file>.bad".
-bool CFxSettingsImpl::ReadFile(QHash<QString, QVariant>& values, bool keepDamaged) {
-    QFile file(m_path);
-    if (!file.exists() || file.size() == 0)
+// read or was malformed (which sets the status); with keepDamaged what the damaged file still
+// gives is kept in values, and the file is kept as "<file>.bad". text gets the bytes read.
+bool CFxSettingsImpl::ReadFile(QHash<QString, QVariant>& values, bool keepDamaged, QByteArray* text) {
+    QByteArray bytes;
+    const FxFileReadStatus status = FxReadRegularFile(m_path, CFxXmlSettingsReader::kMaxFileSize, bytes);
+    if (status == FxFileReadStatus::kMissing)
         return true;
-    if (!FxOpenRegularFile(file, QIODevice::ReadOnly)) {
+    if (status != FxFileReadStatus::kRead && status != FxFileReadStatus::kTooLarge) {
         if (m_status == QSettings::NoError)
             m_status = QSettings::AccessError;
         qWarning("Settings file %s cannot be read", qUtf8Printable(m_path));
+        if (keepDamaged)
+            Notice(QStringLiteral("Settings file %1 cannot be read (%2); its settings are not changed.")
+                       .arg(QDir::toNativeSeparators(m_path), status == FxFileReadStatus::kNotRegular
+                                                                  ? QStringLiteral("not a regular file")
+                                                                  : QString::fromLocal8Bit(strerror(errno))));
         return false;
     }
+    if (text)
+        *text = bytes;
     CFxXmlSettingsReader reader;
-    if (reader.Read(file)) {
+    if (status == FxFileReadStatus::kRead && (bytes.isEmpty() || reader.Read(bytes))) {
         values = reader.TakeValues();
         return true;
     }
-    qWarning("Settings file %s is not valid: %s", qUtf8Printable(m_path),
-             qUtf8Printable(reader.ErrorString()));
+    m_damage =
+        status == FxFileReadStatus::kTooLarge
+            ? QStringLiteral("its size: it is larger than %1 bytes").arg(CFxXmlSettingsReader::kMaxFileSize)
+            : reader.ErrorString();
+    qWarning("Settings file %s is not valid: %s", qUtf8Printable(m_path), qUtf8Printable(m_damage));
     if (m_status == QSettings::NoError)
         m_status = QSettings::FormatError;
     if (!keepDamaged)
         return false;
     KeepMalformedFile(m_path);
-    // The XML reader refuses a whole block of text around an invalid byte, so the text is cut
-    // at the first one and read again.
-    if (file.size() > CFxXmlSettingsReader::kMaxFileSize || !file.seek(0))
-        return false;
-    QByteArray text = file.readAll();
-    text.truncate(CFxXmlSettingsScanner::ValidUtf8Length(text));
-    QBuffer buffer(&text);
-    buffer.open(QIODevice::ReadOnly);
-    reader.Read(buffer);
-    values = reader.TakeValues();
+    if (status == FxFileReadStatus::kRead)
+        values = CFxXmlSettingsReader::Salvage(bytes, m_damage);
     return true;
 }
 
 // The malformed file stays in place until the next successful write replaces it; a copy beside
 // it keeps its content for the user after that.
 void CFxSettingsImpl::KeepMalformedFile(const QString& path) const {
-    const QString keptPath = path + QStringLiteral(".bad");
+    const QString keptPath = DamagedCopyPath(path);
     QFile::remove(keptPath);
     if (QFile::copy(path, keptPath)) {
         // The copy holds the same settings: it is as private as the file it keeps.
@@ -187,6 +220,77 @@ void CFxSettingsImpl::KeepMalformedFile(const QString& path) const {
     } else {
         qWarning("Settings file %s is malformed; no copy could be kept", qUtf8Printable(path));
     }
+}
+
+namespace {
+// The settings a whole file of the format gives; false when it is missing or not whole.
+bool ReadWholeSettings(const QString& path, QHash<QString, QVariant>& values) {
+    QByteArray bytes;
+    CFxXmlSettingsReader reader;
+    if (FxReadRegularFile(path, CFxXmlSettingsReader::kMaxFileSize, bytes) != FxFileReadStatus::kRead ||
+        !reader.Read(bytes))
+        return false;
+    values = reader.TakeValues();
+    return true;
+}
+} // namespace
+
+// A main file keeps a last good copy beside it (a restore point is a copy already): the file as
+// last written or read whole, so that a damaged or missing file does not cost the settings.
+bool CFxSettingsImpl::KeepsLastGoodCopy() const {
+    return !m_copy && !m_path.isEmpty();
+}
+
+void CFxSettingsImpl::KeepLastGoodCopy(const QByteArray& text) const {
+    if (!KeepsLastGoodCopy() || text.isEmpty())
+        return;
+    const QString path = LastGoodCopyPath(m_path);
+    const QFileInfo good(path);
+    if (good.exists() && good.size() == text.size() &&
+        good.lastModified() >= QFileInfo(m_path).lastModified())
+        return;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || (FxKeepPrivate(file), file.write(text) != text.size()) ||
+        !file.commit())
+        qWarning("Settings file %s: its last good copy could not be written", qUtf8Printable(m_path));
+}
+
+// Settings the last good copy holds and the store does not; answers how many were taken.
+int CFxSettingsImpl::FillFromLastGoodCopy() {
+    QHash<QString, QVariant> good;
+    if (!KeepsLastGoodCopy() || !ReadWholeSettings(LastGoodCopyPath(m_path), good))
+        return 0;
+    int filled = 0;
+    for (auto it = good.constBegin(); it != good.constEnd(); ++it) {
+        if (Value(QString(), it.key()).isValid())
+            continue;
+        m_values.insert(Spellings().Add(it.key()), it.value());
+        ++filled;
+    }
+    m_groupsBuilt = false;
+    return filled;
+}
+
+// A profile's main file that is gone (deleted to "reset" the settings, or lost) is rebuilt from
+// its last good copy, or else from its restore point (the "_copy" twin), and written back at the
+// next write; the person is told which. Other stores start empty, as a first start does.
+void CFxSettingsImpl::RestoreMissingFile() {
+    if (!KeepsLastGoodCopy() || m_kind != 0)
+        return;
+    const QString restorePoint = g_pathRule ? g_pathRule(m_kind, m_profileName, true) : QString();
+    for (const QString& source : {LastGoodCopyPath(m_path), restorePoint}) {
+        if (source.isEmpty() || source == m_path || !ReadWholeSettings(source, m_values))
+            continue;
+        for (auto it = m_values.constBegin(); it != m_values.constEnd(); ++it)
+            m_changed.insert(it.key(), it.value());
+        Notice(QStringLiteral("Settings file %1 was missing; it is rebuilt from %2.")
+                   .arg(QDir::toNativeSeparators(m_path), QDir::toNativeSeparators(source)));
+        return;
+    }
+}
+
+void CFxSettingsImpl::Notice(const QString& text) const {
+    CFxUserIO::WriteNotice(CFxString(text));
 }
 
 // Writes the store when something changed, through a temporary file renamed over the old one,
@@ -200,10 +304,14 @@ bool CFxSettingsImpl::Sync() {
     for (auto it = m_values.constBegin(); it != m_values.constEnd(); ++it)
         ordered.insert(it.key(), it.value());
     FxRemoveStaleSaveTemporaries(m_path);
+    QByteArray text;
+    QBuffer buffer(&text);
+    buffer.open(QIODevice::WriteOnly);
     QSaveFile file(m_path);
     // Settings say much about the user (folders, servers, what was typed): they are the user's only.
-    const bool written = FxMakePrivatePath(info.absolutePath()) && file.open(QIODevice::WriteOnly) &&
-                         (FxKeepPrivate(file), WriteXmlSettings(file, ordered)) && file.commit();
+    const bool written = WriteXmlSettings(buffer, ordered) && FxMakePrivatePath(info.absolutePath()) &&
+                         file.open(QIODevice::WriteOnly) &&
+                         (FxKeepPrivate(file), file.write(text) == text.size()) && file.commit();
     if (!written) {
         if (m_status == QSettings::NoError)
             m_status = QSettings::AccessError;
@@ -211,6 +319,7 @@ bool CFxSettingsImpl::Sync() {
                  qUtf8Printable(m_path));
         return false;
     }
+    KeepLastGoodCopy(text);
     m_changed.clear();
     m_removed.clear();
     StampOf(m_path, m_fileSize, m_fileTime);
@@ -225,7 +334,7 @@ void CFxSettingsImpl::MergeChangesIntoFile() {
     if (size == m_fileSize && time == m_fileTime)
         return;
     QHash<QString, QVariant> values;
-    if (!ReadFile(values, false))
+    if (!ReadFile(values, false, nullptr))
         return;
     std::swap(m_values, values);
     m_spellingsBuilt = false;

@@ -44,6 +44,10 @@ public:
     // the damage stay in the store), AccessError when it could not
     // be written.
     QSettings::Status GetStatus() const { return m_status; }
+    // The files kept beside a main settings file: its last good copy (written with the file and
+    // when it reads whole) and the damaged file as it was found.
+    static QString LastGoodCopyPath(const QString& path);
+    static QString DamagedCopyPath(const QString& path);
 
     void Open() override;
     void Close() override;
@@ -88,7 +92,12 @@ public:
 private:
     QString FilePath() const;
     void Load();
-    bool ReadFile(QHash<QString, QVariant>& values, bool keepDamaged);
+    bool ReadFile(QHash<QString, QVariant>& values, bool keepDamaged, QByteArray* text);
+    bool KeepsLastGoodCopy() const;
+    void KeepLastGoodCopy(const QByteArray& text) const;
+    int FillFromLastGoodCopy();
+    void RestoreMissingFile();
+    void Notice(const QString& text) const;
     CFxSettingsKeyIndex& Spellings() const;
     const QSet<QString>& Groups() const;
     void AddGroupsOf(const QString& key) const;
@@ -132,4 +141,6 @@ private:
     std::unique_ptr<QObject> m_syncContext;
     bool m_syncPending = false;
     QSettings::Status m_status = QSettings::NoError;
+    // Where and how the file was found damaged, for the notice.
+    QString m_damage;
 };

@@ -5,6 +5,8 @@
 
 #include <QBuffer>
 
+#include <algorithm>
+
 #include <QFileDevice>
 
 namespace {
@@ -80,27 +82,84 @@ int CFxXmlSettingsReader::TypeOfName(const QStringRef& typeName) {
     return type;
 }
 
+namespace {
+// "line L, column C" of a byte offset, the column counted in characters as an editor shows it.
+QString PlaceOf(const QByteArray& bytes, int offset, int& line) {
+    // (A negative start would search from the end.)
+    const int lineStart = offset > 0 ? bytes.lastIndexOf('\n', offset - 1) + 1 : 0;
+    line = 1 + int(std::count(bytes.constBegin(), bytes.constBegin() + lineStart, '\n'));
+    const int column = 1 + QString::fromUtf8(bytes.constData() + lineStart, offset - lineStart).size();
+    return QStringLiteral("line %1, column %2").arg(line).arg(column);
+}
+} // namespace
+
 bool CFxXmlSettingsReader::Read(QIODevice& device) {
-    m_map.clear();
-    ResetSpellings();
-    m_error.clear();
-    m_keyCharacters = 0;
-    m_typeNames.clear();
     QByteArray bytes;
     if (!ReadBounded(device, bytes)) {
+        m_map.clear();
         m_error = QStringLiteral("the file is larger than %1 bytes").arg(kMaxFileSize);
         return false;
     }
+    return Read(bytes);
+}
+
+bool CFxXmlSettingsReader::Read(const QByteArray& bytes) {
+    m_map.clear();
+    ResetSpellings();
+    m_error.clear();
+    m_errorLine = 0;
+    m_keyCharacters = 0;
+    m_typeNames.clear();
     if (s_fastPath && ReadPlain(bytes))
         return true;
+    // The XML reader refuses a whole block of text around a byte that is not UTF-8 and names the
+    // block's start as the place: the text before the byte is read instead, and the byte's own
+    // place is named unless that text holds an earlier fault.
+    const int valid = CFxXmlSettingsScanner::ValidUtf8Length(bytes);
     QBuffer buffer;
-    buffer.setData(bytes);
+    buffer.setData(valid < bytes.size() ? bytes.left(valid) : bytes);
     buffer.open(QIODevice::ReadOnly);
     m_xml.setDevice(&buffer);
     m_xml.setNamespaceProcessing(false);
-    const bool read = ReadXml();
+    bool read = ReadXml();
+    const bool endedEarly = m_xml.error() == QXmlStreamReader::PrematureEndOfDocumentError;
     m_xml.setDevice(nullptr);
+    if (valid < bytes.size() && (read || endedEarly)) {
+        m_error = PlaceOf(bytes, valid, m_errorLine) + QStringLiteral(": a byte that is not UTF-8 text");
+        read = false;
+    }
     return read;
+}
+
+QHash<QString, QVariant> CFxXmlSettingsReader::Salvage(QByteArray text, QString& firstDamage) {
+    CFxXmlSettingsReader reader;
+    if (reader.Read(text))
+        return reader.TakeValues();
+    firstDamage = reader.ErrorString();
+    QHash<QString, QVariant> beforeDamage = reader.TakeValues();
+    // Each line left out costs a read of the whole text: a text far larger than a settings file
+    // gives what came before the damage.
+    if (text.size() > kMaxSalvagedSize)
+        return beforeDamage;
+    if (CFxXmlSettingsScanner::ValidUtf8Length(text) < text.size())
+        text = QString::fromUtf8(text).replace(QChar::ReplacementCharacter, QLatin1Char('?')).toUtf8();
+    for (int left = 0; left <= kMaxSalvagedLines; ++left) {
+        if (reader.Read(text))
+            return reader.TakeValues();
+        const int line = reader.ErrorLine();
+        int start = 0;
+        for (int i = 1; i < line && start >= 0; ++i) {
+            start = text.indexOf('\n', start);
+            if (start >= 0)
+                ++start;
+        }
+        const int end = start < 0 ? -1 : text.indexOf('\n', start);
+        if (line <= 0 || start < 0 || end <= start)
+            break;
+        // The line stays as an empty one, so that later faults keep their line numbers.
+        text.remove(start, end - start);
+    }
+    return beforeDamage;
 }
 
 bool CFxXmlSettingsReader::s_fastPath = true;
@@ -182,6 +241,7 @@ bool CFxXmlSettingsReader::ReadXml() {
         return true;
     }
     if (m_xml.hasError()) {
+        m_errorLine = int(m_xml.lineNumber());
         m_error = QStringLiteral("line %1, column %2: %3")
                       .arg(m_xml.lineNumber())
                       .arg(m_xml.columnNumber())

@@ -37,12 +37,21 @@ public:
     // False when the document is malformed, too large or too deep; a device holding no
     // document element reads as an empty map.
     bool Read(QIODevice& device);
+    bool Read(const QByteArray& bytes);
     QString ErrorString() const { return m_error; }
     // The keys read; after a failed Read, the values read before the error, so that a caller
     // can keep what a damaged tail did not destroy.
     QSettings::SettingsMap TakeMap();
     // The same, unordered, which is cheaper to build and to look up.
     QHash<QString, QVariant> TakeValues() { return std::move(m_map); }
+
+    // Reads what a damaged document still gives: a byte that is not UTF-8 text is replaced, and a
+    // line the reader refuses is left out (kMaxSalvagedLines at most, each costing one read of
+    // the document); past that, the keys read before the damage. firstDamage gets the place and
+    // the reason of the first damage.
+    static constexpr int kMaxSalvagedLines = 16;
+    static constexpr int kMaxSalvagedSize = 8 * 1024 * 1024;
+    static QHash<QString, QVariant> Salvage(QByteArray text, QString& firstDamage);
 
     static QString DeviceName(const QIODevice& device);
     // Plain documents are read by a fast scanner unless this is off (tests compare both ways).
@@ -72,6 +81,7 @@ private:
     static bool ReadBounded(QIODevice& device, QByteArray& bytes);
     bool ReadPlain(const QByteArray& bytes);
     bool ReadXml();
+    int ErrorLine() const { return m_errorLine; }
     bool NextChild();
     bool StoreValue(const Key& key, bool hasType, const QStringRef& typeName, const QStringRef& text);
     void ReadElement(const Key& key, int depth);
@@ -93,6 +103,7 @@ private:
     std::deque<SpellingNode> m_nodes;
     SpellingNode m_root;
     QString m_error;
+    int m_errorLine = 0;
     qint64 m_keyCharacters = 0;
     QVector<QPair<QString, int>> m_typeNames;
     // While a plain document is read from the scanner's events: the events, the current

@@ -2,6 +2,7 @@
 
 #include "CFxDocumentManager.h"
 #include "CFxKeywordArray.h"
+#include "CFxMainFrame.h"
 #include "CFxSystemServices.h"
 #include "OdArray.h"
 #include "OdDbObjectId.h"
@@ -11,19 +12,56 @@
 #include <QString>
 
 #include <cstdio>
+#include <vector>
 
 namespace {
 const int kRTNORM = 5100;
 const int kRTERROR = -5001;
 } // namespace
 
+namespace {
+// Notices that came before the command window was made; a bounded number is kept.
+constexpr int kMaxHeldNotices = 64;
+std::vector<CFxString>& HeldNotices() {
+    static std::vector<CFxString> held;
+    return held;
+}
+} // namespace
+
+namespace {
+bool HasCommandWindow(CFxSystemServices* services) {
+    CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr;
+    return frame && frame->GetCommandWindow();
+}
+} // namespace
+
 void CFxUserIO::WriteNotice(const CFxString& text) {
-    // The drawing the user works in: a question asked while another drawing opens is shown there.
-    if (CFxSystemServices* services = GetFxSystemServices())
-        services->PrintLine(CFxString(text).EncodeHTML(), ACTIVE_DOCUMENT());
     const QByteArray line = text.toQString().trimmed().toLocal8Bit() + '\n';
     std::fwrite(line.constData(), 1, std::size_t(line.size()), stderr);
     std::fflush(stderr);
+    CFxSystemServices* services = GetFxSystemServices();
+    if (!HasCommandWindow(services)) {
+        if (HeldNotices().size() < kMaxHeldNotices)
+            HeldNotices().push_back(text);
+        return;
+    }
+    // The drawing the user works in: a question asked while another drawing opens is shown there.
+    services->PrintLine(CFxString(text).EncodeHTML(), ACTIVE_DOCUMENT());
+}
+
+void CFxUserIO::ShowHeldNotices() {
+    CFxSystemServices* services = GetFxSystemServices();
+    if (!HasCommandWindow(services))
+        return;
+    const std::vector<CFxString> held = std::move(HeldNotices());
+    HeldNotices().clear();
+    if (held.empty())
+        return;
+    // On lines of their own, with the prompt shown again below them for what is typed next.
+    CFxString lines;
+    for (const CFxString& text : held)
+        lines += CFxString(u"\n") + CFxString(text).EncodeHTML();
+    services->PrintWithPrompt(lines + CFxString(u"\n"), ACTIVE_DOCUMENT());
 }
 
 const CFxString& CFxUserIO::GetPrompt() const {

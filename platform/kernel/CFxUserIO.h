@@ -215,5 +215,8 @@ public:
     static void WriteMessage(const CFxString& text);
     // Plain text (a path may hold "<" or "&") on the command line, and the same line on standard
     // error: for what a person may not see in the window (a batch run, the program's exit).
+    // A notice written before the command window exists (while the program starts) is held, and
+    // shown by ShowHeldNotices once it does.
     static void WriteNotice(const CFxString& text);
+    static void ShowHeldNotices();
 };

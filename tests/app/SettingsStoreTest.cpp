@@ -1,5 +1,6 @@
 // The settings store over files in a temporary folder; the real home folder is never used.
 #include "CFxSettingsImpl.h"
+#include "CFxXmlSettingsReader.h"
 #include "FxWaitFor.h"
 
 #include <QCoreApplication>
@@ -35,8 +36,9 @@ public:
     QString Path(const char* name = "profile.xml") const { return m_dir.filePath(QString::fromLatin1(name)); }
 
     // Runs body on a freshly opened store of the file, then closes it (which writes the file).
-    void WithStore(const std::function<void(CFxSettingsImpl&)>& body, const char* name = "profile.xml") {
-        CFxSettingsImpl store(1, Path(name), false);
+    void WithStore(const std::function<void(CFxSettingsImpl&)>& body, const char* name = "profile.xml",
+                   std::int32_t kind = 1) {
+        CFxSettingsImpl store(kind, Path(name), false);
         store.Open();
         body(store);
         store.Close();
@@ -332,6 +334,8 @@ TEST_F(SettingsStore, AMalformedFileReadsAsEmptyAndIsKeptUntilAWriteSucceeds) {
     const QByteArray truncated = "<?xml version=\"1.0\"?>\n<settings>\n    <group name=\"g\">\n        <sett";
     for (const QByteArray& bad : {truncated, noise}) {
         SCOPED_TRACE(bad.size());
+        // Without a last good copy (what one gives back is tested below).
+        QFile::remove(CFxSettingsImpl::LastGoodCopyPath(Path()));
         WriteFile(Path(), bad);
         CFxSettingsImpl s(1, Path(), false);
         s.Open();
@@ -418,39 +422,108 @@ TEST_F(SettingsStore, AFileThatCannotBeWrittenIsReported) {
 // A profile of 400 keys whose text is damaged after key 300 in several ways: the keys read
 // before the damage stay, the damaged file is kept as ".bad", and the next write leaves a
 // clean file with those keys.
-TEST_F(SettingsStore, ADamagedTailCostsOnlyTheSettingsAfterTheDamage) {
+// Damage of every kind, with and without the last good copy the store keeps beside the file:
+// with it, every setting comes back; without it, what the damaged file still gives (all but the
+// damaged line, or all before a cut) stays. The file is kept as "<file>.bad" and the next write
+// repairs it.
+TEST_F(SettingsStore, ADamagedFileKeepsWhatItGivesAndTakesTheRestFromItsLastGoodCopy) {
     WithStore([](CFxSettingsImpl& s) {
         for (int i = 0; i < 400; ++i)
             s.SetInt("g", QStringLiteral("k%1").arg(i, 3, 10, QLatin1Char('0')), i);
     });
     const QByteArray good = FileBytes(Path());
+    ASSERT_EQ(FileBytes(CFxSettingsImpl::LastGoodCopyPath(Path())), good) << "written with the file";
     const int cut = good.indexOf("name=\"k300\"");
     ASSERT_GT(cut, 8192) << "the damage lies beyond the reader's first block";
     const struct {
         const char* name;
         QByteArray text;
+        int keptWithoutCopy;
     } cases[] = {
-        {"truncated", good.left(cut)},
-        {"invalid UTF-8 byte", good.left(cut) + "\xff" + good.mid(cut)},
-        {"control character", good.left(cut) + "\x01" + good.mid(cut)},
-        {"unbalanced tag", good.left(cut) + "</group>" + good.mid(cut)},
+        {"truncated", good.left(cut), 300},
+        {"invalid UTF-8 byte", good.left(cut) + "\xff" + good.mid(cut), 399},
+        {"invalid byte in an element name", QByteArray(good).replace(cut - 5, 1, "\xff"), 399},
+        {"control character", good.left(cut) + "\x01" + good.mid(cut), 399},
+        {"unbalanced tag", good.left(cut) + "</group>" + good.mid(cut), 399},
+    };
+    for (bool withCopy : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (withCopy ? " with" : " without") + " a good copy");
+            if (withCopy)
+                WriteFile(CFxSettingsImpl::LastGoodCopyPath(Path()), good);
+            else
+                QFile::remove(CFxSettingsImpl::LastGoodCopyPath(Path()));
+            WriteFile(Path(), c.text);
+            CFxSettingsImpl s(1, Path(), false);
+            s.Open();
+            EXPECT_EQ(s.GetStatus(), QSettings::FormatError);
+            EXPECT_EQ(s.GetInt("g", "k001"), 1);
+            EXPECT_EQ(s.GetInt("g", "k299"), 299);
+            EXPECT_EQ(s.GetChildKeys("g").size(), withCopy ? 400u : unsigned(c.keptWithoutCopy));
+            s.Close();
+            EXPECT_EQ(FileBytes(Path() + ".bad"), c.text);
+            s.Open();
+            EXPECT_EQ(s.GetStatus(), QSettings::NoError) << "the write repaired the file";
+            EXPECT_EQ(s.GetChildKeys("g").size(), withCopy ? 400u : unsigned(c.keptWithoutCopy));
+            EXPECT_EQ(s.Contains("g", "k300"), withCopy);
+            s.Close();
+        }
+    }
+}
+
+// The reader names the place of the damage as an editor shows it, also for a byte that is not
+// UTF-8 text, which the XML reader alone places at the start of the block around it.
+TEST_F(SettingsStore, TheDamageIsNamedWithItsLineAndColumn) {
+    QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<settings>\n    <group name=\"g\">\n";
+    for (int i = 0; i < 60; ++i)
+        text += "        <setting name=\"k" + QByteArray::number(i) + "\" type=\"int\" value=\"1\"/>\n";
+    text += "    </group>\n</settings>\n";
+    const int line57 = text.indexOf("k53\"") - QByteArray("<setting name=\"").size();
+    const struct {
+        const char* name;
+        QByteArray text;
+        const char* place;
+    } cases[] = {
+        {"byte not UTF-8 in an element name", QByteArray(text).replace(line57 + 4, 1, "\xff"),
+         "line 57, column 13"},
+        {"character not allowed", QByteArray(text).replace(line57 + 4, 1, "!"), "line 57, column 13"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteFile(Path(), c.text);
-        CFxSettingsImpl s(1, Path(), false);
-        s.Open();
-        EXPECT_EQ(s.GetStatus(), QSettings::FormatError);
-        EXPECT_EQ(s.GetInt("g", "k001"), 1);
-        EXPECT_EQ(s.GetInt("g", "k299"), 299);
-        EXPECT_FALSE(s.Contains("g", "k300"));
-        s.Close();
-        EXPECT_EQ(FileBytes(Path() + ".bad"), c.text);
-        s.Open();
-        EXPECT_EQ(s.GetStatus(), QSettings::NoError);
-        EXPECT_EQ(s.GetChildKeys("g").size(), 300u);
-        s.Close();
+        CFxXmlSettingsReader reader;
+        EXPECT_FALSE(reader.Read(c.text));
+        EXPECT_TRUE(reader.ErrorString().startsWith(c.place)) << reader.ErrorString().toStdString();
     }
+}
+
+// A profile's main file that is gone comes back from its last good copy, or else from its
+// restore point (the "_copy" twin the path rule names), and is written again. Other stores start
+// empty without their file.
+TEST_F(SettingsStore, AMissingProfileFileIsRebuiltFromItsLastGoodCopyOrItsRestorePoint) {
+    CFxSettingsImpl::SetPathRule([](std::int32_t, const CFxString& name, bool copy) {
+        return copy ? name.toQString() + QStringLiteral("_copy") : QString();
+    });
+    constexpr std::int32_t kProfile = 0;
+    WithStore([](CFxSettingsImpl& s) { s.SetInt("variables", "APERTURE", 17); }, "profile.xml", kProfile);
+    QFile::remove(Path());
+    WithStore([](CFxSettingsImpl& s) { EXPECT_EQ(s.GetInt("variables", "APERTURE"), 17); }, "profile.xml",
+              kProfile);
+    EXPECT_TRUE(QFile::exists(Path())) << "written back at the close";
+
+    QFile::remove(Path());
+    QFile::remove(CFxSettingsImpl::LastGoodCopyPath(Path()));
+    WriteFile(Path("profile.xml_copy"),
+              "<settings><group name=\"display\"><setting name=\"TextWinTextColor\" "
+              "type=\"int\" value=\"16777215\"/></group></settings>");
+    WithStore(
+        [](CFxSettingsImpl& s) {
+            EXPECT_EQ(s.GetInt("display", "TextWinTextColor"), 16777215);
+            EXPECT_FALSE(s.Contains("variables", "APERTURE"));
+        },
+        "profile.xml", kProfile);
+
+    QFile::remove(Path());
+    WithStore([](CFxSettingsImpl& s) { EXPECT_TRUE(s.IsEmpty()); }, "profile.xml", 1);
 }
 
 // The file is the user's alone, in a folder that is too; temporaries left by a write that was

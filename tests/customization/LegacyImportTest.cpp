@@ -371,6 +371,28 @@ TEST_F(LegacyImportTest, ASectionedMenuSourceBecomesMenusToolbarsAndKeys) {
 }
 
 // At start-up no drawing is open: a key's name is still evaluated by DIESEL.
+// A megabyte of separator lines in a row shows as one separator in the menu and in the toolbar,
+// so that the import and the menus cost what they show; separators between entries stay.
+TEST_F(LegacyImportTest, ARunOfSeparatorLinesBecomesOneSeparator) {
+    QByteArray text = "***MENUGROUP=SEPARATORS\n***POP1\nID_M [Menu]\nID_A [A]_a\n";
+    for (int i = 0; i < 100000; ++i)
+        text += "     [--]\n";
+    text += "ID_B [B]_b\n[--]\nID_C [C]_c\n***TOOLBARS\n**TB\nID_Tb [_Toolbar(\"T\", _Top, _Show, 0, 0, 1)]\n"
+            "ID_L [_Button(\"L\", \"l.bmp\")]_l\n";
+    for (int i = 0; i < 100000; ++i)
+        text += "[--]\n";
+    text += "ID_R [_Button(\"R\", \"r.bmp\")]_r\n";
+    const QString path = Write("separators.mnu", QString::fromUtf8(text));
+    ASSERT_TRUE(CFxMnuImporter().Import(CFxString(path), false));
+    CFxUIGroupImpl* group = Group("SEPARATORS");
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(Names(group->GetMenus()), "Menu[A,--,B,--,C]");
+    ASSERT_EQ(group->GetToolbars()->GetCount(), 1);
+    CFxUIToolbarItemCollection* buttons = group->GetToolbars()->GetItem(0)->GetSubItems();
+    ASSERT_EQ(buttons->GetCount(), 3);
+    EXPECT_TRUE(buttons->GetItem(1)->IsSeparator());
+}
+
 TEST_F(LegacyImportTest, AKeyNameIsEvaluatedWithoutADrawing) {
     ASSERT_EQ(ACTIVE_DOCUMENT(), nullptr);
     const QString path = Write("keys.mnu", "***POP1\n[M]\nID_D [$(if,1,~Done)\\tCtrl+D]_done\n");

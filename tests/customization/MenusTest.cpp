@@ -180,14 +180,15 @@ TEST_F(MenusTest, AnOpenedMenuShowsTheModelWithoutADrawing) {
     CFxMenuImpl* file = Opened(FileMenu());
     // Without a drawing only the start-up group's keys are shown, and there is none.
     EXPECT_EQ(Shown(file), (std::vector<std::string>{"&New", "Grayed", "Checked", "Line", "-", "-", "-",
-                                                     "_HELP", "Sums 3", "> Draw"}));
+                                                     "Repeat", "Sums 3", "> Draw"}));
     // Without a drawing only the commands that need none are enabled.
     EXPECT_TRUE(Entry(file, "&New")->isEnabled());
     EXPECT_FALSE(Entry(file, "Line")->isEnabled());
     EXPECT_FALSE(Entry(file, "Grayed")->isEnabled());
     EXPECT_TRUE(Entry(file, "Checked")->isChecked());
     EXPECT_EQ(Entry(file, "Line")->statusTip().toStdString(), "Draws lines");
-    // The repeat entry runs help while nothing was run before.
+    // The repeat entry is off while nothing was run before (and would run help, as an empty Enter).
+    EXPECT_FALSE(Entry(file, "Repeat")->isEnabled());
     EXPECT_EQ(Find(group, "ID_REPEAT")->GetCommand().toUtf8(), "_HELP");
     // A grayed sub-menu of entries that all need a drawing is disabled.
     EXPECT_FALSE(Entry(file, "Draw")->isEnabled());

@@ -101,6 +101,8 @@ TEST_F(ProxyConfigFileTest, FieldsAreReadByTheseRules) {
          "<proxy_config><type>3</type><host>a&b</host><port>8080</port>", QNetworkProxy::HttpProxy, "", 0, "",
          ""},
         {"not XML at all", "\x01\x02garbage", QNetworkProxy::NoProxy, "", 0, "", ""},
+        {"nested past the depth cap: nothing of it", "<p><type>3</type>" + QByteArray("<a>").repeated(300),
+         QNetworkProxy::NoProxy, "", 0, "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -104,7 +104,7 @@ const std::vector<SavedGroup>& SavedDefaults() {
           "ModelCrosshairColor=16777215",
           "GraphicsWinLayoutBackgrndColor=16777215",
           "TextWinBackgrndColor=0",
-          "TextWinTextColor=0",
+          "TextWinTextColor=16777215",
           "LayoutCrosshairColor=0",
           "AutoTrackingVecColor=16777215",
           "LayoutAutoTrackingVecColor=0",

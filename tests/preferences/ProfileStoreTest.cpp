@@ -171,7 +171,8 @@ TEST_F(ProfileStoreTest, MalformedFileLoadsAsEmpty) {
               "value=\"30\"");
     manager->Initialize(QString());
     EXPECT_EQ(Display(*manager)->GetTextFontSize(), 10);
-    EXPECT_EQ(Display(*manager)->GetTextWinTextColor(), 0);
+    EXPECT_EQ(Display(*manager)->GetTextWinTextColor(),
+              16777215); // the default: white on the black background
     manager->Terminate();
     EXPECT_TRUE(ReadFile(path).contains("name=\"TextWinTextColor\"")) << ReadFile(path).toStdString();
     EXPECT_TRUE(QFile::exists(path + ".bad"));

@@ -276,6 +276,30 @@ TEST_F(CommandWindowTest, TheTextWindowSharesHistoryAndLineAndCloseOnlyHides) {
     EXPECT_EQ(text->size(), QSize(400, 300));
 }
 
+// The text window lays the shared history out at its own width while it shows; once it hides,
+// the docked history is laid out at the docked width again and shows its newest lines.
+TEST_F(CommandWindowTest, AfterTheTextWindowHidesTheHistoryTakesTheDockedWidthAndShowsItsEnd) {
+    SetPrompt(u"Command: ");
+    window.resize(900, 160);
+    window.show();
+    for (int i = 0; i < 60; ++i)
+        window.WriteOutput(CFxString(QStringLiteral("a long line of output number %1 that wraps in a narrow "
+                                                    "window but not in a wide one\n")
+                                         .arg(i)),
+                           document);
+    CFxOutputWindow* output = window.GetOutputWindow();
+    window.ShowTextWindow(true);
+    CFxCommandWindow* text = window.GetTextWindow();
+    ASSERT_NE(text, nullptr);
+    text->resize(240, 300);
+    text->GetOutputWindow()->document()->setTextWidth(text->GetOutputWindow()->viewport()->width());
+    ASSERT_LT(output->document()->textWidth(), output->viewport()->width());
+    window.ShowTextWindow(false);
+    EXPECT_EQ(output->document()->textWidth(), output->viewport()->width());
+    EXPECT_EQ(output->verticalScrollBar()->value(), output->verticalScrollBar()->maximum());
+    EXPECT_GT(output->verticalScrollBar()->maximum(), 0);
+}
+
 // Once the text window has been shown, an entry typed into either line runs once, through the
 // main line, and the text window's line is not told of the shared text's changes.
 TEST_F(CommandWindowTest, AfterTheTextWindowIsShownEachEntryRunsOnce) {

@@ -79,7 +79,7 @@ TEST_F(DisplayPreferencesTest, FirstLoadRefreshesTheCommandWindowOncePerChangedO
         {"the constructor's values stored",
          {{"TextFontSize", "10"},
           {"TextWinBackgrndColor", "0"},
-          {"TextWinTextColor", "0"},
+          {"TextWinTextColor", "16777215"},
           {"TextFont", "Courier"}},
          0},
         {"another font", {{"TextFont", "Arial"}}, 1},

@@ -5,7 +5,12 @@
 #include "CFxDocumentManager.h"
 #include "CFxScriptedAnswers.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QFileDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -25,6 +30,50 @@ struct DialogState {
 DialogState& state() {
     static DialogState s;
     return s;
+}
+
+} // namespace
+
+namespace {
+
+// Return on a full path of an existing file, typed while the dialog shows that file's folder,
+// opens the file: the dialog's completer would otherwise take the Return and clear the line.
+class TypedPathOpener : public QObject {
+public:
+    TypedPathOpener(QFileDialog& dialog, QLineEdit* edit) : m_dialog(dialog), m_edit(edit) {}
+    const QString& Path() const { return m_path; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || !m_edit)
+            return QObject::eventFilter(watched, event);
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const QString typed = m_edit->text().trimmed();
+        if ((key != Qt::Key_Return && key != Qt::Key_Enter) || !QDir::isAbsolutePath(typed) ||
+            !QFileInfo(typed).isFile())
+            return QObject::eventFilter(watched, event);
+        m_path = QFileInfo(typed).absoluteFilePath();
+        static_cast<QDialog&>(m_dialog).done(QDialog::Accepted);
+        return true;
+    }
+
+private:
+    QFileDialog& m_dialog;
+    QPointer<QLineEdit> m_edit;
+    QString m_path;
+};
+
+// The dialog adds the default suffix only to a name without a dot anywhere in its path, so a
+// full path through a folder with a dot in its name stayed without one; a bare name gets it.
+QStringList WithDefaultSuffix(QStringList files, const QString& suffix) {
+    if (suffix.isEmpty())
+        return files;
+    for (QString& file : files) {
+        const QFileInfo info(file);
+        if (!info.isDir() && !info.fileName().isEmpty() && !info.fileName().contains(QLatin1Char('.')))
+            file += QLatin1Char('.') + suffix;
+    }
+    return files;
 }
 
 } // namespace
@@ -49,8 +98,17 @@ FxFileDialogAnswer CFxFileDialog::RunQtDialog(const FxFileDialogRequest& request
     dialog.setNameFilters(request.nameFilters);
     if (request.selectedFilter >= 0 && request.selectedFilter < request.nameFilters.size())
         dialog.selectNameFilter(request.nameFilters[request.selectedFilter]);
+    auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    TypedPathOpener opener(dialog, edit);
+    if (edit && request.type != 4) {
+        edit->installEventFilter(&opener);
+        if (QCompleter* completer = edit->completer())
+            completer->popup()->installEventFilter(&opener);
+    }
     if (dialog.exec() == QDialog::Accepted) {
-        answer.files = dialog.selectedFiles();
+        answer.files = opener.Path().isEmpty() ? dialog.selectedFiles() : QStringList{opener.Path()};
+        if (request.type == 4)
+            answer.files = WithDefaultSuffix(answer.files, request.defaultSuffix);
         answer.selectedFilter = request.nameFilters.indexOf(dialog.selectedNameFilter());
     }
     return answer;
