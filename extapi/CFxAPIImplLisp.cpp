@@ -472,7 +472,8 @@ int CFxAPIImpl::EvaluateLispW(const char16_t* expression, kvt_resbufW** result) 
         const std::u16string shown = text.toStdU16String();
         status = Status16(form ? EngineEvaluate(shown.c_str(), result) : EngineGetSym(shown.c_str(), result));
     }
-    if (status == 0)
+    // The evaluation answers 0 when it worked, the symbol's lookup RTNORM.
+    if (status == 0 || status == kRtNorm)
         return kRtNorm;
     return status == -20 || status == kRtCancel ? kRtCancel : kRtError;
 }

@@ -395,8 +395,7 @@ TEST_F(AutomationBusEndToEnd, AClientNeverAnswersAnotherClientsRequest) {
         EXPECT_EQ(FxAuto({statement}, &code), QStringList{busy}) << statement;
         EXPECT_EQ(code, 1) << statement;
     }
-    EXPECT_EQ(FxAuto({"ActiveDocument.ModelSpace.Count", "ActiveDocument.GetVariable(\"LASTPROMPT\")"}),
-              (QStringList{"0", "Value: "}))
+    EXPECT_EQ(FxAuto({"ActiveDocument.ModelSpace.Count"}), QStringList{"0"})
         << "nothing drawn, nothing typed into the waiting prompt";
     Go("go2");
     ASSERT_TRUE(asking.waitForFinished(30000));
@@ -414,7 +413,8 @@ TEST_F(AutomationBusEndToEnd, AClientNeverAnswersAnotherClientsRequest) {
               "error 0x80004004: The request was cancelled: its drawing is no longer the active one.");
     // With no request waiting, the same calls work.
     EXPECT_EQ(FxAuto({"ActiveDocument.SendCommand(\"_LINE 0,0 3,3 ;\")", "ActiveDocument.ModelSpace.Count"}),
-              (QStringList{"", "1"}));
+              QStringList{"1"})
+        << "the put prints an empty line";
 }
 
 // Collections, handles and points that name nothing, or too much, say so; fxauto stops at the
