@@ -455,6 +455,8 @@ HRESULT CFxAcadUtility::PolarPoint(VARIANT Point, double Angle, double Distance,
         return E_FAIL;
     if (!inputPoint)
         return E_INVALIDARG;
+    if (!std::isfinite(Angle) || !std::isfinite(Distance))
+        return FxReportError(E_INVALIDARG, u"an angle and a distance are finite numbers");
     OdGePoint3d point;
     const HRESULT hr = VariantToPoint3d(Point, point);
     if (FAILED(hr))
