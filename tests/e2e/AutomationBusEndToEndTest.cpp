@@ -417,6 +417,58 @@ TEST_F(AutomationBusEndToEnd, AClientNeverAnswersAnotherClientsRequest) {
         << "the put prints an empty line";
 }
 
+// What fails says so with words that name the file, the index or the value and the reason, and
+// changes nothing; what is refused is refused before anything is done.
+TEST_F(AutomationBusEndToEnd, FailuresAreToldWithWords) {
+    Start(first, home);
+    ASSERT_TRUE(WaitForProgram());
+    QFile junk(home.Path("junk.dwt"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a drawing\n");
+    junk.close();
+    const struct {
+        QString statement;
+        QString answer; // the start of what fxauto prints
+    } cases[] = {
+        {"Documents.Add(\"" + home.Path("junk.dwt") + "\")",
+         "error 0x80004005: Unable to open file " + home.Path("junk.dwt")},
+        {"Documents.Add(\"" + home.Path("none.dwt") + "\")",
+         "error 0x80004005: Unable to open file " + home.Path("none.dwt") + ": no such file"},
+        {"UnloadArx(\"nothing.tx\")",
+         "error 0x80004005: Unable to unload the application nothing.tx: it is not loaded."},
+        {"ActiveDocument.Import(\"/dev/zero\",[0,0,0],1)",
+         "error 0x80070057: Unable to open file /dev/zero: it is not a regular file"},
+        {"ActiveDocument.Import(\"\",[0,0,0],1)", "error 0x80070057: no file name was given"},
+        {"ActiveDocument.Import(\"" + home.Path("none.dxf") + "\",[0,0,0],1)",
+         "error 0x80004005: Unable to open file " + home.Path("none.dxf") + ": no such file"},
+        {"ActiveDocument.Import(\"" + home.Path("none.dxf") + "\",[0,0,0],0)",
+         "error 0x80070057: a scale factor is a finite number above 0"},
+        {"MenuGroups.Load(\"" + home.Path("none.cuix") + "\")",
+         "error 0x80004005: Unable to open file " + home.Path("none.cuix") + ": no such file"},
+        {"ActiveDocument.LoadShapeFile(\"none.shx\")",
+         "error 0x80070057: Unable to open file none.shx: no such file, here or in the support folders"},
+        {"ZoomCenter([0,0,0],0)",
+         "error 0x80070057: a view's size or zoom factor is a finite number above 0"},
+        {"ZoomScaled(-2,0)", "error 0x80070057: a view's size or zoom factor is a finite number above 0"},
+        {"WindowState=99", "error 0x80070057: a window state is 1 (normal), 2 (minimized), 3 (maximized)"},
+        {"Width=0", "error 0x80070057: a window's size is 1 to 65535 pixels"},
+    };
+    for (const auto& c : cases) {
+        int code = 0;
+        const QStringList answer = FxAuto({c.statement}, &code);
+        ASSERT_EQ(answer.size(), 1) << c.statement.toStdString() << ": " << answer.join('|').toStdString();
+        EXPECT_TRUE(answer[0].startsWith(c.answer))
+            << c.statement.toStdString() << ": " << answer[0].toStdString();
+        EXPECT_EQ(code, 1) << c.statement.toStdString();
+    }
+    EXPECT_EQ(FxAuto({"Documents.Count", "ActiveDocument.ModelSpace.Count"}), (QStringList{"1", "0"}))
+        << "no drawing added, nothing imported";
+    EXPECT_EQ(FxAuto({"ActiveDocument.SaveAs(\"" + home.Path("p.dxf") + "\",37)", "ActiveDocument.Path",
+                      "ActiveDocument.Name"}),
+              (QStringList{home.Path(), "p.dxf"}))
+        << "Path is the folder";
+}
+
 // Collections, handles and points that name nothing, or too much, say so; fxauto stops at the
 // first failure and tells how it is used.
 TEST_F(AutomationBusEndToEnd, LookupsThatFindNothingAndBadInputSaySo) {
