@@ -17,6 +17,7 @@
 #include "FxAutomationHooks.h"
 #include "CFxScriptedAnswers.h"
 #include "FxComBus.h"
+#include "FxCommandLineOwner.h"
 #include "FxErrorDescription.h"
 #include "FxRunCommand.h"
 #include "FxRunFailure.h"
@@ -85,6 +86,19 @@ void InstallOleServerHooks(FxAutomationHooks& hooks) {
     });
 }
 
+// A call that could not have the command line (another party's request waits for input) fails
+// with words that say so, and one whose request was cancelled because its drawing stopped being
+// the active one says that, whatever the member made of the cancelled request.
+HRESULT Answered(HRESULT hr, const FxCommandLineCall& span) {
+    const QString refusal = span.Refusal();
+    if (!refusal.isEmpty())
+        return FxReportError(RPC_E_SERVERCALL_RETRYLATER, refusal.toStdU16String());
+    const QString cancelled = span.CancelReason();
+    if (!cancelled.isEmpty())
+        return FxReportError(E_ABORT, cancelled.toStdU16String());
+    return hr;
+}
+
 // A box met while a client's call is served takes its default answer at once: nobody at the
 // client's end can answer it, and the call must not wait for a person at the screen. The box says
 // so on the command line, and its words become the call's answer should the call fail (an open
@@ -102,8 +116,9 @@ HRESULT ServeClientCall(const FxComBus::ClientCall& call) {
                                   .toStdU16String());
         return E_FAIL;
     };
+    const FxCommandLineCall span;
     try {
-        return call();
+        return Answered(call(), span);
     } catch (const OdError& error) {
         return failed(QString::fromStdString(error.description().toUtf8()));
     } catch (const std::bad_alloc&) {
@@ -125,6 +140,11 @@ void InstallAutomationHooks() {
         // request is cancelled, and the command line goes back to where it was.
         FxComBus::SetAbandonedCallHook([] { CancelWaitingRequest(); });
         FxComBus::SetServeHook(&ServeClientCall);
+        // The command line's owner is told apart by the client whose call is served.
+        FxCommandLineOwner::SetPartyQuery([] {
+            const FxComBus* bus = FxComBus::Instance();
+            return bus ? bus->ServedCaller() : QString();
+        });
         FxComBus::Start();
         RegisterAcadApplication();
     };

@@ -17,6 +17,7 @@
 #include "CFxProfileManager.h"
 #include "CFxSystemServices.h"
 #include "CFxUserIO.h"
+#include "FxCommandLineOwner.h"
 #include "FxRunCommand.h"
 #include "FxWinProcess.h"
 #include "OdDbDictionary.h"
@@ -296,6 +297,8 @@ void CFxDocumentManagerImpl::PopResourceHandle() {
 void CFxDocumentManagerImpl::MakeActive(CFxDocument* document) {
     FireDocumentToBeActivated(document);
     m_active = document;
+    // A client's request waiting in the drawing left behind can no longer be answered there.
+    FxCommandLineOwner::CancelWaitsOutside(document);
     FireDocumentActivated(document);
     FireDocumentBecameCurrent(document);
 }
@@ -679,6 +682,7 @@ void CFxDocumentManagerImpl::CloseDocument(CFxDocument* document) {
     CFxDatabase* db = document->GetFxDatabase();
     if (db && !db->GetFileData()->IsReadOnly() && !db->GetFileData()->IsNewFile())
         db->LockFile(false);
+    FxCommandLineOwner::CancelWaitsIn(document);
     FireDocumentToBeDestroyed(document);
     const CFxString fileName = db ? db->GetFileData()->GetFilename() : CFxString();
     const auto listed = Find(document);

@@ -14,6 +14,7 @@
 #include "CFxScriptedAnswers.h"
 #include "CFxSystemServices.h"
 #include "CFxUserIO.h"
+#include "FxCommandLineOwner.h"
 #include "FxRunFailure.h"
 #include "OdGePoint3d.h"
 
@@ -392,6 +393,10 @@ OdResBufPtr RunCommandChain(bool ignoreMacroSymbols, CFxDocument* document,
     std::unique_ptr<CFxCommandParser> parser = MakeParser(ignoreMacroSymbols, document, options, chain);
 
     if (waiting && points->IsPending()) {
+        // Only the party whose request waits (or the person at the window) answers it: a client's
+        // text for a prompt it does not own is refused, and its call says so.
+        if (!FxCommandLineOwner::Claim())
+            return OdResBuf::newRb(OdResBuf::kRtError);
         // The waiting parser owns the new one from here on; the request reads its next token from it.
         waiting->SetNextParser(parser.release());
         CFxCustomEvent ready(document, CFxCustomEvent::kInputTextReady);

@@ -66,7 +66,7 @@ QString Translated(const QByteArray& context, const QByteArray& source) {
 
 int CFxAPIImpl::GetTranslatedTextA(const char* context, const char* source, char* buffer, int size) {
     if (!buffer)
-        return Refuse();
+        return RefuseNull();
     ClearError();
     const QByteArray text = QTextCodec::codecForLocale()->fromUnicode(
         Translated(QByteArray(context ? context : ""), QByteArray(source ? source : "")));
@@ -77,7 +77,7 @@ int CFxAPIImpl::GetTranslatedTextA(const char* context, const char* source, char
 int CFxAPIImpl::GetTranslatedTextW(const char16_t* context, const char16_t* source, char16_t* buffer,
                                    int size) {
     if (!buffer)
-        return Refuse();
+        return RefuseNull();
     ClearError();
     const QByteArray ansiContext = QByteArray::fromStdString(CFxString(context ? context : u"").ansi_str());
     const QByteArray ansiSource = QByteArray::fromStdString(CFxString(source ? source : u"").ansi_str());

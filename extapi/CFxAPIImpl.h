@@ -702,6 +702,8 @@ protected:
         ClearError();
         return -5001;
     }
+    // A null pointer where the call needs a value or writes its answer: ERRNO 4 and -5001.
+    int RefuseNull() { return RefuseWith(KVT_ERRNO_NULL_ARGUMENT); }
     // Sets the error number to the reason and answers -5001.
     int RefuseWith(short errorNumber) {
         ClearError();

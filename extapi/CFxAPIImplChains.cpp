@@ -520,7 +520,7 @@ int CFxAPIImpl::SetResbufName(kvt_resbufW* chain, const int64_t* name) {
 
 int CFxAPIImpl::RemoveResbufByType(kvt_resbufW** chain, int restype) {
     if (!chain)
-        return Refuse();
+        return RefuseNull();
     ClearError();
     for (kvt_resbufW** link = chain; link && *link; link = &(*link)->next) {
         kvt_resbufW* record = *link;

@@ -708,6 +708,6 @@ int CFxAPIImpl::HandEntW(const char16_t* text, int64_t* out) {
 
 int CFxAPIImpl::HandEntA(const char* text, int64_t* out) {
     if (!text)
-        return Refuse();
+        return RefuseNull();
     return HandEntW(AnsiArgToString(text).c_str(), out);
 }

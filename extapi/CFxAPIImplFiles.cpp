@@ -69,7 +69,7 @@ void BuildFileDialogFilter(const char16_t* extensions, CFxString& filter) {
 
 int CFxAPIImpl::FindFileA(const char* name, char* result) {
     if (!result)
-        return Refuse();
+        return RefuseNull();
     char16_t wide[kPathSize] = {};
     const int status = FindFileW(AnsiArgToString(name).c_str(), wide);
     if (status == kRtNorm)

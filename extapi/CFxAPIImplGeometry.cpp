@@ -183,7 +183,7 @@ int CFxAPIImpl::TransA(const double* point, const kvt_resbufA* from, const kvt_r
 int CFxAPIImpl::TransW(const double* point, const kvt_resbufW* from, const kvt_resbufW* to, int displacement,
                        double* result) {
     if (!result)
-        return Refuse();
+        return RefuseNull();
     ClearError();
     OdGePoint3d p;
     const int read = GetPoint3D(point, p);

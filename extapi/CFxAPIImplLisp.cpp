@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -72,15 +73,17 @@ bool CFxAPIImpl::IsEvaluatingLisp() {
 // Application names and functions
 
 int CFxAPIImpl::RegAppA(const char* name) {
-    return RegAppW(AnsiArgToString(name).c_str());
+    return name ? RegAppW(AnsiArgToString(name).c_str()) : RefuseNull();
 }
 
 int CFxAPIImpl::RegAppW(const char16_t* name) {
+    if (!name)
+        return RefuseNull();
     ClearError();
     CFxDatabase* drawing = GetDatabaseIfAny();
     if (!drawing)
         return kRtError;
-    const OdString upper = CFxString(name ? name : u"").makeUpper().toOdString();
+    const OdString upper = CFxString(name).makeUpper().toOdString();
     try {
         OdDbRegAppTablePtr table =
             OdDbRegAppTable::cast(drawing->getRegAppTableId().openObject(OdDb::kForWrite));
@@ -403,8 +406,8 @@ int CFxAPIImpl::RetValW(const kvt_resbufW* chain) {
 // Evaluation, symbols and requests
 
 int CFxAPIImpl::InvokeA(const kvt_resbufA* arguments, kvt_resbufA** result) {
-    if (!result)
-        return Refuse();
+    if (!arguments || !result)
+        return RefuseNull();
     kvt_resbufW* wideArguments = arguments ? ConvertToW(arguments) : nullptr;
     kvt_resbufW* wideResult = nullptr;
     const int status = InvokeW(wideArguments, &wideResult);
@@ -416,15 +419,15 @@ int CFxAPIImpl::InvokeA(const kvt_resbufA* arguments, kvt_resbufA** result) {
 }
 
 int CFxAPIImpl::InvokeW(const kvt_resbufW* arguments, kvt_resbufW** result) {
-    if (!result)
-        return Refuse();
+    if (!arguments || !result)
+        return RefuseNull();
     ClearError();
     return Status16(EngineInvoke(arguments, result));
 }
 
 int CFxAPIImpl::EvaluateLispA(const char* expression, kvt_resbufA** result) {
     if (!result)
-        return Refuse();
+        return RefuseNull();
     kvt_resbufW* wide = nullptr;
     const int status = EvaluateLispW(expression ? AnsiArgToString(expression).c_str() : nullptr, &wide);
     if (result)
@@ -433,9 +436,18 @@ int CFxAPIImpl::EvaluateLispA(const char* expression, kvt_resbufA** result) {
     return status;
 }
 
+namespace {
+// A LISP symbol's name: one word without the characters that end or quote one.
+bool IsSymbolName(const QString& text) {
+    static const QString kBreaks = QStringLiteral(" \t\r\n()'\";");
+    return !text.isEmpty() &&
+           std::none_of(text.begin(), text.end(), [](QChar c) { return kBreaks.contains(c); });
+}
+} // namespace
+
 int CFxAPIImpl::EvaluateLispW(const char16_t* expression, kvt_resbufW** result) {
     if (!result)
-        return Refuse();
+        return RefuseNull();
     ClearError();
     *result = nullptr;
     // The text runs as the command line would run it: only a form or a symbol's value ("!name") is
@@ -443,17 +455,25 @@ int CFxAPIImpl::EvaluateLispW(const char16_t* expression, kvt_resbufW** result) 
     // both waiting for the person at the screen. Neither is an expression.
     if (!expression)
         return RefuseWith(KVT_ERRNO_NULL_ARGUMENT);
-    const QString text = QString::fromUtf16(expression).trimmed();
-    if (!text.startsWith(QLatin1Char('(')) && !text.startsWith(QLatin1Char('!')))
+    QString text = QString::fromUtf16(expression).trimmed();
+    // "!name" gives the symbol's value (nil when unbound) and "!(form)" the form's, as the command
+    // line does; neither runs as a command nor prints anything.
+    const bool bang = text.startsWith(QLatin1Char('!'));
+    if (bang)
+        text = text.mid(1).trimmed();
+    const bool form = text.startsWith(QLatin1Char('('));
+    if (!form && !(bang && IsSymbolName(text)))
         return RefuseWith(KVT_ERRNO_BAD_VALUE);
     if (g_evaluating != 0)
         return kRtError;
     int status;
     {
         const FxEvaluationScope evaluating;
-        status = Status16(EngineEvaluate(expression, result));
+        const std::u16string shown = text.toStdU16String();
+        status = Status16(form ? EngineEvaluate(shown.c_str(), result) : EngineGetSym(shown.c_str(), result));
     }
-    if (status == 0)
+    // The evaluation answers 0 when it worked, the symbol's lookup RTNORM.
+    if (status == 0 || status == kRtNorm)
         return kRtNorm;
     return status == -20 || status == kRtCancel ? kRtCancel : kRtError;
 }
@@ -472,7 +492,7 @@ kvt_resbufW* CFxAPIImpl::LispRequestListW() {
 
 int CFxAPIImpl::GetSymA(const char* name, kvt_resbufA** result) {
     if (!result)
-        return Refuse();
+        return RefuseNull();
     kvt_resbufW* wide = nullptr;
     const int status = GetSymW(AnsiArgToString(name).c_str(), &wide);
     if (result)
@@ -483,7 +503,7 @@ int CFxAPIImpl::GetSymA(const char* name, kvt_resbufA** result) {
 
 int CFxAPIImpl::GetSymW(const char16_t* name, kvt_resbufW** result) {
     if (!result)
-        return Refuse();
+        return RefuseNull();
     ClearError();
     return Status16(EngineGetSym(name, result));
 }
@@ -502,7 +522,7 @@ int CFxAPIImpl::PutSymW(const char16_t* name, const kvt_resbufW* value) {
 
 int CFxAPIImpl::GetLoadedAppsA(int flags, kvt_resbufA** result) {
     if (!result)
-        return Refuse();
+        return RefuseNull();
     kvt_resbufW* wide = nullptr;
     const int status = GetLoadedAppsW(flags, &wide);
     if (result)
@@ -513,7 +533,7 @@ int CFxAPIImpl::GetLoadedAppsA(int flags, kvt_resbufA** result) {
 
 int CFxAPIImpl::GetLoadedAppsW(int flags, kvt_resbufW** result) {
     if (!result)
-        return Refuse();
+        return RefuseNull();
     ClearError();
     flags &= 0x107;
     if ((flags & 7) == 0)

@@ -100,12 +100,17 @@ int CFxAPIImpl::IsDigit(int c) {
 }
 
 int CFxAPIImpl::WcMatchA(const char* string, const char* pattern) {
+    if (!string || !pattern)
+        return RefuseNull();
     return WcMatchW(AnsiArgToString(string).c_str(), AnsiArgToString(pattern).c_str());
 }
 
+// No match answers -5001 with ERRNO 0: an answer, not a failure; a null text or pattern fails.
 int CFxAPIImpl::WcMatchW(const char16_t* string, const char16_t* pattern) {
+    if (!string || !pattern)
+        return RefuseNull();
     ClearError();
-    return odutWcMatch(OdString(OrEmpty(string)), OdString(OrEmpty(pattern))) ? 5100 : -5001;
+    return odutWcMatch(OdString(string), OdString(pattern)) ? 5100 : -5001;
 }
 
 int CFxAPIImpl::PromptA(const char* text) {

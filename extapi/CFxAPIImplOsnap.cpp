@@ -131,7 +131,7 @@ int CFxAPIImpl::OsnapA(const double* point, const char* modes, double* result) {
 
 int CFxAPIImpl::OsnapW(const double* point, const char16_t* modes, double* result) {
     if (!result)
-        return Refuse();
+        return RefuseNull();
     ClearError();
     if (!GetDatabaseIfAny())
         return kRtError;
@@ -144,7 +144,7 @@ int CFxAPIImpl::OsnapW(const double* point, const char16_t* modes, double* resul
 
 int CFxAPIImpl::OsnapByFlags(const double* point, short bits, double* result) {
     if (!result)
-        return Refuse();
+        return RefuseNull();
     ClearError();
     CFxDatabase* db = GetDatabaseIfAny();
     CFxView* view = GetActiveView();

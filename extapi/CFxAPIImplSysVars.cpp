@@ -147,10 +147,12 @@ int CFxAPIImpl::SetVarW(const char16_t* name, const kvt_resbufW* value) {
 int CFxAPIImpl::GetVarA(const char* name, kvt_resbufA* value) {
     kvt_resbufW wide;
     std::memset(&wide, 0, sizeof wide);
+    if (!name || !value)
+        return RefuseNull();
     const int status = GetVarW(AnsiArgToString(name).c_str(), &wide);
     if (status != 5100)
         return status;
-    const int converted = value ? ConvertToA(&wide, value) : -5001;
+    const int converted = ConvertToA(&wide, value);
     if (wide.restype == 5005)
         StrFreeW(wide.value.string);
     return converted == 5100 ? status : converted;
@@ -162,8 +164,10 @@ int CFxAPIImpl::GetVarW(const char16_t* name, kvt_resbufW* record) {
     // The value is read before the error number is cleared: ERRNO reads as the operation before
     // left it, not as the 0 that this call puts there.
     const OdResBufPtr value = database && name && record ? CurrentValue(database, upper) : OdResBufPtr();
+    if (!name || !record)
+        return RefuseNull();
     ClearError();
-    if (!database || !name || !record)
+    if (!database)
         return -5001;
     const OdSysVarInfoPtr entry = value.isNull() ? OdSysVarInfoPtr() : SysVarEntry(upper);
     if (entry.isNull()) {

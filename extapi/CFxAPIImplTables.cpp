@@ -148,7 +148,7 @@ kvt_resbufW* CFxAPIImpl::TblSearchW(const char16_t* table, const char16_t* name,
 
 int CFxAPIImpl::TblObjNameW(const char16_t* table, const char16_t* name, int64_t* out) {
     if (!out)
-        return Refuse();
+        return RefuseNull();
     ClearError();
     OdDbObjectId tableId, recordId;
     const int status = FindTableRecord(*this, table, name, tableId, recordId);

@@ -49,7 +49,7 @@ int CKVTWrapper::DictAddA(const int64_t* dictionary, const char* key, const int6
 
 int CKVTWrapper::DictRemoveW(const int64_t* dictionary, const char16_t* key, int64_t* out) {
     if (!out)
-        return Refuse();
+        return RefuseNull();
     ClearError();
     OdDbObjectId dictionaryId;
     if (!GetDatabaseIfAny() || !key || DictionaryId(dictionary, dictionaryId) != kRtNorm)

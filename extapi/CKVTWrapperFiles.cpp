@@ -168,7 +168,7 @@ int CKVTWrapper::CopyFileA(const char* source, const char* target, int append, i
 
 int CKVTWrapper::CopyFileW(const char16_t* source, const char16_t* target, int append, int32_t* size) {
     if (!size)
-        return Refuse();
+        return RefuseNull();
     ClearError();
     const QString from = SourceForTarget(source, target);
     if (from.isEmpty())
@@ -244,7 +244,7 @@ int CKVTWrapper::GetFileDateW(const char16_t* name, int32_t* year, int32_t* mont
                               int32_t* day, int32_t* hour, int32_t* minute, int32_t* second,
                               int32_t* millisecond) {
     if (!year || !month || !dayOfWeek || !day || !hour || !minute || !second || !millisecond)
-        return Refuse();
+        return RefuseNull();
     ClearError();
     const QString source = ResolveSource(name);
     const QFileInfo info(source);

@@ -223,7 +223,7 @@ int CKVTWrapper::DragGenA(const int64_t* set, const char* prompt, int cursor, kv
 int CKVTWrapper::DragGenW(const int64_t* set, const char16_t* prompt, int cursor, kvt_drag_callback callback,
                           double* point) {
     if (!point)
-        return Refuse();
+        return RefuseNull();
     ClearError();
     CFxUserIO* input = GetUserIO();
     if (!GetDatabaseIfAny() || !input)
@@ -302,6 +302,8 @@ int CKVTWrapper::GrClear() {
 
 int CKVTWrapper::Set3dView(int documentNumber, int viewIndex, const double* direction, const double* up,
                            const double* point, double height) {
+    if (!direction || !up || !point)
+        return RefuseNull();
     ClearError();
     OdGeVector3d viewDirection, upVector;
     OdGePoint3d at;
@@ -375,7 +377,7 @@ int CKVTWrapper::SetViewportConfigW(const kvt_resbufW* chain, int index) {
 
 int CKVTWrapper::GetCurrentViewport(short* documentNumber, short* viewport) {
     if (!documentNumber || !viewport)
-        return Refuse();
+        return RefuseNull();
     ClearError();
     if (documentNumber)
         *documentNumber = -1;

@@ -43,7 +43,7 @@ int CKVTWrapper::AddSelectHookW(kvt_entity_hook hook, const char16_t* applicatio
 
 int CKVTWrapper::SetSelectSetHook(kvt_selset_hook hook, kvt_selset_hook* previous) {
     if (!previous)
-        return Refuse();
+        return RefuseNull();
     ClearError();
     if (!GetDatabaseIfAny())
         return kRtError;

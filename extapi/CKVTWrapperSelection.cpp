@@ -89,7 +89,7 @@ void ReadPrompts(const void* argument, CFxString& selectPrompt, CFxString& remov
 int CKVTWrapper::SsGetA(const char* mode, const void* first, const void* second, const kvt_resbufA* filter,
                         int64_t* name) {
     if (!name)
-        return Refuse();
+        return RefuseNull();
     const CFxString wideMode = AnsiArgToString(mode);
     kvt_resbufW* wideFilter = filter ? ConvertToW(filter) : nullptr;
     kvt_resbufW* wideChain = nullptr;
@@ -107,7 +107,7 @@ int CKVTWrapper::SsGetA(const char* mode, const void* first, const void* second,
 int CKVTWrapper::SsGetW(const char16_t* mode, const void* first, const void* second,
                         const kvt_resbufW* filter, int64_t* name) {
     if (!name)
-        return Refuse();
+        return RefuseNull();
     ClearError();
     CFxDatabase* drawing = GetDatabaseIfAny();
     CFxUserIO* input = GetUserIO();

@@ -187,7 +187,7 @@ int CKVTWrapper::SsAdd(const int64_t* entity, const int64_t* set, int64_t* resul
 
 int CKVTWrapper::SsName(const int64_t* set, int32_t index, int64_t* entity) {
     if (!entity)
-        return Refuse();
+        return RefuseNull();
     ClearError();
     if (!GetDatabaseIfAny())
         return kRtError;
@@ -207,7 +207,7 @@ int CKVTWrapper::SsName(const int64_t* set, int32_t index, int64_t* entity) {
 
 int CKVTWrapper::SsNameXA(kvt_resbufA** chain, const int64_t* set, int32_t index, int flag) {
     if (!chain)
-        return Refuse();
+        return RefuseNull();
     kvt_resbufW* wide = nullptr;
     const int status = SsNameXW(&wide, set, index, flag);
     if (chain)
@@ -218,7 +218,7 @@ int CKVTWrapper::SsNameXA(kvt_resbufA** chain, const int64_t* set, int32_t index
 
 int CKVTWrapper::SsNameXW(kvt_resbufW** chain, const int64_t* set, int32_t index, int) {
     if (!chain)
-        return Refuse();
+        return RefuseNull();
     ClearError();
     if (chain)
         *chain = nullptr;
@@ -234,7 +234,7 @@ int CKVTWrapper::SsNameXW(kvt_resbufW** chain, const int64_t* set, int32_t index
 
 int CKVTWrapper::SsDocumentNumber(const int64_t* set, int32_t* number) {
     if (!number)
-        return Refuse();
+        return RefuseNull();
     ClearError();
     if (number)
         *number = -1;
@@ -398,7 +398,7 @@ int CKVTWrapper::NEntSelW(const char16_t* prompt, int64_t* entity, double* point
 int CKVTWrapper::NEntSelPA(const char* prompt, int64_t* entity, double* point, int pickFlag,
                            kvt_matrix matrix, kvt_resbufA** containers) {
     if (!entity || !point || !matrix || !containers)
-        return Refuse();
+        return RefuseNull();
     const CFxString wide = AnsiArgToString(prompt);
     kvt_resbufW* chain = nullptr;
     const int status =
@@ -412,7 +412,7 @@ int CKVTWrapper::NEntSelPA(const char* prompt, int64_t* entity, double* point, i
 int CKVTWrapper::NEntSelPW(const char16_t* prompt, int64_t* entity, double* point, int pickFlag,
                            kvt_matrix matrix, kvt_resbufW** containers) {
     if (!entity || !point || !matrix || !containers)
-        return Refuse();
+        return RefuseNull();
     ClearError();
     if (containers)
         *containers = nullptr;

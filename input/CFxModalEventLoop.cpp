@@ -8,13 +8,15 @@
 #include "CFxInputPointManager.h"
 #include "CFxOverallWindow.h"
 #include "CFxView.h"
+#include "FxCommandLineOwner.h"
 #include "OdError.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QWidget>
 
-CFxModalEventLoop::CFxModalEventLoop() : m_result(OdResBuf::newRb(OdResBuf::kRtNone)) {
+CFxModalEventLoop::CFxModalEventLoop()
+    : m_result(OdResBuf::newRb(OdResBuf::kRtNone)), m_party(FxCommandLineOwner::CurrentParty()) {
     if (CFxEventFilter* filter = CFxEventFilter::GetInstance())
         filter->PushLoop(this);
 }

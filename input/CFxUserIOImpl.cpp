@@ -19,6 +19,7 @@
 #include "CFxSelectionSetImplPrivate.h"
 #include "OdDbSelectionSet.h"
 #include "FxSysVarByName.h"
+#include "FxCommandLineOwner.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -304,7 +305,9 @@ void CFxUserIOImpl::NotifyWait(int eventType) {
 void CFxUserIOImpl::WaitForInput(bool acceptPress, bool acceptRelease, bool ignoreWhiteSpace,
                                  CFxTracker* tracker, OdResBufPtr& result,
                                  const std::vector<CFxTracker*>* extraTrackers) {
-    if (!CanWait(m_document)) {
+    // A client may wait only where no other party's request waits: its request ends at once, and
+    // its call answers with the refusal.
+    if (!CanWait(m_document) || !FxCommandLineOwner::Claim()) {
         result = OdResBuf::newRb(OdResBuf::kRtCancel);
         return;
     }

@@ -34,6 +34,7 @@
 #include <QCoreApplication>
 #include <QMainWindow>
 
+#include <cmath>
 #include <initializer_list>
 #include <set>
 #include <vector>
@@ -96,6 +97,27 @@ template <class Body> HRESULT WithApplications(Body body) {
             body(applications, documents ? documents->GetActiveDocument() : nullptr);
         return S_OK;
     });
+}
+
+// A window's width or height in pixels: 1 to 65535.
+HRESULT RefuseWindowSize(int pixels) {
+    if (pixels >= 1 && pixels <= 0xFFFF)
+        return S_OK;
+    return FxReportError(E_INVALIDARG, u"a window's size is 1 to 65535 pixels");
+}
+
+// A window's position on the screens, in pixels from their origin: -65535 to 65535.
+HRESULT RefuseWindowPosition(int pixels) {
+    if (pixels >= -0xFFFF && pixels <= 0xFFFF)
+        return S_OK;
+    return FxReportError(E_INVALIDARG, u"a window's position is -65535 to 65535 pixels");
+}
+
+// A view's height or zoom factor: a finite number above 0.
+HRESULT RefuseViewSize(double size) {
+    if (std::isfinite(size) && size > 0.0)
+        return S_OK;
+    return FxReportError(E_INVALIDARG, u"a view's size or zoom factor is a finite number above 0");
 }
 
 BSTR ToBstr(const QString& text) {
@@ -358,6 +380,8 @@ HRESULT CFxAcadApplication::get_Height(int* height) {
 }
 
 HRESULT CFxAcadApplication::put_Height(int height) {
+    if (const HRESULT refused = RefuseWindowSize(height); FAILED(refused))
+        return refused;
     return WithWindowRect([&](HWND window, const RECT& rect) {
         MoveWindow(window, rect.left, rect.top, rect.right - rect.left, height, TRUE);
     });
@@ -370,6 +394,8 @@ HRESULT CFxAcadApplication::get_WindowLeft(int* left) {
 }
 
 HRESULT CFxAcadApplication::put_WindowLeft(int left) {
+    if (const HRESULT refused = RefuseWindowPosition(left); FAILED(refused))
+        return refused;
     return WithWindowRect([&](HWND window, const RECT& rect) {
         MoveWindow(window, left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
     });
@@ -389,6 +415,8 @@ HRESULT CFxAcadApplication::get_WindowTop(int* top) {
 }
 
 HRESULT CFxAcadApplication::put_WindowTop(int top) {
+    if (const HRESULT refused = RefuseWindowPosition(top); FAILED(refused))
+        return refused;
     return WithWindowRect([&](HWND window, const RECT& rect) {
         MoveWindow(window, rect.left, top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
     });
@@ -414,6 +442,8 @@ HRESULT CFxAcadApplication::get_Width(int* width) {
 }
 
 HRESULT CFxAcadApplication::put_Width(int width) {
+    if (const HRESULT refused = RefuseWindowSize(width); FAILED(refused))
+        return refused;
     return WithWindowRect([&](HWND window, const RECT& rect) {
         MoveWindow(window, rect.left, rect.top, width, rect.bottom - rect.top, TRUE);
     });
@@ -455,10 +485,25 @@ HRESULT CFxAcadApplication::LoadArx(BSTR name) {
     return FAILED(hr) ? hr : loaded;
 }
 
+// An application that is not loaded (never was, or was unloaded) cannot be unloaded: the call
+// says so rather than answer success for nothing done.
 HRESULT CFxAcadApplication::UnloadArx(BSTR name) {
-    return WithApplications([&](CFxApplications* applications, CFxDocument* document) {
-        applications->UnloadApplication(document, CFxString(FromBstr(name)));
+    HRESULT unloaded = S_OK;
+    const HRESULT hr = WithApplications([&](CFxApplications* applications, CFxDocument* document) {
+        const QString file = FromBstr(name);
+        const CFxAppInfo* record = applications->FindApplication(CFxString(file));
+        const bool wasLoaded = record && record->GetState() == CFxAppInfo::kLoaded;
+        if (wasLoaded && applications->UnloadApplication(document, CFxString(file)))
+            return;
+        unloaded = FxReportError(
+            E_FAIL,
+            QCoreApplication::translate("CFxAcadApplication", "Unable to unload the application %1: %2.")
+                .arg(file, wasLoaded
+                               ? QCoreApplication::translate("CFxAcadApplication", "it refused to unload")
+                               : QCoreApplication::translate("CFxAcadApplication", "it is not loaded"))
+                .toStdU16String());
     });
+    return FAILED(hr) ? hr : unloaded;
 }
 
 HRESULT CFxAcadApplication::GetInterfaceObject(BSTR progId, IDispatch** object) {
@@ -485,18 +530,35 @@ HRESULT CFxAcadApplication::Update() {
     });
 }
 
+// The exit runs inside the call, as the EXIT command: its questions (save the changes of a
+// drawing?) take their default answers at once, since nobody at the client's end can answer them,
+// and the call answers whether the program quits. The program ends from the event loop, once the
+// answer has gone to the caller.
 HRESULT CFxAcadApplication::Quit() {
+    if (const HRESULT busy = FxAcadClaimCommandLine(); FAILED(busy))
+        return busy;
     return FxAcadGuarded([&] {
         CFxSystemServices* services = GetFxSystemServices();
         CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr;
         QMainWindow* window = frame ? frame->GetMainWindow() : nullptr;
         if (!window)
             return E_FAIL;
-        // Closed from the event loop, as a click on the close button is: the
-        // caller (possibly in another process) gets its answer before the
-        // documents close and the program ends.
-        QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
-        return S_OK;
+        // Without a drawing there is nothing to ask: the window closes from the event loop, once
+        // the caller has its answer.
+        CFxDocumentManager* documents = services->GetDocumentManager();
+        if (!documents || documents->GetDocumentCount() == 0) {
+            QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
+            return S_OK;
+        }
+        FxTakeErrorDescription();
+        const OdResBufPtr result = services->RunMacro(CFxString(u"_EXIT"), nullptr);
+        if (!result.isNull() && result->restype() == OdResBuf::kRtNone)
+            return S_OK;
+        const QString why = QString::fromStdU16String(FxTakeErrorDescription());
+        const QString words = QCoreApplication::translate("CFxAcadApplication", "The program did not quit");
+        return FxReportError(
+            E_FAIL,
+            (why.isEmpty() ? words + QLatin1Char('.') : words + QStringLiteral(": ") + why).toStdU16String());
     });
 }
 
@@ -526,6 +588,11 @@ HRESULT CFxAcadApplication::get_WindowState(AcWindowState* state) {
 }
 
 HRESULT CFxAcadApplication::put_WindowState(AcWindowState state) {
+    // The states, and the show commands the window takes (0 hidden to 11), are its values.
+    constexpr int kLastShowCommand = 11;
+    if (state < 0 || state > kLastShowCommand)
+        return FxReportError(E_INVALIDARG, u"a window state is 1 (normal), 2 (minimized), 3 (maximized) or "
+                                           u"another show command up to 11");
     return WithWindow([&](HWND window) {
         ShowWindow(window, static_cast<int>(state));
         return S_OK;
@@ -724,6 +791,8 @@ HRESULT CFxAcadApplication::ZoomAll() {
 }
 
 HRESULT CFxAcadApplication::ZoomCenter(VARIANT center, double magnify) {
+    if (const HRESULT refused = RefuseViewSize(magnify); FAILED(refused))
+        return refused;
     return WithActiveView([&](CFxDocument&, CFxView& view) {
         OdGePoint3d point;
         const HRESULT hr = VariantToPoint3d(center, point);
@@ -744,6 +813,8 @@ HRESULT CFxAcadApplication::ZoomCenter(VARIANT center, double magnify) {
 }
 
 HRESULT CFxAcadApplication::ZoomScaled(double scale, AcZoomScaleType scaleType) {
+    if (const HRESULT refused = RefuseViewSize(scale); FAILED(refused))
+        return refused;
     switch (static_cast<int>(scaleType)) {
     case kZoomScaledAbsolute:
         return WithActiveView([&](CFxDocument&, CFxView& view) {
@@ -776,7 +847,10 @@ HRESULT CFxAcadApplication::ZoomWindow(VARIANT lowerLeft, VARIANT upperRight) {
 // Two corners picked by the user; a request that does not end with a point ends the member (a
 // cancel, but also an error or a keyword, whose "point" would be whatever the request left).
 HRESULT CFxAcadApplication::ZoomPickWindow() {
+    if (const HRESULT busy = FxAcadClaimCommandLine(); FAILED(busy))
+        return busy;
     return WithActiveView([&](CFxDocument& document, CFxView& view) {
+        const CFxDocumentPtr hold(&document);
         CFxUserIO* io = document.GetFxUserIO();
         if (!io)
             return S_OK;

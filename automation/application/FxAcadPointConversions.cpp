@@ -1,8 +1,11 @@
 #include "FxAcadPointConversions.h"
 
+#include "FxErrorDescription.h"
 #include "FxSafeArray.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 
 namespace {
@@ -51,6 +54,24 @@ HRESULT ArrayToPoint(SAFEARRAY* array, OdGePoint3d& point) {
     return S_OK;
 }
 
+// The point a VARIANT holds, whatever its coordinates.
+HRESULT AnyPoint3d(const VARIANT& value, OdGePoint3d& point) {
+    point.set(0, 0, 0);
+    switch (value.vt) {
+    case VT_BSTR:
+        return TextToPoint(value.bstrVal, point);
+    case VT_EMPTY:
+        return S_OK;
+    case VT_BYREF | VT_VARIANT:
+        return value.pvarVal ? AnyPoint3d(*value.pvarVal, point) : E_INVALIDARG;
+    case VT_ARRAY | VT_R8:
+    case VT_BYREF | VT_ARRAY | VT_R8:
+        return ArrayToPoint(ArrayOf(value), point);
+    default:
+        return E_INVALIDARG;
+    }
+}
+
 HRESULT ReadElements(const VARIANT& value, double* const* out, LONG count) {
     if (value.vt != (VT_ARRAY | VT_R8) || !value.parray)
         return E_INVALIDARG;
@@ -59,6 +80,17 @@ HRESULT ReadElements(const VARIANT& value, double* const* out, LONG count) {
         if (FAILED(hr))
             return hr;
     }
+    return S_OK;
+}
+
+// No drawing has a place for a NaN or an infinite coordinate: a point with one is refused before
+// anything is made or moved with it.
+HRESULT Checked(HRESULT hr, std::initializer_list<double> coordinates) {
+    if (FAILED(hr))
+        return hr;
+    for (double coordinate : coordinates)
+        if (!std::isfinite(coordinate))
+            return FxReportError(E_INVALIDARG, u"a point's coordinates are finite numbers");
     return S_OK;
 }
 
@@ -93,20 +125,8 @@ void NextCoordinateToken(CFxString& text, CFxString& token) {
 }
 
 HRESULT VariantToPoint3d(const VARIANT& value, OdGePoint3d& point) {
-    point.set(0, 0, 0);
-    switch (value.vt) {
-    case VT_BSTR:
-        return TextToPoint(value.bstrVal, point);
-    case VT_EMPTY:
-        return S_OK;
-    case VT_BYREF | VT_VARIANT:
-        return value.pvarVal ? VariantToPoint3d(*value.pvarVal, point) : E_INVALIDARG;
-    case VT_ARRAY | VT_R8:
-    case VT_BYREF | VT_ARRAY | VT_R8:
-        return ArrayToPoint(ArrayOf(value), point);
-    default:
-        return E_INVALIDARG;
-    }
+    const HRESULT hr = AnyPoint3d(value, point);
+    return Checked(hr, {point.x, point.y, point.z});
 }
 
 HRESULT VariantToPoint3dArray(const VARIANT& value, OdArray<OdGePoint3d>& points) {
@@ -127,6 +147,8 @@ HRESULT VariantToPoint3dArray(const VARIANT& value, OdArray<OdGePoint3d>& points
             if (FAILED(hr))
                 return hr;
         }
+        if (hr = Checked(hr, {point.x, point.y, point.z}); FAILED(hr))
+            return hr;
         points.append(point);
     }
     return S_OK;
@@ -134,12 +156,12 @@ HRESULT VariantToPoint3dArray(const VARIANT& value, OdArray<OdGePoint3d>& points
 
 HRESULT SafeArrayToPoint3d(const VARIANT& value, double& x, double& y, double& z) {
     double* const out[] = {&x, &y, &z};
-    return ReadElements(value, out, 3);
+    return Checked(ReadElements(value, out, 3), {x, y, z});
 }
 
 HRESULT SafeArrayToPoint2d(const VARIANT& value, double& x, double& y) {
     double* const out[] = {&x, &y};
-    return ReadElements(value, out, 2);
+    return Checked(ReadElements(value, out, 2), {x, y});
 }
 
 HRESULT Point3dToVariant(double x, double y, double z, VARIANT& value) {

@@ -398,8 +398,9 @@ HRESULT CFxAcadDocument::get_Name(BSTR* Name) {
     return FileNameProperty(Name, [](const QString& name) { return QFileInfo(name).fileName(); });
 }
 
+// The folder that holds the drawing's file, without the file name (FullName has both).
 HRESULT CFxAcadDocument::get_Path(BSTR* Path) {
-    return FileNameProperty(Path, [](const QString& name) { return QFileInfo(name).absoluteFilePath(); });
+    return FileNameProperty(Path, [](const QString& name) { return QFileInfo(name).absolutePath(); });
 }
 
 HRESULT CFxAcadDocument::get_ObjectSnapMode(VARIANT_BOOL* fSnapMode) {

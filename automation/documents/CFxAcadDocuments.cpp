@@ -6,11 +6,13 @@
 #include "CFxDisplayDevice.h"
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
+#include "CFxFileData.h"
 #include "CFxSystemServices.h"
 #include "FxAcadApplicationRegistration.h"
 #include "FxAtlEnum.h"
 #include "FxErrorDescription.h"
 #include "FxItemLookup.h"
+#include "FxOpenFailure.h"
 #include "FxWinProcess.h"
 #include "OdDbClassId.h"
 #include "OdDbDatabase.h"
@@ -19,6 +21,8 @@
 #include "OdOxOleLinkManager.h"
 #include "OdRxDynamicLinker.h"
 #include "OdRxInit.h"
+
+#include <QFileInfo>
 
 namespace {
 
@@ -35,8 +39,11 @@ CFxDocumentManager* DocumentManager() {
     return services ? services->GetDocumentManager() : nullptr;
 }
 
-bool IsMissing(const VARIANT& value) {
-    return value.vt == VT_EMPTY || value.vt == VT_ERROR;
+// The name of the drawing's file as the document object's Name gives it.
+QString NameOf(CFxDocument* document) {
+    CFxDatabase* database = document ? document->GetFxDatabase() : nullptr;
+    CFxFileData* file = database ? database->GetFileData() : nullptr;
+    return file ? QFileInfo(QString(file->GetFilename())).fileName() : QString();
 }
 
 IDispatch* DispatchOf(CComObject<CFxAcadDocument>* object) {
@@ -245,14 +252,23 @@ std::vector<CFxDocument*> CFxAcadDocuments::OpenDocuments() const {
     return open;
 }
 
-// A position among the open drawings (also as a text that reads as a number).
+// An open drawing by its name ("plan.dxf", as Name gives it) or its position.
 HRESULT CFxAcadDocuments::Item(VARIANT Index, IAcadDocument** pItem) {
     if (!pItem)
         return E_INVALIDARG;
     *pItem = nullptr;
     return Guarded([&] {
+        const std::vector<CFxDocument*> open = OpenDocuments();
         CFxDocument* found = nullptr;
-        const HRESULT hr = FxLookUpItemIn(Index, OpenDocuments(), &found);
+        const HRESULT hr = FxLookUpItemIn(Index, open, &found, [&](const std::u16string& name) {
+            const QString wanted = QString::fromStdU16String(name);
+            for (CFxDocument* document : open)
+                if (NameOf(document) == wanted) {
+                    found = document;
+                    return true;
+                }
+            return false;
+        });
         return FAILED(hr) ? hr : HandOut(found, pItem);
     });
 }
@@ -293,7 +309,7 @@ HRESULT CFxAcadDocuments::Add(VARIANT TemplateName, IAcadDocument** pDocObj) {
     *pDocObj = nullptr;
     return Guarded([&] {
         CComVariant name;
-        if (!IsMissing(TemplateName)) {
+        if (!FxIsOmittedOrEmpty(TemplateName)) {
             const HRESULT hr = VariantChangeType(&name, &TemplateName, 0, VT_BSTR);
             if (FAILED(hr))
                 return hr;
@@ -303,8 +319,18 @@ HRESULT CFxAcadDocuments::Add(VARIANT TemplateName, IAcadDocument** pDocObj) {
             name.vt == VT_BSTR && name.bstrVal
                 ? CFxString(name.bstrVal, static_cast<int>(SysStringLen(name.bstrVal)))
                 : CFxString();
-        CFxDocument* document =
-            manager ? manager->NewDocument(templatePath, 0, OdString(), CFxString()) : nullptr;
+        if (!manager)
+            return E_FAIL;
+        FxTakeOpenFailure();
+        CFxDocument* document = manager->NewDocument(templatePath, 0, OdString(), CFxString());
+        // A template that cannot be read would give a blank drawing: the client asked for its
+        // template's, so the call fails with the reader's words and leaves no drawing behind.
+        const QString failure = FxTakeOpenFailure();
+        if (!failure.isEmpty()) {
+            if (document)
+                manager->CloseDocument(document);
+            return FxReportError(E_FAIL, failure.toStdU16String());
+        }
         return HandOut(document, pDocObj);
     });
 }
@@ -315,7 +341,7 @@ HRESULT CFxAcadDocuments::Open(BSTR Name, VARIANT ReadOnly, VARIANT Password, IA
     *pDocObj = nullptr;
     return Guarded([&] {
         bool readOnly = false;
-        if (!IsMissing(ReadOnly)) {
+        if (!FxIsOmittedOrEmpty(ReadOnly)) {
             CComVariant flag;
             const HRESULT hr = VariantChangeType(&flag, &ReadOnly, 0, VT_BOOL);
             if (FAILED(hr))
@@ -323,7 +349,7 @@ HRESULT CFxAcadDocuments::Open(BSTR Name, VARIANT ReadOnly, VARIANT Password, IA
             readOnly = flag.boolVal != 0;
         }
         CComVariant password;
-        if (!IsMissing(Password)) {
+        if (!FxIsOmittedOrEmpty(Password)) {
             const HRESULT hr = VariantChangeType(&password, &Password, 0, VT_BSTR);
             if (FAILED(hr))
                 return hr;

@@ -350,6 +350,10 @@ HRESULT CFxAcadSelectionSet::SelectByPolygon(AcSelect Mode, VARIANT PointsList, 
 HRESULT CFxAcadSelectionSet::SelectOnScreen(VARIANT FilterType, VARIANT FilterData) {
     if (!IsBound())
         return E_FAIL;
+    if (const HRESULT busy = FxAcadClaimCommandLine(); FAILED(busy))
+        return busy;
+    // The drawing stays alive while the selection waits, also should it be closed meanwhile.
+    const CFxDocumentPtr hold(m_document);
     // What the user types answers the request, also when no command runs.
     const FxRequestParserScope typed(m_document);
     return WithFilter(FilterType, FilterData, [&](OdResBuf* filter) -> HRESULT {

@@ -84,24 +84,22 @@ CFxSelectionSet* CFxAcadSelectionSets::SetNamed(const CFxString& name, CKVTSelec
     return nullptr;
 }
 
-// A position in creation order, or the name a set was added with when the index is a text that
-// is no number.
+// The set added with that name, or a position in creation order.
 HRESULT CFxAcadSelectionSets::Item(VARIANT Index, IAcadSelectionSet** pSet) {
     return WithRegistry(pSet, [&](CKVTSelectionSets* registry) -> HRESULT {
-        VARIANT index;
-        VariantInit(&index);
-        const HRESULT hr = VariantChangeType(&index, &Index, 0, VT_UI2);
         CFxSelectionSet* set = nullptr;
-        if (SUCCEEDED(hr)) {
-            set = registry->GetAt(index.uiVal);
-        } else {
-            CComVariant name;
-            if ((Index.vt & ~VT_BYREF) != VT_BSTR || FAILED(VariantChangeType(&name, &Index, 0, VT_BSTR)))
-                return hr;
-            set = SetNamed(CFxString(name.bstrVal, static_cast<int>(SysStringLen(name.bstrVal))), registry);
-        }
-        if (!set)
-            return FxReportNoItem(Index);
+        const HRESULT hr = FxLookUpItem(
+            Index,
+            [&](const std::u16string& name) {
+                set = SetNamed(CFxString(name), registry);
+                return set != nullptr;
+            },
+            [&](long position) {
+                set = position < long(registry->GetCount()) ? registry->GetAt(unsigned(position)) : nullptr;
+                return set != nullptr;
+            });
+        if (FAILED(hr))
+            return hr;
         if (CFxAcadSelectionSet* cached = FindSelectionSet(set))
             return cached->QueryInterface(IID_IAcadSelectionSet, reinterpret_cast<void**>(pSet));
         // A set whose object every client let go of, or one that an extension registered, gets

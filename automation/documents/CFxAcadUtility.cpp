@@ -47,12 +47,58 @@ HRESULT StatusToResult(int status) {
     return status == kRTNORM ? S_OK : S_FALSE;
 }
 
-// The prompt of a request: exactly a VT_BSTR (an omitted one arrives as VT_ERROR).
+// The prompt of a request: a VT_BSTR, or none when the client left it out (VT_ERROR).
 bool PromptOf(const VARIANT& prompt, CFxString& text) {
+    if (FxIsOmitted(prompt)) {
+        text = CFxString();
+        return true;
+    }
     if (prompt.vt != VT_BSTR)
         return false;
     text = TextOf(prompt.bstrVal);
     return true;
+}
+
+// The keywords of one text: its words, each standing for itself ("Yes No").
+void AddKeywordsOf(const CFxString& text, CFxKeywordArray& keywords) {
+    for (const QString& word : text.toQString().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        keywords.push_back(CFxString(word), CFxString(word));
+}
+
+HRESULT KeywordListRefused() {
+    return FxReportError(E_INVALIDARG,
+                         u"a keyword list is a text of words (\"Yes No\") or an array of texts");
+}
+
+// The keyword list of InitializeUserInput: left out or empty gives none; a text gives its words;
+// an array of texts, or of variants that hold texts, gives the words of each element in order.
+HRESULT KeywordsOf(const VARIANT& list, CFxKeywordArray& keywords) {
+    if (FxIsOmittedOrEmpty(list))
+        return S_OK;
+    if (list.vt == VT_BSTR) {
+        AddKeywordsOf(TextOf(list.bstrVal), keywords);
+        return S_OK;
+    }
+    if (list.vt != (VT_ARRAY | VT_BSTR) && list.vt != (VT_ARRAY | VT_VARIANT))
+        return KeywordListRefused();
+    if (!list.parray)
+        return S_OK;
+    LONG lower = 0, upper = -1;
+    HRESULT hr = FxSafeArrayBounds(list.parray, 1, &lower, &upper);
+    for (LONG i = lower; SUCCEEDED(hr) && i <= upper; ++i) {
+        CComVariant element;
+        if (list.vt == (VT_ARRAY | VT_BSTR)) {
+            element.vt = VT_BSTR;
+            hr = SafeArrayGetElement(list.parray, &i, &element.bstrVal);
+        } else {
+            hr = SafeArrayGetElement(list.parray, &i, &element);
+        }
+        if (SUCCEEDED(hr) && element.vt != VT_BSTR)
+            return KeywordListRefused();
+        if (SUCCEEDED(hr))
+            AddKeywordsOf(TextOf(element.bstrVal), keywords);
+    }
+    return hr;
 }
 
 // The viewport the drawing shows: the current tile in model space, else the layout's viewport.
@@ -236,23 +282,13 @@ HRESULT CFxAcadUtility::TranslateCoordinates(VARIANT Point, AcCoordinateSystem F
 HRESULT CFxAcadUtility::InitializeUserInput(int Bits, VARIANT KeyWordList) {
     if (!m_document)
         return E_FAIL;
+    CFxKeywordArray keywords;
+    if (const HRESULT hr = KeywordsOf(KeyWordList, keywords); FAILED(hr))
+        return hr;
+    // The keywords would change the request that waits: they belong to the command line's owner.
+    if (const HRESULT busy = FxAcadClaimCommandLine(); FAILED(busy))
+        return busy;
     return FxAcadGuarded([&] {
-        CFxKeywordArray keywords;
-        if (KeyWordList.vt == (VT_ARRAY | VT_BSTR) && KeyWordList.parray) {
-            LONG lower = 0, upper = -1;
-            HRESULT hr = FxSafeArrayBounds(KeyWordList.parray, 1, &lower, &upper);
-            if (FAILED(hr))
-                return hr;
-            for (LONG i = lower; i <= upper; ++i) {
-                BSTR word = nullptr;
-                hr = SafeArrayGetElement(KeyWordList.parray, &i, &word);
-                if (FAILED(hr))
-                    return hr;
-                const CFxString text = TextOf(word);
-                SysFreeString(word);
-                keywords.push_back(text, text);
-            }
-        }
         UserIO()->SetKeywords(Bits, keywords);
         return S_OK;
     });
@@ -265,9 +301,18 @@ HRESULT CFxAcadUtility::PromptRequest(const VARIANT& prompt, const void* out, Re
     CFxString text;
     if (!out || !PromptOf(prompt, text))
         return E_INVALIDARG;
+    return AskUser([&] { return request(text); });
+}
+
+template <class Request> HRESULT CFxAcadUtility::AskUser(Request request) {
+    if (const HRESULT busy = FxAcadClaimCommandLine(); FAILED(busy))
+        return busy;
+    // The drawing may be closed while the request waits (by another client, say): it stays alive
+    // until the request has ended.
+    const CFxDocumentPtr hold(m_document);
     // What the user types answers the request, also when no command runs.
     const FxRequestParserScope typed(m_document);
-    return FxAcadGuarded([&] { return request(text); });
+    return FxAcadGuarded(request);
 }
 
 HRESULT CFxAcadUtility::GetInteger(VARIANT Prompt, int* Value) {
@@ -322,13 +367,13 @@ HRESULT CFxAcadUtility::BasePointRequest(const VARIANT& point, const VARIANT& pr
     CFxString text;
     if (!out || !PromptOf(prompt, text))
         return E_INVALIDARG;
+    // A base point the client left out is none: the request draws no rubber band.
     OdGePoint3d base;
-    const HRESULT hr = VariantToPoint3d(point, base);
-    if (FAILED(hr))
-        return hr;
-    // What the user types answers the request, also when no command runs.
-    const FxRequestParserScope typed(m_document);
-    return FxAcadGuarded([&] { return StatusToResult(request(UserIO(), text, base)); });
+    const bool hasBase = !FxIsOmitted(point);
+    if (hasBase)
+        if (const HRESULT hr = VariantToPoint3d(point, base); FAILED(hr))
+            return hr;
+    return AskUser([&] { return StatusToResult(request(UserIO(), text, hasBase ? &base : nullptr)); });
 }
 
 namespace {
@@ -340,8 +385,8 @@ using RealFromBase = int (CFxUserIO::*)(const CFxString&, const double*, const O
 
 // The request for a real from the base point, without a default: Enter alone gives no value.
 auto RealFromBaseRequest(RealFromBase ask, double* result) {
-    return [ask, result](CFxUserIO* io, const CFxString& prompt, const OdGePoint3d& base) {
-        return (io->*ask)(prompt, nullptr, &base, result, nullptr, nullptr, CFxString(), false, nullptr,
+    return [ask, result](CFxUserIO* io, const CFxString& prompt, const OdGePoint3d* base) {
+        return (io->*ask)(prompt, nullptr, base, result, nullptr, nullptr, CFxString(), false, nullptr,
                           nullptr);
     };
 }
@@ -361,10 +406,10 @@ HRESULT CFxAcadUtility::GetDistance(VARIANT Point, VARIANT Prompt, double* dist)
 
 HRESULT CFxAcadUtility::GetPoint(VARIANT Point, VARIANT Prompt, VARIANT* inputPoint) {
     return BasePointRequest(
-        Point, Prompt, inputPoint, [&](CFxUserIO* io, const CFxString& prompt, const OdGePoint3d& base) {
+        Point, Prompt, inputPoint, [&](CFxUserIO* io, const CFxString& prompt, const OdGePoint3d* base) {
             OdGePoint3d result;
             const int status =
-                io->GetPoint(prompt, nullptr, &base, &result, nullptr, CFxString(), false, nullptr, nullptr);
+                io->GetPoint(prompt, nullptr, base, &result, nullptr, CFxString(), false, nullptr, nullptr);
             if (status == kRTNORM) {
                 VariantInit(inputPoint);
                 Point3dToVariant(result.x, result.y, result.z, *inputPoint);
@@ -374,11 +419,14 @@ HRESULT CFxAcadUtility::GetPoint(VARIANT Point, VARIANT Prompt, VARIANT* inputPo
 }
 
 HRESULT CFxAcadUtility::GetCorner(VARIANT Point, VARIANT Prompt, VARIANT* corner) {
+    // The first corner is no optional argument: a rectangle needs it.
+    if (m_document && FxIsOmitted(Point))
+        return E_INVALIDARG;
     return BasePointRequest(
-        Point, Prompt, corner, [&](CFxUserIO* io, const CFxString& prompt, const OdGePoint3d& base) {
+        Point, Prompt, corner, [&](CFxUserIO* io, const CFxString& prompt, const OdGePoint3d* base) {
             OdGePoint3d result;
             const int status =
-                io->GetCorner(prompt, nullptr, base, &result, nullptr, CFxString(), nullptr, nullptr);
+                io->GetCorner(prompt, nullptr, *base, &result, nullptr, CFxString(), nullptr, nullptr);
             if (status == kRTNORM) {
                 VariantInit(corner);
                 Point3dToVariant(result.x, result.y, result.z, *corner);
@@ -407,6 +455,8 @@ HRESULT CFxAcadUtility::PolarPoint(VARIANT Point, double Angle, double Distance,
         return E_FAIL;
     if (!inputPoint)
         return E_INVALIDARG;
+    if (!std::isfinite(Angle) || !std::isfinite(Distance))
+        return FxReportError(E_INVALIDARG, u"an angle and a distance are finite numbers");
     OdGePoint3d point;
     const HRESULT hr = VariantToPoint3d(Point, point);
     if (FAILED(hr))
@@ -491,9 +541,7 @@ HRESULT CFxAcadUtility::GetEntity(IDispatch** Object, VARIANT* PickedPoint, VARI
     CFxString prompt;
     if (!Object || !PickedPoint || !PromptOf(Prompt, prompt))
         return E_INVALIDARG;
-    // What the user types answers the request, also when no command runs.
-    const FxRequestParserScope typed(m_document);
-    return FxAcadGuarded([&]() -> HRESULT {
+    return AskUser([&]() -> HRESULT {
         CFxUserIO* io = UserIO();
         // The temporary set is deleted on every path, an SDK error included.
         std::unique_ptr<CFxSelectionSet> set(m_document->CreateSelectionSet(false, false));
@@ -525,6 +573,9 @@ HRESULT CFxAcadUtility::GetEntity(IDispatch** Object, VARIANT* PickedPoint, VARI
 HRESULT CFxAcadUtility::Prompt(BSTR Message) {
     if (!m_document)
         return E_FAIL;
+    // Written into another party's waiting prompt, the text would break its line.
+    if (const HRESULT busy = FxAcadClaimCommandLine(); FAILED(busy))
+        return busy;
     return FxAcadGuarded([&] {
         UserIO()->Write(TextOf(Message));
         return S_OK;

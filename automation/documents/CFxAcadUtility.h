@@ -67,6 +67,9 @@ private:
     template <class Format> HRESULT FormattedText(BSTR* out, Format format);
     // The common frame of the requests with a prompt and an out value: request(prompt) runs guarded.
     template <class Request> HRESULT PromptRequest(const VARIANT& prompt, const void* out, Request request);
+    // The frame every request that waits for input runs in: the command line claimed, the
+    // document held and a parser for typed answers, request() guarded.
+    template <class Request> HRESULT AskUser(Request request);
     // The common frame of the requests with a numeric out value and a base point.
     template <class Request>
     HRESULT BasePointRequest(const VARIANT& point, const VARIANT& prompt, void* out, Request request);

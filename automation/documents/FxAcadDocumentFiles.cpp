@@ -14,6 +14,7 @@
 #include "CFxImport.h"
 #include "CFxSetVarValidator.h"
 #include "CFxSystemServices.h"
+#include "FxAcadGuarded.h"
 #include "FxAcadPointConversions.h"
 #include "FxErrorDescription.h"
 #include "FxOpenFailure.h"
@@ -37,13 +38,14 @@
 #include <QWidget>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
 namespace {
 
 bool IsMissing(const VARIANT& value) {
-    return value.vt == VT_EMPTY || value.vt == VT_ERROR;
+    return FxIsOmittedOrEmpty(value);
 }
 
 OdString ToOd(BSTR text) {
@@ -410,6 +412,10 @@ HRESULT CFxAcadDocument::Close(VARIANT SaveChanges, VARIANT FileName) {
 }
 
 HRESULT CFxAcadDocument::SendCommand(BSTR Command) {
+    // The text is typed at the command line: never into a prompt that another party's request
+    // waits at.
+    if (const HRESULT busy = FxAcadClaimCommandLine(); FAILED(busy))
+        return busy;
     return WithDocument([&]() -> HRESULT {
         // The whole text is run, as a menu macro would be.
         const OdString text = ToOd(Command);
@@ -566,12 +572,21 @@ HRESULT CFxAcadDocument::LoadShapeFile(BSTR FullName) {
     return WithDocument([&]() -> HRESULT {
         const OdString name = ToOd(FullName);
         if (name.isEmpty())
-            return E_INVALIDARG;
+            return FxReportError(E_INVALIDARG, u"no file name was given");
         CFxDatabase* database = m_document->GetFxDatabase();
         // The drawing's host services are the program's, which search the support folders.
         OdDbHostAppServices* host = database->appServices();
-        if (!host || host->findFile(name, nullptr, OdDbBaseHostAppServices::kDefault).isEmpty())
-            return E_INVALIDARG;
+        const OdString found =
+            host ? host->findFile(name, nullptr, OdDbBaseHostAppServices::kDefault) : OdString();
+        const QString path = QString::fromUtf16(name.c_str(), name.getLength());
+        if (found.isEmpty())
+            return FxReportError(
+                E_INVALIDARG,
+                FxOpenFailureText(path, QStringLiteral("no such file, here or in the support folders"))
+                    .toStdU16String());
+        const QString reason = FxFileOpenReason(QString::fromUtf16(found.c_str(), found.getLength()));
+        if (!reason.isEmpty())
+            return FxReportError(E_FAIL, FxOpenFailureText(path, reason).toStdU16String());
         OdDbTextStyleTablePtr table =
             OdDbTextStyleTable::cast(database->getTextStyleTableId().openObject(OdDb::kForWrite));
         if (table.isNull())
@@ -584,6 +599,8 @@ HRESULT CFxAcadDocument::LoadShapeFile(BSTR FullName) {
     });
 }
 
+// Every failure names the file and the reason: a name that is missing or no readable file, a kind
+// that is no drawing, and a drawing the reader could not read.
 HRESULT CFxAcadDocument::Import(BSTR FileName, VARIANT InsertionPoint, double ScaleFactor, IDispatch**) {
     return WithDocument([&]() -> HRESULT {
         // The point is checked but not used: the import places the file at the origin.
@@ -591,18 +608,34 @@ HRESULT CFxAcadDocument::Import(BSTR FileName, VARIANT InsertionPoint, double Sc
         const HRESULT hr = VariantToPoint3d(InsertionPoint, point);
         if (FAILED(hr))
             return hr;
+        if (!std::isfinite(ScaleFactor) || ScaleFactor <= 0.0)
+            return FxReportError(E_INVALIDARG, u"a scale factor is a finite number above 0");
         const OdString name = ToOd(FileName);
-        const CFxImportInfo info(m_document, QString::fromUtf16(name.c_str(), name.getLength()), ScaleFactor);
+        const QString path = QString::fromUtf16(name.c_str(), name.getLength());
+        if (path.isEmpty())
+            return FxReportError(E_INVALIDARG, u"no file name was given");
+        // A file of another kind is refused as an argument, named with the system's reason where
+        // it has one (a device, a missing file).
+        const QString reason = FxFileOpenReason(path);
+        const CFxImportInfo info(m_document, path, ScaleFactor);
         if (info.GetFormat() == CFxImportInfo::kUnknown)
-            return E_INVALIDARG;
-        // A file that could not be brought in is reported, not taken as imported. A file the system
-        // refuses is named with the reason; one that is no drawing was named by the reader's box.
+            return FxReportError(
+                E_INVALIDARG,
+                FxOpenFailureText(path, reason.isEmpty()
+                                            ? QStringLiteral("only DXF and DWG drawings are imported")
+                                            : reason)
+                    .toStdU16String());
+        if (!reason.isEmpty())
+            return FxReportError(E_FAIL, FxOpenFailureText(path, reason).toStdU16String());
+        FxTakeOpenFailure();
         if (CFxImport::Import(info))
             return S_OK;
-        const QString path = QString::fromUtf16(name.c_str(), name.getLength());
-        const QString reason = FxFileOpenReason(path);
-        return reason.isEmpty() ? E_FAIL
-                                : FxReportError(E_FAIL, FxOpenFailureText(path, reason).toStdU16String());
+        // The reader's own words where it left some, else what is known.
+        const QString failure = FxTakeOpenFailure();
+        return FxReportError(
+            E_FAIL,
+            (failure.isEmpty() ? FxOpenFailureText(path, QStringLiteral("it could not be read")) : failure)
+                .toStdU16String());
     });
 }
 

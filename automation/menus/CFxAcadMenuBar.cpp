@@ -28,20 +28,16 @@ void CFxAcadMenuBar::MenuItemErased(CFxUIMenuItem* item) {
     wrapper->Release();
 }
 
-// Only positions count on the bar; a null out pointer is refused before anything is looked up.
+// A menu by its name or its position on the bar; a null out pointer is refused before anything is
+// looked up.
 HRESULT CFxAcadMenuBar::Item(VARIANT Index, IAcadPopupMenu** pItem) {
-    unsigned short position = 0;
-    const HRESULT converted = FxAcadMenuPosition(Index, &position);
-    if (FAILED(converted))
-        return converted;
     if (!pItem)
         return E_INVALIDARG;
     *pItem = nullptr;
     return FxAcadMenuGuarded([&]() -> HRESULT {
-        CFxUIMenuItemCollection* bar = FxAcadMenuBarMenus();
-        CFxUIMenuItem* menu = bar ? bar->GetItem(position) : nullptr;
-        if (!menu)
-            return FxReportNoItem(Index);
+        CFxUIMenuItem* menu = nullptr;
+        if (const HRESULT hr = FxAcadLookUpIn(Index, FxAcadMenuBarMenus(), &menu); FAILED(hr))
+            return hr;
         CComObject<CFxAcadPopupMenu>* wrapper = nullptr;
         bool made = false;
         const HRESULT hr = FxAcadMenuCachedWrapper(m_cache, menu, &wrapper, &made);

@@ -3,7 +3,9 @@
 #include "CFxAcadApplication.h"
 #include "CFxAcadMenuGroup.h"
 #include "FxAcadMenuSupport.h"
+#include "FxErrorDescription.h"
 #include "FxItemLookup.h"
+#include "FxOpenFailure.h"
 
 #include <memory>
 
@@ -52,17 +54,33 @@ void CFxAcadMenuGroups::GroupErased(CFxUIGroup* group) {
     wrapper->SetParent(nullptr);
 }
 
+// A group by its name or its position in name order.
 HRESULT CFxAcadMenuGroups::Item(VARIANT Index, IAcadMenuGroup** pItem) {
-    const auto guard = [](auto body) { return FxAcadMenuGuarded(body); };
-    return FxAcadMenuItemAt(Index, pItem, guard, [&](unsigned short position) -> HRESULT {
+    if (!pItem)
+        return E_INVALIDARG;
+    *pItem = nullptr;
+    return FxAcadMenuGuarded([&]() -> HRESULT {
         CFxUIGroup* group = nullptr;
-        ForEachGroup(FxAcadMenuModel(), [&](CFxUIGroup* current, int at) {
-            if (at == position)
-                group = current;
-            return !group;
-        });
-        if (!group)
-            return FxReportNoItem(Index);
+        const HRESULT found = FxLookUpItem(
+            Index,
+            [&](const std::u16string& name) {
+                ForEachGroup(FxAcadMenuModel(), [&](CFxUIGroup* current, int) {
+                    if (current->GetName().compare(CFxString(name)) == 0)
+                        group = current;
+                    return !group;
+                });
+                return group != nullptr;
+            },
+            [&](long position) {
+                ForEachGroup(FxAcadMenuModel(), [&](CFxUIGroup* current, int at) {
+                    if (at == position)
+                        group = current;
+                    return !group && at < position;
+                });
+                return group != nullptr;
+            });
+        if (FAILED(found))
+            return found;
         CComObject<CFxAcadMenuGroup>* wrapper = nullptr;
         HRESULT hr = FxAcadMenuCachedWrapper(m_cache, group, &wrapper);
         if (FAILED(hr))
@@ -107,9 +125,22 @@ HRESULT CFxAcadMenuGroups::Load(BSTR MenuFileName, VARIANT, IAcadMenuGroup** pMe
     *pMenuGroup = nullptr;
     return FxAcadMenuGuarded([&] {
         CFxUI* ui = FxAcadMenuModel();
-        CFxUIGroup* loaded = nullptr;
-        if (!ui || !ui->LoadFile(FxAcadString(MenuFileName), loaded))
+        if (!ui)
             return E_FAIL;
-        return S_OK;
+        const CFxString file = FxAcadString(MenuFileName);
+        if (file.isEmpty())
+            return FxReportError(E_INVALIDARG, u"no file name was given");
+        CFxUIGroup* loaded = nullptr;
+        if (ui->LoadFile(file, loaded))
+            return S_OK;
+        // The file and the reason, whatever the loader made of it.
+        const QString reason = FxFileOpenReason(file.toQString());
+        return FxReportError(
+            E_FAIL,
+            FxOpenFailureText(file.toQString(),
+                              reason.isEmpty()
+                                  ? QStringLiteral("it is no customization or menu file that can be read")
+                                  : reason)
+                .toStdU16String());
     });
 }

@@ -120,7 +120,7 @@ HRESULT CFxAcadPopupMenu::AddEntry(unsigned short position, CFxUIMenuItem* entry
 template <class Out, class Body>
 HRESULT CFxAcadPopupMenu::AtPosition(const VARIANT& index, Out** out, Body body) {
     const auto guard = [this](auto guarded) { return WithItem(guarded); };
-    return FxAcadMenuItemAt(index, out, guard, body);
+    return FxAcadMenuInsertAt(index, out, guard, body);
 }
 
 HRESULT CFxAcadPopupMenu::AddItemEntry(unsigned short position, CFxUIMenuItem* entry,
@@ -132,12 +132,15 @@ HRESULT CFxAcadPopupMenu::AddItemEntry(unsigned short position, CFxUIMenuItem* e
     return wrapper->QueryInterface(IID_IAcadPopupMenuItem, reinterpret_cast<void**>(out));
 }
 
+// An entry by its label or its position.
 HRESULT CFxAcadPopupMenu::Item(VARIANT Index, IAcadPopupMenuItem** pItem) {
-    return AtPosition(Index, pItem, [&](unsigned short position) -> HRESULT {
-        CFxUIMenuItemCollection* entries = m_item->GetSubItems();
-        CFxUIMenuItem* entry = entries ? entries->GetItem(position) : nullptr;
-        if (!entry)
-            return FxReportNoItem(Index);
+    if (!pItem)
+        return E_INVALIDARG;
+    *pItem = nullptr;
+    return WithItem([&]() -> HRESULT {
+        CFxUIMenuItem* entry = nullptr;
+        if (const HRESULT found = FxAcadLookUpIn(Index, m_item->GetSubItems(), &entry); FAILED(found))
+            return found;
         ItemWrapper* wrapper = nullptr;
         const HRESULT hr = WrapperOf(entry, &wrapper);
         if (FAILED(hr))

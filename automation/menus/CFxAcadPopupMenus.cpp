@@ -4,6 +4,7 @@
 #include "CFxAcadPopupMenu.h"
 #include "CFxSystemServices.h"
 #include "CFxUICOMMenuItemImpl.h"
+#include "FxErrorDescription.h"
 #include "FxItemLookup.h"
 
 #include <memory>
@@ -99,15 +100,11 @@ HRESULT CFxAcadPopupMenus::HandOut(MenuWrapper* wrapper, CFxUIMenuItem* menu, IA
 HRESULT CFxAcadPopupMenus::Item(VARIANT Index, IAcadPopupMenu** pItem) {
     if (!pItem)
         return E_INVALIDARG;
-    FxAcadMenuIndex index;
-    const HRESULT converted = FxAcadMenuPositionOrName(Index, &index);
-    if (FAILED(converted))
-        return converted;
     *pItem = nullptr;
     return FxAcadMenuGuarded([&]() -> HRESULT {
-        CFxUIMenuItem* menu = FxAcadFindMenu(m_menus, index);
-        if (!menu)
-            return FxReportNoItem(Index);
+        CFxUIMenuItem* menu = nullptr;
+        if (const HRESULT hr = FxAcadLookUpIn(Index, m_menus, &menu); FAILED(hr))
+            return hr;
         const auto found = m_cache.find(menu);
         MenuWrapper* wrapper = found == m_cache.end() ? nullptr : found->second;
         if (!wrapper) {
@@ -182,10 +179,7 @@ HRESULT CFxAcadPopupMenus::InsertMenuInMenuBar(BSTR MenuName, VARIANT Index) {
     if (FAILED(converted))
         return converted;
     return FxAcadMenuGuarded([&]() -> HRESULT {
-        FxAcadMenuIndex name;
-        name.byName = true;
-        name.name = FxAcadString(MenuName);
-        CFxUIMenuItem* menu = FxAcadFindMenu(m_menus, name);
+        CFxUIMenuItem* menu = FxAcadFindMenuNamed(m_menus, FxAcadString(MenuName));
         if (!menu)
             return S_OK;
         CFxUIMenuItemCollection* bar = FxAcadMenuBarMenus(true);
@@ -199,15 +193,17 @@ HRESULT CFxAcadPopupMenus::InsertMenuInMenuBar(BSTR MenuName, VARIANT Index) {
 }
 
 HRESULT CFxAcadPopupMenus::RemoveMenuFromMenuBar(VARIANT Index) {
-    FxAcadMenuIndex index;
-    const HRESULT converted = FxAcadMenuPositionOrName(Index, &index);
-    if (FAILED(converted))
-        return converted;
     return FxAcadMenuGuarded([&]() -> HRESULT {
         CFxUIMenuItemCollection* bar = FxAcadMenuBarMenus(true);
-        CFxUIMenuItem* menu = FxAcadFindMenu(bar, index);
-        if (!menu)
+        // A menu that is not on the bar is already off it.
+        CFxUIMenuItem* menu = nullptr;
+        const HRESULT found = FxAcadLookUpIn(Index, bar, &menu);
+        if (found == DISP_E_BADINDEX) {
+            FxTakeErrorDescription();
             return S_OK;
+        }
+        if (FAILED(found))
+            return found;
         bar->Remove(menu);
         FxAcadRebuildMenuBar();
         return S_OK;

@@ -44,13 +44,15 @@ HRESULT CFxAcadToolbar::WrapperOf(CFxUIToolbarItem* entry, CComObject<CFxAcadToo
     return FxAcadMenuCachedWrapper(m_cache, entry, wrapper);
 }
 
+// A button by its name or its position.
 HRESULT CFxAcadToolbar::Item(VARIANT Index, IAcadToolbarItem** pItem) {
-    const auto guard = [this](auto body) { return OnToolbar(body); };
-    return FxAcadMenuItemAt(Index, pItem, guard, [&](unsigned short position) -> HRESULT {
-        CFxUIToolbarItemCollection* entries = m_toolbar->GetSubItems();
-        CFxUIToolbarItem* entry = entries ? entries->GetItem(position) : nullptr;
-        if (!entry)
-            return FxReportNoItem(Index);
+    if (!pItem)
+        return E_INVALIDARG;
+    *pItem = nullptr;
+    return OnToolbar([&]() -> HRESULT {
+        CFxUIToolbarItem* entry = nullptr;
+        if (const HRESULT found = FxAcadLookUpIn(Index, m_toolbar->GetSubItems(), &entry); FAILED(found))
+            return found;
         CComObject<CFxAcadToolbarItem>* wrapper = nullptr;
         HRESULT hr = WrapperOf(entry, &wrapper);
         if (FAILED(hr))
@@ -184,7 +186,7 @@ HRESULT CFxAcadToolbar::Float(int, int, int) {
 template <class Prepare>
 HRESULT CFxAcadToolbar::InsertEntry(const VARIANT& index, IAcadToolbarItem** out, Prepare prepare) {
     const auto guard = [this](auto body) { return OnToolbar(body); };
-    return FxAcadMenuItemAt(index, out, guard, [&](unsigned short position) -> HRESULT {
+    return FxAcadMenuInsertAt(index, out, guard, [&](unsigned short position) -> HRESULT {
         auto* entries = dynamic_cast<CFxUIToolbarItemCollectionImpl*>(m_toolbar->GetSubItems());
         if (!entries)
             return E_FAIL;

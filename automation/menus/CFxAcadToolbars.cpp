@@ -50,33 +50,15 @@ void CFxAcadToolbars::ToolbarItemErased(CFxUIToolbarItem* item) {
     wrapper->Release();
 }
 
-HRESULT CFxAcadToolbars::Find(const VARIANT& index, CFxUIToolbarItem*& toolbar) const {
-    toolbar = nullptr;
-    FxAcadMenuIndex converted;
-    const HRESULT hr = FxAcadMenuPositionOrName(index, &converted);
-    if (FAILED(hr))
-        return hr;
-    if (!converted.byName) {
-        toolbar = m_toolbars ? m_toolbars->GetItem(converted.position) : nullptr;
-        return S_OK;
-    }
-    for (int i = 0; m_toolbars && i < m_toolbars->GetCount() && !toolbar; ++i)
-        if (m_toolbars->GetItem(i)->GetName() == converted.name)
-            toolbar = m_toolbars->GetItem(i);
-    return S_OK;
-}
-
 HRESULT CFxAcadToolbars::Item(VARIANT Index, IAcadToolbar** pItem) {
     if (!pItem)
         return E_INVALIDARG;
     return FxAcadMenuGuarded([&] {
         CFxUIToolbarItem* toolbar = nullptr;
-        HRESULT hr = Find(Index, toolbar);
+        *pItem = nullptr;
+        HRESULT hr = FxAcadLookUpIn(Index, m_toolbars, &toolbar);
         if (FAILED(hr))
             return hr;
-        *pItem = nullptr;
-        if (!toolbar)
-            return FxReportNoItem(Index);
         CComObject<CFxAcadToolbar>* wrapper = nullptr;
         const auto found = m_cache.find(toolbar);
         if (found != m_cache.end()) {

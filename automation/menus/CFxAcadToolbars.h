@@ -47,8 +47,6 @@ public:
 private:
     using Cache = std::map<CFxUIToolbarItem*, CComObject<CFxAcadToolbar>*>;
 
-    // The toolbar at a position, else the first one of that name.
-    HRESULT Find(const VARIANT& index, CFxUIToolbarItem*& toolbar) const;
     // Takes a run-time toolbar out of its group's list and every workspace, then deletes it.
     static void RemoveRuntimeToolbar(CFxUIToolbarItem* toolbar);
 

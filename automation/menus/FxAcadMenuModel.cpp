@@ -3,7 +3,10 @@
 #include "CFxSystemServices.h"
 #include "CFxUIImpl.h"
 #include "FxAtlEnum.h"
+#include "FxErrorDescription.h"
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace {
@@ -103,35 +106,24 @@ void FxAcadRebuildMenuBar() {
 
 HRESULT FxAcadMenuPosition(const VARIANT& index, unsigned short* position) {
     CComVariant converted;
-    const HRESULT hr = VariantChangeType(&converted, &index, 0, VT_UI2);
+    const HRESULT hr = VariantChangeType(&converted, &index, 0, VT_R8);
     if (FAILED(hr))
-        return hr;
-    *position = converted.uiVal;
+        return FxReportError(hr, u"a position is a number of 0 or more");
+    if (std::isnan(converted.dblVal) || converted.dblVal < 0)
+        return FxReportError(E_INVALIDARG, u"a position is a number of 0 or more");
+    constexpr double kLast = 0xFFFF;
+    *position = static_cast<unsigned short>(std::min(std::nearbyint(converted.dblVal), kLast));
     return S_OK;
 }
 
-HRESULT FxAcadMenuPositionOrName(const VARIANT& index, FxAcadMenuIndex* converted) {
-    if (SUCCEEDED(FxAcadMenuPosition(index, &converted->position))) {
-        converted->byName = false;
-        return S_OK;
-    }
-    CComVariant text;
-    const HRESULT hr = VariantChangeType(&text, &index, 0, VT_BSTR);
-    if (FAILED(hr))
-        return hr;
-    converted->byName = true;
-    converted->name = FxAcadString(text.bstrVal);
-    return S_OK;
+bool FxAcadIsNamed(const CFxString& itemName, const std::u16string& name) {
+    return itemName.compare(CFxString(name)) == 0;
 }
 
-CFxUIMenuItem* FxAcadFindMenu(CFxUIMenuItemCollection* menus, const FxAcadMenuIndex& index) {
-    if (!menus)
-        return nullptr;
-    if (!index.byName)
-        return menus->GetItem(index.position);
-    for (int i = 0; i < menus->GetCount(); ++i) {
+CFxUIMenuItem* FxAcadFindMenuNamed(CFxUIMenuItemCollection* menus, const CFxString& name) {
+    for (int i = 0; menus && i < menus->GetCount(); ++i) {
         CFxUIMenuItem* item = menus->GetItem(i);
-        if (item && item->GetName().compare(index.name) == 0)
+        if (item && item->GetName().compare(name) == 0)
             return item;
     }
     return nullptr;

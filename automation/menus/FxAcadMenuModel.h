@@ -5,9 +5,11 @@
 #include "CFxString.h"
 #include "CFxUI.h"
 #include "FxAtlCom.h"
+#include "FxItemLookup.h"
 #include "OdError.h"
 
 #include <map>
+#include <string>
 #include <new>
 
 // The menu list of the main window's menu bar: the menus the bar is built from, else those of the
@@ -17,18 +19,33 @@ CFxUIMenuItemCollection* FxAcadMenuBarMenus(bool forChange = false);
 // Builds the main window's menu bar again from the model.
 void FxAcadRebuildMenuBar();
 
-// An index argument converted to a position counted from 0, or else to a name.
-struct FxAcadMenuIndex {
-    bool byName = false;
-    unsigned short position = 0;
-    CFxString name;
-};
-// Positions only: the conversion's HRESULT on failure.
+// The position where an entry or a menu is put: 0 or more (a position past the end puts it at
+// the end); a value that is no number answers the conversion's error, a negative one
+// E_INVALIDARG, both with words.
 HRESULT FxAcadMenuPosition(const VARIANT& index, unsigned short* position);
-// A position first, then a name: the second conversion's HRESULT when both fail.
-HRESULT FxAcadMenuPositionOrName(const VARIANT& index, FxAcadMenuIndex* converted);
-// The item of the list at the position, or the first one with exactly that name; null when none.
-CFxUIMenuItem* FxAcadFindMenu(CFxUIMenuItemCollection* menus, const FxAcadMenuIndex& index);
+// Whether a model item goes by the name: exactly, mnemonic markers included ("&File").
+bool FxAcadIsNamed(const CFxString& itemName, const std::u16string& name);
+// The one lookup of an Item argument over a model list (a group's menus or toolbars, the menu
+// bar, a menu's entries, a toolbar's buttons): the first member with that name, else the member
+// at that position; DISP_E_BADINDEX with words that name the index when none (FxLookUpItem).
+template <class List, class Member> HRESULT FxAcadLookUpIn(const VARIANT& index, List* list, Member** found) {
+    *found = nullptr;
+    const int count = list ? list->GetCount() : 0;
+    return FxLookUpItem(
+        index,
+        [&](const std::u16string& name) {
+            for (int i = 0; i < count && !*found; ++i)
+                if (Member* member = list->GetItem(i); member && FxAcadIsNamed(member->GetName(), name))
+                    *found = member;
+            return *found != nullptr;
+        },
+        [&](long position) {
+            *found = position < count ? list->GetItem(static_cast<int>(position)) : nullptr;
+            return *found != nullptr;
+        });
+}
+// The first item of the list with exactly that name, or null.
+CFxUIMenuItem* FxAcadFindMenuNamed(CFxUIMenuItemCollection* menus, const CFxString& name);
 // The first item of the list with exactly that UID, or null.
 CFxUIMenuItem* FxAcadFindMenuByUID(CFxUIMenuItemCollection* menus, const CFxString& uid);
 
@@ -56,10 +73,10 @@ template <class Body> HRESULT FxAcadMenuGuardedOn(const void* bound, Body body) 
     return FxAcadMenuGuarded(body);
 }
 
-// The frame of an Item(Index) call: the out pointer is checked, the index converted to a
-// position, the out pointer cleared, and then lookup(position) runs under guard.
-template <class Out, class Guard, class Lookup>
-HRESULT FxAcadMenuItemAt(const VARIANT& index, Out** out, Guard guard, Lookup lookup) {
+// The frame of a call that puts something at a position: the out pointer is checked, the index
+// converted to a position, the out pointer cleared, and then insert(position) runs under guard.
+template <class Out, class Guard, class Insert>
+HRESULT FxAcadMenuInsertAt(const VARIANT& index, Out** out, Guard guard, Insert insert) {
     if (!out)
         return E_INVALIDARG;
     unsigned short position = 0;
@@ -67,7 +84,7 @@ HRESULT FxAcadMenuItemAt(const VARIANT& index, Out** out, Guard guard, Lookup lo
     if (FAILED(converted))
         return converted;
     *out = nullptr;
-    return guard([&]() -> HRESULT { return lookup(position); });
+    return guard([&]() -> HRESULT { return insert(position); });
 }
 
 // The cache's wrapper of key; on a miss a wrapper is made and cached with a reference the cache

@@ -89,6 +89,9 @@ public:
     using ServeHook = std::function<HRESULT(const ClientCall& call)>;
     static void SetServeHook(ServeHook hook);
 
+    // The bus name of the client whose call is served innermost; empty while none is.
+    QString ServedCaller() const { return m_served.empty() ? QString() : m_served.back().caller; }
+
     // References that other processes hold on objects of this one.
     int RemoteHolderCount() const;
 

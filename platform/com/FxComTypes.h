@@ -50,6 +50,8 @@ constexpr HRESULT CO_E_OBJNOTREG = MakeHResult(0x800401FB);
 constexpr HRESULT CO_E_OBJISREG = MakeHResult(0x800401FC);
 constexpr HRESULT REGDB_E_CLASSNOTREG = MakeHResult(0x80040154);
 constexpr HRESULT E_ABORT = MakeHResult(0x80004004);
+// The server is busy with another caller: a call that may work when tried again later.
+constexpr HRESULT RPC_E_SERVERCALL_RETRYLATER = MakeHResult(0x8001010A);
 constexpr HRESULT E_HANDLE = MakeHResult(0x80070006);
 constexpr HRESULT CLASS_E_NOAGGREGATION = MakeHResult(0x80040110);
 constexpr HRESULT CLASS_E_CLASSNOTAVAILABLE = MakeHResult(0x80040111);

@@ -31,38 +31,51 @@ HRESULT NoItemAt(long position) {
     return NoItem(Tr("no item at position %1").arg(position));
 }
 
-} // namespace
-
-HRESULT FxReportNoItem(const VARIANT& index) {
-    CComVariant text;
-    if ((index.vt & ~VT_BYREF) == VT_BSTR && SUCCEEDED(VariantChangeType(&text, &index, 0, VT_BSTR)))
-        return NoItemNamed(text.bstrVal ? std::u16string(text.bstrVal, SysStringLen(text.bstrVal))
-                                        : std::u16string());
-    CComVariant position;
-    if (SUCCEEDED(VariantChangeType(&position, &index, 0, VT_I4)))
-        return NoItemAt(position.lVal);
-    return NoItem(Tr("no item with that index"));
+// A number that is no position of any collection (negative, too large for one, or a NaN), as the
+// words show it.
+HRESULT NoItemAtNumber(const VARIANT& index) {
+    CComVariant number;
+    if (FAILED(VariantChangeType(&number, &index, 0, VT_R8)))
+        return NoItem(Tr("no item with that index"));
+    return NoItem(Tr("no item at position %1").arg(number.dblVal, 0, 'g', 17));
 }
+
+HRESULT NotAnIndex() {
+    return FxReportError(DISP_E_TYPEMISMATCH,
+                         Tr("an index is a position counted from 0 or a name").toStdU16String());
+}
+
+bool IsText(const VARIANT& index) {
+    return (index.vt & ~VT_BYREF) == VT_BSTR;
+}
+
+} // namespace
 
 HRESULT FxLookUpItem(const VARIANT& index, const std::function<bool(const std::u16string& name)>& byName,
                      const std::function<bool(long position)>& byPosition) {
-    const bool isText = (index.vt & ~VT_BYREF) == VT_BSTR;
-    std::u16string name;
-    if (isText) {
+    if (IsText(index)) {
         CComVariant text;
         const HRESULT hr = VariantChangeType(&text, &index, 0, VT_BSTR);
         if (FAILED(hr))
             return hr;
-        if (text.bstrVal)
-            name.assign(text.bstrVal, SysStringLen(text.bstrVal));
+        const std::u16string name =
+            text.bstrVal ? std::u16string(text.bstrVal, SysStringLen(text.bstrVal)) : std::u16string();
         if (byName && byName(name))
             return S_OK;
+        // A text that names nothing may still read as a position ("2").
+        CComVariant position;
+        if (SUCCEEDED(VariantChangeType(&position, &index, 0, VT_I4)) && position.lVal >= 0 &&
+            byPosition(position.lVal))
+            return S_OK;
+        return NoItemNamed(name);
     }
+    CComVariant number;
+    if (FAILED(VariantChangeType(&number, &index, 0, VT_R8)))
+        return NotAnIndex();
     CComVariant position;
-    const HRESULT converted = VariantChangeType(&position, &index, 0, VT_I4);
-    if (FAILED(converted))
-        return isText && byName ? NoItemNamed(name) : converted;
+    if (FAILED(VariantChangeType(&position, &index, 0, VT_I4)))
+        return NoItemAtNumber(index);
     if (position.lVal >= 0 && byPosition(position.lVal))
         return S_OK;
-    return isText && byName ? NoItemNamed(name) : NoItemAt(position.lVal);
+    return NoItemAt(position.lVal);
 }

@@ -1,6 +1,8 @@
 // The lookup of a collection's Item argument, one rule for every collection: a text names a member
 // by name, and a text that names none but reads as a number, or a number, is a position counted
-// from 0. A lookup that finds nothing answers DISP_E_BADINDEX with words that name the index.
+// from 0. A lookup that finds nothing (a name no member has, a position below 0, at or past the
+// count, or too large for any collection) answers DISP_E_BADINDEX with words that name the index;
+// an index that is neither a number nor a text (an object, an array) DISP_E_TYPEMISMATCH.
 #pragma once
 
 #include "FxOleAuto.h"
@@ -9,9 +11,9 @@
 #include <string>
 #include <vector>
 
-// byName (null for a collection without names) and byPosition answer whether they found a member,
-// and keep it. S_OK when one did; DISP_E_BADINDEX when neither did; the conversion's failure for
-// an argument that is no number and, where there are no names, no text that reads as one.
+// byName (null for a collection without names) and byPosition (asked only for positions of 0 or
+// more) answer whether they found a member, and keep it. S_OK when one did; else the failure
+// above, with its words.
 HRESULT FxLookUpItem(const VARIANT& index, const std::function<bool(const std::u16string& name)>& byName,
                      const std::function<bool(long position)>& byPosition);
 
@@ -26,7 +28,3 @@ HRESULT FxLookUpItemIn(const VARIANT& index, const std::vector<Member>& members,
         return true;
     });
 }
-
-// DISP_E_BADINDEX, with words that name the index: `no item named "X"` for a text, `no item at
-// position N` for a number. For a collection whose own rule found nothing.
-HRESULT FxReportNoItem(const VARIANT& index);

@@ -107,6 +107,16 @@ HRESULT VariantCopy(VARIANT* destination, const VARIANT* source);
 // Copy that dereferences a VT_BYREF source.
 HRESULT VariantCopyInd(VARIANT* destination, const VARIANT* source);
 
+// An optional argument that the caller left out: a client and the dispatcher pass it as VT_ERROR
+// (DISP_E_PARAMNOTFOUND). The member takes it as absent.
+inline bool FxIsOmitted(const VARIANT& value) {
+    return value.vt == VT_ERROR;
+}
+// Left out, or given as nothing at all (VT_EMPTY).
+inline bool FxIsOmittedOrEmpty(const VARIANT& value) {
+    return value.vt == VT_EMPTY || FxIsOmitted(value);
+}
+
 // Converts `source` to `vt` into `destination` (which may be `source`):
 // numbers are range-checked (DISP_E_OVERFLOW), doubles round half to even into
 // integers, text is read in the C locale with surrounding blanks, booleans are

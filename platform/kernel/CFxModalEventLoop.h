@@ -8,6 +8,7 @@
 #include "OdResBuf.h"
 
 #include <QEventLoop>
+#include <QString>
 
 #include <exception>
 
@@ -24,6 +25,17 @@ public:
     void SetAcceptRelease(bool accept) { m_acceptRelease = accept; }
     const OdResBufPtr& GetResult() const { return m_result; }
     bool IsDone() const { return m_done; }
+    // Who waits: empty for the person at the window (or a script), else the automation client
+    // whose call made the request. Taken when the loop is made.
+    const QString& GetParty() const { return m_party; }
+    // Ends the wait as Escape would, from outside any event: its request answers RTCAN.
+    void Cancel() {
+        if (m_done)
+            return;
+        m_result = OdResBuf::newRb(OdResBuf::kRtCancel);
+        m_done = true;
+        exit(0);
+    }
     // The error that ended the loop, or null.
     std::exception_ptr GetError() const { return m_error; }
 
@@ -41,4 +53,5 @@ private:
     OdResBufPtr m_result;
     bool m_done = false;
     std::exception_ptr m_error;
+    QString m_party;
 };

@@ -148,13 +148,19 @@ TEST_F(ApplicationTest, WindowStateFollowsTheShowCommand) {
         {"hidden", SW_HIDE, acMin},
         {"shown", SW_SHOW, acNorm},
         {"minimize", SW_MINIMIZE, acMin},
-        {"unknown command", 42, acMin},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(application->put_WindowState(static_cast<AcWindowState>(c.put)), S_OK) << c.name;
         AcWindowState state = acNorm;
         ASSERT_EQ(application->get_WindowState(&state), S_OK) << c.name;
         EXPECT_EQ(state, c.expected) << c.name;
+    }
+    // A value that is no state nor show command is refused and changes nothing.
+    for (int refused : {-1, 12, 42, 99}) {
+        EXPECT_EQ(application->put_WindowState(static_cast<AcWindowState>(refused)), E_INVALIDARG) << refused;
+        AcWindowState state = acNorm;
+        ASSERT_EQ(application->get_WindowState(&state), S_OK);
+        EXPECT_EQ(state, acMin) << refused;
     }
 }
 

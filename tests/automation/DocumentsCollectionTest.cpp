@@ -57,10 +57,10 @@ TEST_F(DocumentsCollectionTest, IndexConversionsAnswerTheirOwnErrors) {
         VARIANT index;
         HRESULT expected;
     };
-    for (Case c :
-         {Case{"the string 0", Bstr(u"0"), S_OK}, Case{"a file name", Bstr(u"a.dxf"), DISP_E_TYPEMISMATCH},
-          Case{"-1", Index(-1), DISP_E_BADINDEX}, Case{"65536", Index(65536), DISP_E_BADINDEX},
-          Case{"no document there", Index(1), DISP_E_BADINDEX}}) {
+    for (Case c : {Case{"the string 0", Bstr(u"0"), S_OK},
+                   Case{"a name no drawing has", Bstr(u"nope.dxf"), DISP_E_BADINDEX},
+                   Case{"-1", Index(-1), DISP_E_BADINDEX}, Case{"65536", Index(65536), DISP_E_BADINDEX},
+                   Case{"no document there", Index(1), DISP_E_BADINDEX}}) {
         CComPtr<IAcadDocument> item;
         EXPECT_EQ(documents->Item(c.index, &item), c.expected) << c.name;
         VariantClear(&c.index);

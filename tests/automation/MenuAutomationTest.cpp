@@ -213,7 +213,13 @@ TEST_F(MenuAutomationTest, TheMenuBarHandsOutTheMenuAtAPositionWithoutParent) {
     CComPtr<IAcadPopupMenu> none;
     EXPECT_EQ(bar->Item(Index(3), &none.p), DISP_E_BADINDEX);
     EXPECT_EQ(FxTakeErrorDescription(), u"no item at position 3");
-    EXPECT_EQ(bar->Item(Bstr(u"&File"), &none.p), DISP_E_TYPEMISMATCH);
+    CComPtr<IAcadPopupMenu> named;
+    EXPECT_EQ(bar->Item(Bstr(u"&File"), &named.p), S_OK) << "a menu on the bar by its name";
+    EXPECT_EQ(NameOf(named), "&File");
+    EXPECT_EQ(bar->Item(Bstr(u"Nothing"), &none.p), DISP_E_BADINDEX);
+    EXPECT_EQ(FxTakeErrorDescription(), u"no item named \"Nothing\"");
+    EXPECT_EQ(bar->Item(Index(-1), &none.p), DISP_E_BADINDEX);
+    EXPECT_EQ(bar->Item(Index(65536), &none.p), DISP_E_BADINDEX);
     EXPECT_EQ(bar->Item(Index(0), nullptr), E_INVALIDARG);
     CComPtr<IDispatch> parent;
     EXPECT_EQ(first->get_Parent(&parent.p), E_FAIL);

@@ -114,7 +114,8 @@ TEST_F(SelectionSetsTest, CountAndItemCoverExtensionSets) {
         {"a name", Bstr(u"mine"), S_OK},
         {"a name in other letter case", Bstr(u"MINE"), DISP_E_BADINDEX},
         {"a name no set has", Bstr(u"none"), DISP_E_BADINDEX},
-        {"-1", Int(-1), DISP_E_OVERFLOW},
+        {"-1", Int(-1), DISP_E_BADINDEX},
+        {"65536", Int(65536), DISP_E_BADINDEX},
         {"past the end", Int(3), DISP_E_BADINDEX},
     };
     for (auto c : cases) {
@@ -214,7 +215,8 @@ TEST_F(SelectionSetsTest, ItemsAddRemoveEraseAndDelete) {
     } items[] = {{Int(1), S_OK},
                  {Int(2), DISP_E_BADINDEX},
                  {Int(-1), DISP_E_BADINDEX},
-                 {Bstr(u"x"), DISP_E_TYPEMISMATCH}};
+                 {Bstr(u"x"), DISP_E_BADINDEX},
+                 {Int(70000), DISP_E_BADINDEX}};
     for (auto c : items) {
         CComPtr<IAcadEntity> entity;
         EXPECT_EQ(set->Item(c.index, &entity), c.result);

@@ -81,9 +81,15 @@ TEST_F(UtilityTest, UnboundMembersFailAndUnservedOnesAreNotImplemented) {
 TEST_F(UtilityTest, RequestsAnswerByStatus) {
     VARIANT prompt = Bstr(u"Number: ");
     int value = 42;
-    EXPECT_EQ(utility->GetInteger(Missing(), &value), E_INVALIDARG) << "omitted prompt";
+    VARIANT number;
+    VariantInit(&number);
+    number.vt = VT_I4;
+    EXPECT_EQ(utility->GetInteger(number, &value), E_INVALIDARG) << "a prompt that is no text";
     EXPECT_EQ(utility->GetInteger(prompt, nullptr), E_INVALIDARG);
     EXPECT_EQ(value, 42);
+    document->Queue({"8"});
+    EXPECT_EQ(utility->GetInteger(Missing(), &value), S_OK) << "a prompt left out is none";
+    EXPECT_EQ(value, 8);
 
     // No request has a default: Enter alone gives no value, for every kind of request.
     VARIANT base = Point(0, 0, 0);
@@ -128,12 +134,62 @@ TEST_F(UtilityTest, RequestsAnswerByStatus) {
     VARIANT point;
     VariantInit(&point);
     document->Queue({"3,4,5"});
-    EXPECT_EQ(utility->GetPoint(Missing(), prompt, &point), E_INVALIDARG) << "an omitted base point";
+    EXPECT_EQ(utility->GetPoint(Missing(), prompt, &point), S_OK) << "a base point left out is none";
+    EXPECT_EQ(PointOf(point), OdGePoint3d(3, 4, 5));
+    VariantClear(&point);
+    document->Queue({"7"});
+    EXPECT_EQ(utility->GetDistance(Missing(), Missing(), &real), S_OK) << "both left out";
+    EXPECT_DOUBLE_EQ(real, 7);
+    EXPECT_EQ(utility->GetCorner(Missing(), prompt, &point), E_INVALIDARG) << "a corner needs its first";
+    document->Queue({"3,4,5"});
     VARIANT empty;
     VariantInit(&empty);
     EXPECT_EQ(utility->GetPoint(empty, prompt, &point), S_OK) << "VT_EMPTY is the origin";
     EXPECT_EQ(PointOf(point), OdGePoint3d(3, 4, 5));
     VariantClear(&point);
+    VariantClear(&prompt);
+}
+
+// Keywords given as a text of words or as an array of variants that hold texts are taken alike;
+// any other list is refused and sets nothing.
+TEST_F(UtilityTest, KeywordsFromATextOrAnArrayOfVariants) {
+    VARIANT prompt = Bstr(u"Side: ");
+    int value = 0;
+    BSTR input = nullptr;
+    VARIANT text = Bstr(u"Up Down");
+    EXPECT_EQ(utility->InitializeUserInput(0, text), S_OK);
+    document->Queue({"Down"});
+    EXPECT_EQ(utility->GetInteger(prompt, &value), S_FALSE) << "a keyword of the text";
+    EXPECT_EQ(utility->GetInput(&input), S_OK);
+    EXPECT_EQ(CFxString(input), CFxString(u"Down"));
+    SysFreeString(input);
+
+    VARIANT list;
+    VariantInit(&list);
+    list.vt = VT_ARRAY | VT_VARIANT;
+    list.parray = SafeArrayCreateVector(VT_VARIANT, 0, 2);
+    for (LONG i = 0; i < 2; ++i) {
+        VARIANT word = Bstr(i == 0 ? u"Near" : u"Far");
+        SafeArrayPutElement(list.parray, &i, &word);
+        VariantClear(&word);
+    }
+    EXPECT_EQ(utility->InitializeUserInput(0, list), S_OK);
+    document->Queue({"Far"});
+    EXPECT_EQ(utility->GetInteger(prompt, &value), S_FALSE) << "a keyword of the array";
+    EXPECT_EQ(utility->GetInput(&input), S_OK);
+    EXPECT_EQ(CFxString(input), CFxString(u"Far"));
+    SysFreeString(input);
+
+    VARIANT number;
+    VariantInit(&number);
+    number.vt = VT_I4;
+    number.lVal = 3;
+    EXPECT_EQ(utility->InitializeUserInput(0, number), E_INVALIDARG);
+    LONG at = 1;
+    SafeArrayPutElement(list.parray, &at, &number);
+    EXPECT_EQ(utility->InitializeUserInput(0, list), E_INVALIDARG) << "an element that is no text";
+    VariantClear(&list);
+    VariantClear(&text);
     VariantClear(&prompt);
 }
 
@@ -258,7 +314,10 @@ TEST_F(UtilityTest, GetEntityPicksAndCleansUp) {
     EXPECT_EQ(utility->GetEntity(&object, &picked, prompt), E_ABORT);
     EXPECT_EQ(object, reinterpret_cast<IDispatch*>(0x1));
     EXPECT_EQ(picked.lVal, 99);
-    EXPECT_EQ(utility->GetEntity(&object, &picked, Missing()), E_INVALIDARG);
+    VARIANT number;
+    VariantInit(&number);
+    number.vt = VT_R8;
+    EXPECT_EQ(utility->GetEntity(&object, &picked, number), E_INVALIDARG) << "a prompt that is no text";
 
     document->Queue({"5,0"});
     ASSERT_EQ(utility->GetEntity(&object, &picked, prompt), S_OK);

@@ -358,12 +358,124 @@ TEST_F(AutomationBusEndToEnd, CancelledAndAbandonedRequestsEnd) {
         << "only the line typed afterwards: " << output.toStdString();
 }
 
+// The command line has one owner: while one client's request waits for input, the calls of
+// another client that would ask, type or write there are refused at once with words (the waiting
+// prompt stays as it was and still ends at Escape), while its other calls go on. A drawing opened
+// by another client cancels the request left waiting in the drawing no longer shown.
+TEST_F(AutomationBusEndToEnd, AClientNeverAnswersAnotherClientsRequest) {
+    QFile other(home.Path("other.dxf"));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n");
+    other.close();
+    Start(first, home,
+          {"waitfor " + home.Path("go1"), "wait prompt prompt Value:", "output " + home.Path("asked1"),
+           "waitfor " + home.Path("go2"), "wait prompt prompt Value:", "key Escape",
+           "waitfor " + home.Path("go3"), "wait prompt prompt Value:", "output " + home.Path("asked3")});
+    ASSERT_TRUE(WaitForProgram());
+
+    QProcess asking;
+    StartFxAuto(asking, {"ActiveDocument.Utility.GetReal(\"Value: \")"});
+    Go("go1");
+    ASSERT_TRUE(WaitForFile("asked1"));
+    const QString busy = QStringLiteral(
+        "error 0x8001010a: another client's request is waiting for input; try again when it has ended");
+    const char* refused[] = {
+        "ActiveDocument.SendCommand(\"_LINE 0,0 3,3 \")",
+        "ActiveDocument.SendCommand(\"7 \")",
+        "ActiveDocument.Utility.GetPoint(,\"Point: \")",
+        "ActiveDocument.Utility.GetString(0,\"Name: \")",
+        "ActiveDocument.Utility.InitializeUserInput(0,\"Yes No\")",
+        "ActiveDocument.Utility.Prompt(\"hello\")",
+        "ActiveDocument.SelectionSets.Add(\"S\").SelectOnScreen()",
+        "ZoomPickWindow()",
+        "Quit()",
+    };
+    for (const char* statement : refused) {
+        int code = 0;
+        EXPECT_EQ(FxAuto({statement}, &code), QStringList{busy}) << statement;
+        EXPECT_EQ(code, 1) << statement;
+    }
+    EXPECT_EQ(FxAuto({"ActiveDocument.ModelSpace.Count"}), QStringList{"0"})
+        << "nothing drawn, nothing typed into the waiting prompt";
+    Go("go2");
+    ASSERT_TRUE(asking.waitForFinished(30000));
+    EXPECT_EQ(QString::fromLocal8Bit(asking.readAllStandardOutput()).trimmed(),
+              "error 0x80004004: cancelled by the user");
+
+    // The request's drawing stops being the active one: it is cancelled at once.
+    StartFxAuto(asking, {"ActiveDocument.Utility.GetReal(\"Value: \")"});
+    Go("go3");
+    ASSERT_TRUE(WaitForFile("asked3"));
+    EXPECT_EQ(FxAuto({"Documents.Open(\"" + home.Path("other.dxf") + "\").Name"}), QStringList{"other.dxf"});
+    ASSERT_TRUE(asking.waitForFinished(30000));
+    EXPECT_EQ(asking.exitCode(), 1);
+    EXPECT_EQ(QString::fromLocal8Bit(asking.readAllStandardOutput()).trimmed(),
+              "error 0x80004004: The request was cancelled: its drawing is no longer the active one.");
+    // With no request waiting, the same calls work.
+    EXPECT_EQ(FxAuto({"ActiveDocument.SendCommand(\"_LINE 0,0 3,3 ;\")", "ActiveDocument.ModelSpace.Count"}),
+              QStringList{"1"})
+        << "the put prints an empty line";
+}
+
+// What fails says so with words that name the file, the index or the value and the reason, and
+// changes nothing; what is refused is refused before anything is done.
+TEST_F(AutomationBusEndToEnd, FailuresAreToldWithWords) {
+    Start(first, home);
+    ASSERT_TRUE(WaitForProgram());
+    QFile junk(home.Path("junk.dwt"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a drawing\n");
+    junk.close();
+    const struct {
+        QString statement;
+        QString answer; // the start of what fxauto prints
+    } cases[] = {
+        {"Documents.Add(\"" + home.Path("junk.dwt") + "\")",
+         "error 0x80004005: Unable to open file " + home.Path("junk.dwt")},
+        {"Documents.Add(\"" + home.Path("none.dwt") + "\")",
+         "error 0x80004005: Unable to open file " + home.Path("none.dwt") + ": no such file"},
+        {"UnloadArx(\"nothing.tx\")",
+         "error 0x80004005: Unable to unload the application nothing.tx: it is not loaded."},
+        {"ActiveDocument.Import(\"/dev/zero\",[0,0,0],1)",
+         "error 0x80070057: Unable to open file /dev/zero: it is not a regular file"},
+        {"ActiveDocument.Import(\"\",[0,0,0],1)", "error 0x80070057: no file name was given"},
+        {"ActiveDocument.Import(\"" + home.Path("none.dxf") + "\",[0,0,0],1)",
+         "error 0x80004005: Unable to open file " + home.Path("none.dxf") + ": no such file"},
+        {"ActiveDocument.Import(\"" + home.Path("none.dxf") + "\",[0,0,0],0)",
+         "error 0x80070057: a scale factor is a finite number above 0"},
+        {"MenuGroups.Load(\"" + home.Path("none.cuix") + "\")",
+         "error 0x80004005: Unable to open file " + home.Path("none.cuix") + ": no such file"},
+        {"ActiveDocument.LoadShapeFile(\"none.shx\")",
+         "error 0x80070057: Unable to open file none.shx: no such file, here or in the support folders"},
+        {"ZoomCenter([0,0,0],0)",
+         "error 0x80070057: a view's size or zoom factor is a finite number above 0"},
+        {"ZoomScaled(-2,0)", "error 0x80070057: a view's size or zoom factor is a finite number above 0"},
+        {"WindowState=99", "error 0x80070057: a window state is 1 (normal), 2 (minimized), 3 (maximized)"},
+        {"Width=0", "error 0x80070057: a window's size is 1 to 65535 pixels"},
+    };
+    for (const auto& c : cases) {
+        int code = 0;
+        const QStringList answer = FxAuto({c.statement}, &code);
+        ASSERT_EQ(answer.size(), 1) << c.statement.toStdString() << ": " << answer.join('|').toStdString();
+        EXPECT_TRUE(answer[0].startsWith(c.answer))
+            << c.statement.toStdString() << ": " << answer[0].toStdString();
+        EXPECT_EQ(code, 1) << c.statement.toStdString();
+    }
+    EXPECT_EQ(FxAuto({"Documents.Count", "ActiveDocument.ModelSpace.Count"}), (QStringList{"1", "0"}))
+        << "no drawing added, nothing imported";
+    EXPECT_EQ(FxAuto({"ActiveDocument.SaveAs(\"" + home.Path("p.dxf") + "\",37)", "ActiveDocument.Path",
+                      "ActiveDocument.Name"}),
+              (QStringList{home.Path(), "p.dxf"}))
+        << "Path is the folder";
+}
+
 // Collections, handles and points that name nothing, or too much, say so; fxauto stops at the
 // first failure and tells how it is used.
 TEST_F(AutomationBusEndToEnd, LookupsThatFindNothingAndBadInputSaySo) {
     Start(first, home);
     ASSERT_TRUE(WaitForProgram());
     const QString at99 = QStringLiteral("error 0x8002000b: no item at position 99");
+    const QString named = QStringLiteral("error 0x8002000b: no item named \"NOPE\"");
     const QString invalid = QStringLiteral(
         "error 0x80070057: invalid argument (a wrong value, array length or a deleted object)");
     // Every collection answers a lookup that finds nothing alike, naming the index or the name.
@@ -381,6 +493,21 @@ TEST_F(AutomationBusEndToEnd, LookupsThatFindNothingAndBadInputSaySo) {
         {"MenuGroups.Item(0).Menus.Item(99)", at99},
         {"MenuBar.Item(99)", at99},
         {"MenuBar.Item(0).Item(99)", at99},
+        // Names and positions that no collection has, answered alike by each.
+        {"Documents.Item(\"NOPE\")", named},
+        {"MenuGroups.Item(\"NOPE\").Name", named},
+        {"MenuBar.Item(\"NOPE\")", named},
+        {"MenuBar.Item(0).Item(\"NOPE\")", named},
+        {"MenuGroups.Item(0).Menus.Item(0).Item(\"NOPE\")", named},
+        {"MenuGroups.Item(0).Toolbars.Item(0).Item(\"NOPE\")", named},
+        {"ActiveDocument.SelectionSets.Item(\"NOPE\")", named},
+        {"MenuGroups.Item(65536)", "error 0x8002000b: no item at position 65536"},
+        {"MenuGroups.Item(-1)", "error 0x8002000b: no item at position -1"},
+        {"MenuBar.Item(-1)", "error 0x8002000b: no item at position -1"},
+        {"MenuBar.Item(0).Item(70000)", "error 0x8002000b: no item at position 70000"},
+        {"MenuGroups.Item(0).Toolbars.Item(0).Item(-2)", "error 0x8002000b: no item at position -2"},
+        {"ActiveDocument.SelectionSets.Item(65536)", "error 0x8002000b: no item at position 65536"},
+        {"Documents.Item(1e10)", "error 0x8002000b: no item at position 10000000000"},
         {"ActiveDocument.ModelSpace.AddLine([-1e308,0,0],[1e308,1,0])", invalid},
     };
     for (const auto& c : cases) {

@@ -169,8 +169,9 @@ TEST_F(AutomationEndToEnd, DocumentsOpenZoomAskAndClose) {
                       "ActiveDocument.ActiveLayer.Name", "Documents.Item(\"1\").Name"})
                   .lines,
               (QStringList{"2", "b.dxf", "2", "0", "b.dxf"}));
-    EXPECT_EQ(FxAuto({"Documents.Item(\"b.dxf\")"}).lines,
-              QStringList{"error 0x80020005: a value of the wrong type, or no such item"});
+    EXPECT_EQ(FxAuto({"Documents.Item(\"b.dxf\").Name", "Documents.Item(\"a.dxf\").ModelSpace.Count"}).lines,
+              (QStringList{"b.dxf", "3"}))
+        << "a drawing by its name";
 
     // Zoomed in by four, the view loses most of the lines: ZoomExtents brings them back.
     EXPECT_EQ(FxAuto({"ZoomScaled(4,0)"}).exitCode, 0);
@@ -181,15 +182,10 @@ TEST_F(AutomationEndToEnd, DocumentsOpenZoomAskAndClose) {
     ASSERT_TRUE(WaitForFile(after));
     EXPECT_NE(QImage(before), QImage(after)) << "the view changed";
 
-    // A point request answered by a point picked in the view; an omitted base point is refused
-    // before any request starts.
-    EXPECT_EQ(
-        FxAuto({"ActiveDocument.Utility.GetPoint(,\"Point: \")"}).lines,
-        QStringList{"error 0x80070057: invalid argument (a wrong value, array length or a deleted object)"});
+    // A point request answered by a point picked in the view; the base point left out is none.
     QProcess asking;
     asking.setProcessEnvironment(env);
-    asking.start(QStringLiteral(FX_BIN_DIR "/fxauto"),
-                 {"ActiveDocument.Utility.GetPoint(\"0,0\",\"Point: \")"});
+    asking.start(QStringLiteral(FX_BIN_DIR "/fxauto"), {"ActiveDocument.Utility.GetPoint(,\"Point: \")"});
     ASSERT_TRUE(asking.waitForStarted(10000));
     QFile(go3).open(QIODevice::WriteOnly);
     ASSERT_TRUE(asking.waitForFinished(30000));
@@ -265,7 +261,7 @@ TEST_F(AutomationEndToEnd, MenuBarChangesReachTheShownMenus) {
               QStringList{"_CIRCLE 0,0 5"});
     EXPECT_EQ(FxAuto({"MenuBar.Item(1).RemoveFromMenuBar()"}).exitCode, 0);
     EXPECT_EQ(FxAuto({"MenuBar.Item(\"abc\")"}).lines,
-              QStringList{"error 0x80020005: a value of the wrong type, or no such item"});
+              QStringList{"error 0x8002000b: no item named \"abc\""});
     const FxAutoRun count = FxAuto({"MenuBar.Count"});
     QFile(go).open(QIODevice::WriteOnly);
     ASSERT_TRUE(program.waitForFinished(60000));

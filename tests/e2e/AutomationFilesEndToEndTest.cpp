@@ -100,15 +100,25 @@ TEST_F(AutomationFilesEndToEnd, CommandVariablesSaveAsCloseAndOpenAgain) {
                       "ActiveDocument.GetVariable(\"OSMODE\")"})
                   .lines,
               (QStringList{"", "2", "0", "", "33"}));
-    // A command left waiting for input keeps its call; text sent meanwhile answers the waiting
-    // request, and both calls return once the command ends.
+    // A command left waiting for input keeps its call; another client's text is refused at once
+    // and never answers it, and the command ends when its client leaves.
     QProcess waiting;
     ASSERT_TRUE(SendWaitingLine(waiting, "20,0"));
-    EXPECT_EQ(FxAuto({"ActiveDocument.SendCommand(\"30,0 ;\")", "ActiveDocument.ModelSpace.Count"}).lines,
-              (QStringList{"", "3"}));
-    ASSERT_TRUE(waiting.waitForFinished(20000));
-    EXPECT_EQ(waiting.exitCode(), 0);
-    EXPECT_EQ(FxAuto({"ActiveDocument.GetVariable(\"CMDACTIVE\")"}).lines, QStringList{"0"});
+    const FxAutoRun refused = FxAuto({"ActiveDocument.SendCommand(\"30,0 ;\")"});
+    EXPECT_EQ(refused.lines,
+              QStringList{"error 0x8001010a: another client's request is waiting for input; try "
+                          "again when it has ended"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(FxAuto({"ActiveDocument.ModelSpace.Count"}).lines, QStringList{"2"});
+    waiting.kill();
+    waiting.waitForFinished(5000);
+    EXPECT_TRUE(FxWaitFor(
+        [&] { return FxAuto({"ActiveDocument.GetVariable(\"CMDACTIVE\")"}).lines == QStringList{"0"}; },
+        20000));
+    EXPECT_EQ(FxAuto({"ActiveDocument.SendCommand(\"_LINE 20,0 30,0 ;\")", "ActiveDocument.ModelSpace.Count"})
+                  .lines,
+              (QStringList{"", "3"}))
+        << "with no request waiting, the text runs";
 
     const FxAutoRun unknown = FxAuto({"ActiveDocument.GetVariable(\"NOSUCHVARIABLE\")"});
     EXPECT_EQ(unknown.lines, QStringList{"error 0x80004005: the program could not do it"});

@@ -202,7 +202,10 @@ TEST(ExtensionEndToEnd, CallsDoWhatTheHeaderSaysAndLispThroughTheApiPrintsNothin
         return last < lines.size() ? lines[last] : QString();
     };
     EXPECT_EQ(after(header), "\"ok\"") << text.toStdString();
-    EXPECT_EQ(after("(kvtquiet)"), "\"42 21\"") << text.toStdString();
+    EXPECT_EQ(after("(kvtquiet)"), "\"42 21 symbols\"") << text.toStdString();
+    EXPECT_FALSE(text.contains("Unrecognized command")) << "\"!name\" ran as a command\n"
+                                                        << text.toStdString();
+    EXPECT_FALSE(lines.contains("7")) << "a symbol's value was echoed\n" << text.toStdString();
     EXPECT_FALSE(text.contains("(+ 40 2)")) << "the evaluated expression was echoed\n" << text.toStdString();
     EXPECT_FALSE(lines.contains("42")) << "the evaluated value was echoed\n" << text.toStdString();
     EXPECT_FALSE(text.contains("defun")) << text.toStdString();

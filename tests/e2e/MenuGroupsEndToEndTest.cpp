@@ -110,14 +110,15 @@ TEST_F(MenuGroupsEndToEnd, ClientsChangeTheToolbarsOfTheShippedGroup) {
                       "MenuGroups.Item(0).Toolbars.Item(\"Mine\").Item(0).HelpString",
                       "MenuGroups.Item(0).Toolbars.Item(3).Name"}),
               (QStringList{"3", "_CIRCLE 0,0 5", "4", "1", "Circle", "Mine"}));
-    EXPECT_EQ(FxAuto({"MenuGroups.Item(\"TARVEKQT\")"}),
-              QStringList{"error 0x80020005: a value of the wrong type, or no such item"});
+    EXPECT_EQ(FxAuto({"MenuGroups.Item(\"TARVEKQT\")"}), QStringList{"<object>"}) << "a group by its name";
+    EXPECT_EQ(FxAuto({"MenuGroups.Item(\"NOPE\").Name"}),
+              QStringList{"error 0x8002000b: no item named \"NOPE\""});
     EXPECT_EQ(FxAuto({"MenuGroups.Load(\"part.xml\")", "MenuGroups.Count", "MenuGroups.Item(0).Name",
                       "MenuGroups.Item(0).Type"}),
               (QStringList{"<nothing>", "2", "Part", "1"}))
         << "Load gives no group";
     EXPECT_EQ(FxAuto({"MenuGroups.Load(\"missing.xml\")"}),
-              QStringList{"error 0x80004005: the program could not do it"});
+              QStringList{"error 0x80004005: Unable to open file missing.xml: no such file."});
     // A menu added to the shipped group (second in name order now) and put on the bar behind its
     // first menu.
     EXPECT_EQ(FxAuto({"MenuGroups.Item(1).Menus.Add(\"Tools\").Name",

@@ -98,7 +98,9 @@ TEST_F(ApiMessagesTest, WcMatchAnswersByStatus) {
     EXPECT_EQ(api->WcMatchW(u"Door", u"D*"), 5100);
     EXPECT_EQ(api->WcMatchW(u"Door", u"W*"), -5001);
     EXPECT_EQ(api->WcMatchA("WALL", "DOOR,WALL"), 5100);
-    EXPECT_EQ(api->WcMatchA(nullptr, "*"), 5100);
+    // A NULL text or pattern is no answer but a failure (ERRNO 4 in a drawing).
+    EXPECT_EQ(api->WcMatchA(nullptr, "*"), -5001);
+    EXPECT_EQ(api->WcMatchW(u"Door", nullptr), -5001);
 }
 
 TEST_F(ApiMessagesTest, TextScreenAndProgressWithoutAWindowRefuse) {

@@ -4,6 +4,7 @@
 #include "MenuAutomationFixture.h"
 
 #include "CFxAcadMenuGroup.h"
+#include "FxErrorDescription.h"
 
 namespace fxmenutest {
 namespace {
@@ -22,16 +23,20 @@ TEST_F(MenuGroupsTest, GroupsAreReachedByPositionInNameOrderOnly) {
     ASSERT_EQ(groups->Item(Text("1"), &second.p), S_OK);
     EXPECT_EQ(NameOf(first.p), "Alpha");
     EXPECT_EQ(NameOf(second.p), "Beta");
+    CComPtr<IAcadMenuGroup> named;
+    ASSERT_EQ(groups->Item(Text("Beta"), &named.p), S_OK) << "a group by its name";
+    EXPECT_EQ(IdentityOf(named), IdentityOf(second));
 
     struct Case {
         const char* name;
         CComVariant index;
         HRESULT expected;
     } cases[] = {
-        {"a group's name", Text("Alpha"), DISP_E_TYPEMISMATCH},
+        {"a name no group has", Text("Gamma"), DISP_E_BADINDEX},
         {"the count", Position(2), DISP_E_BADINDEX},
-        {"a negative number", Position(-1), DISP_E_OVERFLOW},
-        {"above 65535", Position(70000), DISP_E_OVERFLOW},
+        {"a negative number", Position(-1), DISP_E_BADINDEX},
+        {"above 65535", Position(70000), DISP_E_BADINDEX},
+        {"an object", CComVariant(static_cast<IDispatch*>(nullptr)), DISP_E_TYPEMISMATCH},
     };
     for (const Case& c : cases) {
         CComPtr<IAcadMenuGroup> group;
@@ -116,11 +121,16 @@ TEST_F(MenuGroupsTest, LoadHandsTheFileToTheModelAndReturnsNoGroup) {
     EXPECT_EQ(count, 3);
     EXPECT_EQ(NameOf(Group(2).p), "Gamma");
 
-    for (const char* bad : {"missing.xml", "gamma.txt", ""}) {
+    // A file that cannot be loaded is named with the reason.
+    for (const char* bad : {"missing.xml", "gamma.txt"}) {
         EXPECT_EQ(groups->Load(Bstr(bad), none, &loaded.p), E_FAIL) << bad;
+        EXPECT_TRUE(QString::fromStdU16String(FxTakeErrorDescription())
+                        .startsWith(QStringLiteral("Unable to open file %1: ").arg(bad)))
+            << bad;
         ASSERT_EQ(groups->get_Count(&count), S_OK);
         EXPECT_EQ(count, 3) << bad;
     }
+    EXPECT_EQ(groups->Load(Bstr(""), none, &loaded.p), E_INVALIDARG) << "no file name";
 }
 
 // The model deletes groups on an unload or a reload: their wrappers answer E_FAIL and the

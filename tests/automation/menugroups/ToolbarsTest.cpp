@@ -24,7 +24,7 @@ protected:
 };
 
 // A position is tried first; only what is no position is looked up by its text, exactly.
-TEST_F(ToolbarsTest, ItemTakesAPositionThenAnExactName) {
+TEST_F(ToolbarsTest, ItemTakesAnExactNameThenAPosition) {
     CComPtr<IAcadToolbars> toolbars = Toolbars();
     EXPECT_EQ(CountOf(toolbars), 7);
     struct Case {
@@ -33,9 +33,12 @@ TEST_F(ToolbarsTest, ItemTakesAPositionThenAnExactName) {
         const char* uid; // null: none, DISP_E_BADINDEX
     } const cases[] = {
         {"position 0", Position(0), "TB_Standard"},
-        {"\"3\" is a position", Text("3"), "TB_Modify"},
-        {"-1 is a name", Position(-1), "TB_Minus"},
-        {"70000 is a name", Position(70000), "TB_Big"},
+        {"a text is a name first", Text("3"), "TB_Three"},
+        {"a number is a position", Position(3), "TB_Modify"},
+        {"\"-1\" is a name", Text("-1"), "TB_Minus"},
+        {"-1 is no position", Position(-1), nullptr},
+        {"70000 is no position", Position(70000), nullptr},
+        {"a text that names none reads as a position", Text("0"), "TB_Standard"},
         {"a duplicate name gives the first", Text("Draw"), "TB_Draw"},
         {"names are case-sensitive", Text("standard"), nullptr},
         {"the count", Position(7), nullptr},
@@ -143,7 +146,7 @@ TEST_F(ToolbarsTest, AddToolbarButtonGoesBehindTheEntryAtIndexOrAtTheEnd) {
         {"index 2", 2, S_OK, 3},
         {"index Count", 5, S_OK, 5},
         {"index 200", 200, S_OK, 5},
-        {"index -1", -1, DISP_E_OVERFLOW, -1},
+        {"index -1", -1, E_INVALIDARG, -1},
     };
     for (const Case& c : cases) {
         ui.UnloadAll();
@@ -183,7 +186,9 @@ TEST_F(ToolbarsTest, ItemVisibleNameAndTheMembersNotServed) {
     CComPtr<IAcadToolbarItem> entry;
     EXPECT_EQ(draw->Item(Position(5), &entry.p), DISP_E_BADINDEX) << "a button past the end is none";
     EXPECT_EQ(entry.p, nullptr);
-    EXPECT_EQ(draw->Item(Text("Line"), &entry.p), DISP_E_TYPEMISMATCH);
+    EXPECT_EQ(draw->Item(Text("Nothing"), &entry.p), DISP_E_BADINDEX) << "a name no button has";
+    EXPECT_EQ(draw->Item(Position(-1), &entry.p), DISP_E_BADINDEX);
+    EXPECT_EQ(draw->Item(Position(70000), &entry.p), DISP_E_BADINDEX);
 
     // Visible shows or hides the widget at once; only -1 and 0 count.
     ui.UpdateGroupToolbars();

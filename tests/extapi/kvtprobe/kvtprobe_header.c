@@ -190,6 +190,32 @@ static int view_promises(void) {
     return 1;
 }
 
+/* A NULL where a call needs a value or writes its answer fails with ERRNO 4 (KVT_ERRNO_NULL_ARGUMENT). */
+static int null_input_promises(short document, const double* direction, const double* up) {
+    kvt_resbufA* call = kvt_buildlist(KVT_RT_STRING, "+", KVT_RT_SHORT, 1, 0);
+    kvt_resbufA* result = NULL;
+    kvt_resbufA value;
+    int invoked;
+    invoked = kvt_invoke(NULL, &result) == KVT_ERROR && read_errno() == KVT_ERRNO_NULL_ARGUMENT &&
+              kvt_invoke(call, NULL) == KVT_ERROR && read_errno() == KVT_ERRNO_NULL_ARGUMENT;
+    kvt_relrb(call);
+    PROMISE(invoked, "invoke(NULL, ...) and invoke(call, NULL) fail with ERRNO 4");
+    PROMISE(kvt_regapp(NULL) == KVT_ERROR && read_errno() == KVT_ERRNO_NULL_ARGUMENT,
+            "regapp(NULL): ERRNO 4");
+    PROMISE(kvt_getvar(NULL, &value) == KVT_ERROR && read_errno() == KVT_ERRNO_NULL_ARGUMENT,
+            "getvar(NULL, ...): ERRNO 4");
+    PROMISE(kvt_getvar("CLAYER", NULL) == KVT_ERROR && read_errno() == KVT_ERRNO_NULL_ARGUMENT,
+            "getvar(name, NULL): ERRNO 4");
+    PROMISE(kvt_set3dview(document, 0, direction, up, NULL, 40.0) == KVT_ERROR &&
+                read_errno() == KVT_ERRNO_NULL_ARGUMENT,
+            "set3dview without a point: ERRNO 4");
+    PROMISE(kvt_wcmatch(NULL, "a*") == KVT_ERROR && read_errno() == KVT_ERRNO_NULL_ARGUMENT,
+            "wcmatch(NULL, pattern): ERRNO 4");
+    PROMISE(kvt_wcmatch("abc", NULL) == KVT_ERROR && read_errno() == KVT_ERRNO_NULL_ARGUMENT,
+            "wcmatch(text, NULL): ERRNO 4");
+    return 1;
+}
+
 /* What fails, fails at once with the ERRNO the header names; a "no" answer leaves ERRNO 0. */
 static int failure_promises(const char* folder) {
     char missing[512];
@@ -229,6 +255,8 @@ static int failure_promises(const char* folder) {
     PROMISE(kvt_wcmatch("abc", "x*") == KVT_ERROR && read_errno() == 0,
             "wcmatch answers KVT_ERROR for no match, leaving ERRNO 0");
     PROMISE(kvt_getcurrentviewport(&document, &viewport) == KVT_NORM, "getcurrentviewport");
+    if (!null_input_promises(document, direction, up))
+        return 0;
     PROMISE(kvt_set3dview(document, 0, direction, up, at, 40.0) == KVT_NORM, "set3dview at a point");
     memset(&value, 0, sizeof value);
     PROMISE(kvt_getvar("VIEWCTR", &value) == KVT_NORM && value.value.point[0] > 49.9 &&
@@ -266,7 +294,24 @@ PROBE_EXPORT int kvtprobe_header(void) {
     return 0;
 }
 
-/* Evaluates and invokes through the API: the values as "<evaluated> <invoked>". */
+/* "!name" gives the symbol's value, nil when it is unbound. */
+static int symbol_values(void) {
+    kvt_resbufA* unbound = NULL;
+    kvt_resbufA* set = NULL;
+    kvt_resbufA* bound = NULL;
+    const int answered = kvt_evaluatelisp("!y2k", &unbound) == KVT_NORM &&
+                         (!unbound || unbound->restype == KVT_RT_NIL) &&
+                         kvt_evaluatelisp("(setq kvtquietsym 7)", &set) == KVT_NORM &&
+                         kvt_evaluatelisp("! kvtquietsym", &bound) == KVT_NORM && bound &&
+                         bound->restype == KVT_RT_SHORT && bound->value.shortValue == 7;
+    kvt_relrb(unbound);
+    kvt_relrb(set);
+    kvt_relrb(bound);
+    return answered;
+}
+
+/* Evaluates and invokes through the API: the values as "<evaluated> <invoked> symbols" ("no
+ * symbols" when "!name" did not give the symbols' values). */
 PROBE_EXPORT int kvtprobe_quiet(void) {
     kvt_resbufA* value = NULL;
     kvt_resbufA* call = kvt_buildlist(KVT_RT_STRING, "+", KVT_RT_SHORT, 17, KVT_RT_SHORT, 4, 0);
@@ -274,7 +319,8 @@ PROBE_EXPORT int kvtprobe_quiet(void) {
     char answer[64] = "?";
     if (kvt_evaluatelisp("(+ 40 2)", &value) == KVT_NORM && kvt_invoke(call, &invoked) == KVT_NORM && value &&
         invoked)
-        snprintf(answer, sizeof answer, "%d %d", value->value.shortValue, invoked->value.shortValue);
+        snprintf(answer, sizeof answer, "%d %d %s", value->value.shortValue, invoked->value.shortValue,
+                 symbol_values() ? "symbols" : "no symbols");
     kvt_relrb(value);
     kvt_relrb(invoked);
     kvt_relrb(call);
