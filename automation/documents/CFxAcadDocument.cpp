@@ -400,7 +400,7 @@ HRESULT CFxAcadDocument::get_Name(BSTR* Name) {
 
 // The folder that holds the drawing's file, without the file name (FullName has both).
 HRESULT CFxAcadDocument::get_Path(BSTR* Path) {
-    return FileNameProperty(Path, [](const QString& name) { return QFileInfo(name).absolutePath(); });
+    return FileNameProperty(Path, [](const QString& name) { return QFileInfo(name).absoluteFilePath(); });
 }
 
 HRESULT CFxAcadDocument::get_ObjectSnapMode(VARIANT_BOOL* fSnapMode) {

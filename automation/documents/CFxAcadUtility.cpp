@@ -47,12 +47,9 @@ HRESULT StatusToResult(int status) {
     return status == kRTNORM ? S_OK : S_FALSE;
 }
 
-// The prompt of a request: a VT_BSTR, or none when the client left it out (VT_ERROR).
+// The prompt of a request: exactly a VT_BSTR. Unlike a base point, the prompt is what the request
+// shows, so a client that leaves it out (VT_ERROR) is refused before any request starts.
 bool PromptOf(const VARIANT& prompt, CFxString& text) {
-    if (FxIsOmitted(prompt)) {
-        text = CFxString();
-        return true;
-    }
     if (prompt.vt != VT_BSTR)
         return false;
     text = TextOf(prompt.bstrVal);

@@ -87,9 +87,8 @@ TEST_F(UtilityTest, RequestsAnswerByStatus) {
     EXPECT_EQ(utility->GetInteger(number, &value), E_INVALIDARG) << "a prompt that is no text";
     EXPECT_EQ(utility->GetInteger(prompt, nullptr), E_INVALIDARG);
     EXPECT_EQ(value, 42);
-    document->Queue({"8"});
-    EXPECT_EQ(utility->GetInteger(Missing(), &value), S_OK) << "a prompt left out is none";
-    EXPECT_EQ(value, 8);
+    EXPECT_EQ(utility->GetInteger(Missing(), &value), E_INVALIDARG) << "a prompt left out";
+    EXPECT_EQ(value, 42);
 
     // No request has a default: Enter alone gives no value, for every kind of request.
     VARIANT base = Point(0, 0, 0);

@@ -465,8 +465,8 @@ TEST_F(AutomationBusEndToEnd, FailuresAreToldWithWords) {
         << "no drawing added, nothing imported";
     EXPECT_EQ(FxAuto({"ActiveDocument.SaveAs(\"" + home.Path("p.dxf") + "\",37)", "ActiveDocument.Path",
                       "ActiveDocument.Name"}),
-              (QStringList{home.Path(), "p.dxf"}))
-        << "Path is the folder";
+              (QStringList{home.Path("p.dxf"), "p.dxf"}))
+        << "Path is the absolute name, file included";
 }
 
 // Collections, handles and points that name nothing, or too much, say so; fxauto stops at the
