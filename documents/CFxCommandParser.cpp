@@ -434,9 +434,11 @@ void CFxCommandParser::AfterDispatch() {
         auto* engine = static_cast<CFxScriptEngineImpl*>(document->GetFxScriptEngine());
         if (!HandOverScriptInput(input, engine)) {
             // The script's first command follows the prompt, as each one after it does (they
-            // follow the prompt that the end of the command before them writes).
-            if (impl && context && context->IsIdle())
-                impl->WriteIdlePrompt();
+            // follow the prompt that the end of the command before them writes), also when what
+            // started the script is silent (the start-up script's macro).
+            if (context && context->IsIdle())
+                Output().WriteToCommandWindow(
+                    CFxString(u"\n") + Output().CommandLineText() + CFxString(u": "), document);
             if (engine)
                 engine->SetScriptActive(true);
             RunCommandChain(true, document, &defaults, input);

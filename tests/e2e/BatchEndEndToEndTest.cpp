@@ -158,3 +158,17 @@ TEST(BatchEndEndToEnd, ATypedScriptSaysWhereItStoppedAndTheProgramGoesOn) {
         << shown.toStdString();
     EXPECT_TRUE(shown.contains("Command: (getvar \"USERS2\")\n\"\"")) << shown.toStdString();
 }
+
+// The first command of a start-up script follows the prompt in the history, as each later one does,
+// although the start of the script itself is silent.
+TEST(BatchEndEndToEnd, AStartupScriptsFirstCommandFollowsThePrompt) {
+    const BatchHome home;
+    home.Write("first.scr", "_SETVAR\nUSERS1\nfirst\n_SETVAR\nUSERS2\nsecond\n");
+    const ProgramRun run =
+        home.Start({"-nologo", "/b", home.Path("first.scr")},
+                   home.WithTestEvents(home.Env(), {"output " + home.Path("output.txt"), "quit"}));
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QString shown = home.Shown();
+    EXPECT_EQ(shown.count("Command: _SETVAR\nEnter variable name: "), 2) << shown.toStdString();
+}
