@@ -565,6 +565,8 @@ void CFxDocumentCommands::Quit(OdEdCommandContext* context) {
         if (!ConfirmClose(document == DocumentOf(context) ? context : nullptr, document))
             throw OdEdCancel();
     }
+    // Nothing of a script runs after its QUIT.
+    FxEndScriptAtQuit();
     // The program quits once the event loop has control again, after this command has ended: the
     // system services say so first, so that the main window lets its close go through.
     CFxSystemServices* services = GetFxSystemServices();

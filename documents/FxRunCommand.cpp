@@ -216,6 +216,7 @@ public:
         if (m_batch)
             m_batch->MarkStopped();
     }
+    void DropRest() { m_parser->ClearBuffer(); }
     bool InputRemains() const {
         for (OdResBufPtr item = m_parser->GetBuffer(); !item.isNull(); item = item->next()) {
             const int type = item->restype();
@@ -420,6 +421,11 @@ bool FxStopScript(const QString& why) {
     if (run)
         run->Stop(why, true);
     return run != nullptr;
+}
+
+void FxEndScriptAtQuit() {
+    if (FxScriptRun* run = FxScriptRun::Current())
+        run->DropRest();
 }
 
 void FxStopScriptOf(CFxExpressionParser* parser, const QString& why) {

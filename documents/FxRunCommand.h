@@ -61,6 +61,9 @@ bool FxStopScript(const QString& why);
 // The same for the script that the parser reads; another parser (a macro or a LISP call inside
 // the script) only drops its own rest.
 void FxStopScriptOf(CFxExpressionParser* parser, const QString& why);
+// Drops the rest of the running script without a word: the program quits (QUIT), and what a
+// script holds after it (an answer "_N" that no question took) is not for any command.
+void FxEndScriptAtQuit();
 
 // The batch: the script that a start-up switch names, which nobody at the screen follows. The
 // script run that starts while the scope lives is the batch's: a request it leaves asking for

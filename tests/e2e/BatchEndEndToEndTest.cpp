@@ -172,3 +172,19 @@ TEST(BatchEndEndToEnd, AStartupScriptsFirstCommandFollowsThePrompt) {
     const QString shown = home.Shown();
     EXPECT_EQ(shown.count("Command: _SETVAR\nEnter variable name: "), 2) << shown.toStdString();
 }
+
+// Nothing of a batch runs after its QUIT: an answer written for a question that an unchanged
+// drawing does not ask ("_N") is no unknown command, and the batch ends well.
+TEST(BatchEndEndToEnd, WhatFollowsQuitDoesNotRun) {
+    const BatchHome home;
+    for (const QByteArray& script :
+         {QByteArray("_QUIT\n_N\n"), QByteArray("_LINE 0,0 1,1\n\n_QUIT\n_N\n_N\n")}) {
+        SCOPED_TRACE(script.constData());
+        home.Write("quit.scr", script);
+        const ProgramRun run = home.Batch(home.Path("quit.scr"));
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        EXPECT_FALSE(run.errors.contains("stopped")) << run.errors.toStdString();
+        EXPECT_EQ(QDir(home.Path("work")).entryList(QDir::Files), QStringList());
+    }
+}
