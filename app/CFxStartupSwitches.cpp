@@ -202,6 +202,10 @@ QString CFxStartupSwitches::Resolve(QString& member, const char* missingText) {
     if (!services)
         return member;
     const QString found = services->FindFile(member, false, nullptr, 0);
+    if (found.isEmpty() && !missingText) {
+        m_readOnce.insert(&member);
+        return member;
+    }
     if (found.isEmpty())
         services->MessageBox(Tr(missingText).replace(QLatin1String("%1"), member), Tr("Error"), 0);
     member = found;
@@ -214,7 +218,7 @@ QString CFxStartupSwitches::GetDrawingFile() {
 }
 
 QString CFxStartupSwitches::GetScriptFile() {
-    return Resolve(m_scriptFile, "Cannot find script %1");
+    return Resolve(m_scriptFile, nullptr);
 }
 
 template <class T> const T& CFxStartupSwitches::MarkRead(const T& member) const {

@@ -45,9 +45,11 @@ public:
     static QStringList WithAbsoluteFileNames(QStringList arguments);
     static bool TakesValue(int code);
 
-    // Resolved through the support-file search at most once; a name that cannot be
+    // Resolved through the support-file search at most once; a drawing that cannot be
     // found is reported once and then reads as empty.
     QString GetDrawingFile();
+    // A script that cannot be found keeps its name as given: the batch that runs it says that it
+    // cannot read it and why, naming it, and ends (no box, which nobody behind a batch answers).
     QString GetScriptFile();
     // Forgets the script, once it has been run.
     void ClearScriptFile() { m_scriptFile.clear(); }

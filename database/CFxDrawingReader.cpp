@@ -289,7 +289,7 @@ bool CFxDrawingReader::ReportReadError(const OdError& error, CFxString& reason) 
         reason = Tr("the drawing file is password protected");
         return false;
     case eNotValidDrawingFile:
-        m_env.PrintLine(Tr("Drawing file is not valid. %1", error.description()));
+        // The one line of the failure names the file with this reason (ShowFailure).
         reason = CFxString(error.description());
         return false;
     case eFileAccessErr: // the file changed under the read: nothing to recover from

@@ -6,6 +6,7 @@
 #include "CFxAppInfoImpl.h"
 #include "CFxDatabase.h"
 #include "CFxDocument.h"
+#include "CFxDocumentCommands.h"
 #include "CFxDocumentManager.h"
 #include "CFxExpressionParserData.h"
 #include "CFxFileData.h"
@@ -220,23 +221,29 @@ void CFxApplicationsImpl::RunStartupScript() {
     const QString name = script.contains(QLatin1Char(' ')) ? QStringLiteral("\"%1\"").arg(script) : script;
     // The macro's silence also hides why the reader refused the script: that is said here.
     const CFxScriptEngineImpl::FirstRead read;
+    const FxBatchScope batch;
     services->RunMacro(CFxString(QStringLiteral("_LOADSCRIPT %1\n").arg(name)), &options);
-    if (!read.Refusal().isEmpty())
-        EndRefusedBatch(read.Refusal());
+    if (!read.Refusal().isEmpty() || batch.Stopped())
+        EndBatch(read.Refusal());
 }
 
-// A start-up script that was refused never runs, and nobody else gives the batch its input: the
-// reason goes to the command line and standard error, and the program quits with a failing exit
-// status, as after a script stopped at a failure. Boxes keep taking their defaults up to the end.
-void CFxApplicationsImpl::EndRefusedBatch(const QString& text) {
+// A start-up script that was refused never runs, and one that stopped before its end does not go
+// on; nobody else gives the batch its input. The reason of a refusal goes to the command line and
+// standard error (a stop has said its own), the changes not saved go to the folder of automatic
+// saves, and the program quits with a failing exit status. Boxes keep taking their defaults up to
+// the end.
+void CFxApplicationsImpl::EndBatch(const QString& refusal) {
     CFxScriptedAnswers::SetUnattendedReporter(&FxReportUnattendedAnswer);
-    CFxUserIO::WriteNotice(CFxString(text));
+    if (!refusal.isEmpty())
+        CFxUserIO::WriteNotice(CFxString(refusal));
     FxMarkRunFailed();
+    CFxDocumentCommands::KeepUnsavedChanges();
     if (QCoreApplication* app = QCoreApplication::instance())
         QMetaObject::invokeMethod(
             app,
             [] {
-                if (CFxSystemServices* services = GetFxSystemServices())
+                CFxSystemServices* services = GetFxSystemServices();
+                if (services && !services->IsQuitting())
                     services->RunMacro(CFxString(u"_QUIT\n"), nullptr);
             },
             Qt::QueuedConnection);

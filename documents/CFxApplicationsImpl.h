@@ -92,7 +92,7 @@ private:
     static bool Matches(const CFxAppInfo& record, int typeMask, int reasonMask);
     void ForEachDocument(const std::function<void(CFxDocument*)>& call);
     void RunStartupScript();
-    void EndRefusedBatch(const QString& text);
+    void EndBatch(const QString& text);
 
     std::vector<std::unique_ptr<CFxAppInfoImpl>> m_records;
     bool m_loadingEnabled = false;

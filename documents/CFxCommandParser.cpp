@@ -16,6 +16,7 @@
 #include "CFxSelectionSet.h"
 #include "CFxSystemServices.h"
 #include "CFxUtils.h"
+#include "FxClause.h"
 #include "FxParameterParserScope.h"
 #include "FxRunCommand.h"
 #include "OdEdCancel.h"
@@ -340,6 +341,9 @@ void CFxCommandParser::DispatchCommand(CFxCommandToken& token, const CFxString& 
         PrintLine(Tr("%1 command not allowed during reference editing.\n")
                       .arg(CFxString(command->localName()).toQString()),
                   document);
+        if (IsScriptRunning(document))
+            FxStopScriptOf(this, Tr("%1 is not allowed during reference editing")
+                                     .arg(CFxString(command->localName()).toQString()));
         ClearBuffer();
         return;
     }
@@ -429,6 +433,12 @@ void CFxCommandParser::AfterDispatch() {
         // loop reads it, so a script that starts itself loops instead of nesting.
         auto* engine = static_cast<CFxScriptEngineImpl*>(document->GetFxScriptEngine());
         if (!HandOverScriptInput(input, engine)) {
+            // The script's first command follows the prompt, as each one after it does (they
+            // follow the prompt that the end of the command before them writes), also when what
+            // started the script is silent (the start-up script's macro).
+            if (context && context->IsIdle())
+                Output().WriteToCommandWindow(
+                    CFxString(u"\n") + Output().CommandLineText() + CFxString(u": "), document);
             if (engine)
                 engine->SetScriptActive(true);
             RunCommandChain(true, document, &defaults, input);
@@ -478,8 +488,6 @@ void CFxCommandParser::ExecuteCommandToken(CFxCommandParser* parser, CFxCommandT
         const CFxString name = token.GetCommandName();
         if (stack)
             command = odedFireUnknownCommand(stack, name.toOdString(), context);
-        if (IsScriptRunning(document))
-            parser->ClearBuffer();
         if (command.isNull()) {
             PushHistoryCommandText(name);
             PushHistoryCommand(nullptr);
@@ -487,9 +495,13 @@ void CFxCommandParser::ExecuteCommandToken(CFxCommandParser* parser, CFxCommandT
                           QStringLiteral(". ") + Tr("Press F1 for help."),
                       document);
         }
+        // The rest of a script was written for the command it named: it stops there, saying so.
+        if (IsScriptRunning(document))
+            FxStopScriptOf(parser, Tr("unknown command %1").arg(name.toQString()));
     }
     result = Item(OdResBuf::kRtNone);
     if (!command.isNull() && stack) {
+        const QString commandName = CFxString(command->localName()).toQString();
         PushHistoryCommand(command.get());
         try {
             stack->executeCommand(command.get(), context);
@@ -497,20 +509,24 @@ void CFxCommandParser::ExecuteCommandToken(CFxCommandParser* parser, CFxCommandT
         } catch (const OdEdCancel&) {
             PushHistoryCommand(nullptr);
             result = Item(OdResBuf::kRtCancel);
-            if (IsScriptRunning(document) || (context && context->IsLISPActive()))
+            if (IsScriptRunning(document))
+                FxStopScriptOf(parser, Tr("%1 was cancelled").arg(commandName));
+            else if (context && context->IsLISPActive())
                 parser->ClearBuffer();
-        } catch (const OdError&) {
+        } catch (const OdError& error) {
             PushHistoryCommand(nullptr);
             result = Item(OdResBuf::kRtError);
             if (IsScriptRunning(document))
-                parser->ClearBuffer();
+                FxStopScriptOf(parser,
+                               Tr("%1 failed: %2")
+                                   .arg(commandName, FxAsClause(CFxString(error.description()).toQString())));
         } catch (const std::bad_alloc&) {
             // The command's memory is given back as it unwinds; the drawings stay as they were.
             PushHistoryCommand(nullptr);
             result = Item(OdResBuf::kRtError);
-            if (IsScriptRunning(document))
-                parser->ClearBuffer();
             PrintLine(Tr("Out of memory"), document);
+            if (IsScriptRunning(document))
+                FxStopScriptOf(parser, Tr("%1 ran out of memory").arg(commandName));
         }
     }
     if (api) {

@@ -19,6 +19,8 @@
 #include "CFxSystemFiles.h"
 #include "CFxSystemServices.h"
 #include "CFxUserIO.h"
+#include "FxClause.h"
+#include "FxOpenFailure.h"
 #include "FxRunCommand.h"
 #include "OdEdCancel.h"
 #include "OdError.h"
@@ -68,8 +70,20 @@ void Message(OdEdCommandContext* context, const QString& text) {
         CFxUserIO::WriteToCommandLine(html);
 }
 
-// Says that the drawing was not saved and, when the save said why, the reason.
-void NotSaved(OdEdCommandContext* context, CFxDatabase* db) {
+// Why a save as the file failed, as a clause of a longer sentence: "the drawing could not be saved
+// as <file> (<reason>)".
+QString SaveFailure(CFxDatabase* db, const QString& target) {
+    const QString reason = db ? FxAsClause(db->GetSaveFailure().toQString()) : QString();
+    const QString where = QDir::toNativeSeparators(target.isEmpty() ? QDir::currentPath() : target);
+    return reason.isEmpty() ? Tr("the drawing could not be saved as %1").arg(where)
+                            : Tr("the drawing could not be saved as %1 (%2)").arg(where, reason);
+}
+
+// Says that the drawing was not saved and, when the save said why, the reason. A running script
+// stops there instead, saying so: the rest of it was written for a saved drawing.
+void NotSaved(OdEdCommandContext* context, CFxDatabase* db, const QString& target) {
+    if (FxStopScript(SaveFailure(db, target)))
+        return;
     const QString reason = db ? db->GetSaveFailure().toQString() : QString();
     if (reason.isEmpty())
         Message(context, Tr("The drawing was not saved."));
@@ -340,7 +354,15 @@ void CFxDocumentCommands::Open(OdEdCommandContext* context) {
     const QString name = CanAsk(context) ? AskFileName(context, kOpenDrawing) : ChooseDrawingFile();
     CFxOpenDocumentRecord record;
     record.mode = 32;
-    Manager().OpenDocument(CFxString(name), nullptr, CFxDocumentManager::RecordArgument(&record), OdString());
+    if (Manager().OpenDocument(CFxString(name), nullptr, CFxDocumentManager::RecordArgument(&record),
+                               OdString()))
+        return;
+    // The rest of a script was written for the drawing it meant to open: it stops here, naming
+    // the file and why, rather than go on in another drawing.
+    const QString failure = FxLastOpenFailure();
+    FxStopScript(failure.isEmpty()
+                     ? Tr("the drawing %1 could not be opened").arg(QDir::toNativeSeparators(name))
+                     : failure);
 }
 
 void CFxDocumentCommands::New(OdEdCommandContext*) {
@@ -365,21 +387,24 @@ void CFxDocumentCommands::QSave(OdEdCommandContext* context) {
     CFxDatabase* db = DrawingOf(context);
     CFxDocument* document = DocumentOf(context);
     bool saved;
+    QString target = db->GetFileData()->GetFilename().toQString();
     if (db->GetFileData()->IsNewFile()) {
-        saved = SaveDrawingAs(document, AskFileName(context, kSaveDrawing));
+        target = AskFileName(context, kSaveDrawing);
+        saved = SaveDrawingAs(document, target);
     } else {
         saved = db->Save(nullptr, false);
         if (saved)
             db->setDBMOD(0);
     }
     if (!saved)
-        NotSaved(context, db);
+        NotSaved(context, db, target);
 }
 
 void CFxDocumentCommands::SaveAs(OdEdCommandContext* context) {
     CFxDatabase* db = DrawingOf(context);
-    if (!SaveDrawingAs(DocumentOf(context), AskFileName(context, kSaveDrawing)))
-        NotSaved(context, db);
+    const QString target = AskFileName(context, kSaveDrawing);
+    if (!SaveDrawingAs(DocumentOf(context), target))
+        NotSaved(context, db, target);
 }
 
 namespace {
@@ -474,14 +499,7 @@ bool SaveBehindScript(CFxDocument* document, CFxDatabase* db, const QString& que
                 .arg(question, QDir::toNativeSeparators(target))));
         return true;
     }
-    QString reason = db->GetSaveFailure().toQString().trimmed();
-    // The reason is a clause of the stop's sentence here: its own stop would end it early.
-    while (reason.endsWith(QLatin1Char('.')))
-        reason.chop(1);
-    const QString where = QDir::toNativeSeparators(target.isEmpty() ? QDir::currentPath() : target);
-    const QString failure = reason.isEmpty()
-                                ? Tr("the drawing could not be saved as %1").arg(where)
-                                : Tr("the drawing could not be saved as %1: %2").arg(where, reason);
+    const QString failure = SaveFailure(db, target);
     const QString kept = SaveInFolder(document, AutoSaveFolder(), name);
     if (kept.isEmpty()) {
         FxStopScript(failure);
@@ -519,11 +537,12 @@ bool CFxDocumentCommands::ConfirmClose(OdEdCommandContext* context, CFxDocument*
         return true;
     if (answer != QMessageBox::Yes)
         return false;
-    const bool saved = db->GetFileData()->IsNewFile()
-                           ? SaveDrawingAs(document, AskFileName(context, kSaveDrawing))
-                           : db->Save(nullptr, false);
+    const QString target = db->GetFileData()->IsNewFile() ? AskFileName(context, kSaveDrawing)
+                                                          : db->GetFileData()->GetFilename().toQString();
+    const bool saved =
+        db->GetFileData()->IsNewFile() ? SaveDrawingAs(document, target) : db->Save(nullptr, false);
     if (!saved) {
-        NotSaved(context, db);
+        NotSaved(context, db, target);
         return false;
     }
     db->setDBMOD(0);
@@ -546,6 +565,8 @@ void CFxDocumentCommands::Quit(OdEdCommandContext* context) {
         if (!ConfirmClose(document == DocumentOf(context) ? context : nullptr, document))
             throw OdEdCancel();
     }
+    // Nothing of a script runs after its QUIT.
+    FxEndScriptAtQuit();
     // The program quits once the event loop has control again, after this command has ended: the
     // system services say so first, so that the main window lets its close go through.
     CFxSystemServices* services = GetFxSystemServices();
@@ -605,7 +626,11 @@ void RunScriptFile(OdEdCommandContext* context, const QString& file) {
         throw OdEdCancel();
     if (!engine->RunScript(CFxString(file).c_str())) {
         const auto* impl = dynamic_cast<CFxScriptEngineImpl*>(engine);
-        Message(context, CFxScriptEngineImpl::ReadFailureText(file, impl ? impl->GetLastError() : QString()));
+        const QString refusal =
+            CFxScriptEngineImpl::ReadFailureText(file, impl ? impl->GetLastError() : QString());
+        // A script that starts one it cannot read stops there: its rest was to follow the other.
+        if (!FxStopScript(refusal))
+            Message(context, refusal);
     }
 }
 
@@ -635,6 +660,28 @@ void CFxDocumentCommands::LoadExt(OdEdCommandContext* context) {
         applications ? applications->LoadApplication(document, CFxString(name)) : nullptr;
     if (record && record->GetState() == CFxAppInfo::kLoaded)
         Message(context, Tr("%1 loaded.").arg(name));
-    else
+    else if (!FxStopScript(Tr("unable to load %1").arg(name)))
         Message(context, Tr("Unable to load %1.").arg(name));
+}
+
+void CFxDocumentCommands::KeepUnsavedChanges() {
+    CFxDocumentManagerImpl* manager = CFxDocumentManagerImpl::Instance();
+    for (int i = 0; manager && i < manager->GetDocumentCount(); ++i) {
+        CFxDocument* document = manager->GetDocument(static_cast<std::uint16_t>(i));
+        CFxDatabase* db = document ? document->GetFxDatabase() : nullptr;
+        if (!db || db->getDBMOD() == 0)
+            continue;
+        const QString file = db->GetFileData()->GetFilename().toQString();
+        const QString name =
+            QFileInfo(file).fileName().isEmpty() ? QStringLiteral("Drawing.dwg") : QFileInfo(file).fileName();
+        const QString folder = AutoSaveFolder();
+        const QString kept = SaveInFolder(document, folder, name);
+        db->setDBMOD(0);
+        CFxUserIO::WriteNotice(CFxString(
+            kept.isEmpty()
+                ? Tr("The changes of %1 could not be saved in the folder of automatic saves (%2) and are "
+                     "lost.")
+                      .arg(name, QDir::toNativeSeparators(folder))
+                : Tr("The changes of %1 were saved as %2.").arg(name, QDir::toNativeSeparators(kept))));
+    }
 }

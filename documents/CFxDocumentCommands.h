@@ -44,6 +44,12 @@ public:
     static bool ConfirmClose(OdEdCommandContext* context, CFxDocument* document);
     // The units flag of a new drawing: 1 English, 0 metric, from MEASUREINIT.
     static int NewDrawingUnits();
+    // For a batch that ends before its script did, with nobody to ask: saves each drawing with
+    // unsaved changes under its name in the folder of automatic saves and says where, on the
+    // command line and standard error; a drawing whose changes cannot be saved there either says
+    // that they are lost. Every drawing counts as unmodified afterwards, so that the quit that
+    // follows asks nothing.
+    static void KeepUnsavedChanges();
 };
 
 // Entry point for the command module. Runs the document command of that global name.

@@ -3,6 +3,7 @@
 #include "CFxCommandContext.h"
 #include "CFxDatabase.h"
 #include "CFxDocument.h"
+#include "FxOpenFailure.h"
 #include "FxRegularFileQt.h"
 #include "OdCodePageCodec.h"
 
@@ -12,6 +13,7 @@
 #include <QString>
 #include <QTextCodec>
 
+#include <cerrno>
 #include <vector>
 
 namespace {
@@ -96,7 +98,7 @@ bool CFxScriptEngineImpl::ReadScriptFileChecked(const QString& file, OdResBufPtr
     }
     QFile script(file);
     if (!FxOpenRegularFile(script, QIODevice::ReadOnly | QIODevice::Text)) {
-        why = script.errorString();
+        why = FxFileErrorReason(errno, true);
         return false;
     }
     return ReadScript(script, chain, codePage, &why, lines);

@@ -3,6 +3,7 @@
 #include "CFxCommandParser.h"
 #include "CFxMacroParser.h"
 #include "CFxModalEventLoop.h"
+#include "CFxCommandContext.h"
 #include "CFxCustomEvent.h"
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
@@ -14,14 +15,18 @@
 #include "CFxScriptedAnswers.h"
 #include "CFxSystemServices.h"
 #include "CFxUserIO.h"
+#include "FxClause.h"
 #include "FxCommandLineOwner.h"
 #include "FxRunFailure.h"
+#include "FxUnansweredRequest.h"
 #include "OdGePoint3d.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QStringList>
+#include <QTextDocumentFragment>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -173,14 +178,22 @@ public:
     FxScriptRun(bool ignoreMacroSymbols, CFxDocument* document, const CFxExpressionParserData* options,
                 std::unique_ptr<CFxCommandParser> parser)
         : m_ignoreMacroSymbols(ignoreMacroSymbols), m_document(document), m_active(document),
-          m_parser(std::move(parser)) {
+          m_parser(std::move(parser)), m_batch(FxBatchScope::Current()) {
         if (options)
             m_options = *options;
         TakeSource(ScriptEngineOf(document));
         s_current = this;
         m_previousReporter = CFxScriptedAnswers::SetUnattendedReporter(&FxReportUnattendedAnswer);
+        // Nobody answers a request that a batch leaves asking: the batch stops instead.
+        if (m_batch)
+            m_previousHook = FxSetUnansweredRequestHook([this](const QString& prompt) {
+                StopUnanswered(prompt);
+                return true;
+            });
     }
     ~FxScriptRun() {
+        if (m_batch)
+            FxSetUnansweredRequestHook(m_previousHook);
         CFxScriptedAnswers::SetUnattendedReporter(m_previousReporter);
         s_current = nullptr;
     }
@@ -190,15 +203,21 @@ public:
     static FxScriptRun* Current() { return s_current; }
 
     bool IsParser(const CFxExpressionParser* parser) const { return parser == m_parser.get(); }
-    // Drops the rest of the script and says why, naming the script and its line that was running.
-    void Stop(const QString& why) {
-        // The script's items: one per line read, and the closing one.
-        const int items = int(m_lines.size()) + 1;
-        const int running = items - m_parser->PendingItemCount() - 1;
-        const int line = running >= 0 && running < int(m_lines.size()) ? m_lines[std::size_t(running)] : 0;
+    // Drops the rest of the script and says why, naming the script and its line that was running,
+    // once. A failure, or any stop of a batch, fails the run.
+    void Stop(const QString& why, bool failure) {
+        if (m_stopped)
+            return;
+        m_stopped = true;
+        const int line = RunningLine();
         m_parser->ClearBuffer();
         CFxUserIO::WriteNotice(CFxString(FxScriptStopText(m_file, line, why)));
+        if (failure || m_batch)
+            FxMarkRunFailed();
+        if (m_batch)
+            m_batch->MarkStopped();
     }
+    void DropRest() { m_parser->ClearBuffer(); }
     bool InputRemains() const {
         for (OdResBufPtr item = m_parser->GetBuffer(); !item.isNull(); item = item->next()) {
             const int type = item->restype();
@@ -215,6 +234,7 @@ public:
     void Replace(OdResBufPtr input, const CFxScriptEngineImpl* engine) {
         m_parser->SetBuffer(input);
         TakeSource(engine);
+        m_stopped = false;
     }
 
     OdResBufPtr Run() {
@@ -225,9 +245,10 @@ public:
                 break;
             FollowActiveDocument();
             if (m_parser->HasToken() && PollUserBreak()) {
-                m_parser->ClearBuffer();
                 CFxDocumentOutput::Get()->PrintLine(
                     CFxString(QCoreApplication::translate("CFxCommandParser", "*Cancel*")), m_document.get());
+                // Escape is the person's choice, no failure; a batch still ends before its end.
+                Stop(QCoreApplication::translate("CFxCommandParser", "cancelled with Escape"), false);
                 result = OdResBuf::newRb(OdResBuf::kRtCancel);
                 break;
             }
@@ -236,6 +257,52 @@ public:
     }
 
 private:
+    // The line of the item that runs now: the last one read. Past the script's last line (a
+    // request left asking at its end) it is the last line.
+    int RunningLine() const {
+        if (m_lines.empty())
+            return 0;
+        // The script's items: one per line read, and the closing one.
+        const int items = int(m_lines.size()) + 1;
+        const int running = items - m_parser->PendingItemCount() - 1;
+        if (running < 0)
+            return 0;
+        return m_lines[std::min(std::size_t(running), m_lines.size() - 1)];
+    }
+
+    // A request of the batch about to wait for a person, whom nobody is: the batch stops, saying
+    // which command asked what.
+    void StopUnanswered(const QString& prompt) {
+        CFxCommandContext* context = m_document ? m_document->GetFxCommandContext() : nullptr;
+        QString command = context ? context->GetCurrentCommandName().toQString() : QString();
+        if (command.isEmpty())
+            command = QCoreApplication::translate("CFxCommandParser", "a request");
+        const QString asked = Question(prompt);
+        const QString what = asked.isEmpty() ? QCoreApplication::translate("CFxCommandParser", "for input")
+                                             : QStringLiteral("\"%1\"").arg(asked);
+        Stop(
+            QCoreApplication::translate("CFxCommandParser", "%1 asks %2 and nothing in the script answers it")
+                .arg(command, what),
+            true);
+    }
+
+    // The question of a prompt in plain text: its last line without the mark that ends it, and the
+    // options ("[Undo]") that a line above it lists ("Specify next point [Undo]").
+    static QString Question(const QString& prompt) {
+        const QString plain = QTextDocumentFragment::fromHtml(prompt).toPlainText();
+        QStringList lines =
+            plain.split(QRegularExpression(QStringLiteral("[\\n\\x{2028}\\x{2029}]")), Qt::SkipEmptyParts);
+        QString asked = lines.isEmpty() ? QString() : lines.takeLast().simplified();
+        while (asked.endsWith(QChar(0x00BB)) || asked.endsWith(QLatin1Char(':')) ||
+               asked.endsWith(QLatin1Char(' ')))
+            asked.chop(1);
+        const QRegularExpression options(QStringLiteral("\\[[^\\]]*\\]"));
+        for (const QString& line : lines)
+            if (const QRegularExpressionMatch listed = options.match(line); listed.hasMatch())
+                asked += QLatin1Char(' ') + listed.captured();
+        return asked;
+    }
+
     // The script's file and the line of each of its items are kept from the engine that read it:
     // the run goes on in other drawings, whose engines read no script, and outlives a drawing it
     // closes.
@@ -270,8 +337,11 @@ private:
     FxScriptActiveScope m_active;
     std::unique_ptr<CFxCommandParser> m_parser;
     CFxScriptedAnswers::Reporter m_previousReporter;
+    FxBatchScope* m_batch;
+    FxUnansweredRequestHook m_previousHook;
     QString m_file;
     std::vector<int> m_lines;
+    bool m_stopped = false;
 };
 
 FxScriptRun* FxScriptRun::s_current = nullptr;
@@ -314,7 +384,8 @@ QString FxJoinBoxLines(const QString& text) {
 }
 
 QString FxScriptStopText(const QString& file, int line, const QString& why) {
-    QString reason = why.trimmed();
+    // A reason worded as a sentence of its own ("Unable to open file ...") reads on after the colon.
+    QString reason = FxAsClause(why);
     if (!EndsSentence(reason))
         reason += QLatin1Char('.');
     const QString shown = QDir::toNativeSeparators(file);
@@ -348,11 +419,37 @@ bool FxScriptInputRemains() {
 
 bool FxStopScript(const QString& why) {
     FxScriptRun* run = FxScriptRun::Current();
-    if (run) {
-        run->Stop(why);
-        FxMarkRunFailed();
-    }
+    if (run)
+        run->Stop(why, true);
     return run != nullptr;
+}
+
+void FxEndScriptAtQuit() {
+    if (FxScriptRun* run = FxScriptRun::Current())
+        run->DropRest();
+}
+
+void FxStopScriptOf(CFxExpressionParser* parser, const QString& why) {
+    if (IsRunningScriptParser(parser))
+        FxStopScript(why);
+    else if (parser)
+        parser->ClearBuffer();
+}
+
+namespace {
+FxBatchScope* g_batch = nullptr;
+} // namespace
+
+FxBatchScope::FxBatchScope() : m_outer(g_batch) {
+    g_batch = this;
+}
+
+FxBatchScope::~FxBatchScope() {
+    g_batch = m_outer;
+}
+
+FxBatchScope* FxBatchScope::Current() {
+    return g_batch;
 }
 
 namespace {

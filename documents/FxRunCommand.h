@@ -55,8 +55,35 @@ bool HandOverScriptInput(OdResBufPtr input, const CFxScriptEngineImpl* engine);
 bool IsAnyScriptRunning();
 // Drops the rest of the running script and says why on the command line and standard error,
 // naming the script and its line that was running; false when no script runs. The run then ends
-// with a failing exit status, so that a batch run sees it.
+// with a failing exit status, so that a batch run sees it. A script stops once: what its stop
+// brings about (a command cancelled) says nothing more.
 bool FxStopScript(const QString& why);
+// The same for the script that the parser reads; another parser (a macro or a LISP call inside
+// the script) only drops its own rest.
+void FxStopScriptOf(CFxExpressionParser* parser, const QString& why);
+// Drops the rest of the running script without a word: the program quits (QUIT), and what a
+// script holds after it (an answer "_N" that no question took) is not for any command.
+void FxEndScriptAtQuit();
+
+// The batch: the script that a start-up switch names, which nobody at the screen follows. The
+// script run that starts while the scope lives is the batch's: a request it leaves asking for
+// input stops it instead of waiting for ever, and the scope tells afterwards whether it stopped
+// before its end, so that the program can end by itself with a failing exit status.
+class FxBatchScope {
+public:
+    FxBatchScope();
+    ~FxBatchScope();
+    FxBatchScope(const FxBatchScope&) = delete;
+    FxBatchScope& operator=(const FxBatchScope&) = delete;
+    // The innermost batch that is running; null when none.
+    static FxBatchScope* Current();
+    bool Stopped() const { return m_stopped; }
+    void MarkStopped() { m_stopped = true; }
+
+private:
+    FxBatchScope* m_outer;
+    bool m_stopped = false;
+};
 // What a stopped script says: "The script <file> stopped at its line <line>: <why>", without the
 // line when it is not known (0), and without the file too when that is not known (empty). The
 // reason ends with a stop.

@@ -13,6 +13,7 @@
 #include "CFxUserIOTracker.h"
 #include "CFxUtils.h"
 #include "FxKeywords.h"
+#include "FxUnansweredRequest.h"
 #include "OdDxfCode.h"
 #include "OdGeContext.h"
 
@@ -69,6 +70,9 @@ OdResBufPtr CFxUserIOImpl::NextAnswer(const CFxString* prompt, bool acceptPress,
         }
         if (prompt)
             WritePrompt(*prompt);
+        // Without a person to answer (behind a batch script) the request ends at once, cancelled.
+        if (FxRequestGoesUnanswered((prompt ? *prompt : m_requestPrompt).toQString()))
+            return OdResBuf::newRb(OdResBuf::kRtCancel);
         WaitForInput(acceptPress, acceptRelease, ignoreWhiteSpace, tracker, answer, extraTrackers);
         // A wait that ends without an answer would ask again for ever.
         if (answer.isNull())

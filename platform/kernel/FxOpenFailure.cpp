@@ -1,6 +1,7 @@
 #include "FxOpenFailure.h"
 
 #include "CFxScriptedAnswers.h"
+#include "FxClause.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,19 +20,6 @@ QString Tr(const char* text) {
     return QCoreApplication::translate("FxOpenFailure", text);
 }
 
-// The reasons a person meets most in words of their own; the system's for the rest.
-QString SystemReason(int error, bool reading) {
-    switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-        return Tr("no such file");
-    case EACCES:
-        return reading ? Tr("no permission to read it") : Tr("no permission to reach it");
-    default:
-        return QString::fromLocal8Bit(std::strerror(error));
-    }
-}
-
 QString& LastFailure() {
     static QString text;
     return text;
@@ -39,16 +27,30 @@ QString& LastFailure() {
 
 } // namespace
 
+// The reasons a person meets most in words of their own; the system's for the rest.
+QString FxFileErrorReason(int error, bool reading) {
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+        return Tr("no such file");
+    case EACCES:
+    case EPERM:
+        return reading ? Tr("no permission to read it") : Tr("no permission to reach it");
+    case EISDIR:
+        return Tr("it is a folder");
+    case EINVAL:
+    case ENXIO:
+        return Tr("it is not a regular file");
+    default:
+        return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
+
 QString FxOpenFailureText(const QString& fileName, const QString& reason) {
-    QString why = reason.trimmed();
-    while (why.endsWith(QLatin1Char('.')))
-        why.chop(1);
+    // A reason that starts a sentence of its own ("File not found") reads on after the colon.
+    QString why = FxAsClause(reason);
     if (why.isEmpty())
         why = Tr("the file could not be read");
-    // A reason that starts a sentence of its own ("File not found") reads on after the colon; a
-    // word in capitals ("DXF") stays as it is.
-    if (why.size() > 1 && why[0].isUpper() && why[1].isLower())
-        why[0] = why[0].toLower();
     return Tr("Unable to open file %1: %2.").arg(QDir::toNativeSeparators(fileName), why);
 }
 
@@ -58,7 +60,7 @@ QString FxFileOpenReason(const QString& fileName) {
     const QByteArray path = QFile::encodeName(fileName);
     struct stat st {};
     if (::stat(path.constData(), &st) != 0)
-        return SystemReason(errno, false);
+        return FxFileErrorReason(errno, false);
     if (S_ISDIR(st.st_mode))
         return Tr("it is a folder");
     if (!S_ISREG(st.st_mode))
@@ -66,7 +68,7 @@ QString FxFileOpenReason(const QString& fileName) {
     // A regular file opened without waiting: only the permission can refuse it now.
     const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return SystemReason(errno, true);
+        return FxFileErrorReason(errno, true);
     ::close(fd);
     return QString();
 }

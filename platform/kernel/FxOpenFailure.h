@@ -14,6 +14,11 @@ QString FxOpenFailureText(const QString& fileName, const QString& reason);
 // drawing can be; empty when it can be opened.
 QString FxFileOpenReason(const QString& fileName);
 
+// Why a file named from outside could not be opened, from the errno of the open, in the words a
+// person meets ("no such file", "no permission to read it" or "no permission to reach it" as
+// reading says, "it is a folder", "it is not a regular file"); the system's words for the rest.
+QString FxFileErrorReason(int error, bool reading);
+
 // Whether a failure shown in a box is also to be written on the command line, where it stays once
 // the box is gone: a box a person answers leaves nothing there, while one that nobody answers
 // (behind a script, or without a screen) writes its text there itself.

@@ -164,7 +164,7 @@ TEST_F(StartupSwitches, ExistingDrawingSetsWorkingFolderAtOnce) {
     EXPECT_EQ(QDir(GetWorkingDirPath()), QDir(dir.path()));
 }
 
-TEST_F(StartupSwitches, MissingDrawingIsReportedOnceThenEmpty) {
+TEST_F(StartupSwitches, MissingDrawingIsReportedOnceThenEmptyAndAMissingScriptKeepsItsName) {
     services.found = [](const QString&) { return QString(); };
     CFxStartupSwitches switches = Parse({"lost.dwg", "/b", "lost.scr"});
     // Before the system services exist the name stays as typed and is not marked.
@@ -174,10 +174,10 @@ TEST_F(StartupSwitches, MissingDrawingIsReportedOnceThenEmpty) {
     SetFxSystemServices(&services);
     EXPECT_EQ(switches.GetDrawingFile(), "");
     EXPECT_EQ(switches.GetDrawingFile(), "");
-    EXPECT_EQ(switches.GetScriptFile(), "");
-    EXPECT_EQ(switches.GetScriptFile(), "");
-    EXPECT_EQ(services.boxes,
-              (QStringList{"Error: Cannot find drawing lost.dwg.", "Error: Cannot find script lost.scr"}));
+    // A script keeps its name, for the batch to say that it cannot read it.
+    EXPECT_EQ(switches.GetScriptFile(), "lost.scr");
+    EXPECT_EQ(switches.GetScriptFile(), "lost.scr");
+    EXPECT_EQ(services.boxes, QStringList{"Error: Cannot find drawing lost.dwg."});
 }
 
 TEST_F(StartupSwitches, FoundDrawingResolvesToFullPathOnce) {

@@ -202,7 +202,7 @@ TEST_F(DrawingReaderTest, FailuresGiveTheirMessages) {
     m_db->setSecurityParams(security);
     const std::string locked = Bytes(Save(m_db, "locked.dwg"));
 
-    // One box names the file and the reason.
+    // One box names the file and the reason, and nothing else says it again.
     const std::string failing =
         "box Open Drawing 16: Unable to open file " + Path("failing.dwg").toStdString();
     const struct {
@@ -212,10 +212,7 @@ TEST_F(DrawingReaderTest, FailuresGiveTheirMessages) {
     } cases[] = {
         {"newer version", newer, {failing + ": this version of drawing file is not supported."}},
         {"password", locked, {failing + ": the drawing file is password protected."}},
-        {"no drawing",
-         "hello",
-         {"line Drawing file is not valid. The file is not a drawing",
-          failing + ": the file is not a drawing."}},
+        {"no drawing", "hello", {failing + ": the file is not a drawing."}},
     };
     for (const auto& c : cases) {
         m_env.events.clear();

@@ -613,4 +613,9 @@ TEST(ScriptStop, TheTextNamesTheScriptAndItsLine) {
     EXPECT_EQ(FxScriptStopText("/d/run.scr", 0, "it failed.").toStdString(),
               "The script /d/run.scr stopped: it failed.");
     EXPECT_EQ(FxScriptStopText("", 0, "it failed").toStdString(), "The script stopped: it failed.");
+    // A reason worded as a sentence of its own reads on after the colon; a name keeps its capital.
+    EXPECT_EQ(FxScriptStopText("/d/run.scr", 4, "Unable to open file /d/x.dxf: no such file.").toStdString(),
+              "The script /d/run.scr stopped at its line 4: unable to open file /d/x.dxf: no such file.");
+    EXPECT_EQ(FxScriptStopText("/d/run.scr", 4, "Plan.dxf is read-only.").toStdString(),
+              "The script /d/run.scr stopped at its line 4: Plan.dxf is read-only.");
 }

@@ -103,7 +103,7 @@ TEST(DataSafetyEndToEnd, AScriptsQuitWhoseSaveFailsKeepsTheChangesElsewhereAndEn
 }
 
 // A batch OPEN of a drawing that is not there says which file and why on standard error, and the
-// batch goes on.
+// batch stops there: what follows was meant for that drawing.
 TEST(DataSafetyEndToEnd, ABatchOpenOfAMissingDrawingNamesTheFileAndTheReason) {
     SafetyHome home;
     home.Write("open.scr", QStringLiteral("_OPEN\n%1\n_SETVAR\nUSERS1\nafter\n_SAVEAS\n%2\n_QUIT\n")
@@ -111,26 +111,28 @@ TEST(DataSafetyEndToEnd, ABatchOpenOfAMissingDrawingNamesTheFileAndTheReason) {
                                .toUtf8());
     const ProgramRun run = home.Start({"-nologo", "/b", "open.scr"}, home.Environment());
     ASSERT_TRUE(run.finished);
-    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.errors.contains("Unable to open file " + home.Path("missing.dwg") +
                                     ": no such file. OK (the default answer"))
         << run.errors.toStdString();
-    EXPECT_EQ(home.Header("after.dxf", "$USERS1"), "after");
+    EXPECT_TRUE(run.errors.contains("open.scr stopped at its line 2: unable to open file " +
+                                    home.Path("missing.dwg") + ": no such file."))
+        << run.errors.toStdString();
+    EXPECT_FALSE(QFile::exists(home.Path("after.dxf")));
 }
 
-// A script's QUIT whose save is refused (the drawing is held by another session, or read-only)
-// keeps the changes in the folder of automatic saves and stops the script naming the script and its
-// line, in whole sentences: the box's lines run on as one, and no reason ends in a stray stop.
+// A script's QSAVE that is refused (the drawing is held by another session, or read-only) stops
+// the script naming the script, its line and the file, in one sentence: the box's lines run on as
+// one, and no reason ends in a stray stop or starts a sentence of its own. The batch then keeps the
+// changes in the folder of automatic saves and says so.
 TEST(DataSafetyEndToEnd, AStopOverAHeldOrReadOnlyDrawingNamesTheScriptAndLine) {
     const struct {
         const char* name;
         bool held;
         const char* why;
     } cases[] = {
-        {"held by another session", true,
-         "%1 is open for editing in another session; its changes were saved as "},
-        {"read-only", false,
-         "The drawing is read-only; save it under another name; its changes were saved as "},
+        {"held by another session", true, "%1 is open for editing in another session)."},
+        {"read-only", false, "the drawing is read-only; save it under another name)."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -160,11 +162,16 @@ TEST(DataSafetyEndToEnd, AStopOverAHeldOrReadOnlyDrawingNamesTheScriptAndLine) {
                 << run.errors.toStdString();
         }
         EXPECT_TRUE(run.errors.contains(
-            QStringLiteral("The script %1 stopped at its line 6: the drawing could not be saved as %2: ")
+            QStringLiteral("The script %1 stopped at its line 5: the drawing could not be saved as %2 (")
                 .arg(home.Path("edit.scr"), drawing) +
             QString::fromUtf8(c.why).arg(drawing)))
             << run.errors.toStdString();
         EXPECT_FALSE(run.errors.contains(".;")) << run.errors.toStdString();
+        const QString kept = QRegularExpression("The changes of plan.dxf were saved as (\\S+)\\.\\n")
+                                 .match(run.errors)
+                                 .captured(1);
+        EXPECT_TRUE(kept.startsWith(home.Path())) << run.errors.toStdString();
+        EXPECT_EQ(home.LineCount(QDir(home.Path()).relativeFilePath(kept)), 2) << "the changes are kept";
         EXPECT_EQ(home.LineCount("plan.dxf"), 1) << "the drawing is as it was";
     }
 }
@@ -200,25 +207,39 @@ TEST(DataSafetyEndToEnd, AMinimalDxfIsEditedAndSaved) {
     EXPECT_EQ(home.Header("minimal.dxf", "$ACADVER"), "AC1012");
 }
 
-// OPEN of a folder, a named pipe or a file that is no drawing says why in the drawing where it
-// was typed, not in the history of the document that was not made; nothing blocks.
+// OPEN of a folder, a named pipe, a file that is no drawing or an empty one says why in one line
+// in the drawing where it was typed, not in the history of the document that was not made; nothing
+// blocks.
 TEST(DataSafetyEndToEnd, OpeningAFolderOrAPipeSaysWhy) {
     SafetyHome home;
     QDir(home.Path()).mkdir("folder.dwg");
     ASSERT_EQ(::mkfifo(QFile::encodeName(home.Path("pipe.dwg")).constData(), 0600), 0);
     home.Write("junk.dwg", "not a drawing at all\n");
+    home.Write("empty.dxf", "");
     const struct {
         const char* name;
         const char* reason;
-    } cases[] = {{"folder.dwg", "folder.dwg: it is a folder."},
-                 {"pipe.dwg", "pipe.dwg: it is not a regular file."},
-                 {"junk.dwg", "Drawing file is not valid."}};
+    } cases[] = {{"folder.dwg", "it is a folder"},
+                 {"pipe.dwg", "it is not a regular file"},
+                 {"junk.dwg", "the file is not a drawing"},
+                 {"empty.dxf", "the file is not a drawing"}};
+    const QString typed = home.Path("typed.txt");
+    QStringList events = FxTypedEntries({"SETVAR", "FILEDIA", "0"});
+    for (const auto& c : cases)
+        events += FxTypedEntries({"OPEN", home.Path(c.name)});
+    const ProgramRun run =
+        home.Start({"-nologo"},
+                   home.WithTestEvents(home.Environment(), events + QStringList{"output " + typed, "quit"}));
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0);
+    QFile file(typed);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString shown = QString::fromUtf8(file.readAll());
     for (const auto& c : cases) {
-        const ProgramRun run = home.RunScript(QStringLiteral("_OPEN\n%1\n").arg(home.Path(c.name)).toUtf8());
-        ASSERT_TRUE(run.finished) << c.name;
-        EXPECT_EQ(run.exitCode, 0) << c.name;
-        EXPECT_TRUE(home.Shown().contains(c.reason)) << home.Shown().toStdString();
+        const QString line = "Unable to open file " + home.Path(c.name) + ": " + c.reason + ".";
+        EXPECT_EQ(shown.count(line), 1) << c.name << "\n" << shown.toStdString();
     }
+    EXPECT_FALSE(shown.contains("Drawing file is not valid")) << shown.toStdString();
 }
 
 // A DXF file of one endless value (longer than any a drawing holds, without a line end) fails
@@ -309,10 +330,11 @@ TEST(DataSafetyEndToEnd, EverythingWrittenInAFreshProfileIsPrivate) {
     EXPECT_TRUE(exposed.isEmpty()) << exposed.join('\n').toStdString();
 }
 
-// Under an address-space limit, OPEN of a drawing larger than the memory left fails with "Out of
-// memory" where it was typed; the program goes on with the drawing it had (saved by a command
-// typed afterwards) and quits normally, and the large file is untouched.
-TEST(DataSafetyEndToEnd, ADrawingTooLargeForMemoryGivesAMessageAndTheProgramGoesOn) {
+// Under an address-space limit, OPEN of a drawing larger than the memory left fails with "out of
+// memory", naming the file; the batch stops there and ends by itself, the drawing it had keeps its
+// changes in the folder of automatic saves (its own file stays as it was), and the large file is
+// untouched.
+TEST(DataSafetyEndToEnd, ADrawingTooLargeForMemoryGivesAMessageAndTheBatchEnds) {
     SafetyHome home;
     const qint64 limitKiB = 3 * 1024 * 1024; // 3 GiB of address space
     const qint64 hugeSize = qint64(3800) << 20;
@@ -323,22 +345,28 @@ TEST(DataSafetyEndToEnd, ADrawingTooLargeForMemoryGivesAMessageAndTheProgramGoes
     }
     const QDateTime stamp = QFileInfo(home.Path("huge.dxf")).lastModified();
     home.Write("plan.dxf", kMinimalDxf);
-    // What the script queued after a failed OPEN goes with the drawing that was not made; the
-    // drawing already open stays, and is saved by what is typed afterwards.
-    home.Write("run.scr",
-               QStringLiteral("_SETVAR\nUSERS1\nkept\n_OPEN\n%1\n").arg(home.Path("huge.dxf")).toUtf8());
+    home.Write(
+        "run.scr",
+        QStringLiteral("_SETVAR\nUSERS1\nkept\n_OPEN\n%1\n_QSAVE\n").arg(home.Path("huge.dxf")).toUtf8());
     QProcess process;
-    process.setProcessEnvironment(home.WithTestEvents(
-        home.Environment(), {"output " + home.Path("output.txt"), "type _QSAVE", "key Return", "quit"}));
+    QProcessEnvironment env = home.Environment();
+    env.insert("TMPDIR", home.Path()); // the folder of automatic saves
+    process.setProcessEnvironment(env);
     process.setWorkingDirectory(home.Path());
     process.start("/bin/sh", {"-c", QStringLiteral("ulimit -v %1 && exec \"%2\" -nologo /b run.scr plan.dxf")
                                         .arg(limitKiB)
                                         .arg(QStringLiteral(FX_BIN_DIR "/TARVEKQT"))});
     ASSERT_TRUE(process.waitForFinished(120000));
+    const QString errors = QString::fromLocal8Bit(process.readAllStandardError());
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    EXPECT_TRUE(home.Shown().contains("huge.dxf: out of memory.")) << home.Shown().toStdString();
-    EXPECT_EQ(home.Header("plan.dxf", "$USERS1"), "kept");
+    EXPECT_EQ(process.exitCode(), 1) << errors.toStdString();
+    EXPECT_TRUE(errors.contains("run.scr stopped at its line 5: unable to open file " +
+                                home.Path("huge.dxf") + ": out of memory."))
+        << errors.toStdString();
+    const QString kept =
+        QRegularExpression("The changes of plan.dxf were saved as (\\S+)\\.\\n").match(errors).captured(1);
+    EXPECT_EQ(FxDxfHeaderValue(kept, "$USERS1"), "kept") << errors.toStdString();
+    EXPECT_EQ(home.Header("plan.dxf", "$USERS1"), "");
     EXPECT_EQ(QFileInfo(home.Path("huge.dxf")).size(), hugeSize);
     EXPECT_EQ(QFileInfo(home.Path("huge.dxf")).lastModified(), stamp);
 }

@@ -31,16 +31,18 @@ public:
     };
 
     FxProgramHome() {
-        QDir(m_home.path()).mkpath("runtime");
-        QFile::setPermissions(m_home.filePath("runtime"),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        for (const char* folder : {"runtime", "tmp"}) {
+            QDir(m_home.path()).mkpath(folder);
+            QFile::setPermissions(m_home.filePath(folder),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
     }
 
     QString Path() const { return m_home.path(); }
     QString Path(const QString& name) const { return m_home.filePath(name); }
 
-    // The environment of a run: offscreen, the home's user folders, no test-aid switch and no
-    // replaced arguments.
+    // The environment of a run: offscreen, the home's user folders and temporary folder (where the
+    // changes of a batch that stopped are kept), no test-aid switch and no replaced arguments.
     QProcessEnvironment Environment() const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -49,6 +51,7 @@ public:
         env.insert("XDG_DATA_HOME", Path("data"));
         env.insert("XDG_CACHE_HOME", Path("cache"));
         env.insert("XDG_RUNTIME_DIR", Path("runtime"));
+        env.insert("TMPDIR", Path("tmp"));
         env.remove("TARVEKQT_TEST_EVENTS");
         env.remove("TarvekArgs");
         return env;

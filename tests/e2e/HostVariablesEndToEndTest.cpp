@@ -141,8 +141,9 @@ TEST(HostVariablesEndToEnd, AScriptSetsHostVariablesByName) {
         QFile::copy(QStringLiteral(FX_SOURCE_DIR "/tests/e2e/data/house.dxf"), home.Path("plan.dxf")));
     QFile script(home.Path("vars.scr"));
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    // A read-only variable asks for no value: the script ends with it, and the test aid quits.
     script.write("APERTURE 12\nSELECTBOX 7\nSELECTBOX 65543\nOSNAPHATCH 1\nRE-INIT 16\nZOOMFACTOR 101\n"
-                 "ACADVER x\n_QUIT\n");
+                 "ACADVER\n");
     script.close();
     const QString output = home.Path("output.txt");
     const FxProgramHome::Run run =

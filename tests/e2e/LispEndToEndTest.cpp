@@ -64,3 +64,27 @@ TEST(LispEndToEnd, StartupLispDefinesACommandThatAScriptRuns) {
     EXPECT_EQ(FxDxfHeaderValue(home.Path("out.dxf"), "$USERS1"), "hello");
     EXPECT_EQ(FxDxfHeaderValue(home.Path("out.dxf"), "$USERS2"), "lisp");
 }
+
+// An error in a file that LOAD reads, typed at the command line, names the file and the line
+// where the failing form begins: a list left open, and a form that fails as it runs.
+TEST(LispEndToEnd, AnErrorInALoadedFileNamesTheFileAndTheLine) {
+    const LispHome home;
+    home.Write("bad.lsp", "(setq first 1)\n\n(defun f ()\n  (princ \"x\")\n");
+    home.Write("runs.lsp", "(setq a 1)\n(undefined-call 2)\n");
+    const QStringList events = FxTypedEntries({"(load \"" + home.Path("bad.lsp") + "\")",
+                                               "(load \"" + home.Path("runs.lsp") + "\")"}) +
+                               QStringList{"output " + home.Path("output.txt"), "quit"};
+    const FxProgramHome::Run run =
+        home.FxProgramHome::Start({"-nologo"}, home.WithTestEvents(home.Environment(), events));
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0);
+    QFile output(home.Path("output.txt"));
+    ASSERT_TRUE(output.open(QIODevice::ReadOnly));
+    const QString shown = QString::fromUtf8(output.readAll());
+    EXPECT_TRUE(shown.contains("; error: malformed list on input (in " + home.Path("bad.lsp") +
+                               ", the form that begins on line 3)"))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.contains("; error: no function definition: UNDEFINED-CALL (in " +
+                               home.Path("runs.lsp") + ", the form that begins on line 2)"))
+        << shown.toStdString();
+}

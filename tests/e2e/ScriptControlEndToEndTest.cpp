@@ -115,19 +115,25 @@ TEST(ScriptControlEndToEnd, Utf8ScriptNamesAndValuesArriveWhole) {
     EXPECT_EQ(FxDxfHeaderValue(drawing, "$USERS1"), QStringLiteral("Gr\u00fc\u00dfe"));
 }
 
-// A device or a pipe named as a script is refused at once and the script goes on.
+// A pipe named as a script is refused at once, never read: the script that named it stops there,
+// naming it, and the batch ends by itself.
 TEST(ScriptControlEndToEnd, ScriptFilesThatAreNoRegularFilesAreRefusedAtOnce) {
     const ScriptControlHome home;
     const QString fifo = home.Path("pipe.scr");
     ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
-    home.Write("devices.scr", QStringLiteral("_SCRIPT\n/dev/zero\n_SCRIPT\n%1\n_SETVAR\nUSERS1\nafter\n"
+    home.Write("devices.scr", QStringLiteral("_SETVAR\nUSERS1\nbefore\n_SCRIPT\n%1\n_SETVAR\nUSERS1\nafter\n"
                                              "_SAVEAS\n%2\n_QUIT\n")
                                   .arg(fifo, home.Path("out.dxf"))
                                   .toUtf8());
     const ProgramRun run = home.Start({"/b", "devices.scr"}, {}, 30000);
     ASSERT_TRUE(run.finished);
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(home.HeaderValue("out.dxf", "$USERS1"), "after");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.errors.contains(
+        QStringLiteral(
+            "devices.scr stopped at its line 5: cannot read script file \"%1\": not a regular file.")
+            .arg(fifo)))
+        << run.errors.toStdString();
+    EXPECT_FALSE(QFile::exists(home.Path("out.dxf")));
 }
 
 // A start-up script the reader refuses (not a regular file, a line over the cap) never runs: the

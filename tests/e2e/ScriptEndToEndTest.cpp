@@ -193,9 +193,9 @@ TEST(ScriptEndToEnd, ALatinOneScriptIsReadInTheDrawingsCodePage) {
     EXPECT_FALSE(bytes.contains("\xEF\xBF\xBD")) << "a replacement character";
 }
 
-// A drawing that OPEN cannot open is reported where the script runs, and the script goes on in
-// the drawing it had: a failed open is no error of the script.
-TEST(ScriptEndToEnd, AFailedOpenIsReportedAndTheScriptGoesOn) {
+// A drawing that OPEN cannot open stops the script there, naming the file: what follows was meant
+// for that drawing, not for the one the script had, which stays as it was.
+TEST(ScriptEndToEnd, AFailedOpenStopsTheScript) {
     struct OpenCase {
         const char* name;
         const char* content; // written to the file unless null
@@ -212,8 +212,11 @@ TEST(ScriptEndToEnd, AFailedOpenIsReportedAndTheScriptGoesOn) {
                                    .arg(home.Path(QString::fromLatin1(c.name))));
         const ProgramRun run = home.Start({"/b", "open.scr", "plan.dxf"});
         ASSERT_TRUE(run.finished);
-        EXPECT_EQ(run.exitCode, 0);
-        EXPECT_EQ(home.HeaderValue("plan.dxf", "$USERS2"), "after");
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.errors.contains("open.scr stopped at its line 2: unable to open file " +
+                                        home.Path(QString::fromLatin1(c.name))))
+            << run.errors.toStdString();
+        EXPECT_EQ(home.HeaderValue("plan.dxf", "$USERS2"), "");
     }
 }
 

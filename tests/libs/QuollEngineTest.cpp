@@ -432,16 +432,38 @@ TEST_F(QuollEngineTest, FilesLoadAsNamedOrThroughTheHostSearch) {
     EXPECT_EQ(Describe(Eval(R"((load "missing.lsp"))")), "-5001");
 }
 
-TEST_F(QuollEngineTest, AFileWithAnErrorStopsThereAndReportsIt) {
+// A loaded file's error names the file and the line where the failing form begins: a form that
+// fails as it runs stops the file there, and one that cannot be read runs none of the file.
+TEST_F(QuollEngineTest, AFileWithAnErrorStopsThereAndNamesTheFileAndLine) {
     QTemporaryDir folder;
-    QFile out(folder.filePath("bad.lsp"));
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write("(setq first 1)\n(undefined-call)\n(setq second 2)\n");
-    out.close();
-    EXPECT_FALSE(engine->LoadFile(CFxString(out.fileName().toStdU16String())));
-    EXPECT_EQ(kernel.messages, QStringList{"; error: no function definition: UNDEFINED-CALL"});
+    const auto write = [&](const char* name, const char* text) {
+        QFile out(folder.filePath(name));
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(text);
+        return out.fileName();
+    };
+    const QString runs =
+        write("runs.lsp", "(setq first 1)\n\n(setq x\n  (undefined-call))\n(setq second 2)\n");
+    EXPECT_FALSE(engine->LoadFile(CFxString(runs.toStdU16String())));
+    EXPECT_EQ(kernel.messages, QStringList{"; error: no function definition: UNDEFINED-CALL (in " + runs +
+                                           ", the form that begins on line 3)"});
     EXPECT_EQ(Describe(Eval("first")), "5003 1");
     EXPECT_EQ(Describe(Eval("second")), "5019");
+
+    const QString open = write("open.lsp", "(setq third 3)\n; a comment (\n(defun f ()\n  (princ \"x\")\n");
+    kernel.messages.clear();
+    EXPECT_FALSE(engine->LoadFile(CFxString(open.toStdU16String())));
+    EXPECT_EQ(kernel.messages, QStringList{"; error: malformed list on input (in " + open +
+                                           ", the form that begins on line 3)"});
+    EXPECT_EQ(Describe(Eval("third")), "5019") << "no form of an unreadable file ran";
+
+    // A file loaded from a loaded file: the innermost one is named.
+    const QString outer =
+        write("outer.lsp", QStringLiteral("(load \"%1\")\n").arg(open).toUtf8().constData());
+    kernel.messages.clear();
+    EXPECT_EQ(Describe(Eval(QStringLiteral("(load \"%1\")").arg(outer).toUtf8().constData())), "-5001");
+    EXPECT_EQ(kernel.messages, QStringList{"; error: malformed list on input (in " + open +
+                                           ", the form that begins on line 3)"});
 }
 
 TEST_F(QuollEngineTest, WithoutAHostNothingIsWrittenAndNothingThrows) {

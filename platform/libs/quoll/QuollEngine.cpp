@@ -10,6 +10,7 @@
 #include "kvt_resbufW.h"
 #include "FxRegularFileQt.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
@@ -512,10 +513,27 @@ QuollPtr QuollEngine::Load(const std::u16string& file) {
     QByteArray bytes;
     if (path.isEmpty() || FxReadRegularFile(path, kMaxFileSize, bytes) != FxFileReadStatus::kRead)
         throw QuollError("LOAD failed: " + Name(Quoted(file)));
-    const QString text = QString::fromUtf8(bytes);
+    // An error names the file and the line where its form begins: a file that cannot be read
+    // runs none of its forms, and one whose form fails has run the forms before it.
+    const std::string shown = QDir::toNativeSeparators(path).toStdString();
+    std::vector<int> lines;
+    int failedLine = 0;
+    QuollArgs forms;
+    try {
+        forms = quoll::ReadForms(QString::fromUtf8(bytes).toStdU16String(), &lines, &failedLine);
+    } catch (QuollError& error) {
+        error.PlaceIn(shown, failedLine);
+        throw;
+    }
     QuollPtr value = quoll::Nil();
-    for (const QuollPtr& form : quoll::ReadForms(text.toStdU16String()))
-        value = Eval(form);
+    for (size_t i = 0; i < forms.size(); ++i) {
+        try {
+            value = Eval(forms[i]);
+        } catch (QuollError& error) {
+            error.PlaceIn(shown, lines[i]);
+            throw;
+        }
+    }
     return value;
 }
 
@@ -757,6 +775,16 @@ void QuollCharge::Take(size_t bytes) {
 
 QuollCharge::~QuollCharge() {
     g_heldBytes -= m_bytes;
+}
+
+void QuollError::PlaceIn(const std::string& file, int line) {
+    if (m_placed)
+        return;
+    m_placed = true;
+    m_text += " (in " + file;
+    if (line > 0)
+        m_text += ", the form that begins on line " + std::to_string(line);
+    m_text += ")";
 }
 
 namespace quoll {

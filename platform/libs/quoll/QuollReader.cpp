@@ -23,17 +23,36 @@ class Reader {
 public:
     explicit Reader(const std::u16string& text) : m_text(text) {}
 
-    QuollArgs ReadAll() {
+    // The forms, and the line where each begins; a form that cannot be read names its line.
+    QuollArgs ReadAll(std::vector<int>* lines, int* failedLine) {
         QuollArgs forms;
         for (SkipBlanks(); m_pos < m_text.size(); SkipBlanks()) {
-            if (m_text[m_pos] == u')')
-                throw QuollError("extra right paren on input");
-            forms.push_back(ReadForm(0));
+            const int line = LineAt(m_pos);
+            try {
+                if (m_text[m_pos] == u')')
+                    throw QuollError("extra right paren on input");
+                forms.push_back(ReadForm(0));
+            } catch (const QuollError&) {
+                if (failedLine)
+                    *failedLine = line;
+                throw;
+            }
+            if (lines)
+                lines->push_back(line);
         }
         return forms;
     }
 
 private:
+    // The line (from 1) of a position; positions are asked for in increasing order, so the line
+    // ends are counted once in all.
+    int LineAt(size_t pos) {
+        for (; m_counted < pos && m_counted < m_text.size(); ++m_counted)
+            if (m_text[m_counted] == u'\n')
+                ++m_line;
+        return m_line;
+    }
+
     void SkipBlanks() {
         while (m_pos < m_text.size()) {
             const char16_t c = m_text[m_pos];
@@ -214,14 +233,16 @@ private:
 
     const std::u16string& m_text;
     size_t m_pos = 0;
+    size_t m_counted = 0;
+    int m_line = 1;
 };
 
 } // namespace
 
 namespace quoll {
 
-QuollArgs ReadForms(const std::u16string& text) {
-    return Reader(text).ReadAll();
+QuollArgs ReadForms(const std::u16string& text, std::vector<int>* lines, int* failedLine) {
+    return Reader(text).ReadAll(lines, failedLine);
 }
 
 } // namespace quoll

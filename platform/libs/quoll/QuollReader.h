@@ -7,5 +7,7 @@
 #include "QuollValue.h"
 
 namespace quoll {
-QuollArgs ReadForms(const std::u16string& text);
+// lines, when given, receives the line (from 1) where each form begins; failedLine, when given,
+// the line where the form that could not be read begins.
+QuollArgs ReadForms(const std::u16string& text, std::vector<int>* lines = nullptr, int* failedLine = nullptr);
 } // namespace quoll

@@ -79,7 +79,15 @@ struct QuollValue {
 // An error of reading or evaluation: the reason after "; error: ".
 class QuollError : public std::runtime_error {
 public:
-    explicit QuollError(const std::string& reason) : std::runtime_error(reason) {}
+    explicit QuollError(const std::string& reason) : std::runtime_error(reason), m_text(reason) {}
+    const char* what() const noexcept override { return m_text.c_str(); }
+    // Names the loaded file and the line where its form that raised the error begins. The
+    // innermost file of nested loads names it; the files around it leave it so.
+    void PlaceIn(const std::string& file, int line);
+
+private:
+    std::string m_text;
+    bool m_placed = false;
 };
 
 // An extension library whose initialisation answered failure: the load did not happen.

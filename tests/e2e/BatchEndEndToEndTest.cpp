@@ -1,0 +1,190 @@
+// Starts the real program offscreen with scripts that cannot run to their end, and checks that
+// each ends by itself: a batch (/b) says on standard error which script stopped at which line and
+// why, keeps the changes it made in the folder of automatic saves and ends with exit status 1; a
+// typed SCRIPT says the same on the command line, and the program goes on.
+#include "FxProgramHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using ProgramRun = FxProgramHome::Run;
+
+class BatchHome : public FxProgramHome {
+public:
+    BatchHome() { QDir(Path()).mkpath("work"); }
+
+    void Write(const QString& name, const QByteArray& bytes) const {
+        QFile file(Path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+
+    // The environment, with the folder of automatic saves in the home.
+    QProcessEnvironment Env() const {
+        QProcessEnvironment env = Environment();
+        env.insert("TMPDIR", Path("saves"));
+        QDir(Path()).mkpath("saves");
+        return env;
+    }
+
+    // Runs the script as a batch in the home's working folder.
+    ProgramRun Batch(const QString& script) const {
+        return Start({"-nologo", "/b", script}, Env(), 60000, Path("work"));
+    }
+
+    QString Shown() const {
+        QFile file(Path("output.txt"));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+};
+
+} // namespace
+
+// Each way a batch cannot run to its end ends the program by itself: standard error names the
+// script, the line and the cause, the line drawn first is kept in the folder of automatic saves
+// (not as Drawing1.dwg in the working folder, where the batch meant to save nothing), and the exit
+// status is 1.
+TEST(BatchEndEndToEnd, ABatchThatCannotGoOnEndsSayingWhereAndWhy) {
+    const BatchHome home;
+    const QString script = home.Path("run.scr");
+    const QString missing = home.Path("missing.dxf");
+    const struct {
+        const char* name;
+        QByteArray lines; // after the line drawn on lines 1 and 2
+        QString said;     // on standard error
+    } cases[] = {
+        {"unknown command", "_SETVAR\nUSERS1\nx\nFROBNICATE\n_QUIT\n",
+         QStringLiteral("The script %1 stopped at its line 6: unknown command FROBNICATE.").arg(script)},
+        {"failed open", QStringLiteral("_OPEN\n%1\n_QUIT\n").arg(missing).toUtf8(),
+         QStringLiteral("The script %1 stopped at its line 4: unable to open file %2: no such file.")
+             .arg(script, missing)},
+        {"script it cannot read", "_SCRIPT\n/dev/zero\n_QUIT\n",
+         QStringLiteral("The script %1 stopped at its line 4: cannot read script file \"/dev/zero\": not a "
+                        "regular file.")
+             .arg(script)},
+        {"prompt left unanswered", "_LINE\n0,0\n5,5\n",
+         QStringLiteral("The script %1 stopped at its line 5: LINE asks \"Specify next point [Undo]\" and "
+                        "nothing in the script answers it.")
+             .arg(script)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        home.Write("run.scr", "_LINE 0,0 10,10\n\n" + c.lines);
+        QDir(home.Path("saves")).removeRecursively();
+        const ProgramRun run = home.Batch(script);
+        ASSERT_TRUE(run.finished) << "the batch waited: " << run.errors.toStdString();
+        EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
+        EXPECT_TRUE(run.errors.contains(c.said)) << run.errors.toStdString();
+        const QString kept = QRegularExpression("The changes of Drawing1.dwg were saved as (\\S+)\\.\\n")
+                                 .match(run.errors)
+                                 .captured(1);
+        EXPECT_TRUE(kept.startsWith(home.Path("saves"))) << run.errors.toStdString();
+        EXPECT_GT(QFileInfo(kept).size(), 0);
+        EXPECT_EQ(QDir(home.Path("work")).entryList(QDir::Files), QStringList());
+    }
+}
+
+// A start-up script that is not there, or that the user may not read, is named with the reason
+// and ends the program with exit status 1 at once, instead of leaving it waiting for input nobody
+// gives. Permissions do not hold for root, so the unreadable one runs as another user where that
+// can be done.
+TEST(BatchEndEndToEnd, AStartupScriptThatCannotBeOpenedEndsTheBatch) {
+    const BatchHome home;
+    const ProgramRun missing = home.Batch("lost.scr");
+    ASSERT_TRUE(missing.finished) << "the batch waited: " << missing.errors.toStdString();
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.errors.contains("Cannot read script file \"lost.scr\": the file does not exist."))
+        << missing.errors.toStdString();
+
+    if (::access("/usr/bin/setpriv", X_OK) != 0)
+        GTEST_SKIP() << "setpriv is missing: no way to run the program as another user";
+    // A home another user owns, with a script only root could read.
+    const QString other = home.Path("other");
+    QDir().mkpath(other + "/runtime");
+    for (const QString& folder : {other, other + "/runtime"})
+        ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), 65534, 65534), 0);
+    ::chmod(QFile::encodeName(home.Path()).constData(), 0755);
+    home.Write("other/closed.scr", "_QUIT\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(other + "/closed.scr").constData(), 0), 0);
+    QProcessEnvironment env = home.Environment();
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+        env.insert(name, other);
+    env.insert("XDG_RUNTIME_DIR", other + "/runtime");
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(other);
+    process.start("/usr/bin/setpriv",
+                  {"--reuid=65534", "--regid=65534", "--clear-groups", QStringLiteral(FX_BIN_DIR "/TARVEKQT"),
+                   "-nologo", "/b", "closed.scr"});
+    ASSERT_TRUE(process.waitForStarted(10000));
+    const bool finished = process.waitForFinished(60000);
+    if (!finished)
+        process.kill();
+    const QString errors = QString::fromLocal8Bit(process.readAllStandardError());
+    if (process.exitCode() == 127 || errors.contains("setpriv:"))
+        GTEST_SKIP() << "cannot run as another user here: " << errors.toStdString();
+    ASSERT_TRUE(finished) << "the batch waited: " << errors.toStdString();
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_TRUE(
+        errors.contains("Cannot read script file \"" + other + "/closed.scr\": no permission to read it."))
+        << errors.toStdString();
+}
+
+// A typed SCRIPT that reaches an unknown command says where it stopped, on the command line; the
+// program goes on with what the person types next. The script's first command shows after the
+// prompt, as every command of it does.
+TEST(BatchEndEndToEnd, ATypedScriptSaysWhereItStoppedAndTheProgramGoesOn) {
+    const BatchHome home;
+    home.Write("typed.scr", "_SETVAR\nUSERS1\nfirst\nFROBNICATE\n_SETVAR\nUSERS2\nnever\n");
+    const QStringList events = FxTypedEntries({"SETVAR", "FILEDIA", "0", "SCRIPT", home.Path("typed.scr")}) +
+                               QStringList{"wait idle idle 1"} + FxTypedEntries({"(getvar \"USERS2\")"}) +
+                               QStringList{"output " + home.Path("output.txt"), "quit"};
+    const ProgramRun run = home.Start({"-nologo"}, home.WithTestEvents(home.Env(), events));
+    ASSERT_TRUE(run.finished);
+    const QString shown = home.Shown();
+    EXPECT_TRUE(shown.contains("Command: _SETVAR")) << shown.toStdString();
+    EXPECT_TRUE(
+        shown.contains(QStringLiteral("The script %1 stopped at its line 4: unknown command FROBNICATE.")
+                           .arg(home.Path("typed.scr"))))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.contains("Command: (getvar \"USERS2\")\n\"\"")) << shown.toStdString();
+}
+
+// The first command of a start-up script follows the prompt in the history, as each later one does,
+// although the start of the script itself is silent.
+TEST(BatchEndEndToEnd, AStartupScriptsFirstCommandFollowsThePrompt) {
+    const BatchHome home;
+    home.Write("first.scr", "_SETVAR\nUSERS1\nfirst\n_SETVAR\nUSERS2\nsecond\n");
+    const ProgramRun run =
+        home.Start({"-nologo", "/b", home.Path("first.scr")},
+                   home.WithTestEvents(home.Env(), {"output " + home.Path("output.txt"), "quit"}));
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QString shown = home.Shown();
+    EXPECT_EQ(shown.count("Command: _SETVAR\nEnter variable name: "), 2) << shown.toStdString();
+}
+
+// Nothing of a batch runs after its QUIT: an answer written for a question that an unchanged
+// drawing does not ask ("_N") is no unknown command, and the batch ends well.
+TEST(BatchEndEndToEnd, WhatFollowsQuitDoesNotRun) {
+    const BatchHome home;
+    for (const QByteArray& script :
+         {QByteArray("_QUIT\n_N\n"), QByteArray("_LINE 0,0 1,1\n\n_QUIT\n_N\n_N\n")}) {
+        SCOPED_TRACE(script.constData());
+        home.Write("quit.scr", script);
+        const ProgramRun run = home.Batch(home.Path("quit.scr"));
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        EXPECT_FALSE(run.errors.contains("stopped")) << run.errors.toStdString();
+        EXPECT_EQ(QDir(home.Path("work")).entryList(QDir::Files), QStringList());
+    }
+}
