@@ -6,6 +6,7 @@
 #include "CFxUI.h"
 #include "CFxUIItemDefinitionImpl.h"
 #include "CFxUserIO.h"
+#include "FxOpenFailure.h"
 #include "FxRegularFileQt.h"
 
 #include "FxPrivateRuntimeDir.h"
@@ -24,6 +25,7 @@
 #include <QXmlStreamWriter>
 
 #include <algorithm>
+#include <cerrno>
 #include <utility>
 #include <vector>
 
@@ -205,7 +207,7 @@ bool FxOpenCustomizationFile(QFile& file, QString& message) {
     if (!info.exists())
         message = QStringLiteral("file not found");
     else if (!FxOpenRegularFile(file, QIODevice::ReadOnly))
-        message = info.isFile() ? file.errorString() : QStringLiteral("not a regular file");
+        message = FxFileErrorReason(errno, true); // the QFile was never opened: it has no error text
     else if (file.size() > kMaxCustomizationFileBytes)
         message = QStringLiteral("file too large");
     else
