@@ -9,6 +9,7 @@
 #include "CFxAbstractViewPE.h"
 #include "CFxReadEnvironment.h"
 #include "FxOpenFailure.h"
+#include "FxSaveFile.h"
 #include "OdAlloc.h"
 #include "OdDbAttribute.h"
 #include "OdDbFileExtras.h"
@@ -307,12 +308,12 @@ OdDbDatabasePtr CFxDrawingReader::RecoverAfterFailure(OdStreamBuf* stream, CFxFi
                                                       bool partialLoad) {
     stream->rewind();
     CFxAuditInfoOnlyToFile audit;
-    std::unique_ptr<QFile> log;
+    std::unique_ptr<FxSaveFile> log;
     if (m_env.AuditCtl() != 0) {
         const QFileInfo drawing(data.GetFilename().toQString());
-        log = std::make_unique<QFile>(drawing.absolutePath() + QDir::separator() +
-                                      drawing.completeBaseName() + QStringLiteral(".adt"));
-        if (log->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        log = std::make_unique<FxSaveFile>(drawing.absolutePath() + QDir::separator() +
+                                           drawing.completeBaseName() + QStringLiteral(".adt"));
+        if (log->open(QIODevice::WriteOnly | QIODevice::Text))
             audit.SetLogDevice(log.get());
     }
     OdDbDatabasePtr db;
@@ -324,6 +325,8 @@ OdDbDatabasePtr CFxDrawingReader::RecoverAfterFailure(OdStreamBuf* stream, CFxFi
     }
     m_env.PrintEmptyLine();
     audit.SetLogDevice(nullptr);
+    if (log && log->isOpen())
+        log->commit();
     log.reset();
     if (db)
         FinishRead(db, stream, data, partialLoad, true);

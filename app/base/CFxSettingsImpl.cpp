@@ -1,4 +1,5 @@
 #include "CFxSettingsImpl.h"
+#include "FxSaveFile.h"
 
 #include "CFxXmlSettingsReader.h"
 #include "CFxXmlSettingsScanner.h"
@@ -15,7 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTimer>
 
 #include <algorithm>
@@ -200,7 +200,7 @@ bool CFxSettingsImpl::Sync() {
     for (auto it = m_values.constBegin(); it != m_values.constEnd(); ++it)
         ordered.insert(it.key(), it.value());
     FxRemoveStaleSaveTemporaries(m_path);
-    QSaveFile file(m_path);
+    FxSaveFile file(m_path);
     // Settings say much about the user (folders, servers, what was typed): they are the user's only.
     const bool written = FxMakePrivatePath(info.absolutePath()) && file.open(QIODevice::WriteOnly) &&
                          (FxKeepPrivate(file), WriteXmlSettings(file, ordered)) && file.commit();
