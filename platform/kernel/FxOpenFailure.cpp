@@ -37,6 +37,11 @@ QString& LastFailure() {
     return text;
 }
 
+QString& LastRecovery() {
+    static QString text;
+    return text;
+}
+
 } // namespace
 
 QString FxOpenFailureText(const QString& fileName, const QString& reason) {
@@ -86,5 +91,19 @@ QString FxLastOpenFailure() {
 QString FxTakeOpenFailure() {
     QString text;
     text.swap(LastFailure());
+    return text;
+}
+
+void FxNoteOpenRecovery(const QString& text) {
+    LastRecovery() = text;
+}
+
+QString FxLastOpenRecovery() {
+    return LastRecovery();
+}
+
+QString FxTakeOpenRecovery() {
+    QString text;
+    text.swap(LastRecovery());
     return text;
 }

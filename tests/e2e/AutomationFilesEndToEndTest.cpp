@@ -105,8 +105,8 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(absent)");
     }
 
-    // Registers the server and its type library, then starts the program on the drawing and
-    // waits until it answers, at most 30 s.
+    // Registers the server and its type library, then starts the program on the drawing (none
+    // for an empty name) and waits until it answers, at most 30 s.
     bool StartOn(const QString& drawing) {
         QProcess registration;
         registration.setProcessEnvironment(env);
@@ -115,7 +115,8 @@ protected:
             return false;
         program.setProcessEnvironment(env);
         program.setWorkingDirectory(home.Path());
-        program.start(QStringLiteral(FX_BIN_DIR "/TARVEKQT"), {"/nologo", drawing});
+        program.start(QStringLiteral(FX_BIN_DIR "/TARVEKQT"),
+                      drawing.isEmpty() ? QStringList{"/nologo"} : QStringList{"/nologo", drawing});
         return FxWaitFor([&] { return FxAuto({"Version"}).exitCode == 0; }, 30000);
     }
 
@@ -319,6 +320,41 @@ TEST_F(AutomationFilesEndToEnd, FailedSavesNameTheAskedForFileAndLeaveNothing) {
     }
     EXPECT_TRUE(QDir(home.Path("ro")).isEmpty());
     EXPECT_EQ(FxAuto({"ActiveDocument.Name"}).lines, QStringList{"a.dxf"}) << "still the drawing it was";
+}
+
+// A DXF file cut inside its TABLES section opens by recovery, and the call says so instead of a
+// plain success: which file, that it is damaged and what was kept, in its answer and on the
+// command line. The recovered drawing stays open as the active one.
+TEST_F(AutomationFilesEndToEnd, AnOpenThatNeededRecoveryIsToldAsSuch) {
+    QFile cut(home.Path("cut.dxf"));
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(
+        "0\nSECTION\n2\nHEADER\n9\n$"
+        "ACADVER\n1\nAC1015\n0\nENDSEC\n0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n"
+        "5\n2\n70\n2\n0\nLAYER\n5\n10\n330\n2\n100\nAcDbSymbolTableRecord\n100\nAcDbLayerTableRecord\n2\n"
+        "WALLS\n70\n0\n62\n1\n6\nCONTINUOUS\n0\nLAYER\n5\n11\n330\n2\n100\n");
+    cut.close();
+    const QString opened = home.Path("opened");
+    const QString history = home.Path("history.txt");
+    env = home.WithTestEvents(env, {"waitfor " + opened, "output " + history});
+    ASSERT_TRUE(StartOn(QString()));
+    const FxAutoRun run = FxAuto({"Documents.Open(\"cut.dxf\").Name"});
+    ASSERT_EQ(run.lines.size(), 1);
+    const QString answer = run.lines.front();
+    EXPECT_TRUE(answer.startsWith("error 0x80004005: cut.dxf is damaged (")) << answer.toStdString();
+    EXPECT_TRUE(answer.endsWith(
+        "and was opened by recovering it; what could be read was kept: 0 entities, 3 layers and 0 blocks."))
+        << answer.toStdString();
+    EXPECT_EQ(FxAuto({"ActiveDocument.Name", "ActiveDocument.Layers.Item(\"WALLS\").Name"}).lines,
+              (QStringList{"cut.dxf", "WALLS"}));
+    QFile(opened).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(FxWaitFor([&] { return QFile::exists(history); }, 20000));
+    QFile shown(history);
+    ASSERT_TRUE(shown.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(shown.readAll());
+    EXPECT_TRUE(text.contains("is damaged (") &&
+                text.contains("what could be read was kept: 0 entities, 3 layers"))
+        << text.toStdString();
 }
 
 } // namespace
