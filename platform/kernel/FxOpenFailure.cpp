@@ -42,6 +42,13 @@ QString& LastRecovery() {
     return text;
 }
 
+// The kept words, forgotten as they are given.
+QString Take(QString& kept) {
+    QString text;
+    text.swap(kept);
+    return text;
+}
+
 } // namespace
 
 QString FxOpenFailureText(const QString& fileName, const QString& reason) {
@@ -89,9 +96,7 @@ QString FxLastOpenFailure() {
 }
 
 QString FxTakeOpenFailure() {
-    QString text;
-    text.swap(LastFailure());
-    return text;
+    return Take(LastFailure());
 }
 
 void FxNoteOpenRecovery(const QString& text) {
@@ -103,7 +108,5 @@ QString FxLastOpenRecovery() {
 }
 
 QString FxTakeOpenRecovery() {
-    QString text;
-    text.swap(LastRecovery());
-    return text;
+    return Take(LastRecovery());
 }
