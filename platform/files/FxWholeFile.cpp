@@ -1,8 +1,13 @@
 #include "FxWholeFile.h"
 
+#include "FxRegularFile.h"
+
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -58,14 +63,39 @@ bool SyncToDisk(const std::string& path, int flags) {
     return synced;
 }
 
+// The hold check where the kernel installed none (a plug-in's own copy of this library): a lock
+// file beside the file ("<file>.lock": the process id, the program and the host, a line each)
+// whose writer still runs on this host, or that another host wrote, holds it.
+bool LockFileHolds(const std::string& target) {
+    char real[PATH_MAX];
+    if (!::realpath(target.c_str(), real))
+        return false;
+    std::string bytes;
+    if (FxReadRegularFile((std::string(real) + ".lock").c_str(), 4096, bytes) != FxFileReadStatus::kRead)
+        return false;
+    std::string lines[3];
+    for (std::size_t at = 0, line = 0; at < bytes.size() && line < 3; ++line) {
+        const std::size_t end = std::min(bytes.find('\n', at), bytes.size());
+        lines[line] = bytes.substr(at, end - at);
+        at = end + 1;
+    }
+    const long pid = std::strtol(lines[0].c_str(), nullptr, 10);
+    if (pid <= 0)
+        return false; // empty or unreadable: its writer was killed before it wrote its id
+    char host[256] = {};
+    if (!lines[2].empty() && ::gethostname(host, sizeof host - 1) == 0 && lines[2] != host)
+        return true;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
 bool MayMakeFilesIn(const std::string& folder) {
     return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 } // namespace
 
-void FxSetWholeFileHoldCheck(FxWholeFileHoldCheck check) {
-    g_holdCheck = check;
+FxWholeFileHoldCheck FxSetWholeFileHoldCheck(FxWholeFileHoldCheck check) {
+    return std::exchange(g_holdCheck, check);
 }
 
 std::string FxResolvedWriteTarget(const std::string& name) {
@@ -104,7 +134,7 @@ FxWholeFileError FxCheckWholeFileTarget(const std::string& name, int* systemErro
         // replaced by it), a folder would be replaced or fail half-way: each is left alone.
         if (!S_ISREG(st.st_mode))
             return FxWholeFileError::kNotRegular;
-        if (g_holdCheck && g_holdCheck(target))
+        if (g_holdCheck ? g_holdCheck(target) : LockFileHolds(target))
             return FxWholeFileError::kHeld;
         if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
             error = errno;

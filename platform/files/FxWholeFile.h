@@ -27,10 +27,11 @@ enum class FxWholeFileError {
 };
 
 // Answers whether another session holds the file at the (resolved) path open for editing. The
-// drawing files' holds are the kernel's; it installs the check at start. Without one nothing is
-// held.
+// drawing files' holds are the kernel's; it installs the check at start. Without one (a plug-in's
+// own copy of this library) a lock file beside the file whose writer still runs holds it.
 using FxWholeFileHoldCheck = bool (*)(const std::string& path);
-void FxSetWholeFileHoldCheck(FxWholeFileHoldCheck check);
+// Installs the check (null for the lock-file check) and answers the one it replaces.
+FxWholeFileHoldCheck FxSetWholeFileHoldCheck(FxWholeFileHoldCheck check);
 
 // The file a name stands for: the final target of its symbolic links (which may not exist yet),
 // otherwise the name itself. Writing goes there so that a link stays a link.

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -134,6 +136,44 @@ TEST_F(WholeFileTest, AFileHeldByAnotherSessionIsRefused) {
     EXPECT_TRUE(WriteWhole(plan, "ours"));
     EXPECT_EQ(Contents(plan), "ours");
     ExpectOnly({"plan.dxf"});
+}
+
+// Without the kernel's check (in a plug-in's own copy of the writer) a lock file beside the file
+// holds it while the process it names runs; an empty one, or one whose process has ended, does not.
+TEST_F(WholeFileTest, WithoutTheKernelsCheckALiveLockFileHolds) {
+    const QString plan = Path("plan.dxf");
+    ASSERT_TRUE(WriteWhole(plan, "theirs"));
+    const FxWholeFileHoldCheck kernels = FxSetWholeFileHoldCheck(nullptr);
+    QProcess ended;
+    ended.start("true", QStringList());
+    ASSERT_TRUE(ended.waitForStarted(10000));
+    const qint64 endedId = ended.processId();
+    ASSERT_TRUE(ended.waitForFinished(10000));
+    const struct {
+        const char* name;
+        QByteArray lock;
+        bool held;
+    } rows[] = {
+        {"this process",
+         QByteArray::number(qint64(::getpid())) + "\nTARVEKQT\n" + QSysInfo::machineHostName().toUtf8() +
+             "\n",
+         true},
+        {"another host", "1\nTARVEKQT\nsomewhere-else.example\n", true},
+        {"an ended process",
+         QByteArray::number(endedId) + "\nTARVEKQT\n" + QSysInfo::machineHostName().toUtf8() + "\n", false},
+        {"empty", QByteArray(), false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QFile lock(plan + ".lock");
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        lock.write(row.lock);
+        lock.close();
+        EXPECT_EQ(FxCheckWholeFileTarget(Local(plan)),
+                  row.held ? FxWholeFileError::kHeld : FxWholeFileError::kNone);
+    }
+    QFile::remove(plan + ".lock");
+    FxSetWholeFileHoldCheck(kernels);
 }
 
 // Every refusal and failure is one sentence naming the file as it was asked for, never the
