@@ -249,6 +249,13 @@ TEST_F(AutomationFilesEndToEnd, SaveAsAndWblockLeaveWhatIsNotARegularFileAlone) 
                   QStringList{refused});
         EXPECT_EQ(KindAt(home.Path(target)), kind);
     }
+    // Close(true) with such a name saves nothing and closes nothing.
+    EXPECT_EQ(
+        FxAuto({"ActiveDocument.SendCommand(\"_LINE 0,0 1,1 ;\")", "ActiveDocument.Close(true,\"pipe.dxf\")"})
+            .lines,
+        (QStringList{"", "error 0x80004005: pipe.dxf is not a regular file."}));
+    EXPECT_EQ(FxAuto({"Documents.Count"}).lines, QStringList{"1"});
+    EXPECT_EQ(KindAt(home.Path("pipe.dxf")), "FIFO");
     EXPECT_EQ(Leftovers(home.Path()), QStringList());
     // The drawing keeps its own name, and a regular target is written.
     EXPECT_EQ(FxAuto({"ActiveDocument.Name",
