@@ -1,4 +1,5 @@
 #include "CFxProxyConfigFile.h"
+#include "FxSaveFile.h"
 
 #include "CFxCryptLib.h"
 #include "FxPrivateRuntimeDir.h"
@@ -8,7 +9,6 @@
 
 #include "FxXmlDocument.h"
 #include <QFile>
-#include <QSaveFile>
 #include <QTextStream>
 
 namespace {
@@ -86,7 +86,7 @@ bool CFxProxyConfigFile::Read(const QString& path, QNetworkProxy& proxy) {
 }
 
 bool CFxProxyConfigFile::Write(const QString& path, const QNetworkProxy& proxy) {
-    QSaveFile file(path);
+    FxSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
         return false;
     FxKeepPrivate(file); // the proxy's user and password

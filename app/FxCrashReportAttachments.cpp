@@ -4,6 +4,7 @@
 #include "CFxCrashManager.h"
 #include "CFxDatabase.h"
 #include "CFxFileData.h"
+#include "FxWholeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,24 +13,15 @@
 #include <QTextCodec>
 #include <QTextStream>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace {
 
-// Opens a report file for writing, for its owner only. A link planted under the file's name is
-// not followed (the open fails instead), so no other file is ever written through it.
-bool OpenPrivately(QFile& file) {
-    const int fd = ::open(QFile::encodeName(file.fileName()).constData(),
-                          O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    if (::fchmod(fd, 0600) != 0 || !file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return false;
-    }
-    return true;
+// Writes a report file whole, for its owner only, through the writer of whole files. A link
+// planted under the file's name is refused, never followed, so no other file is ever written
+// through it; a FIFO or a device there is left alone instead of blocking the program's end.
+bool WritePrivately(const QString& fileName, const QByteArray& bytes) {
+    FxWholeFile file(QFile::encodeName(fileName).toStdString(), 0600, false);
+    return file.Open() && file.Write(bytes.constData(), static_cast<std::size_t>(bytes.size())) &&
+           file.Commit();
 }
 
 // The files are text files of the platform the reports are read on: every line ends in CR LF.
@@ -76,11 +68,9 @@ void FreeMemory(CFxCrashEnvironment& environment, const std::vector<FxCrashDocum
 
 bool FxWriteDrawingInformation(CFxCrashEnvironment& environment, CFxDatabase* db, bool active,
                                const QString& fileName) {
-    QFile file(fileName);
-    if (!OpenPrivately(file))
-        return false;
     const QFileInfo drawing(db->GetFileData()->GetFilename().toQString());
-    QTextStream out(&file);
+    QByteArray bytes;
+    QTextStream out(&bytes, QIODevice::WriteOnly);
     out.setCodec(QTextCodec::codecForLocale());
     const double megabytes = static_cast<double>(drawing.size()) / 1048576.0;
     out << QStringLiteral("File Name : %1").arg(drawing.baseName()) << kLineEnd
@@ -96,19 +86,15 @@ bool FxWriteDrawingInformation(CFxCrashEnvironment& environment, CFxDatabase* db
         for (const QString& text : texts)
             out << text << kLineEnd;
     out.flush();
-    return true;
+    return WritePrivately(fileName, bytes);
 }
 
 bool FxWriteVariables(CFxCrashEnvironment& environment, const QString& fileName) {
-    QFile file(fileName);
-    if (!OpenPrivately(file))
-        return false;
     QString text = QStringLiteral("System locale: ") + QLocale::system().name() + QLatin1String(kLineEnd);
     for (const char* name : {"LANGUAGE", "DEBUGMODE", "DEVOPTIONS"})
         text += QStringLiteral("%1 = %2").arg(QLatin1String(name)).arg(environment.HostVariable(name)) +
                 QLatin1String(kLineEnd);
-    file.write(QTextCodec::codecForLocale()->fromUnicode(text));
-    return true;
+    return WritePrivately(fileName, QTextCodec::codecForLocale()->fromUnicode(text));
 }
 
 int SaveCrashReportAttachments(std::int32_t) {

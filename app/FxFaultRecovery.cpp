@@ -6,6 +6,7 @@
 #include "CFxSystemServicesImpl.h"
 #include "CRaDuvuzarer.h"
 #include "FxPrivateRuntimeDir.h"
+#include "FxRegularFileQt.h"
 #include "FxTerminationSignals.h"
 
 #include <QCoreApplication>
@@ -117,8 +118,9 @@ void FxFaultRecovery::SaveForRecovery(CFxCrashEnvironment& environment, const QS
     if (saved.empty() || listFile.isEmpty())
         return;
     FxMakePrivatePath(QFileInfo(listFile).path());
+    // Opened without blocking and only when a regular file: a FIFO there must not hold up the end.
     QFile list(listFile);
-    if (!list.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+    if (!FxOpenRegularFile(list, QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
         return;
     QTextStream out(&list);
     out.setCodec("UTF-8");

@@ -1,4 +1,5 @@
 #include "HTTPServices.h"
+#include "FxSaveFile.h"
 
 #include "CFxMainFrame.h"
 #include "CFxNetworkAccessManager.h"
@@ -9,7 +10,6 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QNetworkReply>
-#include <QSaveFile>
 #include <QTimer>
 
 namespace {
@@ -131,7 +131,7 @@ bool HTTPServices::WriteReceived(QNetworkReply* reply) {
         // A reply that the manager sent again through another proxy starts the file afresh.
         if (m_file)
             m_file->cancelWriting();
-        m_file = std::make_unique<QSaveFile>(m_localFile);
+        m_file = std::make_unique<FxSaveFile>(m_localFile);
         m_fileReply = reply;
         m_received = 0;
         if (!m_file->open(QIODevice::WriteOnly)) {

@@ -1,4 +1,5 @@
 #include "FxModelHelpers.h"
+#include "FxSaveFile.h"
 
 #include "CFxMainFrame.h"
 #include "CFxMessageBox.h"
@@ -19,7 +20,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMainWindow>
-#include <QSaveFile>
 #include <QUuid>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -308,7 +308,7 @@ bool FxWriteCustomizationXml(const QDomDocument& document, const QString& path, 
     }
     if (makeFolders && !QDir().mkpath(QFileInfo(path).absolutePath()))
         return fail(QStringLiteral("the folder %1 cannot be made").arg(QFileInfo(path).absolutePath()));
-    QSaveFile file(path);
+    FxSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return fail(file.errorString());
     if (FxIsInUserFolders(path))

@@ -1,4 +1,5 @@
 #include "FxWrittenFiles.h"
+#include "FxSaveFile.h"
 
 #include "FxPrivateRuntimeDir.h"
 #include "FxRegularFileQt.h"
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -120,7 +120,7 @@ bool FxWrittenFiles::Store() {
     }
     if (!QDir().mkpath(QFileInfo(m_recordFile).absolutePath()))
         return false;
-    QSaveFile file(m_recordFile);
+    FxSaveFile file(m_recordFile);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     FxKeepPrivate(file);

@@ -5,6 +5,7 @@
 #include "CFxIncrementalTimerHelper.h"
 #include "CFxSaveEnvironment.h"
 #include "FxDatabaseVariableAccess.h"
+#include "FxWholeFile.h"
 #include "OdDbFileWriter.h"
 #include "OdEditorImpl.h"
 #include "OdError.h"
@@ -12,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
@@ -71,6 +73,27 @@ private:
     bool m_armed = true;
 };
 
+// Removes the companion when the save leaves without putting it in place, also by an exception:
+// no failed save leaves a file beside the target. The drawing is still open with its changes, and
+// the target holds what it held before.
+class FxCompanionGuard {
+public:
+    FxCompanionGuard(CFxSaveEnvironment& env, const QString& companion)
+        : m_env(env), m_companion(companion) {}
+    ~FxCompanionGuard() {
+        if (!m_placed && m_env.Exists(m_companion))
+            m_env.Remove(m_companion);
+    }
+    void Placed() { m_placed = true; }
+    FxCompanionGuard(const FxCompanionGuard&) = delete;
+    FxCompanionGuard& operator=(const FxCompanionGuard&) = delete;
+
+private:
+    CFxSaveEnvironment& m_env;
+    QString m_companion;
+    bool m_placed = false;
+};
+
 QString ToQ(const CFxString& text) {
     return text.toQString();
 }
@@ -79,9 +102,13 @@ QString Tr(const char* text) {
     return QCoreApplication::translate("CFxDatabase", text);
 }
 
-// The file system's reason for the last failed call, as the system words it.
-QString SystemReason() {
-    return QString::fromLocal8Bit(std::strerror(errno));
+std::string Local(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+// Why writing the asked-for file failed, in a sentence that names it (never its companion).
+QString WholeFileFailure(const QString& asked, FxWholeFileError error, int systemError) {
+    return QString::fromLocal8Bit(FxWholeFileFailureText(Local(asked), error, systemError).c_str());
 }
 
 } // namespace
@@ -90,7 +117,7 @@ CFxDatabaseSaver::CFxDatabaseSaver(CFxDatabaseImpl& db, CFxSaveEnvironment& envi
     : m_db(db), m_env(environment) {}
 
 QString CFxDatabaseSaver::CompanionName(const QString& fileName) {
-    return fileName + QStringLiteral(".tmp");
+    return QFile::decodeName(FxCompanionName(Local(fileName)).c_str());
 }
 
 QString CFxDatabaseSaver::BackupName(const QString& fileName) {
@@ -102,14 +129,7 @@ QString CFxDatabaseSaver::BackupName(const QString& fileName) {
 }
 
 QString CFxDatabaseSaver::ResolvedTarget(const QString& fileName) {
-    QString resolved = fileName;
-    for (int level = 0; level < kMaxLinkLevels; ++level) {
-        const QFileInfo info(resolved);
-        if (!info.isSymLink())
-            return resolved;
-        resolved = info.symLinkTarget();
-    }
-    return resolved;
+    return QFile::decodeName(FxResolvedWriteTarget(Local(fileName)).c_str());
 }
 
 bool CFxDatabaseSaver::IsSameFileName(const QString& a, const QString& b) {
@@ -143,42 +163,11 @@ bool CFxDatabaseSaver::Save(const CFxFileData* target, bool noBackup) {
         return Refuse(working, ownWasHeld);
 
     FxOwnHoldGuard ownGuard(own, working, ownWasHeld && !own.IsReadOnly());
-    const QString targetName = ResolvedTarget(ToQ(working.GetFilename()));
-    // A file the user may not write is refused by its own name before anything is made beside
-    // it: the companion would take its permissions and fail for a reason about another file.
-    if (m_env.IsFile(targetName) && !m_env.CanWrite(CFxString(targetName)))
-        return Fail(Tr("%1 is read-only.").arg(ToQ(working.GetFilename())));
-    working.Lock(true);
-    const QString companion = CompanionName(targetName);
-    if (m_env.Exists(companion))
-        m_env.Remove(companion);
-    m_env.KeepAttributes(targetName, companion);
-
-    OdEditorImpl* editor = FxVariableEditor();
-    if (editor)
-        editor->fire_beginSave(&m_db, working.GetFilename().toOdString());
-
-    const bool written = WriteCompanion(working, companion);
-    if (!written && m_failure.isEmpty())
-        m_failure = Tr("This kind of file cannot be written.");
-    working.Lock(false);
-    bool saved = false;
-    if (written) {
-        m_db.SetTitled(true);
-        saved = PutInPlace(targetName, companion, noBackup);
-    }
-
-    if (!saved) {
-        // A failed write leaves a partial companion. After a good write the target was never
-        // removed, so the companion can go too; should the target be missing for any reason,
-        // the written companion is the only whole copy of the drawing and stays.
-        if (m_env.Exists(companion) && (!written || m_env.IsFile(targetName)))
-            m_env.Remove(companion);
-        if (editor)
-            editor->fire_abortSave(&m_db);
-    } else {
-        if (editor)
-            editor->fire_saveComplete(&m_db, working.GetFilename().toOdString());
+    m_asked = ToQ(working.GetFilename());
+    if (!CheckTarget())
+        return false; // the guard gives the own hold back
+    const bool saved = WriteAndPlace(working, noBackup, true);
+    if (saved) {
         if (target) {
             own = *target;
             own.SetReadOnly(!m_env.CanWrite(own.GetFilename()));
@@ -190,6 +179,61 @@ bool CFxDatabaseSaver::Save(const CFxFileData* target, bool noBackup) {
     ownGuard.Disarm();
     if (!own.IsReadOnly())
         own.Lock(true);
+    return saved;
+}
+
+// The target is checked before anything is made beside it: a FIFO, a device or a folder is left
+// as it is, and a file the user may not write is refused by its own name (a companion would take
+// its permissions and fail for a reason about another file).
+bool CFxDatabaseSaver::CheckTarget() {
+    int systemError = 0;
+    FxWholeFileError refusal = FxCheckWholeFileTarget(Local(m_asked), &systemError);
+    // The drawing services' own access check has the last word on a file that is there.
+    const QString targetName = ResolvedTarget(m_asked);
+    if (refusal == FxWholeFileError::kNone && m_env.IsFile(targetName) &&
+        !m_env.CanWrite(CFxString(targetName)))
+        refusal = FxWholeFileError::kReadOnly;
+    return refusal == FxWholeFileError::kNone || Fail(WholeFileFailure(m_asked, refusal, systemError));
+}
+
+bool CFxDatabaseSaver::WriteCopy(const CFxFileData& target) {
+    m_failure.clear();
+    m_asked = ToQ(target.GetFilename());
+    if (m_asked.isEmpty())
+        return Fail(Tr("No file name was given."));
+    CFxFileData working(target);
+    if (working.IsLockedGlobal())
+        return Fail(WholeFileFailure(m_asked, FxWholeFileError::kHeld, 0));
+    return CheckTarget() && WriteAndPlace(working, true, false);
+}
+
+bool CFxDatabaseSaver::WriteAndPlace(CFxFileData& working, bool noBackup, bool asSave) {
+    const QString targetName = ResolvedTarget(m_asked);
+    // Held while it is written, so that no other session opens a file about to be replaced.
+    working.Lock(true);
+    const QString companion = CompanionName(targetName);
+    if (m_env.Exists(companion))
+        m_env.Remove(companion);
+    FxCompanionGuard companionGuard(m_env, companion);
+    m_env.KeepAttributes(targetName, companion);
+
+    OdEditorImpl* editor = asSave ? FxVariableEditor() : nullptr;
+    if (editor)
+        editor->fire_beginSave(&m_db, working.GetFilename().toOdString());
+
+    const bool written = WriteCompanion(working, companion);
+    if (!written && m_failure.isEmpty())
+        m_failure = Tr("This kind of file cannot be written.");
+    working.Lock(false);
+    if (written && asSave)
+        m_db.SetTitled(true);
+    const bool saved = written && PutInPlace(targetName, companion, noBackup);
+    if (saved)
+        companionGuard.Placed();
+    if (editor && saved)
+        editor->fire_saveComplete(&m_db, working.GetFilename().toOdString());
+    else if (editor)
+        editor->fire_abortSave(&m_db);
     return saved;
 }
 
@@ -235,10 +279,11 @@ bool CFxDatabaseSaver::WriteWithSdk(const CFxFileData& working, const QString& c
         OdWrFileBufPtr stream = OdWrFileBuf::createObject();
         if (!stream->open(CFxString(companion).toOdString(), Oda::kShareDenyNo, Oda::kFileWrite,
                           Oda::kCreateAlways))
-            return Fail(Tr("Cannot create %1: %2").arg(companion, SystemReason()));
+            return Fail(WholeFileFailure(m_asked, FxWholeFileError::kCannotCreate, errno));
         OdUInt64 length = 0;
         {
             FxWritingFileScope writing(working.GetFilename().toOdString());
+            errno = 0; // a failed write of the stream leaves the system's reason here
             m_env.WriteDrawing(&m_db, stream.get(), saveType, version, thumbnail, precision);
             length = stream->tell();
         }
@@ -246,10 +291,14 @@ bool CFxDatabaseSaver::WriteWithSdk(const CFxFileData& working, const QString& c
         // Closing flushes the last buffered bytes; a file that came out short (a full disk) must
         // not take the target's place.
         if (static_cast<OdUInt64>(QFileInfo(companion).size()) != length)
-            return Fail(Tr("%1 could not be written whole; the disk may be full.").arg(companion));
+            return Fail(WholeFileFailure(m_asked, FxWholeFileError::kWriteFailed, 0));
         m_writtenVersion = version;
         return true;
     } catch (const OdError& error) {
+        // The stream's write failed for the system's reason (a full disk), which names the file.
+        const int systemError = errno;
+        if (error.code() == eFileWriteError)
+            return Fail(WholeFileFailure(m_asked, FxWholeFileError::kWriteFailed, systemError));
         return Fail(CFxString(error.description()).toQString());
     } catch (const std::bad_alloc&) {
         return Fail(Tr("Out of memory"));
@@ -260,11 +309,11 @@ bool CFxDatabaseSaver::PutInPlace(const QString& target, const QString& companio
     if (!noBackup && m_env.IsFile(target))
         KeepBackup(target);
     if (!m_env.IsFile(companion))
-        return Fail(Tr("%1 is missing.").arg(companion));
+        return Fail(WholeFileFailure(m_asked, FxWholeFileError::kWriteFailed, 0));
     // A writer that made its file anew gave it the default permissions.
     m_env.KeepAttributes(target, companion);
     if (!m_env.Replace(companion, target))
-        return Fail(Tr("Cannot replace %1: %2").arg(target, SystemReason()));
+        return Fail(WholeFileFailure(m_asked, FxWholeFileError::kCannotPlace, errno));
     return true;
 }
 

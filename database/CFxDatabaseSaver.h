@@ -1,13 +1,15 @@
 #pragma once
 // Saving a drawing database to its own file or to another file record.
 //
-// The drawing is written to a companion file (the target name with ".tmp" appended) which then
+// The target is checked and the file put in place by the writer of whole files (FxWholeFile.h):
+// the drawing is written to a companion file (the target name with ".tmp" appended) which then
 // takes the target's place in one rename, so the target always holds either the previous drawing
-// or the new one, whole. Unless the caller asks for none, the previous file is kept under the
-// backup name before that rename. A name that is a symbolic link is saved through to the file it
-// points at, and the new file keeps the permissions and group of the one it replaces. Saving a read-only
-// drawing over its own file and saving over a file another process holds are refused; editor reactors hear of
-// the save's begin and of its completion or abandonment.
+// or the new one, whole, and a failed save leaves no companion. Unless the caller asks for none,
+// the previous file is kept under the backup name before that rename. A name that is a symbolic
+// link is saved through to the file it points at, and the new file keeps the permissions and group
+// of the one it replaces. Saving a read-only drawing over its own file, saving over a file another
+// process holds and saving over what is not a regular file are refused; editor reactors hear of
+// the save's begin and of its completion or abandonment. Every failure names the file as asked.
 
 #include "CFxFileData.h"
 #include "CFxString.h"
@@ -25,7 +27,12 @@ public:
     // Saves to the target record, or to the database's own record when target is null. True when
     // the drawing now stands under the target name.
     bool Save(const CFxFileData* target, bool noBackup);
-    // Why the last Save failed, in words for the user; empty after a good save.
+    // Writes the drawing as it is to the record's file, kind and version through the same checks
+    // and companion as a save, but as a copy (a selection written out): no reactor hears of it,
+    // no backup is kept, and the drawing's own record and hold stay as they are. A file another
+    // session holds is refused with words, without a box.
+    bool WriteCopy(const CFxFileData& target);
+    // Why the last Save or WriteCopy failed, in words for the user; empty after a good save.
     const QString& Failure() const { return m_failure; }
 
     // The companion: the name exactly as given with ".tmp" appended.
@@ -36,13 +43,14 @@ public:
     // The file a name stands for: the final target of a symbolic link (which may not exist yet),
     // otherwise the name itself. Saving writes there so that a link stays a link.
     static QString ResolvedTarget(const QString& fileName);
-    static constexpr int kMaxLinkLevels = 40;
     // Whether two names name the same file once cleaned, compared without case.
     static bool IsSameFileName(const QString& a, const QString& b);
 
 private:
     bool Fail(const QString& reason);
     bool Refuse(const CFxFileData& working, bool ownWasHeld);
+    bool CheckTarget();
+    bool WriteAndPlace(CFxFileData& working, bool noBackup, bool asSave);
     bool WriteCompanion(const CFxFileData& working, const QString& companion);
     bool WriteWithSdk(const CFxFileData& working, const QString& companion);
     bool PutInPlace(const QString& target, const QString& companion, bool noBackup);
@@ -51,5 +59,6 @@ private:
     CFxDatabaseImpl& m_db;
     CFxSaveEnvironment& m_env;
     QString m_failure;
+    QString m_asked; // the target's name as it was given, which every failure names
     OdDb::DwgVersion m_writtenVersion = OdDb::kDHL_Unknown;
 };

@@ -9,6 +9,7 @@
 #include "CFxAbstractViewPE.h"
 #include "CFxReadEnvironment.h"
 #include "FxOpenFailure.h"
+#include "FxSaveFile.h"
 #include "OdAlloc.h"
 #include "OdDbAttribute.h"
 #include "OdDbFileExtras.h"
@@ -177,11 +178,67 @@ OdDbDatabasePtr CFxDrawingReader::ReadFile(OdStreamBuf* stream, bool allowCPConv
             db = RecoverAfterFailure(stream, data, partialLoad);
         else
             needsRecovery = false;
+        if (db)
+            TellRecovered(fileName, reason, db);
     }
     if (!db)
         ShowFailure(fileName, needsRecovery ? Tr("the drawing file is not valid") : reason, kIconError);
     m_env.StopProgressMeter();
     return db;
+}
+
+namespace {
+
+// How many of each kind the recovered drawing holds: its entities (in every block) and the layers
+// and blocks of its own (the spaces aside).
+struct KeptCounts {
+    int entities = 0;
+    int layers = 0;
+    int blocks = 0;
+};
+
+KeptCounts CountKept(OdDbDatabase* db) {
+    KeptCounts kept;
+    OdDbSymbolTablePtr layers = OdDbSymbolTable::cast(db->getLayerTableId().openObject());
+    for (OdDbSymbolTableIteratorPtr it = layers ? layers->newIterator() : OdDbSymbolTableIteratorPtr();
+         it && !it->done(); it->step())
+        ++kept.layers;
+    OdDbSymbolTablePtr blocks = OdDbSymbolTable::cast(db->getBlockTableId().openObject());
+    for (OdDbSymbolTableIteratorPtr it = blocks ? blocks->newIterator() : OdDbSymbolTableIteratorPtr();
+         it && !it->done(); it->step()) {
+        OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(it->getRecordId().openObject());
+        if (!block)
+            continue;
+        if (!block->isLayout())
+            ++kept.blocks;
+        kept.entities += static_cast<int>(block->entityIds().size());
+    }
+    return kept;
+}
+
+} // namespace
+
+// An open that needed a recovery says so, naming the file, why it was damaged and what was kept,
+// to whoever asked for the open (the document manager shows it on the drawing's command line): a
+// drawing that opened with less than the file held must not pass for the file itself, to be saved
+// over it unawares.
+void CFxDrawingReader::TellRecovered(const OdString& fileName, const CFxString& reason, OdDbDatabase* db) {
+    const KeptCounts kept = CountKept(db);
+    // The reason goes on inside the sentence.
+    QString why = reason.toQString().trimmed();
+    while (why.endsWith(QLatin1Char('.')))
+        why.chop(1);
+    if (why.size() > 1 && why[0].isUpper() && !why[1].isUpper())
+        why[0] = why[0].toLower();
+    const QString text =
+        QCoreApplication::translate("CFxDrawingReader",
+                                    "%1 is damaged (%2) and was opened by recovering it; what could be read "
+                                    "was kept: %3 entities, %4 layers and %5 blocks.")
+            .arg(QDir::toNativeSeparators(CFxString(fileName).toQString()), why)
+            .arg(kept.entities)
+            .arg(kept.layers)
+            .arg(kept.blocks);
+    FxNoteOpenRecovery(text);
 }
 
 // The last word names the file and why it was not opened; the caller of the open keeps it.
@@ -307,12 +364,12 @@ OdDbDatabasePtr CFxDrawingReader::RecoverAfterFailure(OdStreamBuf* stream, CFxFi
                                                       bool partialLoad) {
     stream->rewind();
     CFxAuditInfoOnlyToFile audit;
-    std::unique_ptr<QFile> log;
+    std::unique_ptr<FxSaveFile> log;
     if (m_env.AuditCtl() != 0) {
         const QFileInfo drawing(data.GetFilename().toQString());
-        log = std::make_unique<QFile>(drawing.absolutePath() + QDir::separator() +
-                                      drawing.completeBaseName() + QStringLiteral(".adt"));
-        if (log->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        log = std::make_unique<FxSaveFile>(drawing.absolutePath() + QDir::separator() +
+                                           drawing.completeBaseName() + QStringLiteral(".adt"));
+        if (log->open(QIODevice::WriteOnly | QIODevice::Text))
             audit.SetLogDevice(log.get());
     }
     OdDbDatabasePtr db;
@@ -324,6 +381,8 @@ OdDbDatabasePtr CFxDrawingReader::RecoverAfterFailure(OdStreamBuf* stream, CFxFi
     }
     m_env.PrintEmptyLine();
     audit.SetLogDevice(nullptr);
+    if (log && log->isOpen())
+        log->commit();
     log.reset();
     if (db)
         FinishRead(db, stream, data, partialLoad, true);

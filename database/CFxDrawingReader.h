@@ -53,6 +53,7 @@ private:
     // The one box that says the file was not opened, naming it and the reason.
     void ShowFailure(const OdString& fileName, const CFxString& reason, int icon);
     OdDbDatabasePtr RecoverAfterFailure(OdStreamBuf* stream, CFxFileData& data, bool partialLoad);
+    void TellRecovered(const OdString& fileName, const CFxString& reason, OdDbDatabase* db);
 
     OdDbHostAppServices& m_services;
     CFxReadEnvironment& m_env;

@@ -4,6 +4,7 @@
 #include "CFxIO.h"
 #include "CFxSystemServices.h"
 #include "FxSysVarByName.h"
+#include "FxWholeFile.h"
 #include "OdDbDatabase.h"
 #include "OdRxInit.h"
 #include "OdRxSystemServices.h"
@@ -22,20 +23,6 @@ namespace {
 
 CFxSaveEnvironment g_defaultEnvironment;
 CFxSaveEnvironment* g_environment = nullptr;
-
-// Flushes a file or folder to the disk. False only when the flush itself fails (the data did not
-// reach the disk); a file this user may not open again (a drawing of mode 0200, say) is passed.
-bool SyncToDisk(const QString& path, int flags) {
-    const QByteArray name = QFile::encodeName(path);
-    int fd = ::open(name.constData(), flags | O_CLOEXEC);
-    if (fd < 0 && !(flags & O_DIRECTORY))
-        fd = ::open(name.constData(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0)
-        return true;
-    const bool synced = ::fsync(fd) == 0 || errno == EINVAL; // some file systems cannot flush
-    ::close(fd);
-    return synced;
-}
 
 } // namespace
 
@@ -112,15 +99,8 @@ bool CFxSaveEnvironment::Duplicate(const QString& from, const QString& to) {
     return QFile::copy(from, to);
 }
 
-// Without the two flushes a crash of the machine soon after the rename can leave the new name
-// pointing at a file whose content never reached the disk.
 bool CFxSaveEnvironment::Replace(const QString& from, const QString& to) {
-    if (!SyncToDisk(from, O_RDONLY))
-        return false;
-    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-        return false;
-    SyncToDisk(QFileInfo(to).absolutePath(), O_RDONLY | O_DIRECTORY);
-    return true;
+    return FxPlaceWholeFile(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString());
 }
 
 bool CFxSaveEnvironment::KeepAttributes(const QString& original, const QString& companion) {

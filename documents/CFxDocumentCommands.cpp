@@ -88,7 +88,7 @@ void NotSaved(OdEdCommandContext* context, CFxDatabase* db, const QString& targe
     if (reason.isEmpty())
         Message(context, Tr("The drawing was not saved."));
     else
-        Message(context, Tr("The drawing was not saved: %1").arg(reason));
+        Message(context, Tr("The drawing was not saved. %1").arg(reason));
 }
 
 // Asks through the document's string request; without a document the answer is the next word of

@@ -18,6 +18,7 @@
 #include "CFxSystemServices.h"
 #include "CFxUserIO.h"
 #include "FxCommandLineOwner.h"
+#include "FxOpenFailure.h"
 #include "FxRunCommand.h"
 #include "FxWinProcess.h"
 #include "OdDbDictionary.h"
@@ -545,6 +546,7 @@ CFxDocument* CFxDocumentManagerImpl::ReadDrawing(const CFxString& fileName, OdCo
     if (!document)
         return nullptr;
     FireDocumentPreOpen(document, fileName, codePage ? static_cast<int>(*codePage) : 0, record.flags);
+    FxTakeOpenRecovery(); // what an earlier read recovered is not this open's
     const bool readOnly = (record.flags & CFxOpenDocumentRecord::kReadOnly) != 0;
     if (record.flags & CFxOpenDocumentRecord::kRecover) {
         RecoverDrawing(document, fileName, record, password);
@@ -561,7 +563,14 @@ CFxDocument* CFxDocumentManagerImpl::ReadDrawing(const CFxString& fileName, OdCo
     if (!document->GetFxDatabase())
         return nullptr;
     ForceColorDependentPlotStyles(document->GetFxDatabase());
-    return Finish(document, kMessageOpened);
+    CFxDocument* opened = Finish(document, kMessageOpened);
+    // A drawing recovered from a damaged file says so on its own command line, where the person
+    // reads it once it shows; the words stay for the caller of the open.
+    const QString recovered = FxLastOpenRecovery();
+    if (!recovered.isEmpty())
+        if (CFxSystemServices* services = GetFxSystemServices())
+            services->PrintLine(CFxString(recovered).EncodeHTML(), document);
+    return opened;
 }
 
 void CFxDocumentManagerImpl::RecoverDrawing(CFxDocument* document, const CFxString& fileName,

@@ -9,6 +9,7 @@
 #include "FxApiPeriphery.h"
 #include "FxWinEnvironment.h"
 #include "FxRegularFileQt.h"
+#include "FxWholeFile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -183,6 +184,10 @@ int CKVTWrapper::CopyFileW(const char16_t* source, const char16_t* target, int a
         Store(size, int(QFileInfo(to).size()));
         return kRtNorm;
     }
+    // Appending changes the target as a whole file's writer does: it is checked as they check it
+    // (not held open by another session, not a FIFO or device, its folder writable).
+    if (FxCheckWholeFileTarget(QFile::encodeName(to).toStdString()) != FxWholeFileError::kNone)
+        return kRtError;
     QFile input(from);
     QFile output(to);
     if (!FxOpenRegularFile(output, QIODevice::WriteOnly | QIODevice::Append) ||

@@ -1,4 +1,5 @@
 #include "CFxProfileManagerImpl.h"
+#include "FxSaveFile.h"
 
 #include "CFxDocumentManager.h"
 #include "CFxHostAppServices.h"
@@ -23,7 +24,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSettings>
 #include <QXmlStreamReader>
 #include <algorithm>
@@ -73,7 +73,7 @@ bool ReadFileBytes(const QString& source, QByteArray& bytes) {
 bool WriteFileBytes(const QByteArray& bytes, const QString& destination, bool keepPrivate) {
     if (QFileInfo::exists(destination) && !FxIsRegularFile(destination))
         return false;
-    QSaveFile out(destination);
+    FxSaveFile out(destination);
     if (!out.open(QIODevice::WriteOnly))
         return false;
     if (keepPrivate)

@@ -1,4 +1,5 @@
 #include "FxUserAppDataFolder.h"
+#include "FxSaveFile.h"
 
 #include "CFxProfileManagerImpl.h"
 #include "FxPrivateRuntimeDir.h"
@@ -7,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -62,7 +62,7 @@ void CopyPrivateFile(const QString& source, const QString& destination) {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return;
-    QSaveFile out(destination);
+    FxSaveFile out(destination);
     if (!out.open(QIODevice::WriteOnly))
         return;
     FxKeepPrivate(out);

@@ -1,4 +1,5 @@
 #include "CFxTestEventPlayer.h"
+#include "FxSaveFile.h"
 
 #include "CDeZurerevoziWindow.h"
 #include "CFxDatabase.h"
@@ -40,7 +41,6 @@
 #include <QUrl>
 #include <QPixmap>
 #include <QPointer>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTextStream>
@@ -123,7 +123,7 @@ QAction* FindShown(const QList<QAction*>& actions, const QString& text) {
 }
 
 bool WriteFile(const QString& fileName, const QByteArray& data) {
-    QSaveFile file(fileName);
+    FxSaveFile file(fileName);
     return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit();
 }
 
@@ -536,7 +536,7 @@ void CFxTestEventPlayer::Grab(const QString& fileName) {
         painter.drawPixmap(m_window->mapFromGlobal(dialog->mapToGlobal(QPoint(0, 0))), dialog->grab());
     }
     // Written whole or not at all: a test that waits for the file reads the whole image.
-    QSaveFile file(fileName);
+    FxSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || !shot.save(&file, "PNG") || !file.commit())
         Report(QStringLiteral("grab failed: %1").arg(fileName));
 }

@@ -1,4 +1,5 @@
 #include "CFxSettingsImpl.h"
+#include "FxSaveFile.h"
 
 #include "CFxXmlSettingsReader.h"
 #include "CFxXmlSettingsScanner.h"
@@ -17,7 +18,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTimer>
 
 #include <algorithm>
@@ -249,7 +249,7 @@ void CFxSettingsImpl::KeepLastGoodCopy(const QByteArray& text) const {
     if (good.exists() && good.size() == text.size() &&
         good.lastModified() >= QFileInfo(m_path).lastModified())
         return;
-    QSaveFile file(path);
+    FxSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || (FxKeepPrivate(file), file.write(text) != text.size()) ||
         !file.commit())
         qWarning("Settings file %s: its last good copy could not be written", qUtf8Printable(m_path));
@@ -307,7 +307,7 @@ bool CFxSettingsImpl::Sync() {
     QByteArray text;
     QBuffer buffer(&text);
     buffer.open(QIODevice::WriteOnly);
-    QSaveFile file(m_path);
+    FxSaveFile file(m_path);
     // Settings say much about the user (folders, servers, what was typed): they are the user's only.
     const bool written = WriteXmlSettings(buffer, ordered) && FxMakePrivatePath(info.absolutePath()) &&
                          file.open(QIODevice::WriteOnly) &&

@@ -370,6 +370,17 @@ HRESULT CFxAcadDocuments::Open(BSTR Name, VARIANT ReadOnly, VARIANT Password, IA
         if (SUCCEEDED(hr))
             if (CFxDisplayDevice* device = document->GetFxDisplayDevice())
                 device->Redraw();
+        // A damaged file opened by recovering it is not the file itself: the call says so, with
+        // which file, why and what was kept, and gives no document that a client might save
+        // over the damaged file unawares. The recovered drawing stays open as the active one.
+        const QString recovered = FxTakeOpenRecovery();
+        if (SUCCEEDED(hr) && !recovered.isEmpty()) {
+            if (*pDocObj) {
+                (*pDocObj)->Release();
+                *pDocObj = nullptr;
+            }
+            return FxReportError(E_FAIL, recovered.toStdU16String());
+        }
         return hr;
     });
 }

@@ -4,6 +4,8 @@
 #include "CFxAcadDocument.h"
 
 #include "CFxAcadSecurityParams.h"
+#include "CFxDatabaseImpl.h"
+#include "CFxDatabaseSaver.h"
 #include "CFxDatabase.h"
 #include "CFxDocument.h"
 #include "CFxDocumentFrame.h"
@@ -12,6 +14,7 @@
 #include "CFxExpressionParserData.h"
 #include "CFxFileData.h"
 #include "CFxImport.h"
+#include "CFxSaveEnvironment.h"
 #include "CFxSetVarValidator.h"
 #include "CFxSystemServices.h"
 #include "FxAcadGuarded.h"
@@ -20,6 +23,7 @@
 #include "FxOpenFailure.h"
 #include "FxRunCommand.h"
 #include "FxSafeArray.h"
+#include "FxWholeFile.h"
 #include "OdDbFileWriter.h"
 #include "OdDbHostAppServices.h"
 #include "OdDbLayout.h"
@@ -37,10 +41,7 @@
 #include <QFileInfo>
 #include <QWidget>
 
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -274,36 +275,58 @@ bool EndsWithDxf(const OdString& fileName) {
                .compare(QLatin1String("DXF"), Qt::CaseInsensitive) == 0;
 }
 
-// A file written beside its target and put in the target's place only when whole, so that a
-// failed write leaves the old target as it was. Removed again when the write does not get there.
-class FxTemporaryTarget {
-public:
-    explicit FxTemporaryTarget(const QString& target) : m_target(target) {
-        if (!target.isEmpty())
-            m_temporary = target + QStringLiteral(".wblock-tmp");
+// The object ids of a selection set's items, in its order; an error of the set or of an item's
+// identity is returned unchanged.
+HRESULT SelectedIds(IAcadSelectionSet* set, OdDbObjectIdArray& ids) {
+    CComPtr<IUnknown> enumerator;
+    HRESULT hr = set->get__NewEnum(&enumerator);
+    if (FAILED(hr))
+        return hr;
+    CComPtr<IEnumVARIANT> items;
+    if (!enumerator ||
+        FAILED(enumerator->QueryInterface(IEnumVARIANT::kIid, reinterpret_cast<void**>(&items.p))) || !items)
+        return E_FAIL;
+    items->Reset();
+    LONG count = 0;
+    hr = set->get_Count(&count);
+    if (FAILED(hr))
+        return hr;
+    ids.reserve(count > 0 ? static_cast<unsigned>(count) : 0u);
+    for (;;) {
+        CComVariant item;
+        ULONG fetched = 0;
+        if (items->Next(1, &item, &fetched) != S_OK || fetched != 1)
+            return S_OK;
+        if (item.vt != VT_DISPATCH && item.vt != VT_UNKNOWN)
+            return E_FAIL;
+        CComPtr<IOdOxObjectIdentity> identity;
+        if (!item.punkVal ||
+            FAILED(item.punkVal->QueryInterface(IOdOxObjectIdentity::kIid,
+                                                reinterpret_cast<void**>(&identity.p))) ||
+            !identity)
+            return E_POINTER;
+        OdDbObjectId id;
+        hr = identity->GetObjectId(&id);
+        if (FAILED(hr))
+            return hr;
+        ids.append(id);
     }
-    FxTemporaryTarget(const FxTemporaryTarget&) = delete;
-    FxTemporaryTarget& operator=(const FxTemporaryTarget&) = delete;
-    ~FxTemporaryTarget() {
-        if (!m_placed && !m_temporary.isEmpty())
-            QFile::remove(m_temporary);
-    }
-    QString Name() const { return m_temporary; }
-    // Renames the temporary file over the target; false when that fails.
-    bool Place() {
-        m_placed = std::rename(QFile::encodeName(m_temporary).constData(),
-                               QFile::encodeName(m_target).constData()) == 0;
-        return m_placed;
-    }
+}
 
-private:
-    QString m_target;
-    QString m_temporary;
-    bool m_placed = false;
-};
-
-OdString ToOd(const QString& text) {
-    return OdString(reinterpret_cast<const OdChar*>(text.utf16()), text.size());
+// Writes a drawing made for the purpose (a selection written out) through the writer of drawing
+// files, as a save writes: the target is checked first (a regular file or none, not held by
+// another session, its folder writable) and replaced only by the whole file.
+HRESULT WriteDrawingCopy(const OdDbDatabasePtr& drawing, const CFxFileData& record) {
+    auto* impl = dynamic_cast<CFxDatabaseImpl*>(drawing.get());
+    if (!impl)
+        return FxReportError(E_FAIL,
+                             QCoreApplication::translate("CFxAcadDocument", "%1 could not be written.")
+                                 .arg(record.GetFilename().toQString())
+                                 .toStdU16String());
+    CFxDatabaseSaver saver(*impl, *CFxSaveEnvironment::Get());
+    if (saver.WriteCopy(record))
+        return S_OK;
+    return FxReportError(E_FAIL, saver.Failure().toStdU16String());
 }
 
 // A save the drawing declined: the failure, with the words that say why (a file open in another
@@ -481,68 +504,20 @@ HRESULT CFxAcadDocument::Wblock(BSTR FileName, IAcadSelectionSet* SelectionSet) 
     return WithDocument([&]() -> HRESULT {
         if (!SelectionSet)
             return E_INVALIDARG;
-        const OdString target = ToOd(FileName);
-        FxTemporaryTarget temporary(QString::fromUtf16(target.c_str(), target.getLength()));
-        CFxSystemServices* services = GetFxSystemServices();
-        OdRxSystemServices* files = services ? services->GetOdaSystemServices() : nullptr;
-        if (!files)
-            files = odSystemServices();
-        if (!files)
-            return E_FAIL;
-        OdStreamBufPtr stream = files->createFile(ToOd(temporary.Name()), Oda::kFileWrite,
-                                                  Oda::kShareDenyReadWrite, Oda::kCreateAlways);
-
-        CComPtr<IUnknown> enumerator;
-        HRESULT hr = SelectionSet->get__NewEnum(&enumerator);
-        if (FAILED(hr))
-            return hr;
-        CComPtr<IEnumVARIANT> items;
-        if (!enumerator ||
-            FAILED(enumerator->QueryInterface(IEnumVARIANT::kIid, reinterpret_cast<void**>(&items.p))) ||
-            !items)
-            return E_FAIL;
-        items->Reset();
-        LONG count = 0;
-        hr = SelectionSet->get_Count(&count);
-        if (FAILED(hr))
-            return hr;
         OdDbObjectIdArray ids;
-        ids.reserve(count > 0 ? static_cast<unsigned>(count) : 0u);
-        for (;;) {
-            CComVariant item;
-            ULONG fetched = 0;
-            if (items->Next(1, &item, &fetched) != S_OK || fetched != 1)
-                break;
-            if (item.vt != VT_DISPATCH && item.vt != VT_UNKNOWN)
-                return E_FAIL;
-            CComPtr<IOdOxObjectIdentity> identity;
-            if (!item.punkVal ||
-                FAILED(item.punkVal->QueryInterface(IOdOxObjectIdentity::kIid,
-                                                    reinterpret_cast<void**>(&identity.p))) ||
-                !identity)
-                return E_POINTER;
-            OdDbObjectId id;
-            hr = identity->GetObjectId(&id);
-            if (FAILED(hr))
-                return hr;
-            ids.append(id);
-        }
-
+        const HRESULT hr = SelectedIds(SelectionSet, ids);
+        if (FAILED(hr))
+            return hr;
         CFxDatabase* database = m_document->GetFxDatabase();
         OdDbDatabasePtr written = database->wblock(ids, OdGePoint3d::kOrigin);
         // A drawing loaded from a version the writer does not write (an R12 DXF) is written in
         // the oldest version it writes, as saving does.
-        const OdDb::SaveType type = EndsWithDxf(target) ? OdDb::kDxf : OdDb::kDwg;
-        written->writeFile(stream.get(), type,
-                           OdDbFileWriter::writableVersion(type, database->originalFileVersion()), false, 16);
-        stream.release(); // closes the file
-        if (temporary.Place())
-            return S_OK;
-        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-        return FxReportError(E_FAIL,
-                             QCoreApplication::translate("CFxAcadDocument", "Unable to replace %1: %2.")
-                                 .arg(QString::fromUtf16(target.c_str(), target.getLength()), reason)
-                                 .toStdU16String());
+        const OdString target = ToOd(FileName);
+        CFxFileData record;
+        record.SetFilename(CFxString(target));
+        record.SetType(EndsWithDxf(target) ? CFxFileData::kDxf : CFxFileData::kDwg);
+        record.SetDwgVersion(database->originalFileVersion());
+        return WriteDrawingCopy(written, record);
     });
 }
 
@@ -649,6 +624,15 @@ HRESULT CFxAcadDocument::Export(BSTR FileName, BSTR Extension, IAcadSelectionSet
         const OdString name = ToOd(FileName);
         if (name.isEmpty())
             return E_INVALIDARG;
+        // The image is written as every whole file is; a refused target is named with the reason.
+        int systemError = 0;
+        const std::string target =
+            QFile::encodeName(QString::fromUtf16(name.c_str(), name.getLength())).toStdString();
+        const FxWholeFileError refusal = FxCheckWholeFileTarget(target, &systemError);
+        if (refusal != FxWholeFileError::kNone)
+            return FxReportError(
+                E_FAIL, QString::fromLocal8Bit(FxWholeFileFailureText(target, refusal, systemError).c_str())
+                            .toStdU16String());
         int dpiX = 96, dpiY = 96;
         CFxExport::GetScreen(dpiX, dpiY);
         // The image has the size of the document's drawing area.

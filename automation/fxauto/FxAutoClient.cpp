@@ -219,7 +219,14 @@ HRESULT FxAutoClient::RunOne(const FxAutoStatement& statement, VARIANT* result, 
         HRESULT hr = current->GetIDsOfNames(IID_NULL, names, 1, 0x409, &id);
         if (FAILED(hr))
             return hr;
-        std::vector<VARIANT> arguments(member.arguments.rbegin(), member.arguments.rend());
+        // Arguments given as paths are walked first, each to its value.
+        std::vector<CComVariant> given = member.arguments;
+        for (size_t p = 0; p < member.paths.size(); ++p) {
+            hr = RunOne(member.paths[p], &given[member.pathPositions[p]], description);
+            if (FAILED(hr))
+                return hr;
+        }
+        std::vector<VARIANT> arguments(given.rbegin(), given.rend());
         DISPID named = -3; // the value of a property put
         DISPPARAMS params;
         uint16_t flags = DISPATCH_METHOD | DISPATCH_PROPERTYGET;

@@ -11,14 +11,8 @@ public:
     explicit Parser(const QString& text) : m_text(text) {}
 
     bool Statement(FxAutoStatement* statement) {
-        do {
-            FxAutoMember member;
-            if (!Name(&member.name))
-                return Fail(QStringLiteral("a member name"));
-            if (Skip(QLatin1Char('(')) && !Arguments(&member.arguments))
-                return false;
-            statement->path.push_back(std::move(member));
-        } while (Skip(QLatin1Char('.')));
+        if (!Path(statement))
+            return false;
         if (Skip(QLatin1Char('='))) {
             statement->assigns = true;
             if (!Value(&statement->value))
@@ -31,6 +25,17 @@ public:
     QString error;
 
 private:
+    bool Path(FxAutoStatement* statement) {
+        do {
+            FxAutoMember member;
+            if (!Name(&member.name))
+                return Fail(QStringLiteral("a member name"));
+            if (Skip(QLatin1Char('(')) && !Arguments(&member))
+                return false;
+            statement->path.push_back(std::move(member));
+        } while (Skip(QLatin1Char('.')));
+        return true;
+    }
     bool Fail(const QString& expected) {
         if (error.isEmpty())
             error = QStringLiteral("expected %1 at column %2").arg(expected).arg(m_pos + 1);
@@ -57,7 +62,8 @@ private:
         *name = m_text.mid(start, m_pos - start);
         return !name->isEmpty() && !name->at(0).isDigit();
     }
-    bool Arguments(std::vector<CComVariant>* arguments) {
+    bool Arguments(FxAutoMember* member) {
+        std::vector<CComVariant>* arguments = &member->arguments;
         if (Skip(QLatin1Char(')')))
             return true;
         do {
@@ -67,12 +73,30 @@ private:
                 (m_text[m_pos] == QLatin1Char(',') || m_text[m_pos] == QLatin1Char(')'))) {
                 value.vt = VT_ERROR; // omitted
                 value.scode = DISP_E_PARAMNOTFOUND;
+            } else if (StartsPath()) {
+                FxAutoStatement path;
+                if (!Path(&path))
+                    return false;
+                member->pathPositions.push_back(arguments->size());
+                member->paths.push_back(std::move(path));
             } else if (!Value(&value)) {
                 return false;
             }
             arguments->push_back(value);
         } while (Skip(QLatin1Char(',')));
         return Skip(QLatin1Char(')')) || Fail(QStringLiteral("\")\""));
+    }
+    // Whether a path, not a value, starts here: a name that is not true, false or a number ("inf").
+    bool StartsPath() const {
+        if (m_pos >= m_text.size() || !(m_text[m_pos].isLetter() || m_text[m_pos] == QLatin1Char('_')))
+            return false;
+        int end = m_pos;
+        while (end < m_text.size() && (m_text[end].isLetterOrNumber() || m_text[end] == QLatin1Char('_')))
+            ++end;
+        const QString word = m_text.mid(m_pos, end - m_pos);
+        bool number = false;
+        word.toDouble(&number);
+        return !number && word != QLatin1String("true") && word != QLatin1String("false");
     }
     bool Value(CComVariant* value) {
         Blanks();

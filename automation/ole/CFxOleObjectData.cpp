@@ -2,6 +2,7 @@
 // container's storage as a DWG file ("Content") with the picture size ("Extent") and reads it
 // back; IDataObject renders the current layout into metafile pictures.
 #include "CFxOleObject.h"
+#include "FxSaveFile.h"
 
 #include "CFxDatabase.h"
 #include "CFxDocument.h"
@@ -234,8 +235,8 @@ qint64 CFxOleObject::CopyStreamToFile(IStream* stream, const QString& fileName) 
     ULONG read = 0;
     if (FAILED(stream->Read(piece.data(), ULONG(piece.size()), &read)) || read == 0)
         return 0;
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    FxSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
         return 0;
     qint64 total = 0;
     while (read > 0) {
@@ -245,7 +246,7 @@ qint64 CFxOleObject::CopyStreamToFile(IStream* stream, const QString& fileName) 
         if (FAILED(stream->Read(piece.data(), ULONG(piece.size()), &read)))
             break;
     }
-    return total;
+    return file.commit() ? total : 0;
 }
 
 HRESULT CFxOleObject::Load(IStorage* storage) {

@@ -1,4 +1,5 @@
 #include "CAtlExeModule.h"
+#include "FxSaveFile.h"
 
 #include "CRegObject.h"
 #include "FxClassObjects.h"
@@ -13,7 +14,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMetaObject>
-#include <QSaveFile>
 
 #include <chrono>
 #include <system_error>
@@ -116,7 +116,7 @@ bool RegistrationCheckHolds(const QByteArray& record) {
 
 // A record that cannot be written only costs the next start a full check.
 void KeepRegistrationCheck(const QByteArray& record) {
-    QSaveFile file(RegistrationCheckFile());
+    FxSaveFile file(RegistrationCheckFile());
     if (!file.open(QIODevice::WriteOnly))
         return;
     FxKeepPrivate(file);

@@ -272,6 +272,10 @@ int FxComBus::RemoteHolderCount() const {
 FxBusObjectRef FxComBus::Export(IUnknown* object, const QString& holder) {
     if (!object)
         return {};
+    // An object of another process passes on as the reference it came by: its own process then
+    // finds the object itself, not a stand-in for a stand-in that serves only late-bound calls.
+    if (auto* proxy = dynamic_cast<FxBusProxyDispatch*>(object))
+        return proxy->Ref();
     IUnknown* identity = nullptr;
     if (FAILED(object->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&identity))) || !identity)
         return {};

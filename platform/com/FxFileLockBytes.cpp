@@ -1,10 +1,10 @@
 #include "FxFileLockBytes.h"
+#include "FxSaveFile.h"
 
 #include "FxOleAuto.h"
 #include "FxRegularFileQt.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstring>
@@ -97,7 +97,7 @@ HRESULT FxFileLockBytes::WriteAt(ULARGE_INTEGER offset, const void* buffer, ULON
 HRESULT FxFileLockBytes::Flush() {
     if (!m_writable || !m_changed)
         return S_OK;
-    QSaveFile file(m_path);
+    FxSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly))
         return STG_E_ACCESSDENIED;
     if (file.write(m_bytes.data(), qint64(m_bytes.size())) != qint64(m_bytes.size()) || !file.commit())

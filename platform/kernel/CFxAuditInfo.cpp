@@ -1,6 +1,7 @@
 #include "CFxAuditInfo.h"
 
 #include "CFxSystemServices.h"
+#include "FxSaveFile.h"
 
 #include <QFile>
 #include <QTextStream>
@@ -29,12 +30,15 @@ void CFxAuditInfo::WriteLine(const CFxString& text) {
 CFxAuditInfoToFile::CFxAuditInfoToFile(const CFxString& logFileName) {
     if (logFileName.isEmpty())
         return;
-    m_log = std::make_unique<QFile>(logFileName.toQString());
-    if (!m_log->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+    m_log = std::make_unique<FxSaveFile>(logFileName.toQString());
+    if (!m_log->open(QIODevice::WriteOnly | QIODevice::Text))
         m_log.reset();
 }
 
-CFxAuditInfoToFile::~CFxAuditInfoToFile() = default;
+CFxAuditInfoToFile::~CFxAuditInfoToFile() {
+    if (m_log)
+        m_log->commit();
+}
 
 void CFxAuditInfoToFile::WriteLine(const CFxString& text) {
     CFxAuditInfo::WriteLine(text);

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-class QFile;
+class FxSaveFile;
 
 // Writes every finding to the command window.
 class CFxAuditInfo : public OdDbAuditInfo {
@@ -27,8 +27,9 @@ public:
 // Writes every finding to the command window and appends it to a log file.
 class CFxAuditInfoToFile : public CFxAuditInfo {
 public:
-    // The log file is replaced when opened; an empty name or a file that cannot be written
-    // leaves only the command window.
+    // The log file is written beside its name and replaces it whole when the audit ends (the
+    // object goes); an empty name, or a name that is no regular file or cannot be written, leaves
+    // only the command window.
     explicit CFxAuditInfoToFile(const CFxString& logFileName = CFxString());
     ~CFxAuditInfoToFile() override;
 
@@ -39,5 +40,5 @@ protected:
     void WriteToLog(const CFxString& text);
 
 private:
-    std::unique_ptr<QFile> m_log;
+    std::unique_ptr<FxSaveFile> m_log;
 };

@@ -1,5 +1,7 @@
 #include "CFxFileData.h"
 
+#include "FxWholeFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -77,6 +79,20 @@ std::unique_ptr<QLockFile> NewHold(const CFxString& fileName) {
     hold->setStaleLockTime(0);
     return hold;
 }
+
+// Whether another session holds the file open for editing, for every writer of whole files. Only
+// a lock file that is there can hold: most files written (settings, exports) never have one, and
+// looking for it costs a single look-up.
+bool HeldElsewhere(const std::string& path) {
+    const CFxString fileName(QFile::decodeName(path.c_str()));
+    if (!QFileInfo::exists(CFxFileData::LockFileName(fileName).toQString()))
+        return false;
+    CFxFileData probe;
+    probe.SetFilename(fileName);
+    return probe.IsLockedGlobal();
+}
+
+[[maybe_unused]] const bool g_holdCheckInstalled = (FxSetWholeFileHoldCheck(&HeldElsewhere), true);
 
 } // namespace
 

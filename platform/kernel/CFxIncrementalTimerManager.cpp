@@ -1,8 +1,8 @@
 #include "CFxIncrementalTimerManager.h"
+#include "FxSaveFile.h"
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QSaveFile>
 #include <QTextStream>
 
 namespace {
@@ -91,7 +91,7 @@ CFxString CFxIncrementalTimerManager::getDefaultFileName() {
 }
 
 bool CFxIncrementalTimerManager::saveAll(const CFxString& filePath) {
-    QSaveFile file(filePath.toQString());
+    FxSaveFile file(filePath.toQString());
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
         return false;
     QTextStream out(&file);

@@ -25,6 +25,18 @@ QString& LastFailure() {
     return text;
 }
 
+QString& LastRecovery() {
+    static QString text;
+    return text;
+}
+
+// The kept words, forgotten as they are given.
+QString Take(QString& kept) {
+    QString text;
+    text.swap(kept);
+    return text;
+}
+
 } // namespace
 
 // The reasons a person meets most in words of their own; the system's for the rest.
@@ -86,7 +98,17 @@ QString FxLastOpenFailure() {
 }
 
 QString FxTakeOpenFailure() {
-    QString text;
-    text.swap(LastFailure());
-    return text;
+    return Take(LastFailure());
+}
+
+void FxNoteOpenRecovery(const QString& text) {
+    LastRecovery() = text;
+}
+
+QString FxLastOpenRecovery() {
+    return LastRecovery();
+}
+
+QString FxTakeOpenRecovery() {
+    return Take(LastRecovery());
 }

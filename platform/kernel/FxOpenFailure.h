@@ -30,3 +30,12 @@ void FxNoteOpenFailure(const QString& text);
 QString FxLastOpenFailure();
 // The same, and forgets it: the caller of an open that failed takes its reason.
 QString FxTakeOpenFailure();
+
+// Keeps the words of an open that read a damaged file by recovering it (which file, that it was
+// damaged and what was kept), replacing any earlier one, for whoever asked for the open: a person
+// reads them on the command line, an automation client in the answer of its call.
+void FxNoteOpenRecovery(const QString& text);
+// The words of the last open that recovered a damaged file; empty for none.
+QString FxLastOpenRecovery();
+// The same, and forgets them.
+QString FxTakeOpenRecovery();

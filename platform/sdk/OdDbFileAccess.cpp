@@ -61,6 +61,18 @@ void OdDbFileAccess::bindRecord(OdDbSymbolTable* table, const OdDbObjectId& reco
         table->m_items.push_back(recordId);
 }
 
+void OdDbFileAccess::setBlockMarkers(OdDbBlockTableRecord* block, const OdDbObjectId& begin,
+                                     const OdDbObjectId& end) {
+    for (const auto& marker :
+         {std::make_pair(&block->m_blockBegin, begin), std::make_pair(&block->m_blockEnd, end)}) {
+        if (marker.second.isNull())
+            continue;
+        *marker.first = marker.second;
+        if (OdDbObjectPtr object = marker.second.openObject(OdDb::kForWrite))
+            object->setOwnerId(block->objectId());
+    }
+}
+
 OdString OdDbFileAccess::nameRecord(OdDbSymbolTable* table, OdDbSymbolTableRecord* record,
                                     const OdString& name) {
     OdString free = name;

@@ -36,6 +36,9 @@ public:
     // has (letter case aside) gets a free variant ("walls_2"); the name given is returned.
     static OdString nameRecord(OdDbSymbolTable* table, OdDbSymbolTableRecord* record, const OdString& name);
     static void bindEntity(OdDbBlockTableRecord* block, const OdDbObjectId& entityId);
+    // Gives the block the begin and end objects read from the file (a null id keeps its own).
+    static void setBlockMarkers(OdDbBlockTableRecord* block, const OdDbObjectId& begin,
+                                const OdDbObjectId& end);
     static void setVersions(OdDbDatabase* db, OdDb::DwgVersion original);
     static void setLastSavedVersion(OdDbDatabase* db, OdDb::DwgVersion version);
     static void attachInput(OdDbDatabase* db, OdStreamBuf* stream);

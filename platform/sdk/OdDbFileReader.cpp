@@ -5,6 +5,7 @@
 #include "OdAlloc.h"
 #include "OdCodePageCodec.h"
 #include "OdDbAttribute.h"
+#include "OdDbBlockBegin.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbDictionary.h"
 #include "OdDbFileAccess.h"
@@ -439,6 +440,17 @@ private:
                 haveGroup = skimGroup(g);
                 continue;
             }
+            if (type == ODDB_TEXT("ENDBLK") && section == kBlocks && container >= 0) {
+                // Its handle is kept for the block's end, which saving writes again.
+                Found end;
+                end.type = intern(type);
+                end.section = section;
+                haveGroup = scanObject(g, end, offset);
+                if (end.handle)
+                    m_blockEndHandles[static_cast<size_t>(container)] = end.handle;
+                container = -1;
+                continue;
+            }
             if (type == ODDB_TEXT("ENDTAB") || type == ODDB_TEXT("ENDBLK")) {
                 container = -1;
                 haveGroup = skipObject(g, offset);
@@ -620,12 +632,16 @@ private:
         // Objects with handles first, so that the handles the file gives are theirs.
         size_t done = 0;
         for (int round = 0; round < 2; ++round) {
+            size_t index = 0;
             for (Found& f : m_found) {
                 progress(kCreating, ++done, 2 * m_found.size());
+                const size_t at = index++;
                 if ((f.handle != 0) != (round == 0))
                     continue;
-                if (f.section == kBlocks && dxfNameOf(f) == ODDB_TEXT("BLOCK"))
+                if (f.section == kBlocks && dxfNameOf(f) == ODDB_TEXT("BLOCK")) {
+                    makeBlockMarkers(at);
                     continue;
+                }
                 // A block's start met elsewhere would be written as one, splitting the block it
                 // lands in: it is left out.
                 if (f.section == kHeader || f.section == kClasses || f.section == kNone ||
@@ -663,6 +679,29 @@ private:
                 f.object = obj;
             }
         }
+    }
+
+    // The begin and end of a block keep the handles the file gives them (BLOCK and ENDBLK), so
+    // that saving writes the same ones again instead of new ones each time.
+    void makeBlockMarkers(size_t index) {
+        const Found& f = m_found[index];
+        const auto end = m_blockEndHandles.find(index);
+        const OdDbObjectId begin =
+            f.handle ? addMarker(OdDbBlockBegin::createObject(), f.handle) : OdDbObjectId();
+        const OdDbObjectId finish = end != m_blockEndHandles.end()
+                                        ? addMarker(OdDbBlockEnd::createObject(), end->second)
+                                        : OdDbObjectId();
+        if (!begin.isNull() || !finish.isNull())
+            m_blockMarkers[index] = {begin, finish};
+    }
+    // A handle another object has taken already leaves the marker to be made afresh.
+    OdDbObjectId addMarker(OdDbObjectPtr marker, OdUInt64 handle) {
+        marker->disableUndoRecording(true);
+        const OdDbObjectId id = m_db->addOdDbObject(marker, OdDbObjectId(), OdDbHandle(handle));
+        if (id.getHandle() == OdDbHandle(handle))
+            return id;
+        marker->erase();
+        return OdDbObjectId();
     }
 
     // An entity of a kind kept as its groups: of the class for its kind, which draws it, or
@@ -727,7 +766,9 @@ private:
         // Blocks: a BLOCK goes to the record of its name. Its 330 is used only when it names
         // a block record of that name, since files of other programs often give a wrong one;
         // a BLOCK without record (files without a BLOCK_RECORD table) gets one.
+        size_t index = 0;
         for (Found& f : m_found) {
+            const size_t at = index++;
             if (f.section != kBlocks || dxfNameOf(f) != ODDB_TEXT("BLOCK"))
                 continue;
             OdDbObjectId rec = byHandle(OdDbHandle(f.owner).ascii());
@@ -742,6 +783,10 @@ private:
             }
             m_filledBlocks.insert(rec);
             f.object = rec.openObject(OdDb::kForWrite);
+            const auto markers = m_blockMarkers.find(at);
+            if (markers != m_blockMarkers.end())
+                if (OdDbBlockTableRecord* block = OdDbBlockTableRecord::cast(f.object).get())
+                    OdDbFileAccess::setBlockMarkers(block, markers->second.first, markers->second.second);
         }
         // Entities; vertices, attributes and their end markers belong to the polyline or block
         // reference they follow.
@@ -1489,6 +1534,9 @@ private:
     OdDbGroupReader* m_reader = nullptr;
     const char* m_base = nullptr;                     // of the data being parsed
     std::deque<Found, FoundAllocator<Found>> m_found; // a deque: no copies as it grows
+    // By the index of a BLOCK in m_found: the handle of its ENDBLK, and the begin and end made.
+    std::unordered_map<size_t, OdUInt64> m_blockEndHandles;
+    std::unordered_map<size_t, std::pair<OdDbObjectId, OdDbObjectId>> m_blockMarkers;
     std::vector<OdString> m_names;
     std::vector<OdRxClass*> m_classOfType;
     std::map<OdDbObjectId, OdString> m_renamed; // record -> the name the file gave it

@@ -140,7 +140,8 @@ public:
             group(8, layerOf(beginObject));
             group(100, OdString("AcDbBlockBegin"));
             group(2, name);
-            int flags = (block->isAnonymous() ? 1 : 0) | (block->isFromExternalReference() ? 4 : 0) |
+            int flags = (block->isAnonymous() ? 1 : 0) | (block->hasAttributeDefinitions() ? 2 : 0) |
+                        (block->isFromExternalReference() ? 4 : 0) |
                         (block->isFromOverlayReference() ? 8 : 0);
             m_out.writeInt(70, flags);
             OdDbDxfGroup origin;
@@ -289,9 +290,12 @@ private:
         return g.size();
     }
 
+    // Where the section that starts before `from` ends: at the next subclass marker, the object an
+    // entity embeds (101) or the extended data.
     static size_t nextSectionStart(const std::vector<OdDbDxfGroup>& g, size_t from) {
         for (size_t i = from; i < g.size(); ++i)
-            if (g[i].code == 100 || g[i].code == OdDbMemoryDxfFiler::kXDataStart || g[i].code == 1001)
+            if (g[i].code == 100 || g[i].code == 101 || g[i].code == OdDbMemoryDxfFiler::kXDataStart ||
+                g[i].code == 1001)
                 return i;
         return g.size();
     }
@@ -342,12 +346,16 @@ private:
             g.erase(g.begin() + static_cast<long>(nameAt));
             size_t own = nameAt < g.size() && g[nameAt].code == 100 ? nameAt + 1 : nameAt;
             g.insert(g.begin() + static_cast<long>(own), name);
+            // The flags follow the name, also when the record's class left them to the end.
             size_t end = nextSectionStart(g, own + 1);
-            bool hasFlags = false;
+            OdDbDxfGroup flags = intGroup(70, 0);
             for (size_t i = own + 1; i < end; ++i)
-                hasFlags = hasFlags || g[i].code == 70;
-            if (!hasFlags)
-                g.insert(g.begin() + static_cast<long>(own) + 1, intGroup(70, 0));
+                if (g[i].code == 70) {
+                    flags = g[i];
+                    g.erase(g.begin() + static_cast<long>(i));
+                    break;
+                }
+            g.insert(g.begin() + static_cast<long>(own) + 1, flags);
         }
         if (obj->dxfName() == OdString("DIMSTYLE"))
             for (OdDbDxfGroup& group : g)

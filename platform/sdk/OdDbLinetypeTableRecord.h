@@ -1,9 +1,11 @@
 #pragma once
 // A line type: description, total pattern length and the dash lengths (positive a dash,
-// negative a gap, zero a dot).
+// negative a gap, zero a dot). What a file gives after a dash's length (its element flags, and
+// the text or shape a complex line type draws there) stays with that dash.
 
 #include "OdDbFieldIo.h"
 #include "OdDbSymbolTableRecord.h"
+#include "OdResBuf.h"
 
 #include <vector>
 
@@ -27,6 +29,8 @@ protected:
 
 private:
     std::vector<double> m_dashes;
+    // Per dash, the groups that followed its length (74, 75, 340, 46, 50, 44, 45, 9), as they came.
+    std::vector<std::vector<OdResBufPtr>> m_dashShapes;
 };
 
 typedef OdSmartPtr<OdDbLinetypeTableRecord> OdDbLinetypeTableRecordPtr;

@@ -20,6 +20,21 @@ const int kChunk = 250;
 // Distance of baselines in letter heights at line spacing factor 1.
 const double kLineAdvance = 5.0 / 3.0;
 
+// The groups of the embedded object, up to the end of the entity's section.
+void readEmbedded(OdDbDxfFiler* filer, std::vector<OdResBufPtr>& into) {
+    while (!filer->atEndOfObject()) {
+        OdResBufPtr rb = filer->nextRb();
+        if (rb.isNull())
+            break;
+        into.push_back(rb);
+    }
+}
+
+// The lengths of the embedded object: the width and height of the text, its columns and gutter.
+bool isEmbeddedLength(int code) {
+    return code >= 40 && code <= 46;
+}
+
 bool isStopCode(char16_t c) {
     return c == u'f' || c == u'F' || c == u'H' || c == u'W' || c == u'Q' || c == u'T' || c == u'A' ||
            c == u'C' || c == u'c' || c == u'p';
@@ -33,6 +48,7 @@ OdGePoint3d OdDbMText::location() const {
 void OdDbMText::setLocation(const OdGePoint3d& location) {
     assertWriteEnabled();
     m_location = location;
+    updateEmbedded(1.0);
 }
 double OdDbMText::textHeight() const {
     assertReadEnabled();
@@ -97,6 +113,7 @@ void OdDbMText::setDirection(const OdGeVector3d& direction) {
         throw OdError(eInvalidInput);
     assertWriteEnabled();
     m_direction = direction.normal();
+    updateEmbedded(1.0);
 }
 double OdDbMText::rotation() const {
     return OdGeMatrix3d::arbitraryXAxis(normal()).angleTo(direction(), normal());
@@ -104,6 +121,7 @@ double OdDbMText::rotation() const {
 void OdDbMText::setRotation(double angle) {
     assertWriteEnabled();
     m_direction = odDbOcsToWcs(OdGeVector3d(std::cos(angle), std::sin(angle), 0.0), m_normal);
+    updateEmbedded(1.0);
 }
 double OdDbMText::lineSpacingFactor() const {
     assertReadEnabled();
@@ -126,9 +144,12 @@ void OdDbMText::setDatabaseDefaults(OdDbDatabase* db) {
 
 std::vector<OdString> OdDbMText::plainLines() const {
     assertReadEnabled();
+    return plainLinesOf(m_contents);
+}
+
+std::vector<OdString> OdDbMText::plainLinesOf(const OdString& s) {
     std::vector<OdString> lines(1);
     std::u16string line;
-    const OdString& s = m_contents;
     int n = s.getLength();
     auto flush = [&] {
         lines.back() = OdString(line);
@@ -212,7 +233,12 @@ void wrapLine(const OdString& line, const OdFont* font, double limit, std::vecto
 } // namespace
 
 std::vector<OdString> OdDbMText::layoutLines() const {
-    std::vector<OdString> paragraphs = plainLines();
+    assertReadEnabled();
+    return layoutLinesOf(m_contents);
+}
+
+std::vector<OdString> OdDbMText::layoutLinesOf(const OdString& contents) const {
+    std::vector<OdString> paragraphs = plainLinesOf(contents);
     if (!(m_width > 0.0))
         return paragraphs;
     const OdFont* textFont = font();
@@ -251,6 +277,11 @@ void OdDbMText::dxfOutFields(OdDbDxfFiler* filer) const {
         filer->wrVector3d(11, m_direction);
     filer->wrInt16(73, m_lineSpacingStyle);
     filer->wrDouble(44, m_lineSpacingFactor);
+    if (m_embedded.empty())
+        return;
+    filer->wrString(101, ODDB_MARKER("Embedded Object"));
+    for (const OdResBufPtr& rb : m_embedded)
+        filer->writeRb(rb.get());
 }
 
 OdResult OdDbMText::dxfInFields(OdDbDxfFiler* filer) {
@@ -265,8 +296,15 @@ OdResult OdDbMText::dxfInFields(OdDbDxfFiler* filer) {
     m_rotationForm = false;
     m_normal = OdGeVector3d::kZAxis;
     m_style.setNull();
+    m_embedded.clear();
     while (!filer->atEndOfObject()) {
         switch (filer->nextItem()) {
+        case 101:
+            // What follows is the embedded object's, not the entity's: its 10 is a direction,
+            // its 11 the insertion point, its 40 and 41 the column width and height.
+            filer->rdString();
+            readEmbedded(filer, m_embedded);
+            break;
         case 10:
             m_location = filer->rdPoint3d();
             break;
@@ -331,8 +369,56 @@ OdResult OdDbMText::dxfInFields(OdDbDxfFiler* filer) {
     return eOk;
 }
 
+bool OdDbMText::staticColumns(int& count, double& width, double& gutter) const {
+    int type = 0;
+    count = 0;
+    width = gutter = 0.0;
+    for (const OdResBufPtr& rb : m_embedded) {
+        switch (rb->restype()) {
+        case 71:
+            type = rb->getInt16();
+            break;
+        case 72:
+            count = rb->getInt16();
+            break;
+        case 44:
+            width = rb->getDouble();
+            break;
+        case 45:
+            gutter = rb->getDouble();
+            break;
+        default:
+            break;
+        }
+    }
+    return type == 1 && count > 1 && width > 0.0 && std::isfinite(width) && gutter >= 0.0 &&
+           std::isfinite(gutter);
+}
+
+// Static columns stand side by side, each the column width wide and a gutter apart; "\N" ends a
+// column's text. Without columns the text is one block.
 bool OdDbMText::worldDraw(OdGiWorldDraw* wd) const {
-    const std::vector<OdString> lines = layoutLines();
+    int count = 0;
+    double width = 0.0, gutter = 0.0;
+    if (!staticColumns(count, width, gutter)) {
+        drawLines(wd, layoutLines(), OdGeVector3d());
+        return true;
+    }
+    const std::u16string text(m_contents.c_str());
+    size_t start = 0;
+    for (int column = 0; column < count && start <= text.size(); ++column) {
+        size_t end = text.find(u"\\N", start);
+        if (end == std::u16string::npos || column == count - 1)
+            end = text.size();
+        drawLines(wd, layoutLinesOf(OdString(text.substr(start, end - start))),
+                  direction() * ((width + gutter) * column));
+        start = end + 2;
+    }
+    return true;
+}
+
+void OdDbMText::drawLines(OdGiWorldDraw* wd, const std::vector<OdString>& lines,
+                          const OdGeVector3d& shiftBy) const {
     const OdFont* textFont = font();
     const double widthFactor = styleWidthFactor(m_style);
     wd->subEntityTraits().setTextFont(textFont);
@@ -349,10 +435,9 @@ bool OdDbMText::worldDraw(OdGiWorldDraw* wd) const {
         odGiTextBox(lines[i], m_height, widthFactor, 0.0, textFont, x0, x1, y0, y1);
         double shift = column == 0 ? 0.0 : (column == 1 ? -x1 / 2 : -x1);
         double baseline = top - m_height - advance * static_cast<double>(i);
-        OdGePoint3d at = m_location + x * shift + y * baseline;
+        OdGePoint3d at = m_location + shiftBy + x * shift + y * baseline;
         wd->geometry().text(at, m_normal, x, m_height, widthFactor, 0.0, lines[i]);
     }
-    return true;
 }
 
 OdResult OdDbMText::transformBy(const OdGeMatrix3d& xform) {
@@ -365,7 +450,23 @@ OdResult OdDbMText::transformBy(const OdGeMatrix3d& xform) {
     m_width *= x.length();
     m_direction = x.normal();
     m_normal = x.crossProduct(y).normal();
+    updateEmbedded(x.length());
     return eOk;
+}
+
+// The embedded object repeats the insertion point (11) and direction (10) and holds lengths in
+// drawing units: they follow the entity's, so that a reader taking them from there finds the text
+// where it is.
+void OdDbMText::updateEmbedded(double scale) {
+    for (OdResBufPtr& rb : m_embedded) {
+        const int code = rb->restype();
+        if (code == 11 || code == 10) {
+            const OdGePoint3d value = code == 11 ? m_location : OdGePoint3d::kOrigin + m_direction;
+            rb = OdResBuf::newRb(code, value);
+        } else if (scale != 1.0 && isEmbeddedLength(code)) {
+            rb = OdResBuf::newRb(code, rb->getDouble() * scale);
+        }
+    }
 }
 
 OdResult OdDbMText::getGripPoints(OdGePoint3dArray& grips) const {

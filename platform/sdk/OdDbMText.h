@@ -4,6 +4,9 @@
 // lines.
 
 #include "OdDbEntity.h"
+#include "OdResBuf.h"
+
+#include <vector>
 
 class OdFont;
 
@@ -84,6 +87,19 @@ private:
     double m_lineSpacingFactor = 1.0;
     // Whether the file gave the direction as a rotation angle (group 50) rather than a vector.
     bool m_rotationForm = false;
+    // The groups of the object embedded after "101 Embedded Object" (the column data that files
+    // of 2018 and later carry), kept apart from the entity's own values and written back after
+    // them as they came.
+    std::vector<OdResBufPtr> m_embedded;
+
+    // The static columns the embedded object describes: how many, their width and the gap
+    // between them; false for none (or dynamic ones, which flow as one).
+    bool staticColumns(int& count, double& width, double& gutter) const;
+    void updateEmbedded(double scale);
+    void drawLines(OdGiWorldDraw* worldDraw, const std::vector<OdString>& lines,
+                   const OdGeVector3d& shift) const;
+    static std::vector<OdString> plainLinesOf(const OdString& contents);
+    std::vector<OdString> layoutLinesOf(const OdString& contents) const;
 };
 
 typedef OdSmartPtr<OdDbMText> OdDbMTextPtr;

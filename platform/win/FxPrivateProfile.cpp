@@ -1,4 +1,5 @@
 #include "FxPrivateProfile.h"
+#include "FxSaveFile.h"
 
 #include "FxPrivateRuntimeDir.h"
 #include "FxRegularFileQt.h"
@@ -6,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringList>
 
@@ -68,7 +68,7 @@ public:
 
     bool Save() const {
         FxRemoveStaleSaveTemporaries(m_path);
-        QSaveFile file(m_path);
+        FxSaveFile file(m_path);
         if (!file.open(QIODevice::WriteOnly))
             return false;
         if (FxIsInUserFolders(m_path))

@@ -1,4 +1,5 @@
 #include "FxRegistry.h"
+#include "FxSaveFile.h"
 
 #include "FxPrivateRuntimeDir.h"
 #include "FxRegularFileQt.h"
@@ -9,7 +10,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLockFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <mutex>
@@ -257,7 +257,7 @@ struct FxRegistry::Hive {
         if (!changed)
             return true;
         FxRemoveStaleSaveTemporaries(file);
-        QSaveFile output(file);
+        FxSaveFile output(file);
         if (!output.open(QIODevice::WriteOnly))
             return false;
         FxKeepPrivate(output);

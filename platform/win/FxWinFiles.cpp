@@ -1,4 +1,5 @@
 #include "FxWinFiles.h"
+#include "FxSaveFile.h"
 
 #include "FxRegularFileQt.h"
 
@@ -6,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -168,7 +168,7 @@ BOOL CopyFileExA(const char* source, const char* destination, LPPROGRESS_ROUTINE
     }
     // Written beside the target and renamed over it at the end: a copy that fails or is
     // cancelled leaves the target as it was.
-    QSaveFile out(target);
+    FxSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly)) {
         SetLastError(QFileInfo(QFileInfo(target).path()).isDir() ? ERROR_ACCESS_DENIED
                                                                  : ERROR_PATH_NOT_FOUND_FILES);

@@ -7,6 +7,7 @@
 
 #include "FxPrivateProfile.h"
 #include "FxRegularFile.h"
+#include "FxWholeFile.h"
 #include "FxWinFiles.h"
 #include "FxWinShellFolders.h"
 #include "FxWinWindows.h"
@@ -466,8 +467,14 @@ TOLVANE_EXPORT int FileWrBin() {
         kvt_retnil();
         return 0;
     }
-    FILE* out = FxOpenRegularStream(file, "w+b");
+    // Written whole beside the file and put in its place, as every writer of whole files does: a
+    // FIFO, a device or a drawing another session holds is refused and left as it is.
+    FxWholeFile whole(file);
+    const int descriptor = whole.Open() ? ::dup(whole.Descriptor()) : -1;
+    FILE* out = descriptor >= 0 ? ::fdopen(descriptor, "wb") : nullptr;
     if (!out) {
+        if (descriptor >= 0)
+            ::close(descriptor);
         if (ErrorTextsEnabled())
             kvt_printf("\nError opening file \"%s\" for writing! ", file);
         kvt_retnil();
@@ -475,7 +482,7 @@ TOLVANE_EXPORT int FileWrBin() {
     }
     int32_t count = 0;
     bool written = WriteBinaryData(out, first->next, count);
-    written = std::fclose(out) == 0 && written;
+    written = std::fclose(out) == 0 && written && whole.Commit();
     if (!written) {
         if (ErrorTextsEnabled())
             kvt_printf("\nError in (fx_FileWrbin ...): writing binary file \"%s\" failed! ", file);

@@ -2,11 +2,23 @@
 // drawing, reads and sets variables, saves it as DXF under another name (with the save events),
 // closes it without a prompt and opens the saved file again; the security-parameters class
 // answers for the active drawing.
+#include "../common/FxReadOnlyFolder.h"
 #include "FxPrivateBus.h"
 #include "FxProgramHome.h"
 #include "FxWaitFor.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+// Readable texts in test messages.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -28,6 +40,11 @@ protected:
             program.kill();
             program.waitForFinished(5000);
         }
+    }
+
+    // Selects everything of the active drawing into the set "ALL", the last one made.
+    void SelectAll() {
+        ASSERT_EQ(FxAuto({"ActiveDocument.SelectionSets.Add(\"ALL\").Select(5)"}).exitCode, 0);
     }
 
     FxAutoRun FxAuto(const QStringList& arguments) {
@@ -62,8 +79,34 @@ protected:
                    20000);
     }
 
-    // Registers the server and its type library, then starts the program on the drawing and
-    // waits until it answers, at most 30 s.
+    // The names in the home that were left beside what the program was asked to write.
+    QStringList Leftovers(const QString& folder) {
+        return QDir(folder).entryList({"*.tmp", "*.wblock-tmp"}, QDir::Files | QDir::System | QDir::Hidden);
+    }
+
+    // What kind of thing lies at the path, without following a link there.
+    QString KindAt(const QString& path) {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+            return "nothing";
+        if (S_ISFIFO(st.st_mode))
+            return "FIFO";
+        if (S_ISCHR(st.st_mode))
+            return "character device";
+        if (S_ISDIR(st.st_mode))
+            return "folder";
+        if (S_ISLNK(st.st_mode))
+            return "link";
+        return "file";
+    }
+
+    QByteArray Bytes(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(absent)");
+    }
+
+    // Registers the server and its type library, then starts the program on the drawing (none
+    // for an empty name) and waits until it answers, at most 30 s.
     bool StartOn(const QString& drawing) {
         QProcess registration;
         registration.setProcessEnvironment(env);
@@ -72,7 +115,8 @@ protected:
             return false;
         program.setProcessEnvironment(env);
         program.setWorkingDirectory(home.Path());
-        program.start(QStringLiteral(FX_BIN_DIR "/TARVEKQT"), {"/nologo", drawing});
+        program.start(QStringLiteral(FX_BIN_DIR "/TARVEKQT"),
+                      drawing.isEmpty() ? QStringList{"/nologo"} : QStringList{"/nologo", drawing});
         return FxWaitFor([&] { return FxAuto({"Version"}).exitCode == 0; }, 30000);
     }
 
@@ -187,6 +231,147 @@ TEST_F(AutomationFilesEndToEnd, StreamOfSentCommandsEndsShownAndAWaitingPromptSh
     EXPECT_TRUE(lines.last().startsWith("Specify next point")) << lines.join('|').toStdString();
     program.kill();
     waiting.waitForFinished(10000);
+}
+
+// SaveAs and Wblock over a FIFO, a folder, a link to a FIFO and a character device made in the
+// home each fail with words naming the file and the reason, and leave it what it was; nothing is
+// left beside it.
+TEST_F(AutomationFilesEndToEnd, SaveAsAndWblockLeaveWhatIsNotARegularFileAlone) {
+    WriteOneLine(home.Path("a.dxf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(home.Path("pipe.dxf")).constData(), 0600), 0);
+    ASSERT_TRUE(QDir().mkdir(home.Path("folder.dxf")));
+    ASSERT_TRUE(QFile::link(home.Path("pipe.dxf"), home.Path("to-pipe.dxf")));
+    QStringList targets = {"pipe.dxf", "folder.dxf", "to-pipe.dxf"};
+    // A device that takes every byte, made in the home only where the test may make one.
+    if (::mknod(QFile::encodeName(home.Path("device.dxf")).constData(), S_IFCHR | 0600, makedev(1, 3)) == 0)
+        targets << "device.dxf";
+    ASSERT_TRUE(StartOn("a.dxf"));
+    SelectAll();
+    for (const QString& target : targets) {
+        SCOPED_TRACE(target.toStdString());
+        const QString kind = KindAt(home.Path(target));
+        const QString refused = "error 0x80004005: " + target + " is not a regular file.";
+        EXPECT_EQ(FxAuto({QStringLiteral("ActiveDocument.SaveAs(\"%1\",37)").arg(target)}).lines,
+                  QStringList{refused});
+        EXPECT_EQ(FxAuto({QStringLiteral("ActiveDocument.Wblock(\"%1\",ActiveDocument.SelectionSets.Item(0))")
+                              .arg(target)})
+                      .lines,
+                  QStringList{refused});
+        EXPECT_EQ(KindAt(home.Path(target)), kind);
+    }
+    // Close(true) with such a name saves nothing and closes nothing.
+    EXPECT_EQ(
+        FxAuto({"ActiveDocument.SendCommand(\"_LINE 0,0 1,1 ;\")", "ActiveDocument.Close(true,\"pipe.dxf\")"})
+            .lines,
+        (QStringList{"", "error 0x80004005: pipe.dxf is not a regular file."}));
+    EXPECT_EQ(FxAuto({"Documents.Count"}).lines, QStringList{"1"});
+    EXPECT_EQ(KindAt(home.Path("pipe.dxf")), "FIFO");
+    EXPECT_EQ(Leftovers(home.Path()), QStringList());
+    // The drawing keeps its own name, and a regular target is written.
+    EXPECT_EQ(FxAuto({"ActiveDocument.Name",
+                      "ActiveDocument.Wblock(\"part.dxf\",ActiveDocument.SelectionSets.Item(0))"})
+                  .lines,
+              (QStringList{"a.dxf", ""}));
+    EXPECT_TRUE(Bytes(home.Path("part.dxf")).contains("\nLINE\n"));
+}
+
+// A drawing another session holds open is not replaced by Wblock, SaveAs or Export: each answers
+// with the words of the hold, and the file keeps its bytes.
+TEST_F(AutomationFilesEndToEnd, AHeldDrawingIsNotReplacedByAnyWriter) {
+    WriteOneLine(home.Path("a.dxf"));
+    WriteOneLine(home.Path("lk2.dxf"));
+    const QByteArray before = Bytes(home.Path("lk2.dxf"));
+    ASSERT_TRUE(StartOn("a.dxf"));
+    SelectAll();
+    QLockFile otherSession(home.Path("lk2.dxf.lock"));
+    ASSERT_TRUE(otherSession.tryLock(0));
+    const QString held = "error 0x80004005: lk2.dxf is open for editing in another session.";
+    EXPECT_EQ(FxAuto({"ActiveDocument.Wblock(\"lk2.dxf\",ActiveDocument.SelectionSets.Item(0))"}).lines,
+              QStringList{held});
+    EXPECT_EQ(FxAuto({"ActiveDocument.SaveAs(\"lk2.dxf\",37)"}).lines, QStringList{held});
+    EXPECT_EQ(
+        FxAuto({"ActiveDocument.Export(\"lk2.dxf\",\"png\",ActiveDocument.SelectionSets.Item(0))"}).lines,
+        QStringList{held});
+    EXPECT_EQ(Bytes(home.Path("lk2.dxf")), before);
+    EXPECT_EQ(Leftovers(home.Path()), QStringList());
+}
+
+// A failed SaveAs or Wblock names the file as it was asked for, in a whole sentence, and leaves no
+// file beside it: onto a folder, into a folder that is not there, into one the user may not write.
+TEST_F(AutomationFilesEndToEnd, FailedSavesNameTheAskedForFileAndLeaveNothing) {
+    WriteOneLine(home.Path("a.dxf"));
+    ASSERT_TRUE(QDir().mkdir(home.Path("x.dxf")));
+    ASSERT_TRUE(QDir().mkdir(home.Path("ro")));
+    ASSERT_TRUE(StartOn("a.dxf"));
+    SelectAll();
+    const struct {
+        const char* target;
+        const char* words;
+    } rows[] = {
+        {"x.dxf", "x.dxf is not a regular file."},
+        {"missing/x.dxf", "Cannot write missing/x.dxf: its folder missing does not exist."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.target);
+        const QString expected = QStringLiteral("error 0x80004005: ") + row.words;
+        EXPECT_EQ(FxAuto({QStringLiteral("ActiveDocument.SaveAs(\"%1\",37)").arg(row.target)}).lines,
+                  QStringList{expected});
+        EXPECT_EQ(FxAuto({QStringLiteral("ActiveDocument.Wblock(\"%1\",ActiveDocument.SelectionSets.Item(0))")
+                              .arg(row.target)})
+                      .lines,
+                  QStringList{expected});
+    }
+    EXPECT_EQ(Leftovers(home.Path()), QStringList());
+    EXPECT_EQ(Leftovers(home.Path("x.dxf")), QStringList());
+    ReadOnlyFolder readOnly(home.Path("ro"));
+    if (!readOnly.Held())
+        GTEST_SKIP() << "no way to make a folder read-only for root here (chattr failed)";
+    for (const QString& call :
+         {QStringLiteral("ActiveDocument.SaveAs(\"ro/x.dxf\",37)"),
+          QStringLiteral("ActiveDocument.Wblock(\"ro/x.dxf\",ActiveDocument.SelectionSets.Item(0))")}) {
+        SCOPED_TRACE(call.toStdString());
+        EXPECT_EQ(
+            FxAuto({call}).lines,
+            QStringList{"error 0x80004005: Cannot write ro/x.dxf: there is no permission to make files in "
+                        "its folder ro."});
+    }
+    EXPECT_TRUE(QDir(home.Path("ro")).isEmpty());
+    EXPECT_EQ(FxAuto({"ActiveDocument.Name"}).lines, QStringList{"a.dxf"}) << "still the drawing it was";
+}
+
+// A DXF file cut inside its TABLES section opens by recovery, and the call says so instead of a
+// plain success: which file, that it is damaged and what was kept, in its answer and on the
+// command line. The recovered drawing stays open as the active one.
+TEST_F(AutomationFilesEndToEnd, AnOpenThatNeededRecoveryIsToldAsSuch) {
+    QFile cut(home.Path("cut.dxf"));
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(
+        "0\nSECTION\n2\nHEADER\n9\n$"
+        "ACADVER\n1\nAC1015\n0\nENDSEC\n0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n"
+        "5\n2\n70\n2\n0\nLAYER\n5\n10\n330\n2\n100\nAcDbSymbolTableRecord\n100\nAcDbLayerTableRecord\n2\n"
+        "WALLS\n70\n0\n62\n1\n6\nCONTINUOUS\n0\nLAYER\n5\n11\n330\n2\n100\n");
+    cut.close();
+    const QString opened = home.Path("opened");
+    const QString history = home.Path("history.txt");
+    env = home.WithTestEvents(env, {"waitfor " + opened, "output " + history});
+    ASSERT_TRUE(StartOn(QString()));
+    const FxAutoRun run = FxAuto({"Documents.Open(\"cut.dxf\").Name"});
+    ASSERT_EQ(run.lines.size(), 1);
+    const QString answer = run.lines.front();
+    EXPECT_TRUE(answer.startsWith("error 0x80004005: cut.dxf is damaged (")) << answer.toStdString();
+    EXPECT_TRUE(answer.endsWith(
+        "and was opened by recovering it; what could be read was kept: 0 entities, 3 layers and 0 blocks."))
+        << answer.toStdString();
+    EXPECT_EQ(FxAuto({"ActiveDocument.Name", "ActiveDocument.Layers.Item(\"WALLS\").Name"}).lines,
+              (QStringList{"cut.dxf", "WALLS"}));
+    QFile(opened).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(FxWaitFor([&] { return QFile::exists(history); }, 20000));
+    QFile shown(history);
+    ASSERT_TRUE(shown.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(shown.readAll());
+    EXPECT_TRUE(text.contains("is damaged (") &&
+                text.contains("what could be read was kept: 0 entities, 3 layers"))
+        << text.toStdString();
 }
 
 } // namespace

@@ -329,13 +329,17 @@ TEST_F(SavingTest, ExtensionReportsTheTargetNameDuringTheWrite) {
     EXPECT_FALSE(extension.WritingFileFlag());
 }
 
-TEST_F(SavingTest, FailedMoveToANewNameKeepsTheWrittenCompanion) {
+// A save that fails at its last step leaves nothing beside the target either: the drawing is
+// still open with its changes, and the failure names the file asked for.
+TEST_F(SavingTest, FailedMoveToANewNameLeavesNothingBehind) {
     name(db.get(), path("fresh.dwg"));
     setMark(db.get(), "only copy");
     env.failAt = "replace";
     EXPECT_FALSE(db->Save(nullptr, false));
     EXPECT_FALSE(QFileInfo::exists(path("fresh.dwg")));
-    EXPECT_EQ(markOf(path("fresh.dwg.tmp")), "only copy");
+    EXPECT_FALSE(QFileInfo::exists(path("fresh.dwg.tmp")));
+    EXPECT_TRUE(db->GetSaveFailure().toQString().startsWith("Cannot replace " + path("fresh.dwg")))
+        << db->GetSaveFailure().toQString().toStdString();
 }
 
 TEST_F(SavingTest, EditorOfAnotherClassStopsTheSaveBeforeWritingAndKeepsTheOwnHold) {
@@ -380,10 +384,38 @@ TEST_F(SavingTest, MinimalDxfSavesInTheOldestWrittenVersion) {
     EXPECT_EQ(markOf(plan), "edited");
 }
 
-// A save into a folder that does not exist fails with the file system's reason.
-TEST_F(SavingTest, AFailedSaveKeepsTheFileSystemsReason) {
-    name(db.get(), path("missing/plan.dwg"));
-    EXPECT_FALSE(db->Save(nullptr, false));
-    EXPECT_TRUE(db->GetSaveFailure().toQString().contains(QStringLiteral("No such file or directory")))
-        << db->GetSaveFailure().toQString().toStdString();
+// A failed save names the file asked for, in a whole sentence with the reason, never the companion
+// it is written under, and leaves nothing beside it: a folder that is not there, a full disk (a
+// writer that fails as one does), a name that is a folder.
+TEST_F(SavingTest, AFailedSaveNamesTheAskedForFileAndTheReason) {
+    QDir(dir.path()).mkdir("folder.dwg");
+    const struct {
+        const char* name;
+        const char* failAt;
+        QString target;
+        QString words;
+    } rows[] = {
+        {"missing folder", "", path("missing/plan.dwg"),
+         QStringLiteral("Cannot write %1: its folder %2 does not exist.")
+             .arg(path("missing/plan.dwg"), path("missing"))},
+        {"full disk", "disk full", path("plan.dwg"),
+         QStringLiteral("Cannot write %1: the disk is full.").arg(path("plan.dwg"))},
+        {"short write", "short write", path("plan.dwg"), QString()},
+        {"a folder", "", path("folder.dwg"),
+         QStringLiteral("%1 is not a regular file.").arg(path("folder.dwg"))},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        name(db.get(), row.target);
+        env.failAt = row.failAt;
+        EXPECT_FALSE(db->Save(nullptr, false));
+        const QString failure = db->GetSaveFailure().toQString();
+        if (!row.words.isEmpty()) {
+            EXPECT_EQ(failure, row.words);
+        }
+        EXPECT_TRUE(failure.contains(row.target) && failure.endsWith('.')) << failure.toStdString();
+        EXPECT_FALSE(failure.contains(".tmp")) << failure.toStdString();
+        EXPECT_EQ(QDir(dir.path()).entryList({"*.tmp"}, QDir::Files | QDir::System), QStringList());
+        EXPECT_TRUE(QFileInfo(path("folder.dwg")).isDir());
+    }
 }

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <new>
 
 namespace {
@@ -30,6 +31,12 @@ void FxRecordingSaveEnvironment::WriteDrawing(OdDbDatabase* db, OdStreamBuf* str
         throw OdError(eFileWriteError);
     if (failAt == "memory")
         throw std::bad_alloc();
+    if (failAt == "disk full") {
+        const char some[] = "AC1024 the first blocks";
+        stream->putBytes(some, sizeof some);
+        errno = ENOSPC;
+        throw OdError(eFileWriteError);
+    }
     if (failAt == "short write") {
         const char half[] = "AC1024 half a drawing";
         stream->putBytes(half, sizeof half);

@@ -28,7 +28,8 @@ public:
 
 // Records the calls of a save; failAt names the step that fails: "write" (the writer throws),
 // "memory" (the writer runs out of memory),
-// "short write" (half the bytes reach the file, then the writer throws), "duplicate",
+// "short write" (half the bytes reach the file, then the writer throws), "disk full" (the writer
+// fails as on a full disk, errno ENOSPC), "duplicate",
 // "replace", "companion lost" (the written companion is gone before the move).
 class FxRecordingSaveEnvironment : public CFxSaveEnvironment {
 public:

@@ -1,4 +1,5 @@
 #include "CFxExport.h"
+#include "FxSaveFile.h"
 
 #include "CFxLayoutViews.h"
 #include "OdDbDatabase.h"
@@ -7,7 +8,6 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 #include <QScreen>
 
 #include <cmath>
@@ -84,7 +84,7 @@ bool CFxExport::Export(int format, const CFxExportSettings& settings) {
 
     const QImage image = CFxLayoutViews::RenderFitted(database, size);
 
-    QSaveFile file(settings.GetFileName());
+    FxSaveFile file(settings.GetFileName());
     if (!file.open(QIODevice::WriteOnly))
         return false;
     QImageWriter writer(&file, row->writerFormat);

@@ -1,12 +1,11 @@
 #include "FxSaveHistory.h"
+#include "FxSaveFile.h"
 
 #include "CFxDocument.h"
 #include "FxPrivateRuntimeDir.h"
 
-#include <QSaveFile>
-
 bool SaveHistory(CFxDocument* document, const CFxString& fileName) {
-    QSaveFile file(fileName.toQString());
+    FxSaveFile file(fileName.toQString());
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
         return false;
     FxKeepPrivate(file); // everything the user typed

@@ -1,0 +1,111 @@
+#pragma once
+// The one place that writes whole files: drawings, exports, settings, profiles, customization and
+// the program's own records all check their target here first and put the written file in place
+// here. A target that exists must be a regular file (a FIFO, a device, a socket or a folder, or a
+// link to one, is refused and left as it is), must not be held open by another session, and its
+// folder must let the user make a file. The file is written beside the target under a companion
+// name and renamed over it only when whole, so the target always holds the old content or the new,
+// never a part; a write that fails leaves no companion behind. Standard C++ and POSIX only, so
+// that every library can use it; the failures are whole sentences naming the file as it was asked
+// for, never the companion.
+
+#include <cstddef>
+#include <string>
+
+// Why a whole file could not be written.
+enum class FxWholeFileError {
+    kNone,
+    kNoName,            // no file name was given
+    kNotRegular,        // the target is there and is no regular file
+    kHeld,              // another session holds the target open for editing
+    kReadOnly,          // the target is there and may not be written
+    kNoFolder,          // the target's folder does not exist
+    kFolderNotWritable, // no file may be made in the target's folder
+    kCannotCreate,      // the companion could not be made (the system's reason)
+    kWriteFailed,       // writing or flushing the companion failed (the system's reason)
+    kCannotPlace,       // the companion could not be renamed over the target
+};
+
+// Answers whether another session holds the file at the (resolved) path open for editing. The
+// drawing files' holds are the kernel's; it installs the check at start. Without one (a plug-in's
+// own copy of this library) a lock file beside the file whose writer still runs holds it.
+using FxWholeFileHoldCheck = bool (*)(const std::string& path);
+// Installs the check (null for the lock-file check) and answers the one it replaces.
+FxWholeFileHoldCheck FxSetWholeFileHoldCheck(FxWholeFileHoldCheck check);
+
+// The file a name stands for: the final target of its symbolic links (which may not exist yet),
+// otherwise the name itself. Writing goes there so that a link stays a link.
+std::string FxResolvedWriteTarget(const std::string& name);
+
+// The companion a target is written under until it is whole: the name with ".tmp" appended.
+std::string FxCompanionName(const std::string& target);
+
+// Checks that `name` may be written as a whole file: a name is given, what it stands for (links
+// followed) is a regular file or nothing yet, nobody else holds it, the user may write it, and its
+// folder exists and lets the user make files. The system's reason, where there is one, goes to
+// systemError. Without followLinks a link under the name is refused as no regular file (the
+// program's private records are never written through a link planted under their names).
+FxWholeFileError FxCheckWholeFileTarget(const std::string& name, int* systemError = nullptr,
+                                        bool followLinks = true);
+
+// The sentence that says why writing `name` failed: "pipe.dxf is not a regular file.",
+// "x.dxf is open for editing in another session.", "Cannot write ro/x.dxf: there is no
+// permission to make files in its folder ro." ... Empty for kNone.
+std::string FxWholeFileFailureText(const std::string& name, FxWholeFileError error, int systemError);
+
+// Makes `companion` afresh (a stale one of a killed write is removed first) with the permission
+// bits and group of `target` when that exists, so that the content is never readable by more users
+// than before, not even while it is written. Answers the open descriptor, or -1 with errno.
+int FxCreateCompanion(const std::string& target, const std::string& companion, unsigned newFileMode = 0666);
+
+// Puts `companion` in the place of `target` in one step, replacing an existing target: the
+// companion's content reaches the disk before the rename and the rename before this returns.
+bool FxPlaceWholeFile(const std::string& companion, const std::string& target);
+
+// One whole-file write: Open checks the target and makes the companion, Write adds bytes, Commit
+// flushes them and puts the file in place. A write that is not committed (a failure, an exception,
+// Discard) removes its companion and leaves the target as it was.
+class FxWholeFile {
+public:
+    // newFileMode is the permissions of a file made anew (one that replaces a file keeps that
+    // file's); followLinks as for FxCheckWholeFileTarget.
+    explicit FxWholeFile(std::string name, unsigned newFileMode = 0666, bool followLinks = true);
+    ~FxWholeFile();
+    FxWholeFile(const FxWholeFile&) = delete;
+    FxWholeFile& operator=(const FxWholeFile&) = delete;
+
+    // Checks the target and makes the companion; false with Failure() saying why.
+    bool Open();
+    // The companion's descriptor while open, else -1. Whoever writes through it leaves it open.
+    int Descriptor() const { return m_fd; }
+    bool Write(const void* data, std::size_t size);
+    // Flushes, closes and renames the companion over the target; false with Failure() saying why,
+    // the companion then removed.
+    bool Commit();
+    // Gives the write up: the companion goes, the target stays as it was.
+    void Discard();
+    // Notes a failure of the caller's own writing through the descriptor (errno's reason): Commit
+    // then fails with it, naming the asked-for file.
+    void NoteWriteFailure(int systemError);
+
+    const std::string& Name() const { return m_name; }
+    const std::string& Target() const { return m_target; }
+    const std::string& Companion() const { return m_companion; }
+    FxWholeFileError Error() const { return m_error; }
+    int SystemError() const { return m_systemError; }
+    std::string Failure() const { return FxWholeFileFailureText(m_name, m_error, m_systemError); }
+
+private:
+    bool Fail(FxWholeFileError error, int systemError);
+    void CloseDescriptor();
+
+    std::string m_name;
+    std::string m_target;
+    std::string m_companion;
+    unsigned m_newFileMode;
+    bool m_followLinks;
+    int m_fd = -1;
+    bool m_created = false; // the companion is this write's and not yet in place
+    FxWholeFileError m_error = FxWholeFileError::kNone;
+    int m_systemError = 0;
+};

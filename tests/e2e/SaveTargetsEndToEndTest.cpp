@@ -1,0 +1,113 @@
+// A person's SAVEAS, typed and answered in the file dialog, onto targets that must not be written:
+// the command line names the file asked for and the reason in whole sentences, never the file
+// written beside it, what was there is left as it was, and nothing is left beside it. A full disk
+// is a small file system of the test's own, mounted for the program alone where the test may.
+#include "../common/FxReadOnlyFolder.h"
+#include "FxProgramHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+const char kOneLine[] = "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n5\n21\n5\n31\n0\n"
+                        "0\nENDSEC\n0\nEOF\n";
+
+QString ReadText(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+void WriteText(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// The test aid's lines of a typed SAVEAS answered in the file dialog.
+QStringList TypedSaveAs(const QString& target) {
+    return {"answer file " + target, "type SAVEAS", "key Return"};
+}
+
+bool IsFifo(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
+} // namespace
+
+TEST(SaveTargetsEndToEnd, ATypedSaveAsThatFailsNamesTheAskedForFileInWholeSentences) {
+    FxProgramHome home;
+    WriteText(home.Path("a.dxf"), kOneLine);
+    ASSERT_TRUE(QDir().mkdir(home.Path("ro")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(home.Path("pipe.dxf")).constData(), 0600), 0);
+    ReadOnlyFolder readOnly(home.Path("ro"));
+    QStringList events = TypedSaveAs(home.Path("missing/x.dxf")) + TypedSaveAs(home.Path("pipe.dxf"));
+    if (readOnly.Held())
+        events += TypedSaveAs(home.Path("ro/x.dxf"));
+    events << "output " + home.Path("output.txt") << "quit";
+    const FxProgramHome::Run run =
+        home.Start({"-nologo", home.Path("a.dxf")}, home.WithTestEvents(home.Environment(), events));
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    const QString shown = ReadText(home.Path("output.txt"));
+    EXPECT_TRUE(shown.contains(
+        QStringLiteral("The drawing was not saved. Cannot write %1: its folder %2 does not exist.")
+            .arg(home.Path("missing/x.dxf"), home.Path("missing"))))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.contains(
+        QStringLiteral("The drawing was not saved. %1 is not a regular file.").arg(home.Path("pipe.dxf"))))
+        << shown.toStdString();
+    if (readOnly.Held()) {
+        EXPECT_TRUE(shown.contains(
+            QStringLiteral("The drawing was not saved. Cannot write %1: there is no permission "
+                           "to make files in its folder %2.")
+                .arg(home.Path("ro/x.dxf"), home.Path("ro"))))
+            << shown.toStdString();
+        EXPECT_TRUE(QDir(home.Path("ro")).isEmpty());
+    }
+    EXPECT_FALSE(shown.contains(".tmp")) << shown.toStdString();
+    EXPECT_TRUE(IsFifo(home.Path("pipe.dxf")));
+    EXPECT_EQ(QDir(home.Path()).entryList({"*.tmp"}, QDir::Files | QDir::System), QStringList());
+}
+
+// The program runs with a 64 KiB file system mounted on a folder of the home in a mount namespace
+// of its own; a drawing larger than that saved there fails with the full disk named, and the folder
+// is empty afterwards (looked at before the namespace ends).
+TEST(SaveTargetsEndToEnd, ATypedSaveAsOntoAFullDiskSaysSoAndLeavesNothing) {
+    const QString unshare = QStandardPaths::findExecutable("unshare");
+    if (unshare.isEmpty())
+        GTEST_SKIP() << "no unshare here to give the program a mount namespace of its own";
+    FxProgramHome home;
+    QByteArray lines;
+    for (int i = 0; i < 3000; ++i)
+        lines +=
+            QStringLiteral("0\nLINE\n8\n0\n10\n%1\n20\n0\n30\n0\n11\n%1\n21\n5\n31\n0\n").arg(i).toUtf8();
+    WriteText(home.Path("big.dxf"), "0\nSECTION\n2\nENTITIES\n" + lines + "0\nENDSEC\n0\nEOF\n");
+    ASSERT_TRUE(QDir().mkdir(home.Path("small")));
+    const QString target = home.Path("small/big.dxf");
+    const QProcessEnvironment env = home.WithTestEvents(
+        home.Environment(), TypedSaveAs(target) + QStringList{"output " + home.Path("output.txt"), "quit"});
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(home.Path());
+    // The listing is taken inside the namespace, where the small file system still is.
+    const QString script =
+        QStringLiteral("mount -t tmpfs -o size=64k tmpfs \"$1\" || exit 77; shift; \"$@\"; "
+                       "ls -A \"%1\" > \"%2\"")
+            .arg(home.Path("small"), home.Path("listing.txt"));
+    program.start(unshare, {"--mount", "--propagation", "private", "sh", "-c", script, "sh",
+                            home.Path("small"), FX_BIN_DIR "/TARVEKQT", "-nologo", home.Path("big.dxf")});
+    ASSERT_TRUE(program.waitForFinished(120000));
+    if (program.exitCode() == 77 || !QFile::exists(home.Path("listing.txt")))
+        GTEST_SKIP() << "the test may not mount a file system here: "
+                     << program.readAllStandardError().toStdString();
+    const QString shown = ReadText(home.Path("output.txt"));
+    EXPECT_TRUE(shown.contains("The drawing was not saved. Cannot write " + target + ": the disk is full."))
+        << shown.toStdString();
+    EXPECT_EQ(ReadText(home.Path("listing.txt")).trimmed(), QString()) << "nothing was left on the full disk";
+}
