@@ -137,7 +137,9 @@ TEST_F(UtilityTest, RequestsAnswerByStatus) {
     EXPECT_EQ(PointOf(point), OdGePoint3d(3, 4, 5));
     VariantClear(&point);
     document->Queue({"7"});
-    EXPECT_EQ(utility->GetDistance(Missing(), Missing(), &real), S_OK) << "both left out";
+    EXPECT_EQ(utility->GetDistance(Missing(), prompt, &real), S_OK) << "a base point left out";
+    EXPECT_DOUBLE_EQ(real, 7);
+    EXPECT_EQ(utility->GetDistance(Missing(), Missing(), &real), E_INVALIDARG) << "no prompt either";
     EXPECT_DOUBLE_EQ(real, 7);
     EXPECT_EQ(utility->GetCorner(Missing(), prompt, &point), E_INVALIDARG) << "a corner needs its first";
     document->Queue({"3,4,5"});
