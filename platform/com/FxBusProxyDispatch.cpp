@@ -52,8 +52,11 @@ HRESULT FxBusProxyDispatch::QueryInterface(REFIID iid, void** object) {
         return E_POINTER;
     *object = nullptr;
     if (iid != IID_IUnknown && iid != uuidof<IDispatch>()) {
-        // Other interfaces only when the remote object serves them through its
-        // IDispatch (event interfaces, the dual interfaces' late-bound side).
+        // A stand-in has the IDispatch table alone: an interface with members of its own (a dual
+        // interface) would be called past its end. Only the event interface it was advised for,
+        // which is served by Invoke, and only when the remote object serves that interface.
+        if (iid != m_eventInterface)
+            return E_NOINTERFACE;
         QVariantList reply;
         if (FAILED(m_bus->Call(m_ref, QStringLiteral("QueryInterface"), {FxGuidToString(iid)}, &reply)) ||
             reply.value(0).toInt() != S_OK)

@@ -19,6 +19,9 @@ public:
     // An event sink: its calls go out without waiting for the answer, and they report S_OK
     // (by-reference values do not come back) until the bus drops the sink.
     void DeliverWithoutWaiting() { m_oneWay = true; }
+    // Lets the stand-in answer for the event interface `iid` (a dispinterface, served by Invoke
+    // alone) when a connection point of this process asks the sink for it.
+    void ServeEventInterface(REFIID iid) { m_eventInterface = iid; }
 
     HRESULT QueryInterface(REFIID iid, void** object) override;
     ULONG AddRef() override;
@@ -40,4 +43,5 @@ private:
     FxBusObjectRef m_ref;
     std::atomic<ULONG> m_refs{1};
     bool m_oneWay = false;
+    IID m_eventInterface = IID_IUnknown;
 };

@@ -755,8 +755,10 @@ QVariantList FxComBus::OnAdvise(IUnknown* object, const QVariantList& args, cons
         return {E_INVALIDARG, 0u};
     }
     // Events go to a sink of another process without waiting for its answer.
-    if (auto* proxy = dynamic_cast<FxBusProxyDispatch*>(sink[0].punkVal))
+    if (auto* proxy = dynamic_cast<FxBusProxyDispatch*>(sink[0].punkVal)) {
         proxy->DeliverWithoutWaiting();
+        proxy->ServeEventInterface(iid);
+    }
     DWORD cookie = 0;
     hr = point->Advise(sink[0].punkVal, &cookie);
     FxClearVariants(&sink);

@@ -271,6 +271,42 @@ public:
     QList<QDBusMessage> held;
 };
 
+// A peer whose objects claim to serve every interface, as a careless client may.
+class ClaimingPeer : public QDBusVirtualObject {
+public:
+    QString introspect(const QString&) const override { return QString(); }
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+        asked << message.member();
+        connection.send(message.createReply(QVariantList{int(S_OK)}));
+        return true;
+    }
+    QStringList asked;
+};
+
+// A stand-in has the IDispatch table alone: handed out as an interface with members of its own, it
+// would be called past its end, so it answers only for the event interface it was advised for.
+TEST_F(ComBusTest, AStandInServesOnlyItsDispatchAndItsEventInterface) {
+    ClaimingPeer peer;
+    QDBusConnection connection = bus.Connect(QStringLiteral("claims"));
+    ASSERT_TRUE(connection.registerVirtualObject("/c", &peer, QDBusConnection::SubPath));
+    FxBusProxyDispatch* proxy =
+        new FxBusProxyDispatch(FxComBus::Instance(), {connection.baseService(), QStringLiteral("/c/o1")});
+    const IID dual = FxGuid("{5B1D2C3E-4F50-4617-8A9B-0C1D2E3F4A5B}");
+    const IID events = FxGuid("{6C2E3D4F-5061-4728-9BAC-1D2E3F4A5B6C}");
+    void* asked = reinterpret_cast<void*>(1);
+    EXPECT_EQ(proxy->QueryInterface(dual, &asked), E_NOINTERFACE);
+    EXPECT_EQ(asked, nullptr);
+    EXPECT_EQ(proxy->QueryInterface(events, &asked), E_NOINTERFACE) << "not advised for it yet";
+    EXPECT_TRUE(peer.asked.isEmpty()) << "refused without asking the peer";
+
+    proxy->ServeEventInterface(events);
+    ASSERT_EQ(proxy->QueryInterface(events, &asked), S_OK);
+    EXPECT_EQ(asked, static_cast<IDispatch*>(proxy));
+    static_cast<IDispatch*>(asked)->Release();
+    EXPECT_EQ(proxy->QueryInterface(dual, &asked), E_NOINTERFACE);
+    proxy->Release();
+}
+
 TEST_F(ComBusTest, StalePathsAnswerInTheMembersShapes) {
     const QString stale = QStringLiteral("/org/tarvekqt/Com/o999");
     const QVariantList invoke =
