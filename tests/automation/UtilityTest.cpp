@@ -37,6 +37,20 @@ protected:
         keep = utility->GetUnknown();
         utility->SetDocument(document.get());
     }
+    // The list is taken, and the word typed at the next request answers it as a keyword that the
+    // client reads back through GetInput.
+    void ExpectKeyword(const VARIANT& keywords, const char* word, const char16_t* read) {
+        VARIANT prompt = Bstr(u"Side: ");
+        int value = 0;
+        BSTR input = nullptr;
+        EXPECT_EQ(utility->InitializeUserInput(0, keywords), S_OK) << word;
+        document->Queue({word});
+        EXPECT_EQ(utility->GetInteger(prompt, &value), S_FALSE) << "a keyword is not RTNORM: " << word;
+        EXPECT_EQ(utility->GetInput(&input), S_OK);
+        EXPECT_EQ(CFxString(input), CFxString(read));
+        SysFreeString(input);
+        VariantClear(&prompt);
+    }
     CComObject<CFxAcadUtility>* utility = nullptr;
     CComPtr<IUnknown> keep;
 };
@@ -154,16 +168,8 @@ TEST_F(UtilityTest, RequestsAnswerByStatus) {
 // Keywords given as a text of words or as an array of variants that hold texts are taken alike;
 // any other list is refused and sets nothing.
 TEST_F(UtilityTest, KeywordsFromATextOrAnArrayOfVariants) {
-    VARIANT prompt = Bstr(u"Side: ");
-    int value = 0;
-    BSTR input = nullptr;
     VARIANT text = Bstr(u"Up Down");
-    EXPECT_EQ(utility->InitializeUserInput(0, text), S_OK);
-    document->Queue({"Down"});
-    EXPECT_EQ(utility->GetInteger(prompt, &value), S_FALSE) << "a keyword of the text";
-    EXPECT_EQ(utility->GetInput(&input), S_OK);
-    EXPECT_EQ(CFxString(input), CFxString(u"Down"));
-    SysFreeString(input);
+    ExpectKeyword(text, "Down", u"Down");
 
     VARIANT list;
     VariantInit(&list);
@@ -174,12 +180,7 @@ TEST_F(UtilityTest, KeywordsFromATextOrAnArrayOfVariants) {
         SafeArrayPutElement(list.parray, &i, &word);
         VariantClear(&word);
     }
-    EXPECT_EQ(utility->InitializeUserInput(0, list), S_OK);
-    document->Queue({"Far"});
-    EXPECT_EQ(utility->GetInteger(prompt, &value), S_FALSE) << "a keyword of the array";
-    EXPECT_EQ(utility->GetInput(&input), S_OK);
-    EXPECT_EQ(CFxString(input), CFxString(u"Far"));
-    SysFreeString(input);
+    ExpectKeyword(list, "Far", u"Far");
 
     VARIANT number;
     VariantInit(&number);
@@ -191,7 +192,6 @@ TEST_F(UtilityTest, KeywordsFromATextOrAnArrayOfVariants) {
     EXPECT_EQ(utility->InitializeUserInput(0, list), E_INVALIDARG) << "an element that is no text";
     VariantClear(&list);
     VariantClear(&text);
-    VariantClear(&prompt);
 }
 
 // After RTKWORD the client reads the keyword through GetInput; keywords from a string array of
@@ -209,18 +209,8 @@ TEST_F(UtilityTest, KeywordsFromAStringArray) {
     VariantInit(&list);
     list.vt = VT_ARRAY | VT_BSTR;
     list.parray = words;
-    EXPECT_EQ(utility->InitializeUserInput(0, list), S_OK);
-
-    VARIANT prompt = Bstr(u"Side: ");
-    int value = 0;
-    document->Queue({"Right"});
-    EXPECT_EQ(utility->GetInteger(prompt, &value), S_FALSE) << "a keyword is not RTNORM";
-    BSTR input = nullptr;
-    EXPECT_EQ(utility->GetInput(&input), S_OK);
-    EXPECT_EQ(CFxString(input), CFxString(u"Right"));
-    SysFreeString(input);
+    ExpectKeyword(list, "Right", u"Right");
     VariantClear(&list);
-    VariantClear(&prompt);
 }
 
 TEST_F(UtilityTest, CoordinateTranslationAndPointArithmetic) {

@@ -3,6 +3,7 @@
 // and is kept apart from the entity's own values, written back as it came, follows a move, and
 // lays the text out in three upright columns side by side.
 #include "FilingFixture.h"
+#include "FxDxfTextLines.h"
 
 #include "OdDbBlockTableRecord.h"
 #include "OdDbMText.h"
@@ -16,22 +17,10 @@ namespace {
 
 const char* const kDrawing = FX_SOURCE_DIR "/tests/e2e/data/three-columns.dxf";
 
-std::string FileBytes(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // The "code value" pairs of a text DXF file from the first MTEXT on, after its embedded-object
 // marker, up to the next entity.
 std::vector<std::string> EmbeddedGroups(const std::string& bytes) {
-    std::istringstream in(bytes);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-        while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
-            line.pop_back();
-        lines.push_back(
-            line.substr(line.find_first_not_of(' ') == std::string::npos ? 0 : line.find_first_not_of(' ')));
-    }
+    const std::vector<std::string> lines = FxDxfTrimmedLines(bytes);
     std::vector<std::string> groups;
     bool inText = false, embedded = false;
     for (size_t i = 0; i + 1 < lines.size(); i += 2) {
@@ -78,7 +67,7 @@ class ColumnTextTest : public FilingTest {
 protected:
     void SetUp() override {
         FilingTest::SetUp();
-        original = FileBytes(kDrawing);
+        original = FxFileBytes(kDrawing);
         drawing = read(original);
         OdDbBlockTableRecordPtr model = open<OdDbBlockTableRecord>(drawing->getModelSpaceId());
         ASSERT_EQ(model->entityIds().size(), 1u);

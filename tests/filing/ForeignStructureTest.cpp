@@ -3,6 +3,7 @@
 // each dash of a line type follow that dash, the begin and end of each block keep their handles, a
 // block with attribute definitions says so in its flags, and a record's flags follow its name.
 #include "FilingFixture.h"
+#include "FxDxfTextLines.h"
 
 #include <fstream>
 #include <sstream>
@@ -11,22 +12,10 @@ namespace {
 
 const char* const kDrawing = FX_SOURCE_DIR "/tests/e2e/data/complex-linetype.dxf";
 
-std::string FileBytes(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // The groups of a text DXF file as "code value" lines, the values trimmed and numbers read as
 // numbers, so that 1 and 1.0 are the same.
 std::vector<std::string> Groups(const std::string& bytes) {
-    std::istringstream in(bytes);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-        while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
-            line.pop_back();
-        const size_t start = line.find_first_not_of(' ');
-        lines.push_back(start == std::string::npos ? std::string() : line.substr(start));
-    }
+    const std::vector<std::string> lines = FxDxfTrimmedLines(bytes);
     std::vector<std::string> groups;
     for (size_t i = 0; i + 1 < lines.size(); i += 2) {
         char* end = nullptr;
@@ -67,8 +56,9 @@ std::vector<std::string> From(const std::vector<std::string>& object, const std:
 } // namespace
 
 TEST_F(FilingTest, PlacedPartsOfAnotherProgramsFileComeBackInPlace) {
-    const std::vector<std::string> given = Groups(FileBytes(kDrawing));
-    const std::vector<std::string> saved = Groups(write(read(FileBytes(kDrawing)), OdDb::kDxf, OdDb::vAC15));
+    const std::vector<std::string> given = Groups(FxFileBytes(kDrawing));
+    const std::vector<std::string> saved =
+        Groups(write(read(FxFileBytes(kDrawing)), OdDb::kDxf, OdDb::vAC15));
 
     // The line type: flags after the name, then description, alignment, count, length and each
     // dash with the groups that describe it (the text "GAS" after the second).
@@ -92,6 +82,6 @@ TEST_F(FilingTest, PlacedPartsOfAnotherProgramsFileComeBackInPlace) {
     }
 
     // Reading what was written and writing it again changes nothing, handles included.
-    const std::string once = write(read(FileBytes(kDrawing)), OdDb::kDxf, OdDb::vAC15);
+    const std::string once = write(read(FxFileBytes(kDrawing)), OdDb::kDxf, OdDb::vAC15);
     EXPECT_EQ(Groups(write(read(once), OdDb::kDxf, OdDb::vAC15)), Groups(once));
 }

@@ -3,6 +3,7 @@
 // groups they came with write those groups back unchanged, and what each draws is the shape its
 // groups describe.
 #include "FilingFixture.h"
+#include "FxDxfTextLines.h"
 
 #include "OdDbBlockTableRecord.h"
 #include "OdDbEntity.h"
@@ -20,25 +21,13 @@ namespace {
 
 const char* const kDrawing = FX_SOURCE_DIR "/tests/e2e/data/every-kind.dxf";
 
-std::string FileBytes(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // The entities of a text DXF file by handle: their kind and their groups as code and value.
 struct FileEntity {
     std::string kind;
     std::vector<std::pair<int, std::string>> groups;
 };
 std::map<std::string, FileEntity> EntitiesByHandle(const std::string& bytes) {
-    std::istringstream in(bytes);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-        while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
-            line.pop_back();
-        lines.push_back(
-            line.substr(line.find_first_not_of(' ') == std::string::npos ? 0 : line.find_first_not_of(' ')));
-    }
+    const std::vector<std::string> lines = FxDxfTrimmedLines(bytes);
     std::map<std::string, FileEntity> found;
     bool inside = false;
     FileEntity current;
@@ -128,7 +117,7 @@ class KeptKindsTest : public FilingTest {
 protected:
     void SetUp() override {
         FilingTest::SetUp();
-        drawing = read(FileBytes(kDrawing));
+        drawing = read(FxFileBytes(kDrawing));
         OdDbBlockTableRecordPtr model = open<OdDbBlockTableRecord>(drawing->getModelSpaceId());
         for (const OdDbObjectId& id : model->entityIds())
             entities.push_back(OdDbEntity::cast(id.openObject()));
@@ -164,7 +153,7 @@ TEST_F(KeptKindsTest, EveryKindDrawsInsideItsCell) {
 }
 
 TEST_F(KeptKindsTest, KeptKindsWriteBackTheGroupsTheyCameWith) {
-    const std::map<std::string, FileEntity> before = EntitiesByHandle(FileBytes(kDrawing));
+    const std::map<std::string, FileEntity> before = EntitiesByHandle(FxFileBytes(kDrawing));
     const std::map<std::string, FileEntity> after = EntitiesByHandle(write(drawing, OdDb::kDxf, OdDb::vAC24));
     int kept = 0;
     for (const auto& [handle, entity] : before) {
