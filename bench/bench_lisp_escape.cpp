@@ -8,9 +8,9 @@
 // (the median of the rounds' own ratios), so that a window busy with LISP answers Escape at once. Printed for
 // information: the longest stretch of all rounds in milliseconds (a rule of thumb: well under a
 // second).
-#include "CDaVIRIKernel.h"
 #include "CQuollEngine.h"
 #include "FxBenchTimings.h"
+#include "FxQuietLispKernel.h"
 #include "FxThreadCpuTime.h"
 
 #include <QCoreApplication>
@@ -32,38 +32,8 @@ constexpr double kGoal = 3.0;
 constexpr size_t kStringCap = 4 * 1024 * 1024;
 
 // A host that answers every callback with nothing and keeps when the engine asked for Escape.
-class QuietKernel : public CDaVIRIKernel {
+class QuietKernel : public FxQuietLispKernel {
 public:
-    void* GetMainWindowHandle() override { return nullptr; }
-    int RealToString(double, char16_t* buffer, int size) override {
-        if (size > 0)
-            buffer[0] = 0;
-        return 0;
-    }
-    int FindFile(const CFxString&, CFxString&, int) override { return -1; }
-    int UndefineCommand(const char16_t*, short) override { return 0; }
-    int DefineCommand(const char16_t*, short) override { return 0; }
-    int RemoveCommand(const char16_t*) override { return 0; }
-    int SetCommandNames(const char16_t*, const char16_t*, const char16_t*) override { return -1; }
-    short GetSysVarType(int, const char16_t*) override { return -1; }
-    int QueryReserved() override { return 0; }
-    void* LoadExtensionLibrary(const char16_t*) override { return nullptr; }
-    long GetLanguage() override { return 0; }
-    int GetErrno() override { return 0; }
-    bool SetErrno(int) override { return true; }
-    int ExecuteCommand(kvt_resbufW*) override { return -1; }
-    int CheckHelpFile(const char16_t*) override { return 1; }
-    int GetSpecialPath(short, char16_t* buffer, short size) override {
-        if (size > 0)
-            buffer[0] = 0;
-        return 0;
-    }
-    char GetModeCharacter() override { return '1'; }
-    int WriteMessage(int, const char16_t*, int, int) override { return -1; }
-    void NoOperation() override {}
-    int WriteText(const char16_t*) override { return 0; }
-    CQuollEngine* GetEngine() override { return nullptr; }
-    CKVTWrapper* GetKVTWrapper() override { return nullptr; }
     // Escape is pressed at the escapeAt-th question (never with 0).
     bool IsUserBreak() override {
         const auto now = FxThreadCpuTime();

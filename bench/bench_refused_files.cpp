@@ -9,6 +9,7 @@
 // ends (a file that expands past it costs about what one at it does) and reads no more than it
 // must (a path that is no regular file costs a hundredth of it). Printed for information: the longest refusal
 // of all rounds in milliseconds, which a person must never wait a second for.
+#include "FxLayeredDcl.h"
 #include "FxBenchTimings.h"
 #include "FxDclLibrary.h"
 #include "FxHostilePaths.h"
@@ -30,19 +31,6 @@ constexpr int kRounds = 31;
 constexpr double kGoal = 2.0;
 constexpr std::size_t kCap = 4 << 20;
 constexpr int kRtNorm = 5100;
-
-// Prototypes that refer to the level below, `width` times each, `levels` deep: the last level
-// expands to width^levels buttons.
-QByteArray LayeredDefinitions(int levels, int width) {
-    QByteArray text = "l0 : row { : button { key = \"b\"; } }\n";
-    for (int level = 1; level <= levels; ++level) {
-        text += "l" + QByteArray::number(level) + " : row {";
-        for (int i = 0; i < width; ++i)
-            text += " : l" + QByteArray::number(level - 1) + " {}";
-        text += " }\n";
-    }
-    return text + "bomb : dialog { : l" + QByteArray::number(levels) + " {} ok_only; }\n";
-}
 
 QString Written(const FxHostilePaths& paths, const char* name, const QByteArray& text) {
     const QString path = paths.Temporary(name);
@@ -86,7 +74,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "benchmark failed: no oversized file\n");
         return 1;
     }
-    const QString budget = Written(paths, "budget.dcl", LayeredDefinitions(4, 8));
+    const QString budget = Written(paths, "budget.dcl", FxLayeredDcl(4, 8));
     std::vector<Row> rows;
     for (const FxHostilePath& hostile : paths.Paths()) {
         const std::string local = QFile::encodeName(hostile.path).toStdString();
@@ -102,7 +90,7 @@ int main(int argc, char** argv) {
         int levels, width;
     } bombs[] = {{"7 levels of 8", 7, 8}, {"10 levels of 8", 10, 8}, {"40 levels of 1", 40, 1}};
     for (const auto& bomb : bombs) {
-        const QString path = Written(paths, bomb.what, LayeredDefinitions(bomb.levels, bomb.width));
+        const QString path = Written(paths, bomb.what, FxLayeredDcl(bomb.levels, bomb.width));
         rows.push_back({std::string("dialog file, ") + bomb.what, [path] { return !LoadDialog(path); }});
     }
 

@@ -2,8 +2,8 @@
 // evaluations, errors that end in "; error: " and RTERROR, commands defined and run through the
 // host, and files loaded as named or found by the host.
 
-#include "CDaVIRIKernel.h"
 #include "CQuollEngine.h"
+#include "FxQuietLispKernel.h"
 #include "kvt_resbufW.h"
 
 #include <QDir>
@@ -25,9 +25,8 @@ QString Q(const char16_t* text) {
 }
 
 // A host that records what the engine asks of it.
-class RecordingKernel : public CDaVIRIKernel {
+class RecordingKernel : public FxQuietLispKernel {
 public:
-    void* GetMainWindowHandle() override { return nullptr; }
     int RealToString(double value, char16_t* buffer, int size) override {
         const std::u16string text = QString::number(value, 'f', 4).toStdU16String();
         if (size < 1)
@@ -44,19 +43,10 @@ public:
         path = CFxString(it->second.toStdU16String());
         return 0;
     }
-    int UndefineCommand(const char16_t*, short) override { return 0; }
     int DefineCommand(const char16_t* name, short) override {
         defined.push_back(Q(name));
         return 0;
     }
-    int RemoveCommand(const char16_t*) override { return 0; }
-    int SetCommandNames(const char16_t*, const char16_t*, const char16_t*) override { return -1; }
-    short GetSysVarType(int, const char16_t*) override { return -1; }
-    int QueryReserved() override { return 0; }
-    void* LoadExtensionLibrary(const char16_t*) override { return nullptr; }
-    long GetLanguage() override { return 0; }
-    int GetErrno() override { return 0; }
-    bool SetErrno(int) override { return true; }
     // Each call is recorded as "type:value" items joined by blanks.
     int ExecuteCommand(kvt_resbufW* chain) override {
         QStringList items;
@@ -87,24 +77,14 @@ public:
         commands << items.join(' ');
         return commandResult;
     }
-    int CheckHelpFile(const char16_t*) override { return 1; }
-    int GetSpecialPath(short, char16_t* buffer, short size) override {
-        if (size > 0)
-            buffer[0] = 0;
-        return 0;
-    }
-    char GetModeCharacter() override { return '1'; }
     int WriteMessage(int, const char16_t* text, int, int) override {
         messages << Q(text);
         return -1;
     }
-    void NoOperation() override {}
     int WriteText(const char16_t* text) override {
         texts << Q(text);
         return 0;
     }
-    CQuollEngine* GetEngine() override { return nullptr; }
-    CKVTWrapper* GetKVTWrapper() override { return nullptr; }
     // The user asks to stop from the breakAfter-th question on (never with -1).
     bool IsUserBreak() override {
         ++breakAsks;
