@@ -4,7 +4,10 @@
 // QTextDocument in the same run. Prints microseconds per line and both ratios last. Then the window
 // switching between two drawings with long histories, against switching between two whose short
 // histories still fill the window: the time of a switch must not grow with the history (goal: at
-// most twice, the median of interleaved repetitions' own ratios).
+// most twice, the median of interleaved repetitions' own ratios). Last, a megabyte pasted into the
+// command line, which refuses it with a message, against a paste as long as an entry may be, which
+// the line takes: the refusal comes before the line takes the text (goal: at most as much).
+#include "CFxCommandLine.h"
 #include "CFxCommandWindow.h"
 #include "CFxDocumentImpl.h"
 #include "CFxDocumentOutput.h"
@@ -16,6 +19,8 @@
 #include "OdEdCommand.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -155,6 +160,33 @@ void BM_SwitchShortHistories(benchmark::State& state) {
     Switch(state, 2);
 }
 
+// Ctrl+V into the command line, the clipboard holding that many characters; the line emptied after
+// each paste.
+void Paste(benchmark::State& state, int characters) {
+    Window& w = bench();
+    CFxCommandLine* line = w.window->GetCommandLine();
+    QApplication::clipboard()->setText(QString(characters, QLatin1Char('x')));
+    line->SetInputText(QString(), true);
+    for (auto _ : state) {
+        QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+        QApplication::sendEvent(line, &paste);
+        state.PauseTiming();
+        const bool taken = !line->CurrentInputText().isEmpty();
+        if (taken != (characters <= CFxCommandLine::kMaxInputLength))
+            state.SkipWithError(taken ? "the megabyte was taken" : "the paste at the cap was refused");
+        line->SetInputText(QString(), true);
+        state.ResumeTiming();
+    }
+}
+
+void BM_PasteMegabyteRefused(benchmark::State& state) {
+    Paste(state, 1 << 20);
+}
+
+void BM_PasteAtTheCap(benchmark::State& state) {
+    Paste(state, CFxCommandLine::kMaxInputLength);
+}
+
 BENCHMARK(BM_WriteOutput)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_WriteOutputDuringCheck)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BareTextDocument)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -169,6 +201,13 @@ BENCHMARK(BM_SwitchShortHistories)
     ->Iterations(3)
     ->Repetitions(kSwitchRepetitions);
 
+constexpr int kPasteRepetitions = 9;
+BENCHMARK(BM_PasteMegabyteRefused)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->Repetitions(kPasteRepetitions);
+BENCHMARK(BM_PasteAtTheCap)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(kPasteRepetitions);
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -180,6 +219,9 @@ int main(int argc, char** argv) {
             reporter.PrintRatio("switching drawings, long histories against short ones",
                                 "BM_SwitchLongHistories/iterations:3", "BM_SwitchShortHistories/iterations:3",
                                 2.0);
+            reporter.PrintRatio(
+                "a megabyte pasted into the command line and refused / a paste at the cap taken",
+                "BM_PasteMegabyteRefused/iterations:20", "BM_PasteAtTheCap/iterations:20", 1.0);
             FxTimingReporter::Times normal, deferred, bare;
             if (!reporter.Find("BM_WriteOutput/iterations:3", normal) ||
                 !reporter.Find("BM_WriteOutputDuringCheck/iterations:3", deferred) ||

@@ -2,17 +2,18 @@
 // in a private home) with a start-up script of LINE commands ("_LINE x1,y1 x2,y2" and an empty
 // line each), the script's cost being the time to the program's exit less that of a start whose
 // script does the same but the LINE commands. Each script runs in the start-up drawing and, as a
-// person mostly runs one, in a drawing the script opens first (_OPEN of a DXF file of 10^4 lines).
-// Goals, ratios of one run (printed with the spread of the rounds' own ratios), in either drawing: 10^4
-// commands cost at most 1.2 times ten times 10^3 commands (the cost per line does not grow with the history
-// or the drawing), and at most 10 times opening a DXF file with the same 10^4 lines (the drawing named on the
-// command line). A batch that opens three such drawings in turn and runs 10^3 commands in each costs at
-// most 1.2 times three times one drawing opened and given 10^3 commands. The starts are interleaved and the
+// person mostly runs one, in a drawing the script opens first (_OPEN of a DXF file of 10^5 lines).
+// Goals, ratios of one run (printed with the spread of the rounds' own ratios), in either drawing: 10^5
+// commands cost at most 1.2 times ten times 10^4 commands (the cost per line does not grow with the history
+// or the drawing), and at most 10 times opening a DXF file with the same 10^5 lines (the drawing named on the
+// command line). A batch that opens three such drawings in turn and runs 10^4 commands in each costs at
+// most 1.2 times three times one drawing opened and given 10^4 commands. Every figure is a difference of
+// two starts of a few hundred milliseconds, so each is made large enough (0.2 s and more: 10^4 commands,
+// a drawing of 10^5 lines) to stand out of what a start moves by. The starts are interleaved and the
 // median of each counts (fifteen of each; a start's fastest runs are mostly luck of the scheduler on a busy
-// machine, and the figures are differences of starts). A difference that does not stand clear of what its
-// starts move by (three times their spread, as 1000 commands may on a busy machine) is taken in the program's
-// processor time instead, for both sides of its ratio, and the line says so. The program runs in its private
-// home, so whatever a script leaves behind goes there.
+// machine). A difference that still does not stand clear of what its starts move by (three times their
+// spread) is taken in the program's processor time instead, for both sides of its ratio, and the line says
+// so. The program runs in its private home, so whatever a script leaves behind goes there.
 #include "FxBenchDrawing.h"
 #include "FxBenchProgram.h"
 #include "FxBenchTimings.h"
@@ -26,13 +27,13 @@
 
 namespace {
 
-constexpr int kFew = 1000;
-constexpr int kMany = 10000;
+constexpr int kFew = 10000;
+constexpr int kMany = 100000;
 
 // Line i of the scripts and of the drawing.
 void LineEnds(int i, OdGePoint3d& start, OdGePoint3d& end) {
-    start.set(i % 100, i / 100, 0);
-    end.set(i % 100 + 1, i / 100 + 1, 0);
+    start.set(i % 1000, i / 1000, 0);
+    end.set(i % 1000 + 1, i / 1000 + 1, 0);
 }
 
 // Answers No to every drawing's question whether to save it.

@@ -16,8 +16,9 @@
 // timed in this process on fresh copies of the SDK's seeded dictionary, and its timer from a
 // "/perfmon" start's allTimers.txt.
 //
-//   bench_startup [runs]       prints the median of each and their ratios (runs at least 7, 31 by
-//                              default); exits 1 when the goal is missed or no X server starts
+//   bench_startup [runs]       prints the median of each and their ratios (runs at least 7, 61 by
+//                              default on the X server, half as many offscreen); exits 1 when the
+//                              goal is missed or no X server starts
 #include "FxBenchTimings.h"
 #include "FxPrivateXServer.h"
 #include "FxVariableBinding.h"
@@ -230,7 +231,11 @@ void Print(const char* where, int runs, const Figures& f) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(7, std::atoi(argv[1])) : 31;
+    // 61 rounds on the X server: with 31 the middle half (1.07 to 1.22) held the goal and the
+    // median moved across it from one idle run to the next. The offscreen starts are for
+    // information only and take half as many.
+    const int runs = argc > 1 ? std::max(7, std::atoi(argv[1])) : 61;
+    const int offscreenRuns = std::max(7, runs / 2);
     const QString folder = QCoreApplication::applicationDirPath();
     SessionBus bus;
     QTemporaryDir home;
@@ -243,7 +248,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!Measure(folder, home.path(), bus.address, display, runs, onX) ||
-        !Measure(folder, home.path(), bus.address, QString(), runs, offscreen)) {
+        !Measure(folder, home.path(), bus.address, QString(), offscreenRuns, offscreen)) {
         std::fprintf(stderr, "a run did not report its painted window\n");
         return 1;
     }
@@ -255,7 +260,7 @@ int main(int argc, char** argv) {
     FxPrintRatio("  TARVEKQT / the empty Widgets-only window (for information)",
                  FxRatioOf(onX.tarvek, onX.widgets));
     std::printf("  shipped customization %s\n", customized ? "loaded" : "MISSING");
-    Print("offscreen, for information", runs, offscreen);
+    Print("offscreen, for information", offscreenRuns, offscreen);
     FxPrintRatio("  TARVEKQT / its floor", FxRatioOf(offscreen.tarvek, offscreen.filled));
     FxPrintRatio("  TARVEKQT / the empty bare window", FxRatioOf(offscreen.tarvek, offscreen.modules));
     const double t = FxMedian(onX.tarvek);

@@ -17,6 +17,7 @@
 #include "FxBenchDrawing.h"
 #include "FxBenchTimings.h"
 
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -110,30 +111,6 @@ Host& host() {
     return h;
 }
 
-// PICKBOX read kPairs times by name and through its typed getter.
-void BM_HostGetByName(benchmark::State& state) {
-    host();
-    CFxDatabaseImpl* db = drawing().db.get();
-    const OdString name("PICKBOX");
-    for (auto _ : state)
-        for (int i = 0; i < kPairs; ++i) {
-            OdResBufPtr value = db->getSysVar(name);
-            benchmark::DoNotOptimize(value.get());
-        }
-}
-
-// The baseline of a read by name is the typed getter with its value put into the result buffer
-// that a read by name hands back: a member read alone is a few instructions, against which any
-// lookup would measure the buffer's allocation rather than the dictionary.
-void BM_HostGetTyped(benchmark::State& state) {
-    CFxHostAppServicesImpl& h = host().host;
-    for (auto _ : state)
-        for (int i = 0; i < kPairs; ++i) {
-            OdResBufPtr value = OdResBuf::newRb(OdResBuf::kRtInt16, OdInt16(h.getPICKBOX()));
-            benchmark::DoNotOptimize(value.get());
-        }
-}
-
 // PICKBOX changed kPairs times by name and through its typed setter; each change is announced
 // and recorded for undo in the active drawing.
 void BM_HostSetByName(benchmark::State& state) {
@@ -168,12 +145,45 @@ void BM_HostSetTyped(benchmark::State& state) {
         state.SkipWithError("the changes were not recorded");
 }
 
+// PICKBOX read by name and, as the baseline, through its typed getter with its value put into the
+// result buffer a read by name hands back (a member read alone is a few instructions, against
+// which any lookup would measure the buffer's allocation rather than the dictionary). The two
+// alternate in short blocks, which goes first changing each round, and each round's ratio is
+// kept: the two of a round meet the same moment of the machine, and 301 rounds keep the middle
+// half narrow where 15 runs of 0.2 s each moved it across the goal from one run to the next.
+FxRatio ReadRounds() {
+    host();
+    CFxDatabaseImpl* db = drawing().db.get();
+    CFxHostAppServicesImpl& h = host().host;
+    const OdString name("PICKBOX");
+    constexpr int kBlock = 5000;
+    std::vector<double> ratios;
+    for (int round = 0; round < 301; ++round) {
+        double t[2] = {0, 0};
+        for (int k = 0; k < 2; ++k) {
+            const int which = (round + k) % 2;
+            const auto start = std::chrono::steady_clock::now();
+            if (which == 0)
+                for (int i = 0; i < kBlock; ++i) {
+                    OdResBufPtr value = db->getSysVar(name);
+                    benchmark::DoNotOptimize(value.get());
+                }
+            else
+                for (int i = 0; i < kBlock; ++i) {
+                    OdResBufPtr value = OdResBuf::newRb(OdResBuf::kRtInt16, OdInt16(h.getPICKBOX()));
+                    benchmark::DoNotOptimize(value.get());
+                }
+            t[which] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+        ratios.push_back(t[0] / t[1]);
+    }
+    return FxRatioOfRounds(ratios);
+}
+
 BENCHMARK(BM_ByNameGetSet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DirectMember)->Unit(benchmark::kMillisecond);
 // Short runs, repeated and interleaved with their baselines.
 constexpr int kRepetitions = 15;
-BENCHMARK(BM_HostGetByName)->Unit(benchmark::kMillisecond)->MinTime(0.2)->Repetitions(kRepetitions);
-BENCHMARK(BM_HostGetTyped)->Unit(benchmark::kMillisecond)->MinTime(0.2)->Repetitions(kRepetitions);
 BENCHMARK(BM_HostSetByName)->Unit(benchmark::kMillisecond)->MinTime(0.2)->Repetitions(kRepetitions);
 BENCHMARK(BM_HostSetTyped)->Unit(benchmark::kMillisecond)->MinTime(0.2)->Repetitions(kRepetitions);
 
@@ -191,8 +201,7 @@ int main(int argc, char** argv) {
                             "ratio %.0f\n",
                             kPairs, byNameNs, directNs, byNameNs / directNs);
             }
-            r.PrintRatio("PICKBOX get: by name / typed", "BM_HostGetByName/min_time:0.200",
-                         "BM_HostGetTyped/min_time:0.200", 1.3);
+            r.PrintGoal("PICKBOX get: by name / typed", ReadRounds(), 1.3);
             r.PrintRatio("PICKBOX set: by name / typed", "BM_HostSetByName/min_time:0.200",
                          "BM_HostSetTyped/min_time:0.200", 1.5);
         },

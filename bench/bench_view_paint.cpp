@@ -9,7 +9,8 @@
 // - A repaint of 5,000 texts with their layouts kept against one where the scale changes and
 //   each text is laid out again.
 // Prints milliseconds per pass and the ratios with their goals last: each the median of the ratios
-// of interleaved repetitions, with their spread.
+// of interleaved repetitions, with their spread; the mixed drawing's over 61 rounds of a block of
+// its repaints and a block of their replays side by side.
 #include "FxBenchMixedDrawing.h"
 #include "FxBenchTimings.h"
 
@@ -22,10 +23,12 @@
 #include "OdDbText.h"
 #include "OdRxObjectImpl.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLineF>
 #include <QPainter>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -117,42 +120,47 @@ MixedDrawing& mixedDrawing() {
     return d;
 }
 
-// The view's repaint at extents or zoomed in, and the raw replay of its calls.
-void MixedRepaint(benchmark::State& state, bool zoomedIn) {
+// The raw replay of the calls a repaint through the view made.
+void Replay(const FxCallRecorder& calls, QImage& image) {
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    painter.setClipRect(image.rect());
+    painter.setBrush(Qt::NoBrush);
+    calls.Replay(painter);
+}
+
+// The view's repaint of the mixed drawing at extents or zoomed in against the raw replay of its
+// calls, in 61 rounds of a block of each, which goes first changing from round to round; each
+// round's ratio is kept, so that the two of a round meet the same moment of the machine. Five
+// repetitions of half a second each, interleaved at random, left a middle half of 1.37 to 1.67
+// around a goal of 1.5, and the median crossed it in about one run in three.
+FxRatio MixedRounds(bool zoomedIn) {
     MixedDrawing& d = mixedDrawing();
     *d.views.GetMainView() = zoomedIn ? d.zoomed : d.extents;
-    QImage image(kSize, QImage::Format_RGB32);
-    Repaint(d.views, image);
-    for (auto _ : state)
-        Repaint(d.views, image);
-}
-
-void MixedReplay(benchmark::State& state, bool zoomedIn) {
-    MixedDrawing& d = mixedDrawing();
     const FxCallRecorder& calls = zoomedIn ? d.zoomedCalls : d.extentsCalls;
     QImage image(kSize, QImage::Format_RGB32);
-    for (auto _ : state) {
-        image.fill(Qt::black);
-        QPainter painter(&image);
-        painter.setClipRect(image.rect());
-        painter.setBrush(Qt::NoBrush);
-        calls.Replay(painter);
+    Repaint(d.views, image);
+    const int block = zoomedIn ? 20 : 2; // some 40 ms of each
+    std::vector<double> ratios;
+    for (int round = 0; round < 61; ++round) {
+        double seconds[2] = {0, 0};
+        for (int k = 0; k < 2; ++k) {
+            const int which = (round + k) % 2;
+            QElapsedTimer clock;
+            clock.start();
+            for (int i = 0; i < block; ++i) {
+                if (which == 0)
+                    Repaint(d.views, image);
+                else
+                    Replay(calls, image);
+            }
+            seconds[which] = clock.nsecsElapsed() / 1e9;
+        }
+        ratios.push_back(seconds[0] / seconds[1]);
     }
-    state.counters["lines"] = double(calls.Lines());
-    state.counters["texts"] = double(calls.Texts());
-}
-
-void BM_PaintMixed(benchmark::State& state) {
-    MixedRepaint(state, false);
-}
-void BM_ReplayMixed(benchmark::State& state) {
-    MixedReplay(state, false);
-}
-void BM_PaintMixedZoomed(benchmark::State& state) {
-    MixedRepaint(state, true);
-}
-void BM_ReplayMixedZoomed(benchmark::State& state) {
-    MixedReplay(state, true);
+    std::printf("100000 mixed entities%s: the replay draws %zu lines and %zu texts\n",
+                zoomedIn ? " zoomed in 20 times" : " at extents", calls.Lines(), calls.Texts());
+    return FxRatioOfRounds(ratios);
 }
 
 void Repaint(Drawing& d, QImage& image) {
@@ -285,10 +293,6 @@ constexpr int kRepetitions = 5;
 BENCHMARK(BM_DrawLines)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 BENCHMARK(BM_PaintView)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 BENCHMARK(BM_PaintZoomedIn)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
-BENCHMARK(BM_PaintMixed)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
-BENCHMARK(BM_ReplayMixed)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
-BENCHMARK(BM_PaintMixedZoomed)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
-BENCHMARK(BM_ReplayMixedZoomed)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 BENCHMARK(BM_PanStep)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 BENCHMARK(BM_PanStepRepainted)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 BENCHMARK(BM_PaintTexts)->Unit(benchmark::kMillisecond);
@@ -302,10 +306,10 @@ int main(int argc, char** argv) {
     return FxRunBenchmarks(
         argc, argv,
         [](const FxTimingReporter& r) {
-            r.PrintRatio("100000 mixed entities at extents: view repaint / replay of its calls",
-                         "BM_PaintMixed", "BM_ReplayMixed", 1.5);
-            r.PrintRatio("100000 mixed entities zoomed in 20 times: view repaint / replay of its calls",
-                         "BM_PaintMixedZoomed", "BM_ReplayMixedZoomed", 1.5);
+            r.PrintGoal("100000 mixed entities at extents: view repaint / replay of its calls",
+                        MixedRounds(false), 1.5);
+            r.PrintGoal("100000 mixed entities zoomed in 20 times: view repaint / replay of its calls",
+                        MixedRounds(true), 1.5);
             r.PrintRatio("100000 lines at extents: view repaint / drawLine of the lines", "BM_PaintView",
                          "BM_DrawLines");
             r.PrintRatio("zoomed in 20 times: repaint / full repaint", "BM_PaintZoomedIn", "BM_PaintView",

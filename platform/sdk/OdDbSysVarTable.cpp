@@ -415,65 +415,68 @@ struct EntryFunctions {
     OdSysVarInfo::MapFn map = nullptr;
 };
 
-// The entry of a name as a by-name call found it, with the stamps of the registry and the
-// variable dictionary at the time: while both stamps hold, the registry still holds the dictionary
-// and the dictionary the entry, so the entry is used again without a look-up. Kept by the exact
-// spelling of the name in a few slots per thread; plain data, so that reaching the slots costs
-// no initialisation check. Names longer than a slot holds are looked up every time.
+// The entry of a name as a by-name call found it, with the last stamp of the dictionaries at the
+// time: while it holds, no dictionary changed or went, so the registry still holds the variable
+// dictionary and the dictionary the entry, and the entry is used again without a look-up. Kept by
+// the exact spelling of the name in a few slots per thread; plain data, so that reaching the slots
+// costs no initialisation check. Names longer than a slot holds are looked up every time.
 struct FoundEntry {
     static constexpr size_t kMaxName = 32;
     char16_t name[kMaxName];
     size_t length;
-    OdUInt64 registryStamp;
-    OdUInt64 dictionaryStamp;
-    const OdRxDictionary* dictionary;
+    OdUInt64 stamp;
     const OdSysVarInfo* info;
 
     // memcmp compares a name in a few wide steps, where a compare of UTF-16 units goes one by one.
     bool holds(const std::u16string& key) const {
         return info && key.size() == length && std::memcmp(name, key.data(), length * sizeof(char16_t)) == 0;
     }
-    void keep(const std::u16string& key, OdUInt64 registryAt, const OdRxDictionary* dict, OdUInt64 dictAt,
-              const OdSysVarInfo* found) {
+    void keep(const std::u16string& key, OdUInt64 stampAt, const OdSysVarInfo* found) {
         info = nullptr;
         if (key.size() > kMaxName)
             return;
         length = key.size();
         std::char_traits<char16_t>::copy(name, key.data(), length);
-        registryStamp = registryAt;
-        dictionary = dict;
-        dictionaryStamp = dictAt;
+        stamp = stampAt;
         info = found;
     }
 };
 constexpr size_t kFoundSlots = 32;
 thread_local FoundEntry t_found[kFoundSlots];
 
-FoundEntry& foundSlot(const std::u16string& name) {
+[[gnu::always_inline]] inline FoundEntry& foundSlot(const std::u16string& name) {
     const size_t n = name.size();
     const size_t mix = n == 0 ? 0 : n * 7 + name[0] + name[n / 2] * 3 + name[n - 1] * 5;
     return t_found[mix % kFoundSlots];
 }
 
-// Looks the name up in the registry's variable dictionary. Null when the runtime is not
-// initialised; a name the dictionary lacks raises eKeyNotFound, an entry of another kind
+// Looks the name up in the registry's variable dictionary. Null when the runtime keeps no variable
+// dictionary; a name the dictionary lacks raises eKeyNotFound, an entry of another kind
 // eNotThatKindOfClass.
 const OdSysVarInfo* lookUp(OdRxDictionary* registry, const OdString& name, FoundEntry& slot) {
     static const OdString key(ODDB_SYSVARDICT_KEY);
-    const OdUInt64 registryStamp = registry->changeStamp();
+    // Taken before the look-up: a change meanwhile makes the slot miss next time.
+    const OdUInt64 stamp = OdRxDictionary::lastStamp();
     const OdRxObjectPtr found = registry->getAt(key); // the registry's reference keeps it alive
     OdRxDictionary* dict = dynamic_cast<OdRxDictionary*>(found.get());
     if (!dict)
         return nullptr;
-    const OdUInt64 dictionaryStamp = dict->changeStamp();
     const OdRxObjectPtr entry = dict->getAt(name);
     if (!entry)
         throw OdError(eKeyNotFound);
     const OdSysVarInfo* info = dynamic_cast<const OdSysVarInfo*>(entry.get());
     if (!info)
         throw OdError_NotThatKindOfClass();
-    slot.keep(name.str(), registryStamp, dict, dictionaryStamp, info);
+    slot.keep(name.str(), stamp, info);
     return info;
+}
+
+// The entry a by-name call of this thread found for the name, while no dictionary changed since;
+// null otherwise. Inline and without calls but memcmp, so that a read by name of a variable read
+// before costs a few dozen instructions besides the variable's own getter.
+inline const OdSysVarInfo* keptEntry(const std::u16string& key) {
+    const FoundEntry& slot = foundSlot(key);
+    return slot.holds(key) && slot.stamp == OdRxDictionary::lastStamp() ? slot.info : nullptr;
 }
 
 // The functions of the name's dictionary entry; false when the runtime is not initialised.
@@ -481,12 +484,9 @@ bool dictionaryEntry(const OdString& name, EntryFunctions& out) {
     OdRxDictionary* registry = odrxSysRegistry();
     if (!registry)
         return false;
-    FoundEntry& slot = foundSlot(name.str());
-    const OdSysVarInfo* info = slot.info;
-    // holds() first: the dictionary of a slot that holds nothing is not looked at.
-    if (!slot.holds(name.str()) || slot.registryStamp != registry->changeStamp() ||
-        slot.dictionaryStamp != slot.dictionary->changeStamp()) {
-        info = lookUp(registry, name, slot);
+    const OdSysVarInfo* info = keptEntry(name.str());
+    if (!info) {
+        info = lookUp(registry, name, foundSlot(name.str()));
         if (!info)
             return false;
     }
@@ -495,17 +495,28 @@ bool dictionaryEntry(const OdString& name, EntryFunctions& out) {
 }
 } // namespace
 
-OdResBufPtr OdDbSysVarTable::get(const OdDbDatabase* db, const OdString& name) {
+namespace {
+// A read by name whose entry this thread has not kept: looked up in the dictionary, or in the
+// table without a runtime.
+[[gnu::noinline]] OdResBufPtr getLookedUp(const OdDbDatabase* db, const OdString& name) {
     EntryFunctions entry;
     if (dictionaryEntry(name, entry)) {
         if (!entry.get)
             throw OdError(eNotApplicable);
         return entry.get(db);
     }
-    const Entry* e = find(name);
+    const OdDbSysVarTable::Entry* e = OdDbSysVarTable::find(name);
     if (!e)
         throw OdError(eKeyNotFound);
     return e->get(db);
+}
+} // namespace
+
+OdResBufPtr OdDbSysVarTable::get(const OdDbDatabase* db, const OdString& name) {
+    const OdSysVarInfo* kept = keptEntry(name.str());
+    if (kept && kept->getFn && odrxSysRegistry())
+        return kept->getFn(db);
+    return getLookedUp(db, name);
 }
 
 void OdDbSysVarTable::set(OdDbDatabase* db, const OdString& name, const OdResBuf* value) {

@@ -12,14 +12,14 @@ OdRxDictionaryPtr odrxCreateRxDictionary(bool caseSensitive) {
     return OdRxObjectImpl<OdRxDictionary>::createObject(caseSensitive);
 }
 
-namespace {
-OdUInt64 nextStamp() {
-    static std::atomic<OdUInt64> counter{0};
-    return ++counter;
-}
-} // namespace
+std::atomic<OdUInt64> OdRxDictionary::s_lastStamp{0};
 
 OdRxDictionary::OdRxDictionary(bool caseSensitive) : m_caseSensitive(caseSensitive), m_stamp(nextStamp()) {}
+
+// What was found in a freed dictionary is gone with it.
+OdRxDictionary::~OdRxDictionary() {
+    nextStamp();
+}
 
 // A key as the dictionary compares it: the caller's text when case counts, else its upper-case
 // fold in a buffer of its own, on the stack for keys of ordinary length. Holds a view into itself

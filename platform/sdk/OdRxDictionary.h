@@ -27,6 +27,7 @@ class OdRxDictionary : public OdRxObject {
 
 public:
     explicit OdRxDictionary(bool caseSensitive = true);
+    ~OdRxDictionary() override;
 
     // The object under the key; empty when the key is absent.
     OdRxObjectPtr getAt(const OdString& key) const;
@@ -43,6 +44,9 @@ public:
     // dictionaries, so no two dictionaries (nor one made where another was freed) share one: a
     // caller that keeps what it found with the stamp knows it is still there while the stamp holds.
     OdUInt64 changeStamp() const { return m_stamp.load(std::memory_order_acquire); }
+    // The last stamp handed out, by any dictionary made, changed or freed: while it holds, no
+    // dictionary anywhere changed, so whatever a caller found in any of them is still there.
+    static OdUInt64 lastStamp() { return s_lastStamp.load(std::memory_order_acquire); }
     // Walks a snapshot: changes made during the walk do not affect it.
     OdRxDictionaryIteratorPtr newIterator(OdRx::DictIterType type = OdRx::kDictCollated) const;
 
@@ -68,6 +72,8 @@ private:
     Index m_index;
     OdUInt32 m_nextId = 0;
     std::atomic<OdUInt64> m_stamp;
+    static std::atomic<OdUInt64> s_lastStamp;
+    static OdUInt64 nextStamp() { return ++s_lastStamp; }
 };
 
 typedef OdSmartPtr<OdRxDictionary> OdRxDictionaryPtr;

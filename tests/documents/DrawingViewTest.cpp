@@ -22,6 +22,7 @@
 #include "OdDbViewport.h"
 #include "OdDbViewportTableRecord.h"
 #include "FxWaitFor.h"
+#include "FxWholeGrab.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -150,7 +151,7 @@ protected:
         FxPacedCall::SetInterval(pacing);
         DocumentTest::TearDown();
     }
-    QImage Grab() { return window->GetWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    QImage Grab() { return FxGrabWhole(window->GetWidget()).convertToFormat(QImage::Format_RGB32); }
     CFxView& MainView() { return *window->GetFxViewForZoomPan(); }
 
     CFxDocumentImpl* document = nullptr;
@@ -295,7 +296,7 @@ TEST_F(DrawingViewTest, TheGLFormFallsBackToPaintingWithoutOpenGL) {
     EXPECT_TRUE(gl->IsGLFallback());
     gl->GetWidget()->resize(200, 100);
     ASSERT_TRUE(gl->ZoomExtents());
-    const QImage image = gl->GetWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage image = FxGrabWhole(gl->GetWidget()).convertToFormat(QImage::Format_RGB32);
     EXPECT_GT(CountColor(image, Qt::red, gl->GetFxViewForZoomPan()->WorldToScreen(OdGePoint3d(5, 5, 0))), 0);
     EXPECT_EQ(CFxOverallWindow::FromWidget(gl->GetWidget()), gl.get());
 }
@@ -304,7 +305,7 @@ TEST_F(DrawingViewTest, ADocumentWithoutADrawingPaintsTheBackgroundOnly) {
     CFxDocumentImpl* empty = NewDocument();
     std::unique_ptr<CFxOverallWindow> bare(CFxOverallWindow::CreateOverallWindow(nullptr, empty, false));
     bare->GetWidget()->resize(50, 40);
-    const QImage image = bare->GetWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage image = FxGrabWhole(bare->GetWidget()).convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(CountColorOutside(image, Qt::black, {}), 50 * 40);
     EXPECT_EQ(bare->GetFxViewForZoomPan(), nullptr);
     EXPECT_FALSE(bare->ZoomExtents());

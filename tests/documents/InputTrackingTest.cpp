@@ -9,6 +9,7 @@
 #include "CFxInputPointManagerImpl.h"
 #include "CFxOverallWindow.h"
 #include "FxPacedCall.h"
+#include "FxWholeGrab.h"
 #include "CFxPickboxCursor.h"
 #include "CFxTrackerContext.h"
 #include "CFxUserIOLineTracker.h"
@@ -296,7 +297,7 @@ TEST_F(InputTrackingTest, TrackersRunAndDrawInTheOrderTheyWereAdded) {
     EXPECT_EQ(log, (std::vector<std::string>{"A.Update", "B.Update", "C.Update", "A.FinalUpdate",
                                              "B.FinalUpdate", "C.FinalUpdate"}));
     log.clear();
-    window->GetWidget()->grab();
+    FxGrabWhole(window->GetWidget());
     EXPECT_EQ(log,
               (std::vector<std::string>{"A.Draw", "B.Draw", "C.Draw", "A.DrawDD", "B.DrawDD", "C.DrawDD"}))
         << "drawn once each, with the widget's painter";
@@ -308,7 +309,7 @@ TEST_F(InputTrackingTest, TrackersRunAndDrawInTheOrderTheyWereAdded) {
     CFxUserIOLineTracker band(nullptr, MainView().ScreenToWorld(20, 50), false, false);
     Manager().AddTracker(&band);
     Move(180, 50);
-    const QImage image = window->GetWidget()->grab().toImage();
+    const QImage image = FxGrabWhole(window->GetWidget());
     EXPECT_EQ(image.pixelColor(100, 50), QColor(Qt::white));
     EXPECT_EQ(image.pixelColor(100, 20), QColor(Qt::black));
 }
@@ -324,23 +325,23 @@ TEST_F(InputTrackingTest, CursorRepaintsReuseTheDrawingsPictureUntilTheDrawingOr
     Manager().AddTracker(&band);
     QWidget* widget = window->GetWidget();
     // The first paint draws straight into the window; the second makes the picture.
-    widget->grab();
-    widget->grab();
+    FxGrabWhole(widget);
+    FxGrabWhole(widget);
     const int first = window->GetScenePaintCount();
     for (int x : {100, 150, 180}) {
         Move(x, 50);
-        const QImage image = widget->grab().toImage();
+        const QImage image = FxGrabWhole(widget);
         EXPECT_EQ(image.pixelColor(x - 10, 50), QColor(Qt::white)) << "the band follows the cursor";
         EXPECT_EQ(image.pixelColor(100, 80), QColor(Qt::white)) << "the drawing stays";
     }
     EXPECT_EQ(window->GetScenePaintCount(), first);
 
     line.safeOpenObject(OdDb::kForWrite)->erase();
-    EXPECT_EQ(widget->grab().toImage().pixelColor(100, 80), QColor(Qt::black));
+    EXPECT_EQ(FxGrabWhole(widget).pixelColor(100, 80), QColor(Qt::black));
     window->ZoomAbout(2.0, 100, 50);
-    widget->grab();
+    FxGrabWhole(widget);
     widget->resize(150, 100);
-    widget->grab();
+    FxGrabWhole(widget);
     EXPECT_EQ(window->GetScenePaintCount(), first + 3);
 }
 
@@ -627,7 +628,7 @@ namespace {
 TEST_F(InputTrackingTest, TheCursorIsDrawnWhereTheMouseIsWhileItIsOverTheView) {
     const QColor foreground = window->GetForeground();
     auto shown = [&](int x, int y) {
-        const QImage image = window->GetWidget()->grab().toImage();
+        const QImage image = FxGrabWhole(window->GetWidget());
         return QColor(image.pixel(x, y)) == foreground;
     };
     EXPECT_FALSE(shown(50 + 4, 40)) << "no cursor before the mouse came";
@@ -692,7 +693,7 @@ TEST_F(InputTrackingTest, EachSheetShowsItsOwnObjectsThroughTheSameCamera) {
     for (const char* name : {"Layout1", "Sheet2", "Layout1", "Sheet2"}) {
         SCOPED_TRACE(name);
         odDbLayoutManager()->setCurrentLayout(OdString(name), db.get());
-        const QImage image = widget->grab().toImage();
+        const QImage image = FxGrabWhole(widget);
         const bool rising = std::string(name) == "Layout1";
         EXPECT_EQ(inked(image, 3.5, 3), rising);
         EXPECT_EQ(inked(image, 3.5, 5), !rising);

@@ -1,5 +1,6 @@
 // The DCL library: definitions read from files, dialogs made from them, tiles set and read, lists
 // and images filled, actions run from the dialog's buttons, and every bad call refused.
+#include "FxLayeredDcl.h"
 #include "FxDclLibrary.h"
 #include "FxDclReader.h"
 
@@ -231,7 +232,8 @@ TEST_F(DclLibraryTest, BadCallsAreRefused) {
     EXPECT_EQ(dlg_mode_tile(handle, u"name", 9), kRtError);
     EXPECT_EQ(dlg_unload_dialog(id + 1000), kRtError);
     int newId = 0;
-    EXPECT_EQ(dlg_load_dialog(dir.filePath("missing.dcl").toStdU16String().c_str(), reinterpret_cast<intptr_t>(&newId)),
+    EXPECT_EQ(dlg_load_dialog(dir.filePath("missing.dcl").toStdU16String().c_str(),
+                              reinterpret_cast<intptr_t>(&newId)),
               kRtError);
     EXPECT_EQ(dlg_load_dialog(nullptr, reinterpret_cast<intptr_t>(&newId)), kRtError);
     EXPECT_EQ(dlg_load_dialog(file.c_str(), 0), kRtError) << "nowhere to write the id";
@@ -278,19 +280,6 @@ TEST(DclReader, ResolvesPrototypesAndRefusesBadText) {
     EXPECT_TRUE(error.contains("too deep")) << error.toStdString();
 }
 
-// Definitions that use each other in layers: each of `levels` levels puts `width` tiles of the
-// level below in a row, so that a few hundred bytes stand for width^levels tiles.
-QByteArray LayeredDefinitions(int levels, int width) {
-    QByteArray text = "l0 : row { : button { key = \"b\"; } }\n";
-    for (int level = 1; level <= levels; ++level) {
-        text += "l" + QByteArray::number(level) + " : row {";
-        for (int i = 0; i < width; ++i)
-            text += " : l" + QByteArray::number(level - 1) + " {}";
-        text += " }\n";
-    }
-    return text + "bomb : dialog { : l" + QByteArray::number(levels) + " {} ok_only; }\n";
-}
-
 std::u16string g_printed;
 
 // Loads of files that expand without bound, are not regular files or are too large: each answers
@@ -305,7 +294,7 @@ TEST(DclHostileFiles, ExpansionAndSpecialFilesAreRefusedAtOnce) {
         out.write(text);
         return path;
     };
-    const QByteArray seven = LayeredDefinitions(7, 8);
+    const QByteArray seven = FxLayeredDcl(7, 8);
     EXPECT_LT(seven.size(), 800) << "a few hundred bytes";
     const struct {
         const char* kind;
@@ -313,8 +302,8 @@ TEST(DclHostileFiles, ExpansionAndSpecialFilesAreRefusedAtOnce) {
         const char* problem;
     } rows[] = {
         {"7 levels of 8", write("seven.dcl", seven), "more than 20000 tiles"},
-        {"10 levels of 8", write("ten.dcl", LayeredDefinitions(10, 8)), "more than 20000 tiles"},
-        {"40 levels of 1", write("deep.dcl", LayeredDefinitions(40, 1)), "refer to each other"},
+        {"10 levels of 8", write("ten.dcl", FxLayeredDcl(10, 8)), "more than 20000 tiles"},
+        {"40 levels of 1", write("deep.dcl", FxLayeredDcl(40, 1)), "refer to each other"},
         {"FIFO", files.Fifo(), "not a regular file"},
         {"character device", "/dev/zero", "not a regular file"},
         {"folder", files.Folder(), "not a regular file"},
@@ -335,7 +324,7 @@ TEST(DclHostileFiles, ExpansionAndSpecialFilesAreRefusedAtOnce) {
     }
     // Under the budget a layered file loads: 4 levels of 8 resolve to some 19000 tiles in all.
     int id = 0;
-    const QString wide = write("wide.dcl", LayeredDefinitions(4, 8));
+    const QString wide = write("wide.dcl", FxLayeredDcl(4, 8));
     EXPECT_EQ(dlg_load_dialog(wide.toStdU16String().c_str(), reinterpret_cast<intptr_t>(&id)), kRtNorm);
     int handle = 0;
     EXPECT_EQ(dlg_new_dialogW(u"bomb", id, 0, &handle), kRtNorm);

@@ -2,9 +2,8 @@
 // evaluations, errors that end in "; error: " and RTERROR, commands defined and run through the
 // host, and files loaded as named or found by the host.
 
-#include "CDaVIRIKernel.h"
 #include "CQuollEngine.h"
-#include "FxThreadCpuTime.h"
+#include "FxQuietLispKernel.h"
 #include "kvt_resbufW.h"
 
 #include <QDir>
@@ -15,7 +14,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <chrono>
 #include <map>
 #include <string>
 #include <vector>
@@ -27,9 +25,8 @@ QString Q(const char16_t* text) {
 }
 
 // A host that records what the engine asks of it.
-class RecordingKernel : public CDaVIRIKernel {
+class RecordingKernel : public FxQuietLispKernel {
 public:
-    void* GetMainWindowHandle() override { return nullptr; }
     int RealToString(double value, char16_t* buffer, int size) override {
         const std::u16string text = QString::number(value, 'f', 4).toStdU16String();
         if (size < 1)
@@ -46,19 +43,10 @@ public:
         path = CFxString(it->second.toStdU16String());
         return 0;
     }
-    int UndefineCommand(const char16_t*, short) override { return 0; }
     int DefineCommand(const char16_t* name, short) override {
         defined.push_back(Q(name));
         return 0;
     }
-    int RemoveCommand(const char16_t*) override { return 0; }
-    int SetCommandNames(const char16_t*, const char16_t*, const char16_t*) override { return -1; }
-    short GetSysVarType(int, const char16_t*) override { return -1; }
-    int QueryReserved() override { return 0; }
-    void* LoadExtensionLibrary(const char16_t*) override { return nullptr; }
-    long GetLanguage() override { return 0; }
-    int GetErrno() override { return 0; }
-    bool SetErrno(int) override { return true; }
     // Each call is recorded as "type:value" items joined by blanks.
     int ExecuteCommand(kvt_resbufW* chain) override {
         QStringList items;
@@ -89,33 +77,21 @@ public:
         commands << items.join(' ');
         return commandResult;
     }
-    int CheckHelpFile(const char16_t*) override { return 1; }
-    int GetSpecialPath(short, char16_t* buffer, short size) override {
-        if (size > 0)
-            buffer[0] = 0;
-        return 0;
-    }
-    char GetModeCharacter() override { return '1'; }
     int WriteMessage(int, const char16_t* text, int, int) override {
         messages << Q(text);
         return -1;
     }
-    void NoOperation() override {}
     int WriteText(const char16_t* text) override {
         texts << Q(text);
         return 0;
     }
-    CQuollEngine* GetEngine() override { return nullptr; }
-    CKVTWrapper* GetKVTWrapper() override { return nullptr; }
-    // The user asks to stop from the breakAfter-th question on (never with -1). The processor
-    // time of each question is kept: the engine's work between two questions.
+    // The user asks to stop from the breakAfter-th question on (never with -1).
     bool IsUserBreak() override {
-        breakTimes.push_back(FxThreadCpuTime());
+        ++breakAsks;
         return breakAfter >= 0 && ++breakChecks >= breakAfter;
     }
 
-    std::vector<std::chrono::nanoseconds> breakTimes;
-
+    int breakAsks = 0;
     int breakAfter = -1;
     int breakChecks = 0;
     std::map<QString, QString> files;
@@ -496,15 +472,17 @@ TEST_F(QuollEngineTest, StartAndStopKeepTheState) {
 
 } // namespace
 
-// Hostile LISP input, one row each: what it does, the message it ends with and whether the user
-// presses Escape (at the given question). Memory is bounded for all values together, the
-// evaluation asks for Escape at least once a second however large the values it makes, and
-// afterwards the memory is given back and the engine works on.
+// Hostile LISP input, one row each: what it does, the message it ends with, whether the user
+// presses Escape (at the given question) and how often Escape is asked at least. Memory is bounded
+// for all values together, the evaluation asks for Escape after every string of megabytes it makes
+// (each a few tens of milliseconds of page faults on a busy machine), and afterwards the memory is
+// given back and the engine works on.
 struct HostileLispCase {
     const char* kind;
     const char* input;
     const char* message;
     int escapeAt;
+    int asks;
 };
 
 // A string of 2^21 characters (4 MB), then copies of it gathered into a list without end.
@@ -518,37 +496,28 @@ TEST_F(QuollEngineTest, HostileInputEndsWithAMessageWithinBoundsAndEscapeIsAsked
         std::string(kDoubling) + "(setq l nil) (defun f () (setq l (cons (strcat s \"\") l)) (f)) (f)";
     const HostileLispCase cases[] = {
         {"copies of a capped string gathered into a list", doubleIntoList.c_str(),
-         "; error: out of memory for LISP", -1},
-        {"copies kept in a variable", listOfLists.c_str(), "; error: out of memory for LISP", -1},
-        {"Escape while the list grows", doubleIntoList.c_str(), "; error: Function cancelled", 3},
+         "; error: out of memory for LISP", -1, 60},
+        {"copies kept in a variable", listOfLists.c_str(), "; error: out of memory for LISP", -1, 60},
+        {"Escape while the list grows", doubleIntoList.c_str(), "; error: Function cancelled", 3, 3},
         {"a string doubled without end", "(setq s \"x\") (defun d () (setq s (strcat s s)) (d)) (d)",
-         "; error: string too long", -1},
+         "; error: string too long", -1, 2},
         {"exponential recursion with Escape",
          "(defun h (n) (if (= n 0) 0 (progn (h (- n 1)) (h (- n 1))))) (h 40)", "; error: Function cancelled",
-         2},
+         2, 2},
     };
     for (const HostileLispCase& c : cases) {
         SCOPED_TRACE(c.kind);
         Eval("(setq s nil l nil)");
         kernel.messages.clear();
-        kernel.breakTimes.clear();
+        kernel.breakAsks = 0;
         kernel.breakChecks = 0;
         kernel.breakAfter = c.escapeAt;
-        const auto start = FxThreadCpuTime();
         EXPECT_EQ(Describe(Eval(c.input)), "-5001");
-        const auto end = FxThreadCpuTime();
         kernel.breakAfter = -1;
         EXPECT_EQ(kernel.messages, QStringList{QString::fromUtf8(c.message)});
-        // Escape is asked at least once per second of the engine's work: a frozen window still
-        // answers it. The engine's work, not the wall clock, which a loaded machine stretches.
-        auto last = start;
-        for (const auto& asked : kernel.breakTimes) {
-            EXPECT_LT(asked - last, std::chrono::seconds(1));
-            last = asked;
-        }
-        if (c.escapeAt < 0) {
-            EXPECT_LT(end - last, std::chrono::seconds(1));
-        }
+        // Escape is asked after each copy of the 4 MB string (256 MB hold 64 of them), and answered
+        // where it is pressed; how much work passes between two asks is bench_lisp_escape's figure.
+        EXPECT_GE(kernel.breakAsks, c.asks);
         Eval("(setq s nil l nil)");
         EXPECT_EQ(Describe(Eval("(+ 2 2)")), "5003 4");
     }

@@ -60,7 +60,7 @@ TEST_F(SavingTest, DrawingHeldByAnotherProcessIsRefusedUntilThatProcessIsGone) {
     EXPECT_EQ(contents(plan), "theirs");
 
     child.kill();
-    child.waitForFinished(10000);
+    ASSERT_TRUE(child.waitForFinished(120000)) << "until it has ended its lock file is a live one";
     EXPECT_TRUE(QFileInfo::exists(plan + ".lock")) << "a killed holder leaves its lock file";
     EXPECT_FALSE(target.IsLockedGlobal());
     EXPECT_TRUE(db->Save(&target, false));

@@ -128,7 +128,9 @@ void RunKilledSaves(int kills, bool emptyLock) {
         QThread::usleep(QRandomGenerator::global()->bounded(2000u, 60000u));
         ASSERT_EQ(child.state(), QProcess::Running) << child.readAll().toStdString();
         child.kill();
-        child.waitForFinished(10000);
+        // A child killed in the middle of flushing the file ends once the flush is done, which on
+        // a busy disk takes seconds: until it has ended its lock file is a live one.
+        ASSERT_TRUE(child.waitForFinished(120000)) << "kill " << kill << ": the killed child did not end";
         if (emptyLock) {
             QFile lock(fileName + ".lock");
             ASSERT_TRUE(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));

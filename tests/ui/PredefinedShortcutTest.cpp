@@ -2,6 +2,7 @@
 
 #include "CFxUtils.h"
 #include "ShellTestSupport.h"
+#include "FxWholeGrab.h"
 
 #include <functional>
 
@@ -144,10 +145,10 @@ TEST_F(PredefinedShortcutTest, TheDrawingViewIsRefreshedAfterAToggleOnly) {
     documentWindow->resize(200, 100);
     CFxOverallWindow* view = documentWindow->GetOverallWindow();
     auto paintsAfter = [&](int key) {
-        documentWindow->grab();
+        FxGrabWhole(documentWindow);
         const int before = view->GetScenePaintCount();
         Press(key);
-        documentWindow->grab();
+        FxGrabWhole(documentWindow);
         return view->GetScenePaintCount() - before;
     };
     EXPECT_EQ(paintsAfter(Qt::Key_F4), 1);

@@ -31,8 +31,10 @@ constexpr std::uint32_t kStepsPerBreakCheck = 4096;
 // The longest text princ writes of one value: a program may print more than an echo shows.
 constexpr size_t kMaxPrintedLength = 64 * 1024;
 // Bytes of values made between two questions whether the user asked to stop: a few steps that
-// copy large texts take as long as many small ones.
-constexpr size_t kMadeBytesPerBreakCheck = 16 * 1024 * 1024;
+// copy large texts take as long as many small ones, and memory new to the process costs a fault
+// per page, tens of milliseconds for a string at the cap on a busy machine. Each string of a few
+// megabytes made is followed by a question.
+constexpr size_t kMadeBytesPerBreakCheck = 4 * 1024 * 1024;
 // What a value costs besides its text and item slots: the value and its shared-pointer block.
 constexpr size_t kValueOverhead = sizeof(QuollValue) + 32;
 
