@@ -39,17 +39,29 @@ QString& LastFailure() {
 
 } // namespace
 
-QString FxOpenFailureText(const QString& fileName, const QString& reason) {
+namespace {
+// The reason as it reads after a colon: a reason that starts a sentence of its own ("File not
+// found") reads on in lower case, a word in capitals ("DXF") stays as it is; no stop of its own.
+QString ReasonAfterColon(const QString& reason) {
     QString why = reason.trimmed();
     while (why.endsWith(QLatin1Char('.')))
         why.chop(1);
     if (why.isEmpty())
         why = Tr("the file could not be read");
-    // A reason that starts a sentence of its own ("File not found") reads on after the colon; a
-    // word in capitals ("DXF") stays as it is.
     if (why.size() > 1 && why[0].isUpper() && why[1].isLower())
         why[0] = why[0].toLower();
-    return Tr("Unable to open file %1: %2.").arg(QDir::toNativeSeparators(fileName), why);
+    return why;
+}
+} // namespace
+
+QString FxOpenFailureText(const QString& fileName, const QString& reason) {
+    return Tr("Unable to open file %1: %2.")
+        .arg(QDir::toNativeSeparators(fileName), ReasonAfterColon(reason));
+}
+
+QString FxRecoveryNeededText(const QString& fileName, const QString& reason) {
+    return Tr("Drawing file %1 requires recovery: %2.")
+        .arg(QDir::toNativeSeparators(fileName), ReasonAfterColon(reason));
 }
 
 QString FxFileOpenReason(const QString& fileName) {
