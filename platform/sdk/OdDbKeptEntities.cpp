@@ -303,10 +303,12 @@ void drawWipeout(const OdResBuf* groups, OdGiWorldDraw* wd, const OdDbDatabase*,
         return;
     OdGiSubEntityTraits& traits = wd->subEntityTraits();
     const OdUInt16 color = traits.color();
+    const OdUInt32 trueColor = traits.trueColor();
     traits.setColor(OdGiSubEntityTraits::kColorBackground);
     const OdUInt32 count = OdUInt32(corners.size());
     wd->geometry().fill(corners.data(), &count, 1);
     traits.setColor(color);
+    traits.setTrueColor(trueColor);
     corners.push_back(corners.front());
     wd->geometry().polyline(OdUInt32(corners.size()), corners.data());
 }

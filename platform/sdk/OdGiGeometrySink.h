@@ -13,6 +13,8 @@ class OdGiGeometrySink {
 public:
     struct Traits {
         OdUInt16 color = 256;
+        // A true colour (OdCmColor's packed form) in place of the index; 0 for none.
+        OdUInt32 trueColor = 0;
         OdDbStub* layer = nullptr;
         OdDbStub* linetype = nullptr;
         // The font of texts; null for the default metrics.

@@ -141,8 +141,11 @@ void OdGiSinkWorldDraw::draw(const OdGiDrawable* drawable) {
     size_t xforms = m_xforms.size();
     ++m_depth;
     const OdUInt32 flags = drawable->setAttributes(this);
-    if (m_traits.color == kColorByBlock && m_depth > 1)
+    // A true colour stands in place of the index, whatever the index says.
+    if (m_traits.color == kColorByBlock && !m_traits.trueColor && m_depth > 1) {
         m_traits.color = outer.color;
+        m_traits.trueColor = outer.trueColor;
+    }
     if (m_depth > 1 && outer.layer && m_traits.layer != outer.layer && isLayerZero(m_traits.layer))
         m_traits.layer = outer.layer;
     if (m_drawInvisible || !(flags & OdGiDrawable::kDrawableIsInvisible))

@@ -47,8 +47,13 @@ public:
     bool regenAbort() const override { return m_sink->aborted(); }
     void drewSimplified(OdGiSimplification what) override { m_sink->simplified(what); }
 
-    void setColor(OdUInt16 colorIndex) override { m_traits.color = colorIndex; }
+    void setColor(OdUInt16 colorIndex) override {
+        m_traits.color = colorIndex;
+        m_traits.trueColor = 0;
+    }
     OdUInt16 color() const override { return m_traits.color; }
+    void setTrueColor(OdUInt32 packed) override { m_traits.trueColor = packed; }
+    OdUInt32 trueColor() const override { return m_traits.trueColor; }
     void setLayer(OdDbStub* layerId) override { m_traits.layer = layerId; }
     OdDbStub* layer() const override { return m_traits.layer; }
     void setLineType(OdDbStub* linetypeId) override { m_traits.linetype = linetypeId; }

@@ -24,8 +24,13 @@ public:
     static constexpr OdUInt16 kColorBackground = 257;
 
     virtual ~OdGiSubEntityTraits() = default;
+    // The colour index; setting one drops a true colour.
     virtual void setColor(OdUInt16 colorIndex) = 0;
     virtual OdUInt16 color() const = 0;
+    // A true colour (OdCmColor's packed form) drawn in place of the colour index, which stays
+    // for whoever shows index colours only; 0 for none.
+    virtual void setTrueColor(OdUInt32 packed) { (void)packed; }
+    virtual OdUInt32 trueColor() const { return 0; }
     virtual void setLayer(OdDbStub* layerId) = 0;
     virtual OdDbStub* layer() const = 0;
     virtual void setLineType(OdDbStub* linetypeId) = 0;
