@@ -314,11 +314,32 @@ void drawWipeout(const OdResBuf* groups, OdGiWorldDraw* wd, const OdDbDatabase*,
 }
 
 // A hatch: filled, its pattern cut to its boundary, or its boundary. What it fills is worked out
-// once from its groups and kept until they change.
+// once from its groups and kept until they change: once with curved edges cut into a fixed number
+// of chords (for its extents and picks), and once for the view that shows it, where its curved
+// edges follow their curves within a part of a pixel; that one is made again when the view's
+// scale moves past a power of two.
+struct HatchFills {
+    std::shared_ptr<const OdDbHatchFill> fixed;
+    mutable std::shared_ptr<const OdDbHatchFill> viewed;
+};
+
 void drawHatch(const OdResBuf* groups, OdGiWorldDraw* wd, const OdDbDatabase*, OdDbKeptDrawCache& cache) {
-    if (!cache)
-        cache = std::make_shared<const OdDbHatchFill>(groups);
-    static_cast<const OdDbHatchFill*>(cache.get())->draw(wd);
+    if (!cache) {
+        auto fills = std::make_shared<HatchFills>();
+        fills->fixed = std::make_shared<const OdDbHatchFill>(groups);
+        cache = fills;
+    }
+    const HatchFills& fills = *static_cast<const HatchFills*>(cache.get());
+    // Asked only of a curved hatch: a view draws one that asks again at every scale.
+    const double deviation = fills.fixed->isCurved() ? wd->deviation() : 0.0;
+    if (!(deviation > 0.0) || !std::isfinite(deviation)) {
+        fills.fixed->draw(wd);
+        return;
+    }
+    const double tolerance = std::exp2(std::floor(std::log2(deviation)));
+    if (!fills.viewed || fills.viewed->tolerance() != tolerance)
+        fills.viewed = std::make_shared<const OdDbHatchFill>(groups, tolerance);
+    fills.viewed->draw(wd);
 }
 
 } // namespace

@@ -115,6 +115,19 @@ void OdGiSinkWorldDraw::text(const OdGePoint3d& position, const OdGeVector3d& no
                  msg, m_traits);
 }
 
+double OdGiSinkWorldDraw::deviation() const {
+    // A quarter of a pixel, in the coordinates the model transforms take to world ones: their
+    // largest scale counts.
+    const double pixel = m_sink->pixelSize();
+    if (!(pixel > 0.0))
+        return 0.0;
+    const OdGeMatrix3d& m = modelToWorld();
+    double scale = 0.0;
+    for (int c = 0; c < 3; ++c)
+        scale = std::max(scale, std::hypot(m(0, c), m(1, c), m(2, c)));
+    return scale > 0.0 && std::isfinite(scale) ? pixel / 4 / scale : 0.0;
+}
+
 void OdGiSinkWorldDraw::pushModelTransform(const OdGeMatrix3d& xfm) {
     m_xforms.push_back(m_xforms.back() * xfm);
 }

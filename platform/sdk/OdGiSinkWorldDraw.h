@@ -45,6 +45,7 @@ public:
         return m_sink->reference(block, blockExtents, size, modelToWorld(), m_traits);
     }
     bool regenAbort() const override { return m_sink->aborted(); }
+    double deviation() const override;
     void drewSimplified(OdGiSimplification what) override { m_sink->simplified(what); }
 
     void setColor(OdUInt16 colorIndex) override {

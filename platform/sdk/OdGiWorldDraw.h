@@ -89,6 +89,11 @@ public:
     virtual OdGiSubEntityTraits& subEntityTraits() const = 0;
     // True when the caller wants the drawing to stop early.
     virtual bool regenAbort() const { return false; }
+    // How far a chord may stray from the curve it stands for, in the drawable's own coordinates,
+    // for the view that shows the drawing (a part of a pixel); 0 where no one view looks (extents,
+    // picks, a block drawn once for every scale its inserts show it at), and curves then take
+    // a fixed number of chords. A drawable that asks is drawn again when the view's scale changes.
+    virtual double deviation() const { return 0.0; }
     // The drawable drew a simpler form of itself (a curve, a fill or a grid of copies that costs
     // more to draw in full than one entity may), so that the view can say so.
     virtual void drewSimplified(OdGiSimplification what) { (void)what; }

@@ -89,6 +89,13 @@ public:
     }
     // What is drawn stops once the arrays, reserved for the cache's cap, are full.
     bool aborted() const override { return m_full; }
+    // An entity's recording is made for the pixel size (again at another), a block's for all.
+    double pixelSize() const override {
+        if (m_block)
+            return 0.0;
+        m_scaled = true;
+        return m_pixelSize;
+    }
     void simplified(unsigned what) override { m_simplified |= what; }
     // Whether a primitive depends on the pixel size.
     bool Scaled() const { return m_scaled; }
@@ -105,7 +112,7 @@ private:
     std::vector<CFxPaintCache::Reference>& m_references;
     double m_pixelSize;
     bool m_block;
-    bool m_scaled = false;
+    mutable bool m_scaled = false;
     bool m_hasReferences = false;
     bool m_full = false;
     unsigned m_simplified = 0;

@@ -112,6 +112,8 @@ public:
     // drawable) is drawn through its block as a recorded one is.
     bool reference(OdDbStub* block, const OdGeExtents3d& blockExtents, OdUInt64 size,
                    const OdGeMatrix3d& xform, const Traits& traits) override;
+    // Curves are cut for the pixel size in the coordinates drawn now.
+    double pixelSize() const override { return m_arcPixel; }
     // A ray or construction line is drawn across the painted part of the window.
     void ray(const OdGePoint3d& basePoint, const OdGePoint3d& throughPoint, bool bothWays,
              const Traits& traits) override;
