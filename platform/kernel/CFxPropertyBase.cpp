@@ -623,6 +623,8 @@ const KindName kKindNames[] = {
     {&OdDbKeptLeader::desc, "Leader"},
     {&OdDbKeptMline::desc, "Multiline"},
     {&OdDbKeptWipeout::desc, "Wipeout"},
+    {&OdDbKeptMLeader::desc, "Multileader"},
+    {&OdDbKeptTable::desc, "Table"},
 };
 
 // An entity class without properties of its own shows those every entity has, under the name
