@@ -2,49 +2,30 @@
 // weight after the marker of the entity's kind: the program shows and lists them, and what it
 // saves as a drawing file opens again and saves as DXF with the same values, once each, in the
 // entity section.
+#include "FxDxfGroups.h"
 #include "FxProgramHome.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
 
-namespace {
-// The groups of the first object of the kind in a text DXF file, as "code value" lines.
-QStringList FirstObject(const QString& path, const QString& kind) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
-    QStringList groups;
-    bool inside = false;
-    for (int i = 0; i + 1 < lines.size(); i += 2) {
-        const int code = lines[i].trimmed().toInt();
-        const QString value = lines[i + 1].trimmed();
-        if (code == 0 && inside)
-            break;
-        if (code == 0 && value == kind)
-            inside = true;
-        else if (inside)
-            groups << QString::number(code) + " " + value;
-    }
-    return groups;
-}
-} // namespace
-
 TEST(ForeignDrawingEndToEnd, PropertiesAfterTheMarkerAreShownAndSavedBack) {
     FxProgramHome home;
-    ASSERT_TRUE(QFile::copy(FX_SOURCE_DIR "/tests/e2e/data/foreign-properties.dxf", home.Path("foreign.dxf")));
+    ASSERT_TRUE(
+        QFile::copy(FX_SOURCE_DIR "/tests/e2e/data/foreign-properties.dxf", home.Path("foreign.dxf")));
     const FxProgramHome::Run first =
         home.Start({"-nologo", "foreign.dxf"},
-                   home.WithTestEvents(home.Environment(), {"probe properties", "save " + home.Path("plan.dwg"),
-                                                            "close"}));
+                   home.WithTestEvents(home.Environment(),
+                                       {"probe properties", "save " + home.Path("plan.dwg"), "close"}));
     ASSERT_TRUE(first.finished) << first.output.toStdString();
-    EXPECT_TRUE(first.output.contains("probe properties: row General/Layer: WALLS\n")) << first.output.toStdString();
+    EXPECT_TRUE(first.output.contains("probe properties: row General/Layer: WALLS\n"))
+        << first.output.toStdString();
     EXPECT_FALSE(first.output.contains("save failed")) << first.output.toStdString();
 
-    const FxProgramHome::Run second = home.Start(
-        {"-nologo", "plan.dwg"}, home.WithTestEvents(home.Environment(), {"save " + home.Path("back.dxf"), "close"}));
+    const FxProgramHome::Run second =
+        home.Start({"-nologo", "plan.dwg"},
+                   home.WithTestEvents(home.Environment(), {"save " + home.Path("back.dxf"), "close"}));
     ASSERT_TRUE(second.finished) << second.output.toStdString();
-    const QStringList line = FirstObject(home.Path("back.dxf"), "LINE");
+    const QStringList line = FxDxfObjects(home.Path("back.dxf"), "LINE").value(0);
     const int entity = line.indexOf("100 AcDbEntity");
     const int kind = line.indexOf("100 AcDbLine");
     ASSERT_GE(entity, 0) << line.join('|').toStdString();
