@@ -197,7 +197,7 @@ void OdDbMLeaderShape::readContext(OdDbGroupCursor& in) {
 
 void OdDbMLeaderShape::draw(OdGiWorldDraw* wd, OdDbDatabase* db) const {
     if (m_simplified)
-        wd->drewSimplified(kOdGiSimplerCurve);
+        wd->drewSimplified(kOdGiSimplerLeader);
     {
         const OdDbColorScope color(wd, m_lineColor);
         for (const Branch& branch : m_branches) {

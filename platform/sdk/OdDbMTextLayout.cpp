@@ -15,6 +15,11 @@ namespace {
 const double kLineAdvance = 5.0 / 3.0;
 // Braces nested deeper than this keep the format they are in: the contents may hold any number.
 const size_t kMaxNesting = 256;
+// Runs of one format one paragraph text is drawn with, and lines it is laid out in, at most:
+// past them the text goes on in the format it reached, and the lines past the last are left out,
+// so that a paragraph of any contents takes bounded memory.
+const size_t kMaxRuns = 65536;
+const size_t kMaxLines = 100000;
 // Letter heights a height code may set, as a part of the paragraph's own (relative codes) and at
 // most, so that a code cannot make a paragraph of unbounded size.
 const double kMaxScale = 1e4;
@@ -76,7 +81,6 @@ void OdDbMTextLayout::measure(Piece& piece) const {
 
 void OdDbMTextLayout::read(const OdString& contents) {
     const std::u16string s(contents.c_str());
-    std::vector<std::vector<Piece>> paragraphs(1);
     std::vector<Format> saved;
     size_t deeper = 0; // braces past kMaxNesting
     Format format;
@@ -94,10 +98,15 @@ void OdDbMTextLayout::read(const OdString& contents) {
             piece.text = OdString(text.substr(at, end - at));
             piece.space = space;
             measure(piece);
-            paragraphs.back().push_back(std::move(piece));
+            add(std::move(piece));
             at = end;
         }
         text.clear();
+    };
+    // A format changes only as long as the runs of one format keep within their bound.
+    const auto mayChange = [&] {
+        m_simplified = m_simplified || ++m_runs > kMaxRuns;
+        return m_runs <= kMaxRuns;
     };
     // The text up to the ';' that ends a code's parameter, from i on; i is left on the ';'.
     const auto parameter = [&](size_t& i) {
@@ -125,7 +134,7 @@ void OdDbMTextLayout::read(const OdString& contents) {
         }
         if (c == u'\n' || (c == u'\\' && i + 1 < s.size() && (s[i + 1] == u'P' || s[i + 1] == u'N'))) {
             flush();
-            paragraphs.emplace_back();
+            endParagraph();
             i += c == u'\\' ? 1 : 0;
             continue;
         }
@@ -150,11 +159,11 @@ void OdDbMTextLayout::read(const OdString& contents) {
         case u'K':
         case u'k': {
             flush();
-            const bool on = code == u'L' || code == u'O' || code == u'K';
             bool& which = (code == u'L' || code == u'l')   ? format.underline
                           : (code == u'O' || code == u'o') ? format.overline
                                                            : format.strike;
-            which = on;
+            if (mayChange())
+                which = code == u'L' || code == u'O' || code == u'K';
             break;
         }
         case u'U':
@@ -192,7 +201,8 @@ void OdDbMTextLayout::read(const OdString& contents) {
             piece.upper = OdString(part[0]);
             piece.lower = OdString(part[1]);
             measure(piece);
-            paragraphs.back().push_back(std::move(piece));
+            if (mayChange())
+                add(std::move(piece));
             break;
         }
         default:
@@ -204,6 +214,8 @@ void OdDbMTextLayout::read(const OdString& contents) {
             if (!std::isfinite(number))
                 break;
             flush();
+            if (!mayChange())
+                break;
             if (code == u'H' && number > 0.0) {
                 const double height = relative ? format.height * number : number;
                 format.height = std::clamp(height, m_frame.height / kMaxScale, m_frame.height * kMaxScale);
@@ -224,57 +236,76 @@ void OdDbMTextLayout::read(const OdString& contents) {
         }
     }
     flush();
-    breakLines(paragraphs);
+    endParagraph();
 }
 
-void OdDbMTextLayout::breakLines(const std::vector<std::vector<Piece>>& paragraphs) {
-    const double limit = m_frame.width > 0.0 ? m_frame.width * (1.0 + 1e-9) : HUGE_VAL;
-    for (const std::vector<Piece>& paragraph : paragraphs) {
-        Line line;
-        bool hasWord = false;
-        // Text after text in the same format joins it, so that a line draws as few texts as its
-        // formats allow.
-        const auto add = [&line](const Piece& piece) {
-            Piece* last = line.pieces.empty() ? nullptr : &line.pieces.back();
-            if (last && !last->stack && !piece.stack && last->format == piece.format) {
-                last->text += piece.text;
-                last->width += piece.width;
-                last->space = last->space && piece.space;
-            } else {
-                line.pieces.push_back(piece);
-            }
-            line.width += piece.width;
-            line.height = std::max(line.height, piece.format.height);
-        };
-        // Words that touch (pieces without a space between) are one unit; the spaces before it
-        // go where the line breaks.
-        for (size_t at = 0; at < paragraph.size();) {
-            size_t word = at;
-            double gap = 0.0;
-            while (word < paragraph.size() && paragraph[word].space)
-                gap += paragraph[word++].width;
-            if (word == paragraph.size())
-                break; // spaces at the end of a paragraph show nothing
-            size_t end = word;
-            double width = 0.0;
-            while (end < paragraph.size() && !paragraph[end].space)
-                width += paragraph[end++].width;
-            if (hasWord && line.width + gap + width > limit) {
-                m_lines.push_back(std::move(line));
-                line = Line();
-            } else {
-                for (size_t k = at; k < word; ++k)
-                    add(paragraph[k]);
-            }
-            for (size_t k = word; k < end; ++k)
-                add(paragraph[k]);
-            hasWord = true;
-            at = end;
-        }
-        if (line.pieces.empty())
-            line.height = m_frame.height;
-        m_lines.push_back(std::move(line));
+// Lines are made as the pieces come: the spaces since the last word wait in m_gap and the word
+// being read (pieces without a space between, in any formats) in m_word, until a space or the
+// paragraph's end tells where the word ends; then it goes on the line, or starts the next one
+// where it would run past the reference width (and the spaces before it go).
+void OdDbMTextLayout::add(Piece piece) {
+    if (!piece.space) {
+        m_word.push_back(std::move(piece));
+        return;
     }
+    placeWord();
+    m_gap.push_back(std::move(piece));
+}
+
+void OdDbMTextLayout::placeWord() {
+    if (m_word.empty())
+        return;
+    const auto widthOf = [](const std::vector<Piece>& pieces) {
+        double width = 0.0;
+        for (const Piece& piece : pieces)
+            width += piece.width;
+        return width;
+    };
+    const double limit = m_frame.width > 0.0 ? m_frame.width * (1.0 + 1e-9) : HUGE_VAL;
+    if (m_hasWord && m_line.width + widthOf(m_gap) + widthOf(m_word) > limit) {
+        pushLine();
+    } else {
+        for (Piece& piece : m_gap)
+            append(std::move(piece));
+    }
+    for (Piece& piece : m_word)
+        append(std::move(piece));
+    m_gap.clear();
+    m_word.clear();
+    m_hasWord = true;
+}
+
+// Text after text in the same format joins it, so that a line draws as few texts as its formats
+// allow.
+void OdDbMTextLayout::append(Piece piece) {
+    m_line.width += piece.width;
+    m_line.height = std::max(m_line.height, piece.format.height);
+    Piece* last = m_line.pieces.empty() ? nullptr : &m_line.pieces.back();
+    if (last && !last->stack && !piece.stack && last->format == piece.format) {
+        last->text += piece.text;
+        last->width += piece.width;
+        last->space = last->space && piece.space;
+        return;
+    }
+    m_line.pieces.push_back(std::move(piece));
+}
+
+void OdDbMTextLayout::pushLine() {
+    if (m_line.pieces.empty())
+        m_line.height = m_frame.height;
+    if (m_lines.size() < kMaxLines)
+        m_lines.push_back(std::move(m_line));
+    else
+        m_simplified = true;
+    m_line = Line();
+}
+
+// Spaces at the end of a paragraph show nothing.
+void OdDbMTextLayout::endParagraph() {
+    placeWord();
+    m_gap.clear();
+    pushLine();
+    m_hasWord = false;
 }
 
 std::vector<OdString> OdDbMTextLayout::plainLines() const {
@@ -289,6 +320,8 @@ std::vector<OdString> OdDbMTextLayout::plainLines() const {
 }
 
 void OdDbMTextLayout::draw(OdGiWorldDraw* wd) const {
+    if (m_simplified)
+        wd->drewSimplified(kOdGiSimplerText);
     if (m_lines.empty())
         return;
     wd->subEntityTraits().setTextFont(m_frame.font);

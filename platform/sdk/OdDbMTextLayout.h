@@ -75,8 +75,12 @@ private:
     };
 
     void read(const OdString& contents);
-    // Breaks the paragraphs read into lines at the reference width.
-    void breakLines(const std::vector<std::vector<Piece>>& paragraphs);
+    // The pieces read go into lines, broken between words at the reference width.
+    void add(Piece piece);
+    void placeWord();
+    void append(Piece piece);
+    void pushLine();
+    void endParagraph();
     double measure(const OdString& text, double height) const;
     void measure(Piece& piece) const;
     // Draws one piece whose baseline starts at x along the line and y up from it.
@@ -87,4 +91,11 @@ private:
     OdDbMTextFrame m_frame;
     OdGeVector3d m_up;
     std::vector<Line> m_lines;
+    // While the contents are read: the line being filled, the spaces and the word not yet placed
+    // on it, whether it has a word, and how many runs of one format were read.
+    Line m_line;
+    std::vector<Piece> m_gap, m_word;
+    bool m_hasWord = false;
+    size_t m_runs = 0;
+    bool m_simplified = false; // more runs or lines than are drawn
 };

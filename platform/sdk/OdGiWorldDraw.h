@@ -12,9 +12,11 @@ class OdGiDrawable;
 
 // What a drawable can draw in a simpler form than it is.
 enum OdGiSimplification : unsigned {
-    kOdGiSimplerCurve = 1, // a spline as its control polygon, or straight through its fit points
-    kOdGiSimplerFill = 2,  // a hatch as its boundary, or its boundary read in part
-    kOdGiSimplerGrid = 4,  // a grid of block copies by its first copies and its outline
+    kOdGiSimplerCurve = 1,   // a spline as its control polygon, or straight through its fit points
+    kOdGiSimplerFill = 2,    // a hatch as its boundary, or its boundary read in part
+    kOdGiSimplerGrid = 4,    // a grid of block copies by its first copies and its outline
+    kOdGiSimplerText = 8,    // a paragraph text with its first formats and lines only
+    kOdGiSimplerLeader = 16, // a multileader with its first vertices only
 };
 
 class OdGiSubEntityTraits {

@@ -297,3 +297,31 @@ TEST_F(TextFontTest, ParagraphFormatsDrawInTheirColoursHeightsAndLines) {
     EXPECT_EQ(draw("\\S1/2;"), (Lines{"1 1.750000 at -1.125000 colour 256",
                                       "2 1.750000 at -3.375000 colour 256", "line 2 at -1.375000"}));
 }
+// A paragraph of more format changes or lines than are drawn is drawn with its first ones and
+// says it is drawn in a simpler form: what any contents cost stays bounded.
+TEST_F(TextFontTest, ParagraphsOfEndlessFormatsOrLinesAreDrawnInPart) {
+    struct Sink : OdGiGeometrySink {
+        size_t texts = 0;
+        unsigned what = 0;
+        void polyline(const OdGePoint3d*, OdUInt32, const Traits&) override {}
+        void arc(const OdGePoint3d&, double, const OdGeVector3d&, const OdGeVector3d&, double,
+                 const Traits&) override {}
+        void text(const OdGePoint3d&, const OdGeVector3d&, const OdGeVector3d&, double, double, double,
+                  const OdString&, const Traits&) override {
+            ++texts;
+        }
+        void simplified(unsigned flags) override { what |= flags; }
+    };
+    const OdDbObjectId even = style("even", 10);
+    std::string formats, lines;
+    for (int i = 0; i < 50000; ++i) {
+        formats += "{\\C1;a}{\\C2;b}";
+        lines += "x\\P";
+    }
+    for (const std::string& contents : {formats, lines, lines + lines + lines}) {
+        Sink sink;
+        OdGiSinkWorldDraw(&sink).drawAll(paragraph(contents.c_str(), even, 0, 0).get());
+        EXPECT_LE(sink.texts, 100000u);
+        EXPECT_EQ(sink.what & kOdGiSimplerText, contents == lines ? 0u : unsigned(kOdGiSimplerText));
+    }
+}
