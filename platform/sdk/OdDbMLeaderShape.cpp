@@ -72,6 +72,15 @@ OdDbMLeaderShape::OdDbMLeaderShape(const OdResBuf* groups) {
         }
     }
     m_arrowSize = positive(contextArrow, positive(styleArrow, 0.18));
+    // Each line runs on to its leader's last point; a curve through the vertices is made once.
+    for (Branch& branch : m_branches)
+        for (std::vector<OdGePoint3d>& path : branch.lines) {
+            if (branch.hasLast && (path.empty() || !path.back().isEqualTo(branch.last)))
+                path.push_back(branch.last);
+            if (m_spline && path.size() > 2)
+                path = odGeFitCurvePoints(path, OdGeVector3d(), OdGeVector3d(),
+                                          OdGeSamplingBudget::samplesPerSpan(path.size() - 1));
+        }
 }
 
 void OdDbMLeaderShape::readContext(OdDbGroupCursor& in) {
@@ -236,15 +245,9 @@ void OdDbMLeaderShape::draw(OdGiWorldDraw* wd, OdDbDatabase* db) const {
 }
 
 void OdDbMLeaderShape::drawBranch(OdGiWorldDraw* wd, const Branch& branch) const {
-    for (const std::vector<OdGePoint3d>& line : branch.lines) {
-        std::vector<OdGePoint3d> path = line;
-        if (branch.hasLast && (path.empty() || !path.back().isEqualTo(branch.last)))
-            path.push_back(branch.last);
+    for (const std::vector<OdGePoint3d>& path : branch.lines) {
         if (path.size() < 2 || !m_lines)
             continue;
-        if (m_spline && path.size() > 2)
-            path = odGeFitCurvePoints(path, OdGeVector3d(), OdGeVector3d(),
-                                      OdGeSamplingBudget::samplesPerSpan(path.size() - 1));
         wd->geometry().polyline(OdUInt32(path.size()), path.data());
         drawArrowhead(wd, path[0], path[0] - path[1]);
     }

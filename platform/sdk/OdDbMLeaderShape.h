@@ -29,6 +29,8 @@ public:
 
 private:
     struct Branch {
+        // Its lines as drawn: from the arrowhead's tip on to the last point, or the curve
+        // through them.
         std::vector<std::vector<OdGePoint3d>> lines;
         bool hasLast = false;
         OdGePoint3d last;
