@@ -184,11 +184,22 @@ TEST_F(AnnotationKindsTest, TrueColoursAreKeptUntilAColourIsSet) {
         return at == std::string::npos ? std::string() : text.substr(at, text.find("\n  0\n", at + 1) - at);
     };
     const std::string written = write(drawing, OdDb::kDxf);
-    EXPECT_NE(groupsOf(written, lineId).find("420\n16744448\n"), std::string::npos) << groupsOf(written, lineId);
-    EXPECT_NE(groupsOf(written, solidId).find("420\n33023\n"), std::string::npos) << groupsOf(written, solidId);
+    EXPECT_NE(groupsOf(written, lineId).find("420\n16744448\n"), std::string::npos)
+        << groupsOf(written, lineId);
+    EXPECT_NE(groupsOf(written, solidId).find("420\n33023\n"), std::string::npos)
+        << groupsOf(written, solidId);
     EXPECT_NE(written.find("420\n13107400\n"), std::string::npos) << "the layer's";
     OdDbDatabasePtr again = read(written);
     expectSameDrawing(drawing, again, "written and read");
+    // The other formats keep them too.
+    for (OdDb::SaveType type : {OdDb::kDxb, OdDb::kDwg}) {
+        OdDbDatabasePtr other = read(write(drawing, type));
+        ASSERT_TRUE(other);
+        expectSameDrawing(drawing, other, type == OdDb::kDwg ? "DWG" : "binary DXF");
+        const OdDbObjectId otherLine = other->getOdDbObjectId(lineId.getHandle());
+        ASSERT_FALSE(otherLine.isNull());
+        EXPECT_EQ(OdDbEntity::cast(otherLine.safeOpenObject())->trueColor(), 0xC2FF8000u);
+    }
 
     // The state before, as undo keeps it, comes back whole.
     const OdDbMemoryDxfFilerPtr snapshot = OdDbMemoryDxfFiler::createNew(drawing);
@@ -198,7 +209,8 @@ TEST_F(AnnotationKindsTest, TrueColoursAreKeptUntilAColourIsSet) {
     OdDbLayerTableRecord::cast(layerId.safeOpenObject(OdDb::kForWrite))->setColorIndex(5);
     const std::string recoloured = write(drawing, OdDb::kDxf);
     EXPECT_EQ(groupsOf(recoloured, lineId).find("420\n"), std::string::npos) << groupsOf(recoloured, lineId);
-    EXPECT_EQ(groupsOf(recoloured, solidId).find("420\n"), std::string::npos) << groupsOf(recoloured, solidId);
+    EXPECT_EQ(groupsOf(recoloured, solidId).find("420\n"), std::string::npos)
+        << groupsOf(recoloured, solidId);
     EXPECT_EQ(recoloured.find("420\n13107400\n"), std::string::npos);
     {
         OdDbEntityPtr line = OdDbEntity::cast(lineId.safeOpenObject(OdDb::kForWrite));
