@@ -1,6 +1,7 @@
 #include "OdDbProxyEntity.h"
 
 #include "OdDbDatabase.h"
+#include "OdDbSymbolTable.h"
 
 #include <algorithm>
 #include <iterator>
@@ -144,6 +145,21 @@ bool OdDbProxyEntity::holdsDefault(int code) const {
     }
 }
 
+void OdDbProxyEntity::takeDefaults() {
+    setColorIndex(kOdColorByLayer);
+    setLinetypeScale(1.0);
+    setLineWeight(OdDb::kLnWtByLayer);
+    if (OdDbDatabase* db = database()) {
+        setLinetype(db->getLinetypeByLayerId());
+        const OdDbObjectPtr layers = db->getLayerTableId().openObject();
+        if (const OdDbSymbolTable* table = OdDbSymbolTable::cast(layers.get())) {
+            const OdDbObjectId zero = table->getAt(OdString("0"));
+            if (!zero.isNull())
+                setLayer(zero);
+        }
+    }
+}
+
 bool OdDbProxyEntity::writeOwnGroup(OdDbDxfFiler* out, int code) const {
     switch (code) {
     case 8:
@@ -178,6 +194,9 @@ OdResult OdDbProxyEntity::dxfInFields(OdDbDxfFiler* filer) {
     std::set<int> had;
     for (OdResBufPtr rb = m_data; rb; rb = rb->next())
         had.insert(rb->restype());
+    // The state kept before a change (undo) lacks the properties that held their defaults then.
+    if (filer->filerType() == OdDbDwgFiler::kUndoFiler)
+        takeDefaults();
     // The true colour of the common part, read after its colour index whatever their order.
     bool common = false;
     OdUInt32 trueColorRead = 0;
