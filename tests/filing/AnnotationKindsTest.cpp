@@ -199,6 +199,9 @@ TEST_F(AnnotationKindsTest, TrueColoursAreKeptUntilAColourIsSet) {
         const OdDbObjectId otherLine = other->getOdDbObjectId(lineId.getHandle());
         ASSERT_FALSE(otherLine.isNull());
         EXPECT_EQ(OdDbEntity::cast(otherLine.safeOpenObject())->trueColor(), 0xC2FF8000u);
+        const OdDbObjectId otherLayer = other->getOdDbObjectId(layerId.getHandle());
+        ASSERT_FALSE(otherLayer.isNull());
+        EXPECT_EQ(OdDbLayerTableRecord::cast(otherLayer.safeOpenObject())->trueColor(), 0xC2C800C8u);
     }
 
     // The state before, as undo keeps it, comes back whole.
