@@ -169,9 +169,13 @@ OdDbDatabasePtr CFxDrawingReader::ReadFile(OdStreamBuf* stream, bool allowCPConv
     }
     m_env.StopProgressMeter();
 
-    if (!m_env.TryRecovery()) {
+    // A read that failed in no classified way is offered for recovery, with what the read found;
+    // it is said to have failed only once the open gives up, not while it still asks.
+    if (needsRecovery && !m_env.TryRecovery()) {
+        m_env.PrintLine(CFxString(FxOpenFailureText(m_fileName, reason.toQString())));
         needsRecovery = false;
     } else if (needsRecovery) {
+        m_env.PrintLine(CFxString(FxRecoveryNeededText(m_fileName, reason.toQString())));
         const int answer = m_env.MessageBox(Tr("Drawing file requires recovery.\nDo you want to proceed?"),
                                             Tr("Open Drawing"), kIconWarning | kYesNo);
         if (answer == kAnswerYes)
@@ -353,9 +357,8 @@ bool CFxDrawingReader::ReportReadError(const OdError& error, CFxString& reason) 
         reason = CFxString(error.description());
         return false;
     default:
-        // Said before the offer to recover it, which the failure explains.
+        // Said with the offer to recover it (see ReadFile).
         reason = CFxString(error.description());
-        m_env.PrintLine(CFxString(FxOpenFailureText(m_fileName, reason.toQString())));
         return true;
     }
 }

@@ -109,9 +109,18 @@ std::vector<CFxPropertyDescription> CommonProperties() {
     rows.emplace_back(
         Tr("Color"), general, CFxPropertyType(CFxVariant::kColor, CFxPropertyType::kColorGUID),
         [](const OdDbObject* o, int) {
-            return CFxVariant::FromColor(static_cast<const OdDbEntity*>(o)->colorIndex());
+            const OdDbEntity* entity = static_cast<const OdDbEntity*>(o);
+            return entity->trueColor() ? CFxVariant::FromTrueColor(entity->trueColor())
+                                       : CFxVariant::FromColor(entity->colorIndex());
         },
         [](OdDbObject* o, const CFxVariant& v, int) {
+            if (v.IsTrueColor()) {
+                const unsigned rgb = v.GetTrueColor();
+                OdCmColor color;
+                color.setRGB(std::uint8_t(rgb >> 16), std::uint8_t(rgb >> 8), std::uint8_t(rgb));
+                static_cast<OdDbEntity*>(o)->setColor(color);
+                return true;
+            }
             const int index = v.GetInteger();
             if ((v.GetType() != CFxVariant::kColor && v.GetType() != CFxVariant::kInteger) || index < 0 ||
                 index > 256)
@@ -614,6 +623,8 @@ const KindName kKindNames[] = {
     {&OdDbKeptLeader::desc, "Leader"},
     {&OdDbKeptMline::desc, "Multiline"},
     {&OdDbKeptWipeout::desc, "Wipeout"},
+    {&OdDbKeptMLeader::desc, "Multileader"},
+    {&OdDbKeptTable::desc, "Table"},
 };
 
 // An entity class without properties of its own shows those every entity has, under the name

@@ -29,6 +29,12 @@ CFxVariant CFxVariant::FromColor(int colorIndex) {
     return v;
 }
 
+CFxVariant CFxVariant::FromTrueColor(unsigned rgb) {
+    CFxVariant v = FromColor(static_cast<int>(rgb & 0xFFFFFF));
+    v.m_trueColor = true;
+    return v;
+}
+
 CFxVariant CFxVariant::FromCollection(const CFxVariantCollection& collection) {
     CFxVariant v;
     v.m_type = kCollection;
@@ -47,8 +53,14 @@ CFxString CFxVariant::GetString() const {
     }
     case kString:
         return m_string;
-    case kInteger:
     case kColor:
+        if (m_trueColor)
+            return CFxString(QStringLiteral("%1,%2,%3")
+                                 .arg((m_integer >> 16) & 0xFF)
+                                 .arg((m_integer >> 8) & 0xFF)
+                                 .arg(m_integer & 0xFF));
+        return CFxString(QString::number(m_integer));
+    case kInteger:
         return CFxString(QString::number(m_integer));
     case kCollection: {
         const int current = m_collection->GetCurrentIndex();
@@ -69,7 +81,7 @@ bool CFxVariant::operator==(const CFxVariant& other) const {
         return m_string == other.m_string;
     case kInteger:
     case kColor:
-        return m_integer == other.m_integer;
+        return m_integer == other.m_integer && m_trueColor == other.m_trueColor;
     case kCollection: {
         const CFxVariantCollection& a = *m_collection;
         const CFxVariantCollection& b = *other.m_collection;

@@ -1,6 +1,7 @@
 #pragma once
 // A typed value of an object property as the properties palette shows and edits it: empty, a
-// real, a text, an integer, a colour index or a choice out of a list with the current one marked.
+// real, a text, an integer, a colour (an index or a true colour) or a choice out of a list with the
+// current one marked.
 
 #include "CFxString.h"
 
@@ -18,11 +19,16 @@ public:
     static CFxVariant FromString(const CFxString& value);
     static CFxVariant FromInteger(int value);
     static CFxVariant FromColor(int colorIndex);
+    // A colour of red, green and blue (0xRRGGBB), written "255,128,0".
+    static CFxVariant FromTrueColor(unsigned rgb);
     static CFxVariant FromCollection(const CFxVariantCollection& collection);
 
     int GetType() const { return m_type; }
     double GetReal() const { return m_real; }
     int GetInteger() const { return m_integer; }
+    bool IsTrueColor() const { return m_type == kColor && m_trueColor; }
+    // The red, green and blue of a true colour as 0xRRGGBB.
+    unsigned GetTrueColor() const { return static_cast<unsigned>(m_integer) & 0xFFFFFF; }
     // The value as the palette writes it: reals with up to 4 decimals, a choice as its current
     // element's text, empty as "".
     CFxString GetString() const;
@@ -36,6 +42,7 @@ private:
     Type m_type = kEmpty;
     double m_real = 0.0;
     int m_integer = 0;
+    bool m_trueColor = false;
     CFxString m_string;
     std::shared_ptr<const CFxVariantCollection> m_collection;
 };

@@ -37,6 +37,12 @@ QString Take(QString& kept) {
     return text;
 }
 
+// The reason as it reads after a colon, or words saying that the file could not be read.
+QString ReasonAfterColon(const QString& reason) {
+    const QString why = FxAsClause(reason);
+    return why.isEmpty() ? Tr("the file could not be read") : why;
+}
+
 } // namespace
 
 // The reasons a person meets most in words of their own; the system's for the rest.
@@ -59,11 +65,13 @@ QString FxFileErrorReason(int error, bool reading) {
 }
 
 QString FxOpenFailureText(const QString& fileName, const QString& reason) {
-    // A reason that starts a sentence of its own ("File not found") reads on after the colon.
-    QString why = FxAsClause(reason);
-    if (why.isEmpty())
-        why = Tr("the file could not be read");
-    return Tr("Unable to open file %1: %2.").arg(QDir::toNativeSeparators(fileName), why);
+    return Tr("Unable to open file %1: %2.")
+        .arg(QDir::toNativeSeparators(fileName), ReasonAfterColon(reason));
+}
+
+QString FxRecoveryNeededText(const QString& fileName, const QString& reason) {
+    return Tr("Drawing file %1 requires recovery: %2.")
+        .arg(QDir::toNativeSeparators(fileName), ReasonAfterColon(reason));
 }
 
 QString FxFileOpenReason(const QString& fileName) {

@@ -9,6 +9,10 @@
 // that ends the reason is not doubled.
 QString FxOpenFailureText(const QString& fileName, const QString& reason);
 
+// "Drawing file <file> requires recovery: <reason>.", said while the open offers to recover the
+// file, in the same words as the failure.
+QString FxRecoveryNeededText(const QString& fileName, const QString& reason);
+
 // Why the file cannot be opened for reading, as the system words it ("No such file or
 // directory", "Permission denied"); "it is a folder" or "it is not a regular file" for what no
 // drawing can be; empty when it can be opened.

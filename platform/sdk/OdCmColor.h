@@ -61,3 +61,9 @@ private:
 
     std::uint32_t m_packed = Packed(kByLayer, kACIbyLayer);
 };
+
+// The packed form of the true colour a drawing file's group 420 gives (0xRRGGBB; higher bits
+// ignored).
+inline std::uint32_t odCmTrueColor(std::int32_t group420) {
+    return (std::uint32_t(OdCmColor::kByColor) << 24) | (std::uint32_t(group420) & 0xFFFFFF);
+}

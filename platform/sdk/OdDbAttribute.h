@@ -48,6 +48,9 @@ class OdDbAttributeDefinition : public OdDbText {
 
 protected:
     OdDbAttributeDefinition() = default;
+    // A definition shows its tag where it lies outside a block (block references draw their
+    // attributes in its place).
+    OdString shownString() const override { return tag(); }
 
 private:
     OdString m_prompt;

@@ -17,6 +17,10 @@ ODRX_BUILTIN_NO_CONS_DEFINE_MEMBERS(OdDbEntity, OdDbObject)
 void OdDbEntity::dxfOutFields(OdDbDxfFiler* filer) const {
     OdDbObject::dxfOutFields(filer);
     filer->wrSubclassMarker(ODDB_MARKER("AcDbEntity"));
+    ODDB_ENTITY_LAYER_FIELD(ODDB_FIELD_OUT)
+    filer->wrInt16(62, m_colorIndex);
+    if (m_trueColor != 0)
+        filer->wrInt32(420, OdInt32(m_trueColor & 0xFFFFFF));
     ODDB_ENTITY_FIELDS(ODDB_FIELD_OUT)
     if (m_visibility == OdDb::kInvisible)
         filer->wrInt16(60, OdInt16(OdDb::kInvisible));
@@ -27,11 +31,20 @@ OdResult OdDbEntity::dxfInFields(OdDbDxfFiler* filer) {
     if (res != eOk)
         return res;
     filer->atSubclassData(ODDB_MARKER("AcDbEntity"));
-    // Read back into a kept object (undo), a missing group 60 makes it visible again.
+    // Read back into a kept object (undo), a missing group 60 makes it visible again, and a
+    // missing group 420 takes the true colour away.
     m_visibility = OdDb::kVisible;
+    m_trueColor = 0;
     while (!filer->atEndOfObject()) {
         switch (filer->nextItem()) {
+            ODDB_ENTITY_LAYER_FIELD(ODDB_FIELD_IN)
             ODDB_ENTITY_FIELDS(ODDB_FIELD_IN)
+        case 62:
+            m_colorIndex = filer->rdInt16();
+            break;
+        case 420:
+            m_trueColor = odCmTrueColor(filer->rdInt32());
+            break;
         case 60:
             m_visibility = filer->rdInt16() == OdDb::kInvisible ? OdDb::kInvisible : OdDb::kVisible;
             break;
@@ -59,6 +72,22 @@ OdDbObjectId recordId(OdDbDatabase* db, const OdDbObjectId& tableId, const OdStr
 }
 } // namespace
 
+OdCmColor OdDbEntity::color() const {
+    assertReadEnabled();
+    OdCmColor color;
+    if (m_trueColor != 0)
+        color.setColor(m_trueColor);
+    else
+        color.setColorIndex(m_colorIndex);
+    return color;
+}
+
+void OdDbEntity::setColor(const OdCmColor& color) {
+    assertWriteEnabled();
+    m_colorIndex = static_cast<OdInt16>(color.colorIndex());
+    m_trueColor = color.isByColor() ? color.color() : 0;
+}
+
 OdString OdDbEntity::layer() const {
     return recordName(layerId());
 }
@@ -84,6 +113,7 @@ void OdDbEntity::setDatabaseDefaults(OdDbDatabase* db) {
     m_layerId = db->getCLAYER();
     m_linetypeId = db->getCELTYPE();
     m_colorIndex = kOdColorByLayer;
+    m_trueColor = 0;
     m_linetypeScale = db->getCELTSCALE();
     m_lineWeight = OdDb::kLnWtByLayer;
 }
@@ -93,6 +123,7 @@ void OdDbEntity::setPropertiesFrom(const OdDbEntity* other) {
     assertWriteEnabled();
     m_layerId = other->m_layerId;
     m_colorIndex = other->m_colorIndex;
+    m_trueColor = other->m_trueColor;
     m_linetypeId = other->m_linetypeId;
     m_linetypeScale = other->m_linetypeScale;
     m_lineWeight = other->m_lineWeight;
@@ -380,6 +411,7 @@ OdUInt32 OdDbEntity::setAttributes(OdGiDrawableTraits* traits) const {
     assertReadEnabled();
     if (traits) {
         traits->setColor(static_cast<OdUInt16>(m_colorIndex));
+        traits->setTrueColor(m_trueColor);
         traits->setLayer(m_layerId);
         traits->setLineType(m_linetypeId);
     }

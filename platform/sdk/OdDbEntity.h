@@ -2,6 +2,7 @@
 // Base of the objects a block holds: layer, colour index, line type, line weight, visibility and
 // hyperlink. The owner of an entity is its block table record.
 
+#include "OdCmColor.h"
 #include "OdDbFieldIo.h"
 #include "OdDbObject.h"
 #include "OdDbSubentId.h"
@@ -39,9 +40,10 @@ enum Intersect { kOnBothOperands = 0, kExtendThis = 1, kExtendArg = 2, kExtendBo
 // Colour indices with a meaning of their own.
 enum { kOdColorByBlock = 0, kOdColorByLayer = 256 };
 
+// The colour (groups 62 and 420) is filed between the layer and the line type, by hand: setting
+// its index drops a true colour.
+#define ODDB_ENTITY_LAYER_FIELD(X) X(OdDbObjectId, layerId, setLayer, 8, OdDbObjectId())
 #define ODDB_ENTITY_FIELDS(X)                                                                                \
-    X(OdDbObjectId, layerId, setLayer, 8, OdDbObjectId())                                                    \
-    X(OdInt16, colorIndex, setColorIndex, 62, kOdColorByLayer)                                               \
     X(OdDbObjectId, linetypeId, setLinetype, 6, OdDbObjectId())                                              \
     X(double, linetypeScale, setLinetypeScale, 48, 1.0)                                                      \
     X(OdDb::LineWeight, lineWeight, setLineWeight, 370, OdDb::kLnWtByLayer)
@@ -56,6 +58,28 @@ enum { kOdColorByBlock = 0, kOdColorByLayer = 256 };
 class OdDbEntity : public OdDbObject {
     ODRX_DECLARE_MEMBERS(OdDbEntity);
     ODDB_DECLARE_FIELDS(ODDB_ENTITY_FIELDS)
+    ODDB_ENTITY_LAYER_FIELD(ODDB_FIELD_ACCESSORS)
+
+    // The colour index: 0 by block, 256 by layer, 1 to 255 an index colour; for an entity with
+    // a true colour, the index readers without true colours show. Setting it drops a true colour.
+    OdInt16 colorIndex() const {
+        assertReadEnabled();
+        return m_colorIndex;
+    }
+    void setColorIndex(OdInt16 index) {
+        assertWriteEnabled();
+        m_colorIndex = index;
+        m_trueColor = 0;
+    }
+    // The colour as given: a true colour (group 420), which is drawn in place of the index, or
+    // the index colour. Setting a true colour keeps its nearest index as the colour index.
+    OdCmColor color() const;
+    void setColor(const OdCmColor& color);
+    // The true colour in OdCmColor's packed form; 0 for an entity without one.
+    OdUInt32 trueColor() const {
+        assertReadEnabled();
+        return m_trueColor;
+    }
 
     // A hidden entity is kept, filed and undone like any other, and draws nothing where the
     // drawing is shown or picked; its extents still count. Group 60 is filed only for a hidden
@@ -138,11 +162,21 @@ class OdDbEntity : public OdDbObject {
 
 protected:
     OdDbEntity() = default;
+    // The true colour a file gives beside the colour index, which stays as the file gave it.
+    void readTrueColor(OdUInt32 packed) {
+        assertWriteEnabled();
+        m_trueColor = packed;
+    }
     // The entity's own explode, without overrules.
     virtual OdResult subExplode(OdRxObjectPtrArray& entitySet) const;
     friend class OdDbTransformOverrule;
 
 private:
+    // In this order beside the field list's members, so that an entity takes no more room than it
+    // did without a true colour: a drawing holds millions.
+    OdUInt32 m_trueColor = 0;
+    ODDB_ENTITY_LAYER_FIELD(ODDB_FIELD_MEMBER)
+    OdInt16 m_colorIndex = kOdColorByLayer;
     OdDb::Visibility m_visibility = OdDb::kVisible;
 
 protected:

@@ -1,5 +1,6 @@
 #include "OdDbEntityShapes.h"
 
+#include "OdDbBlockReference.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbDatabase.h"
 #include "OdDbLayerTableRecord.h"
@@ -341,6 +342,37 @@ OdDbDimensionLook OdDbDimensionLook::of(const OdDbDatabase* db, const OdDbObject
 OdDbDimensionLook OdDbDimensionLook::of(const OdDbDatabase* db, const OdString& styleName) {
     OdDbSymbolTablePtr table = db ? OdDbSymbolTable::cast(db->getDimStyleTableId().openObject()) : nullptr;
     return of(db, table && !styleName.isEmpty() ? table->getAt(styleName) : OdDbObjectId());
+}
+
+bool odDbDrawBlockThrough(OdGiWorldDraw* wd, const OdDbObjectId& blockId, const OdGeMatrix3d& xform) {
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockId.openObject());
+    if (!block || isSpaceBlock(*block))
+        return false;
+    // A reference made for the draw: its block, none of its own attributes.
+    OdDbBlockReferencePtr reference = OdDbBlockReference::createObject();
+    reference->setBlockTableRecord(blockId);
+    wd->geometry().pushModelTransform(xform);
+    reference->worldDraw(wd);
+    wd->geometry().popModelTransform();
+    return true;
+}
+
+OdDbColorScope::OdDbColorScope(OdGiWorldDraw* wd, OdUInt32 packed)
+    : m_wd(wd), m_color(wd->subEntityTraits().color()), m_trueColor(wd->subEntityTraits().trueColor()) {
+    OdCmColor color;
+    color.setColor(packed);
+    OdGiSubEntityTraits& traits = wd->subEntityTraits();
+    if (color.isByLayer() || color.isByACI())
+        traits.setColor(static_cast<OdUInt16>(color.colorIndex()));
+    else if (color.isByColor()) {
+        traits.setColor(static_cast<OdUInt16>(color.colorIndex()));
+        traits.setTrueColor(color.color());
+    }
+}
+
+OdDbColorScope::~OdDbColorScope() {
+    m_wd->subEntityTraits().setColor(m_color);
+    m_wd->subEntityTraits().setTrueColor(m_trueColor);
 }
 
 bool odDbDrawDimensionBlock(OdGiWorldDraw* wd, const OdDbObjectId& blockId) {

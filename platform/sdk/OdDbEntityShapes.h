@@ -4,6 +4,7 @@
 // its definition points.
 
 #include "OdDbObjectId.h"
+#include "OdGeMatrix3d.h"
 #include "OdGeCurveSegment.h"
 #include "OdGePoint3d.h"
 #include "OdGeVector3d.h"
@@ -29,6 +30,27 @@ void odDbDrawPointMark(OdGiWorldDraw* wd, const OdDbDatabase* db, const OdGePoin
 void odDbDrawWideSegments(OdGiWorldDraw* wd, const OdGeCurveSegments& segments,
                           const std::vector<std::pair<double, double>>& widths, const OdGeVector3d& normal,
                           bool closed);
+
+// Draws a block through a transform from its coordinates, as a reference to it draws it (a view
+// keeps it by reference and draws it within its budget); false where the block is missing or is
+// the block of a space or a layout, which shows a whole drawing and is not drawn.
+bool odDbDrawBlockThrough(OdGiWorldDraw* wd, const OdDbObjectId& block, const OdGeMatrix3d& xform);
+
+// Draws what follows in a colour given in OdCmColor's packed form: an index, a true colour, by
+// layer; by block (and any other) keeps the colour of what is drawn. The colour before comes back
+// at the end of the scope.
+class OdDbColorScope {
+public:
+    OdDbColorScope(OdGiWorldDraw* wd, OdUInt32 packed);
+    ~OdDbColorScope();
+    OdDbColorScope(const OdDbColorScope&) = delete;
+    OdDbColorScope& operator=(const OdDbColorScope&) = delete;
+
+private:
+    OdGiWorldDraw* m_wd;
+    OdUInt16 m_color;
+    OdUInt32 m_trueColor;
+};
 
 // A closed, filled arrowhead whose tip lies at `tip`, pointing along `direction`, `size` long.
 void odDbDrawArrowhead(OdGiWorldDraw* wd, const OdGePoint3d& tip, const OdGeVector3d& direction,

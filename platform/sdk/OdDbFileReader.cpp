@@ -429,7 +429,7 @@ private:
                     haveGroup = whole ? nextGroup(g) : skimGroup(g);
                 }
                 if (section == kHeader)
-                    haveGroup = scanHeader(g, offset);
+                    haveGroup = scanWholeHeader(g, offset, section);
                 else if (section == kNone)
                     haveGroup = skipSection(sectionName, g, offset);
                 continue;
@@ -560,6 +560,23 @@ private:
             if (g.code == 0)
                 return true;
         }
+    }
+
+    // The header's variables up to its end. Some older writers end the header right after
+    // $HANDSEED and go on with more variables after the ENDSEC: those are the header's too. The
+    // section ends (kNone) when an ENDSEC is followed by anything else, which g then holds.
+    bool scanWholeHeader(OdDbDxfGroup& g, size_t& offset, Section& section) {
+        bool haveGroup = scanHeader(g, offset);
+        while (haveGroup && g.code == 0 && g.text == ODDB_TEXT("ENDSEC")) {
+            offset = m_reader->tell();
+            haveGroup = nextGroup(g);
+            if (!haveGroup || g.code != 9) {
+                section = kNone;
+                break;
+            }
+            haveGroup = scanHeader(g, offset);
+        }
+        return haveGroup;
     }
 
     bool scanHeader(OdDbDxfGroup& g, size_t& offset) {

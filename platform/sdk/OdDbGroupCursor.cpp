@@ -51,6 +51,10 @@ OdString OdDbGroupCursor::string() const {
     return m_rb && m_rb->kind() == OdResBuf::kString ? m_rb->getString() : OdString();
 }
 
+OdDbObjectId OdDbGroupCursor::objectId() const {
+    return m_rb && m_rb->kind() == OdResBuf::kObjectId ? m_rb->getObjectId() : OdDbObjectId();
+}
+
 bool OdDbGroupCursor::seek(int code) {
     while (m_rb && m_rb->restype() != code)
         next();

@@ -29,6 +29,8 @@ public:
     int integer() const;
     OdGePoint3d point() const;
     OdString string() const;
+    // The object a reference group (codes 330 to 369) names; null for a group of another kind.
+    OdDbObjectId objectId() const;
 
     // Moves to the first group with the code from the current one on; false at the end.
     bool seek(int code);

@@ -22,11 +22,26 @@ const int kChordsPerTurn = 96;
 // no more paths are read, and the hatch says it is drawn in a simpler form.
 const size_t kMaxBoundaryPoints = size_t(1) << 22;
 
-// Chords for an arc of that sweep in a loop of that many points so far.
-// `before` counts the points of the boundary made so far.
-int chordsFor(double sweep, size_t before) {
-    if (before > kMaxBoundaryPoints)
+// How finely curved edges are cut: within a distance of their curve where a view asks for it
+// (tolerance above 0), else into a fixed number of chords. `before` counts the points of the
+// boundary made so far; `curved` notes that some edge was cut.
+struct Flattening {
+    double tolerance = 0.0;
+    size_t before = 0;
+    bool curved = false;
+};
+
+// Chords for an arc of that sweep and (largest) radius.
+int chordsFor(double sweep, double radius, Flattening& flat) {
+    flat.curved = true;
+    if (flat.before > kMaxBoundaryPoints)
         return 2;
+    if (flat.tolerance > 0.0 && radius > 0.0 && std::isfinite(radius)) {
+        // A chord strays radius (1 - cos(step / 2)) from its arc.
+        const double step = 2.0 * std::acos(std::max(-1.0, 1.0 - flat.tolerance / radius));
+        const double chords = std::ceil(std::fabs(sweep) / std::max(step, 1e-9));
+        return int(std::clamp(chords, 2.0, double(OdGeSamplingBudget::kMaxPoints)));
+    }
     return std::max(2, int(std::ceil(std::fabs(sweep) / (2 * kPi) * kChordsPerTurn)));
 }
 // Boundary flags of a path.
@@ -38,21 +53,22 @@ int bounded(int count) {
     return std::clamp(count, 0, kMaxCount);
 }
 
-OdGePoint2d flat(const OdGePoint3d& p) {
+OdGePoint2d flat2d(const OdGePoint3d& p) {
     return OdGePoint2d(p.x, p.y);
 }
 
 // Points of an elliptic arc (a circle where the axes are equal) from one angle to the other,
 // counter-clockwise or clockwise; the end comes last.
-void addArc(std::vector<OdGePoint2d>& loop, size_t before, const OdGePoint2d& center, const OdGeVector2d& major,
-            const OdGeVector2d& minor, double start, double end, bool ccw) {
+void addArc(std::vector<OdGePoint2d>& loop, Flattening flat, const OdGePoint2d& center,
+            const OdGeVector2d& major, const OdGeVector2d& minor, double start, double end, bool ccw) {
     double sweep = ccw ? end - start : start - end;
     sweep = std::fmod(sweep, 2 * kPi);
     if (sweep <= 1e-12)
         sweep += 2 * kPi;
     if (!ccw)
         sweep = -sweep;
-    const int chords = chordsFor(sweep, before + loop.size());
+    flat.before += loop.size();
+    const int chords = chordsFor(sweep, std::max(major.length(), minor.length()), flat);
     for (int i = 0; i <= chords; ++i) {
         const double a = start + sweep * i / chords;
         loop.push_back(center + major * std::cos(a) + minor * std::sin(a));
@@ -61,7 +77,8 @@ void addArc(std::vector<OdGePoint2d>& loop, size_t before, const OdGePoint2d& ce
 
 // The arc a polyline's bulge puts between two vertices (the tangent of a quarter of its angle,
 // positive counter-clockwise); its end point excluded.
-void addBulge(std::vector<OdGePoint2d>& loop, const OdGePoint2d& a, const OdGePoint2d& b, double bulge) {
+void addBulge(std::vector<OdGePoint2d>& loop, const OdGePoint2d& a, const OdGePoint2d& b, double bulge,
+              Flattening& flat) {
     loop.push_back(a);
     const double chord = a.distanceTo(b);
     if (std::fabs(bulge) < 1e-9 || !(chord > 0.0) || !std::isfinite(bulge))
@@ -75,29 +92,51 @@ void addBulge(std::vector<OdGePoint2d>& loop, const OdGePoint2d& a, const OdGePo
     const OdGePoint2d middle = a + (b - a) * 0.5;
     const OdGePoint2d center = middle + left * (bulge > 0 ? toCenter : -toCenter);
     const double start = std::atan2(a.y - center.y, a.x - center.x);
-    const int chords = chordsFor(angle, loop.size());
+    flat.before = loop.size();
+    const int chords = chordsFor(angle, radius, flat);
     for (int i = 1; i < chords; ++i) {
         const double t = start + angle * i / chords;
         loop.push_back(OdGePoint2d(center.x + radius * std::cos(t), center.y + radius * std::sin(t)));
     }
 }
 
-void readPolylinePath(OdDbGroupCursor& in, std::vector<OdGePoint2d>& loop) {
+void readPolylinePath(OdDbGroupCursor& in, std::vector<OdGePoint2d>& loop, Flattening& flat) {
     const bool hasBulge = in.takeInteger(72, 0) != 0;
     in.takeInteger(73, 1);
     const int count = bounded(in.takeInteger(93, 0));
     std::vector<std::pair<OdGePoint2d, double>> vertices;
     for (int i = 0; i < count && in.code() == 10; ++i) {
-        const OdGePoint2d p = flat(in.point());
+        const OdGePoint2d p = flat2d(in.point());
         in.next();
         const double bulge = hasBulge ? in.takeReal(42, 0.0) : 0.0;
         vertices.emplace_back(p, bulge);
     }
     for (size_t i = 0; i < vertices.size(); ++i)
-        addBulge(loop, vertices[i].first, vertices[(i + 1) % vertices.size()].first, vertices[i].second);
+        addBulge(loop, vertices[i].first, vertices[(i + 1) % vertices.size()].first, vertices[i].second,
+                 flat);
 }
 
-void readSplineEdge(OdDbGroupCursor& in, std::vector<OdGePoint2d>& loop, bool& simplified) {
+// How many samples each span of a spline needs for its chords to keep within the tolerance: its
+// spans cut into four chords, the chord that strays furthest from the curve tells (a chord's
+// distance falls with the square of the samples).
+int samplesForTolerance(const OdGeNurbCurve3d& curve, const std::vector<double>& spans, double tolerance) {
+    double worst = 0.0;
+    for (size_t k = 0; k + 1 < spans.size(); ++k) {
+        const double t0 = spans[k], dt = (spans[k + 1] - spans[k]) / 4;
+        OdGePoint3d a = curve.evalPoint(t0);
+        for (int i = 1; i <= 4; ++i) {
+            const OdGePoint3d b = curve.evalPoint(t0 + dt * i);
+            const OdGePoint3d middle = curve.evalPoint(t0 + dt * (i - 0.5));
+            worst = std::max(worst, middle.distanceTo(a + (b - a) * 0.5));
+            a = b;
+        }
+    }
+    const double needed = 4.0 * std::sqrt(worst / tolerance);
+    return int(std::clamp(std::ceil(needed), 2.0, 1e6));
+}
+
+void readSplineEdge(OdDbGroupCursor& in, std::vector<OdGePoint2d>& loop, bool& simplified, Flattening& flat) {
+    flat.curved = true;
     const int degree = in.takeInteger(94, 3);
     in.takeInteger(73, 0);
     in.takeInteger(74, 0);
@@ -139,59 +178,82 @@ void readSplineEdge(OdDbGroupCursor& in, std::vector<OdGePoint2d>& loop, bool& s
     }
     const OdGeNurbCurve3d curve(degree, knots, controls, weights);
     if (curve.isValid()) {
-        // Eight samples a control point, as far as the work a curve may cost allows; past it,
-        // the edge is its control polygon.
-        const size_t spans = controls.size() - size_t(degree);
-        const int perSpan = OdGeSamplingBudget::splineSamplesPerSpan(spans, degree, 8);
-        if (perSpan == 0) {
-            simplified = true;
+        // The spans of the curve, each sampled alike: finely enough for the tolerance, or eight
+        // samples a span and sixteen in all, as far as the work a curve may cost allows; past
+        // it, the edge is its control polygon.
+        std::vector<double> spans = {curve.startParam()};
+        for (size_t k = size_t(degree) + 1; k <= controls.size(); ++k)
+            if (knots[k] > spans.back())
+                spans.push_back(knots[k]);
+        const size_t count = spans.size() - 1;
+        const bool measurable =
+            flat.tolerance > 0.0 && OdGeSamplingBudget::splineSamplesPerSpan(count, degree, 9) > 0;
+        const int wanted = measurable ? samplesForTolerance(curve, spans, flat.tolerance)
+                                      : std::max(8, int((16 + count - 1) / count));
+        const int perSpan = OdGeSamplingBudget::splineSamplesPerSpan(count, degree, wanted);
+        if (perSpan == 0 || flat.before > kMaxBoundaryPoints) {
+            simplified = simplified || perSpan == 0;
             for (const OdGePoint3d& c : controls)
-                loop.push_back(flat(c));
+                loop.push_back(flat2d(c));
             return;
         }
-        const size_t samples = std::max<size_t>(16, spans * size_t(perSpan));
-        for (size_t i = 0; i <= samples; ++i)
-            loop.push_back(flat(curve.evalPoint(curve.startParam() + (curve.endParam() - curve.startParam()) *
-                                                                         double(i) / samples)));
+        for (size_t k = 0; k < count; ++k)
+            for (int i = 0; i < perSpan; ++i)
+                loop.push_back(flat2d(curve.evalPoint(spans[k] + (spans[k + 1] - spans[k]) * i / perSpan)));
+        loop.push_back(flat2d(curve.evalPoint(spans[count])));
         return;
     }
-    const int perSpan = OdGeSamplingBudget::samplesPerSpan(fit.empty() ? 0 : fit.size() - 1);
+    int perSpan = OdGeSamplingBudget::samplesPerSpan(fit.empty() ? 0 : fit.size() - 1);
+    std::vector<OdGePoint3d> points = odGeFitCurvePoints(fit, startTangent, endTangent, perSpan);
+    if (flat.tolerance > 0.0 && points.size() > 2) {
+        // Finer where the chords stray further than the tolerance from the turn of the points.
+        double worst = 0.0;
+        for (size_t i = 1; i + 1 < points.size(); ++i)
+            worst =
+                std::max(worst, points[i].distanceTo(points[i - 1] + (points[i + 1] - points[i - 1]) * 0.5));
+        const int finer = OdGeSamplingBudget::samplesPerSpan(
+            fit.size() - 1, int(std::min(1e6, std::ceil(perSpan * std::sqrt(worst / 4 / flat.tolerance)))));
+        if (finer > perSpan) {
+            perSpan = finer;
+            points = odGeFitCurvePoints(fit, startTangent, endTangent, perSpan);
+        }
+    }
     simplified = simplified || (perSpan == 1 && fit.size() > 2);
-    for (const OdGePoint3d& p : odGeFitCurvePoints(fit, startTangent, endTangent, perSpan))
-        loop.push_back(flat(p));
+    for (const OdGePoint3d& p : points)
+        loop.push_back(flat2d(p));
 }
 
 // The edges of a path, each a run of points in the order the file gives them; `points` counts the
 // points of the hatch's boundary so far, this path's too.
-void readEdgePath(OdDbGroupCursor& in, std::vector<std::vector<OdGePoint2d>>& edges, size_t& points,
+void readEdgePath(OdDbGroupCursor& in, std::vector<std::vector<OdGePoint2d>>& edges, Flattening& flat,
                   bool& simplified) {
     const int count = bounded(in.takeInteger(93, 0));
     for (int e = 0; e < count && in.code() == 72; ++e) {
         if (!edges.empty())
-            points += edges.back().size();
+            flat.before += edges.back().size();
         const int type = in.integer();
         in.next();
         edges.emplace_back();
         std::vector<OdGePoint2d>& loop = edges.back();
         switch (type) {
         case 1: {
-            loop.push_back(flat(in.takePoint(10, OdGePoint3d())));
-            loop.push_back(flat(in.takePoint(11, OdGePoint3d())));
+            loop.push_back(flat2d(in.takePoint(10, OdGePoint3d())));
+            loop.push_back(flat2d(in.takePoint(11, OdGePoint3d())));
             break;
         }
         case 2: {
-            const OdGePoint2d center = flat(in.takePoint(10, OdGePoint3d()));
+            const OdGePoint2d center = flat2d(in.takePoint(10, OdGePoint3d()));
             const double radius = in.takeReal(40, 0.0);
             const double start = in.takeReal(50, 0.0) * kPi / 180.0;
             const double end = in.takeReal(51, 360.0) * kPi / 180.0;
             const bool ccw = in.takeInteger(73, 1) != 0;
             // A clockwise arc's angles are given mirrored.
-            addArc(loop, points, center, OdGeVector2d(radius, 0.0), OdGeVector2d(0.0, radius), ccw ? start : -start,
-                   ccw ? end : -end, ccw);
+            addArc(loop, flat, center, OdGeVector2d(radius, 0.0), OdGeVector2d(0.0, radius),
+                   ccw ? start : -start, ccw ? end : -end, ccw);
             break;
         }
         case 3: {
-            const OdGePoint2d center = flat(in.takePoint(10, OdGePoint3d()));
+            const OdGePoint2d center = flat2d(in.takePoint(10, OdGePoint3d()));
             const OdGePoint3d axis = in.takePoint(11, OdGePoint3d(1.0, 0.0, 0.0));
             const double ratio = in.takeReal(40, 1.0);
             const double start = in.takeReal(50, 0.0) * kPi / 180.0;
@@ -199,11 +261,11 @@ void readEdgePath(OdDbGroupCursor& in, std::vector<std::vector<OdGePoint2d>>& ed
             const bool ccw = in.takeInteger(73, 1) != 0;
             const OdGeVector2d major(axis.x, axis.y);
             const OdGeVector2d minor(-axis.y * ratio, axis.x * ratio);
-            addArc(loop, points, center, major, minor, ccw ? start : -start, ccw ? end : -end, ccw);
+            addArc(loop, flat, center, major, minor, ccw ? start : -start, ccw ? end : -end, ccw);
             break;
         }
         case 4:
-            readSplineEdge(in, loop, simplified);
+            readSplineEdge(in, loop, simplified, flat);
             break;
         default:
             return;
@@ -225,7 +287,7 @@ double extentOf(const std::vector<std::vector<OdGePoint2d>>& edges) {
 
 } // namespace
 
-OdDbHatchFill::OdDbHatchFill(const OdResBuf* groups) {
+OdDbHatchFill::OdDbHatchFill(const OdResBuf* groups, double tolerance) : m_tolerance(tolerance) {
     OdDbGroupCursor in(groups);
     if (!in.seekMarker("AcDbHatch"))
         return;
@@ -253,6 +315,8 @@ OdDbHatchFill::OdDbHatchFill(const OdResBuf* groups) {
 void OdDbHatchFill::readPaths(OdDbGroupCursor& in, int paths) {
     std::vector<std::pair<int, std::vector<OdGePoint2d>>> read;
     size_t points = 0;
+    Flattening flat;
+    flat.tolerance = m_tolerance;
     for (int i = 0; i < paths && in.code() == 92; ++i) {
         if (points > kMaxBoundaryPoints) {
             // The rest of the paths are skipped up to the island style.
@@ -263,15 +327,16 @@ void OdDbHatchFill::readPaths(OdDbGroupCursor& in, int paths) {
         const int flags = in.integer();
         in.next();
         std::vector<std::vector<OdGePoint2d>> loops(1);
+        flat.before = points;
         if (flags & kPolylinePath) {
-            readPolylinePath(in, loops.front());
+            readPolylinePath(in, loops.front(), flat);
         } else {
             // Edges need not come head to tail: they are joined by their ends.
             std::vector<std::vector<OdGePoint2d>> edges;
-            size_t before = points;
-            readEdgePath(in, edges, before, m_simplified);
+            readEdgePath(in, edges, flat, m_simplified);
             loops = odGeChainEdges(edges, kJoinTolerance * extentOf(edges));
         }
+        m_curved = m_curved || flat.curved;
         // The objects the path was made from, by handle.
         const int sources = bounded(in.takeInteger(97, 0));
         for (int k = 0; k < sources && in.code() == 330; ++k)

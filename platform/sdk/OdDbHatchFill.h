@@ -21,12 +21,17 @@ public:
     // The most pattern pieces one hatch draws; a pattern finer than that draws its boundary.
     static const size_t kMaxPieces = 100000;
 
-    // Reads the groups of a hatch, from its subclass marker on.
-    explicit OdDbHatchFill(const OdResBuf* groups);
+    // Reads the groups of a hatch, from its subclass marker on. Curved edges are cut into chords
+    // within the tolerance of their curves (OdGiWorldDraw::deviation) as far as the budget of a
+    // curve allows, or into a fixed number of chords where it is 0.
+    explicit OdDbHatchFill(const OdResBuf* groups, double tolerance = 0.0);
 
     void draw(OdGiWorldDraw* wd) const;
 
     bool isSolid() const { return m_solid; }
+    // Whether some edge is curved: then its chords depend on the tolerance it was made for.
+    bool isCurved() const { return m_curved; }
+    double tolerance() const { return m_tolerance; }
     // The loops that count for the island style, in the hatch's plane.
     const std::vector<std::vector<OdGePoint2d>>& loops() const { return m_loops; }
     // The pattern's pieces cut to the boundary, in the hatch's plane (a dot has both ends equal);
@@ -56,6 +61,8 @@ private:
     const std::vector<std::pair<OdGePoint2d, OdGePoint2d>>& cutPattern() const;
 
     bool m_solid = false;
+    double m_tolerance = 0.0;
+    bool m_curved = false;
     double m_elevation = 0.0;
     OdGeVector3d m_normal = OdGeVector3d::kZAxis;
     std::vector<std::vector<OdGePoint2d>> m_loops;

@@ -129,6 +129,8 @@ const ClassRow kClasses[] = {
     {"", &OdDbKeptLeader::desc},
     {"", &OdDbKeptMline::desc},
     {"", &OdDbKeptWipeout::desc},
+    {"", &OdDbKeptMLeader::desc},
+    {"", &OdDbKeptTable::desc},
 };
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "OdDbEntityShapes.h"
 #include "OdDbGroupCursor.h"
 #include "OdDbHatchFill.h"
+#include "OdDbMLeaderShape.h"
 #include "OdDbOcs.h"
 #include "OdDbSymbolTable.h"
 #include "OdGeFitCurve.h"
@@ -303,20 +304,97 @@ void drawWipeout(const OdResBuf* groups, OdGiWorldDraw* wd, const OdDbDatabase*,
         return;
     OdGiSubEntityTraits& traits = wd->subEntityTraits();
     const OdUInt16 color = traits.color();
+    const OdUInt32 trueColor = traits.trueColor();
     traits.setColor(OdGiSubEntityTraits::kColorBackground);
     const OdUInt32 count = OdUInt32(corners.size());
     wd->geometry().fill(corners.data(), &count, 1);
     traits.setColor(color);
+    traits.setTrueColor(trueColor);
     corners.push_back(corners.front());
     wd->geometry().polyline(OdUInt32(corners.size()), corners.data());
 }
 
 // A hatch: filled, its pattern cut to its boundary, or its boundary. What it fills is worked out
-// once from its groups and kept until they change.
+// once from its groups and kept until they change: once with curved edges cut into a fixed number
+// of chords (for its extents and picks), and once for the view that shows it, where its curved
+// edges follow their curves within a part of a pixel; that one is made again when the view's
+// scale moves past a power of two.
+struct HatchFills {
+    std::shared_ptr<const OdDbHatchFill> fixed;
+    mutable std::shared_ptr<const OdDbHatchFill> viewed;
+};
+
 void drawHatch(const OdResBuf* groups, OdGiWorldDraw* wd, const OdDbDatabase*, OdDbKeptDrawCache& cache) {
+    if (!cache) {
+        auto fills = std::make_shared<HatchFills>();
+        fills->fixed = std::make_shared<const OdDbHatchFill>(groups);
+        cache = fills;
+    }
+    const HatchFills& fills = *static_cast<const HatchFills*>(cache.get());
+    // Asked only of a curved hatch: a view draws one that asks again at every scale.
+    const double deviation = fills.fixed->isCurved() ? wd->deviation() : 0.0;
+    if (!(deviation > 0.0) || !std::isfinite(deviation)) {
+        fills.fixed->draw(wd);
+        return;
+    }
+    const double tolerance = std::exp2(std::floor(std::log2(deviation)));
+    if (!fills.viewed || fills.viewed->tolerance() != tolerance)
+        fills.viewed = std::make_shared<const OdDbHatchFill>(groups, tolerance);
+    fills.viewed->draw(wd);
+}
+
+// A multileader: its leaders, landings and content as its context data holds them, worked out
+// once from its groups and kept until they change.
+void drawMLeader(const OdResBuf* groups, OdGiWorldDraw* wd, const OdDbDatabase* db,
+                 OdDbKeptDrawCache& cache) {
     if (!cache)
-        cache = std::make_shared<const OdDbHatchFill>(groups);
-    static_cast<const OdDbHatchFill*>(cache.get())->draw(wd);
+        cache = std::make_shared<const OdDbMLeaderShape>(groups);
+    static_cast<const OdDbMLeaderShape*>(cache.get())->draw(wd, const_cast<OdDbDatabase*>(db));
+}
+
+// A table: the anonymous block that shows it (its grid lines and cell texts, named by group 2, or
+// by the block record of group 343), placed as a block reference places its block.
+void drawTable(const OdResBuf* groups, OdGiWorldDraw* wd, const OdDbDatabase* db, OdDbKeptDrawCache&) {
+    OdDbGroupCursor in(groups);
+    in.seekMarker("AcDbBlockReference");
+    OdString name;
+    OdDbObjectId record;
+    OdGePoint3d position;
+    OdGeVector3d scale(1.0, 1.0, 1.0), normal = OdGeVector3d::kZAxis;
+    double rotation = 0.0;
+    bool placement = true; // in the reference's section, before the table's own
+    for (; !in.atEnd(); in.next()) {
+        const int code = in.code();
+        if (code == 100)
+            placement = false;
+        else if (code == 343)
+            record = in.objectId();
+        else if (!placement)
+            continue;
+        else if (code == 2)
+            name = in.string();
+        else if (code == 10)
+            position = in.point();
+        else if (code >= 41 && code <= 43)
+            (code == 41 ? scale.x : code == 42 ? scale.y : scale.z) = in.real();
+        else if (code == 50)
+            rotation = in.real() * 3.14159265358979323846 / 180.0;
+        else if (code == 210)
+            normal = normalOr(in.point());
+    }
+    OdDbObjectId block = record;
+    if (!name.isEmpty() && db)
+        if (OdDbSymbolTablePtr blocks = OdDbSymbolTable::cast(db->getBlockTableId().openObject()))
+            if (const OdDbObjectId named = blocks->getAt(name); !named.isNull())
+                block = named;
+    for (double* s : {&scale.x, &scale.y, &scale.z})
+        if (*s == 0.0)
+            *s = 1.0;
+    const OdGeMatrix3d xform = OdGeMatrix3d::translation(odDbOcsToWcs(position, normal).asVector()) *
+                               OdGeMatrix3d::planeToWorld(normal) *
+                               OdGeMatrix3d::rotation(rotation, OdGeVector3d::kZAxis) *
+                               OdGeMatrix3d::scaling(scale);
+    odDbDrawBlockThrough(wd, block, xform);
 }
 
 } // namespace

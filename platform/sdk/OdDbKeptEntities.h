@@ -19,7 +19,9 @@
     X(OdDbKeptDimension, "DIMENSION", drawDimension)                                                         \
     X(OdDbKeptLeader, "LEADER", drawLeader)                                                                  \
     X(OdDbKeptMline, "MLINE", drawMline)                                                                     \
-    X(OdDbKeptWipeout, "WIPEOUT", drawWipeout)
+    X(OdDbKeptWipeout, "WIPEOUT", drawWipeout)                                                               \
+    X(OdDbKeptMLeader, "MULTILEADER", drawMLeader)                                                           \
+    X(OdDbKeptTable, "ACAD_TABLE", drawTable)
 
 // What a kind's draw function may keep between draws of one entity, made from its groups alone:
 // dropped whenever the groups change.

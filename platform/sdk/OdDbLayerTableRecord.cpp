@@ -1,6 +1,7 @@
 #include "OdDbLayerTableRecord.h"
 #include "OdDbFieldIo.h"
 
+#include "OdCmColor.h"
 #include "OdDbAuditInfo.h"
 #include "OdDbDatabase.h"
 #include "OdDbLinetypeTableRecord.h"
@@ -16,6 +17,8 @@ void OdDbLayerTableRecord::dxfOutFields(OdDbDxfFiler* filer) const {
     filer->wrSubclassMarker(ODDB_MARKER("AcDbLayerTableRecord"));
     filer->wrInt16(70, static_cast<OdInt16>((m_isFrozen ? kFrozen : 0) | (m_isLocked ? kLocked : 0)));
     filer->wrInt16(62, static_cast<OdInt16>(m_isOff ? -m_colorIndex : m_colorIndex));
+    if (m_trueColor != 0)
+        filer->wrInt32(420, OdInt32(m_trueColor & 0xFFFFFF));
     filer->wrObjectId(6, m_linetypeObjectId);
     filer->wrBool(290, m_isPlottable);
     if (!m_description.isEmpty() || filer->includesDefaultValues())
@@ -27,6 +30,7 @@ OdResult OdDbLayerTableRecord::dxfInFields(OdDbDxfFiler* filer) {
     if (res != eOk)
         return res;
     filer->atSubclassData(ODDB_MARKER("AcDbLayerTableRecord"));
+    m_trueColor = 0;
     while (!filer->atEndOfObject()) {
         switch (filer->nextItem()) {
         case 70: {
@@ -41,6 +45,9 @@ OdResult OdDbLayerTableRecord::dxfInFields(OdDbDxfFiler* filer) {
             m_colorIndex = static_cast<OdInt16>(color < 0 ? -color : color);
             break;
         }
+        case 420:
+            m_trueColor = odCmTrueColor(filer->rdInt32());
+            break;
         case 6:
             m_linetypeObjectId = filer->rdObjectId();
             break;

@@ -10,13 +10,29 @@
     X(bool, isOff, setIsOff, 291, false)                                                                     \
     X(bool, isLocked, setIsLocked, 292, false)                                                               \
     X(bool, isPlottable, setIsPlottable, 293, true)                                                          \
-    X(OdInt16, colorIndex, setColorIndex, 62, 7)                                                             \
-    X(OdDbObjectId, linetypeObjectId, setLinetypeObjectId, 6, OdDbObjectId())                              \
+    X(OdDbObjectId, linetypeObjectId, setLinetypeObjectId, 6, OdDbObjectId())                                \
     X(OdString, description, setDescription, 1, OdString())
 
 class OdDbLayerTableRecord : public OdDbSymbolTableRecord {
     ODRX_DECLARE_MEMBERS(OdDbLayerTableRecord);
     ODDB_DECLARE_FIELDS(ODDB_LAYER_FIELDS)
+
+    // The colour index (1 to 255); for a layer with a true colour, the index readers without true
+    // colours show. Setting it drops a true colour.
+    OdInt16 colorIndex() const {
+        assertReadEnabled();
+        return m_colorIndex;
+    }
+    void setColorIndex(OdInt16 index) {
+        assertWriteEnabled();
+        m_colorIndex = index;
+        m_trueColor = 0;
+    }
+    // A true colour (OdCmColor's packed form, group 420) drawn in place of the index; 0 for none.
+    OdUInt32 trueColor() const {
+        assertReadEnabled();
+        return m_trueColor;
+    }
 
     OdString dxfName() const override { return OdString("LAYER"); }
     // A line type id that is no live line type record of the drawing is an error; fixing it
@@ -25,6 +41,10 @@ class OdDbLayerTableRecord : public OdDbSymbolTableRecord {
 
 protected:
     OdDbLayerTableRecord() = default;
+
+private:
+    OdInt16 m_colorIndex = 7;
+    OdUInt32 m_trueColor = 0;
 };
 
 typedef OdSmartPtr<OdDbLayerTableRecord> OdDbLayerTableRecordPtr;

@@ -1,5 +1,6 @@
 #include "OdDbMText.h"
 #include "OdDbFieldIo.h"
+#include "OdDbMTextLayout.h"
 
 #include "OdDbDatabase.h"
 #include "OdDbOcs.h"
@@ -17,8 +18,6 @@ ODDB_DEFINE_MEMBERS(OdDbMText, OdDbEntity)
 namespace {
 // Texts longer than this travel in several groups: 3 for each full chunk, 1 for the rest.
 const int kChunk = 250;
-// Distance of baselines in letter heights at line spacing factor 1.
-const double kLineAdvance = 5.0 / 3.0;
 
 // The groups of the embedded object, up to the end of the entity's section.
 void readEmbedded(OdDbDxfFiler* filer, std::vector<OdResBufPtr>& into) {
@@ -198,62 +197,23 @@ const OdFont* OdDbMText::font() const {
     return OdFontServices::instance().styleFont(database(), m_style);
 }
 
-namespace {
-// The width factor of the style, which paragraphs take as theirs.
-double styleWidthFactor(const OdDbObjectId& style) {
-    OdDbTextStyleTableRecordPtr record = OdDbTextStyleTableRecord::cast(style.openObject());
-    const double factor = record.isNull() ? 1.0 : record->xScale();
-    return factor > 0.0 && std::isfinite(factor) ? factor : 1.0;
+OdDbMTextFrame OdDbMText::frame() const {
+    OdDbMTextFrame frame;
+    frame.location = m_location;
+    frame.normal = m_normal;
+    frame.direction = direction();
+    frame.height = m_height;
+    frame.width = m_width;
+    frame.widthFactor = odDbStyleWidthFactor(m_style);
+    frame.attachment = m_attachment;
+    frame.lineSpacingFactor = m_lineSpacingFactor;
+    frame.font = font();
+    return frame;
 }
-
-// Breaks one paragraph line between words so that no piece is longer than the limit (in units
-// of a letter height and width factor of 1); the spaces at a break go.
-void wrapLine(const OdString& line, const OdFont* font, double limit, std::vector<OdString>& out) {
-    const std::u16string text(line.c_str());
-    std::u16string current;
-    bool hasWord = false;
-    size_t at = 0;
-    while (at < text.size()) {
-        const size_t wordStart = text.find_first_not_of(u' ', at);
-        if (wordStart == std::u16string::npos)
-            break;
-        const size_t wordEnd = std::min(text.find(u' ', wordStart), text.size());
-        const std::u16string spacedWord = text.substr(at, wordEnd - at);
-        if (!hasWord || odFontTextWidth(font, OdString(current + spacedWord)) <= limit) {
-            current += spacedWord;
-        } else {
-            out.emplace_back(current);
-            current = text.substr(wordStart, wordEnd - wordStart);
-        }
-        hasWord = true;
-        at = wordEnd;
-    }
-    out.emplace_back(current);
-}
-} // namespace
 
 std::vector<OdString> OdDbMText::layoutLines() const {
     assertReadEnabled();
-    return layoutLinesOf(m_contents);
-}
-
-std::vector<OdString> OdDbMText::layoutLinesOf(const OdString& contents) const {
-    std::vector<OdString> paragraphs = plainLinesOf(contents);
-    if (!(m_width > 0.0))
-        return paragraphs;
-    const OdFont* textFont = font();
-    const double limit = m_width / (m_height * styleWidthFactor(m_style));
-    std::vector<OdString> lines;
-    for (const OdString& paragraph : paragraphs) {
-        if (odFontTextWidth(textFont, paragraph) <= limit) {
-            lines.push_back(paragraph);
-            continue;
-        }
-        std::vector<OdString> pieces;
-        wrapLine(paragraph, textFont, limit, pieces);
-        lines.insert(lines.end(), pieces.begin(), pieces.end());
-    }
-    return lines;
+    return OdDbMTextLayout(m_contents, frame()).plainLines();
 }
 
 void OdDbMText::dxfOutFields(OdDbDxfFiler* filer) const {
@@ -401,43 +361,21 @@ bool OdDbMText::worldDraw(OdGiWorldDraw* wd) const {
     int count = 0;
     double width = 0.0, gutter = 0.0;
     if (!staticColumns(count, width, gutter)) {
-        drawLines(wd, layoutLines(), OdGeVector3d());
+        OdDbMTextLayout(m_contents, frame()).draw(wd);
         return true;
     }
     const std::u16string text(m_contents.c_str());
+    OdDbMTextFrame columnFrame = frame();
     size_t start = 0;
     for (int column = 0; column < count && start <= text.size(); ++column) {
         size_t end = text.find(u"\\N", start);
         if (end == std::u16string::npos || column == count - 1)
             end = text.size();
-        drawLines(wd, layoutLinesOf(OdString(text.substr(start, end - start))),
-                  direction() * ((width + gutter) * column));
+        columnFrame.location = m_location + direction() * ((width + gutter) * column);
+        OdDbMTextLayout(OdString(text.substr(start, end - start)), columnFrame).draw(wd);
         start = end + 2;
     }
     return true;
-}
-
-void OdDbMText::drawLines(OdGiWorldDraw* wd, const std::vector<OdString>& lines,
-                          const OdGeVector3d& shiftBy) const {
-    const OdFont* textFont = font();
-    const double widthFactor = styleWidthFactor(m_style);
-    wd->subEntityTraits().setTextFont(textFont);
-    OdGeVector3d x = direction(), y = m_normal.crossProduct(x);
-    double advance = m_height * kLineAdvance * m_lineSpacingFactor;
-    double blockHeight = m_height + advance * static_cast<double>(lines.size() - 1);
-    int column = (m_attachment - 1) % 3, row = (m_attachment - 1) / 3;
-    // The baseline of the first line below the attachment point.
-    double top = row == 0 ? 0.0 : (row == 1 ? blockHeight / 2 : blockHeight);
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].isEmpty())
-            continue;
-        double x0, x1, y0, y1;
-        odGiTextBox(lines[i], m_height, widthFactor, 0.0, textFont, x0, x1, y0, y1);
-        double shift = column == 0 ? 0.0 : (column == 1 ? -x1 / 2 : -x1);
-        double baseline = top - m_height - advance * static_cast<double>(i);
-        OdGePoint3d at = m_location + shiftBy + x * shift + y * baseline;
-        wd->geometry().text(at, m_normal, x, m_height, widthFactor, 0.0, lines[i]);
-    }
 }
 
 OdResult OdDbMText::transformBy(const OdGeMatrix3d& xform) {

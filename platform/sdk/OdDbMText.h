@@ -9,6 +9,7 @@
 #include <vector>
 
 class OdFont;
+struct OdDbMTextFrame;
 
 class OdDbMText : public OdDbEntity {
     ODRX_DECLARE_MEMBERS(OdDbMText);
@@ -50,10 +51,13 @@ public:
     void setLineSpacingFactor(double factor);
     // The contents without format codes, one entry per paragraph line.
     std::vector<OdString> plainLines() const;
-    // The lines as drawn: the paragraph lines broken between words where they would run past
-    // the reference width, measured with the font of the style. A word longer than the width
-    // keeps a line of its own; a width of 0 breaks nothing.
+    // The lines as drawn, as plain text: the paragraph lines broken between words where they
+    // would run past the reference width, measured with the font of the style and the heights
+    // the contents set. A word longer than the width keeps a line of its own; a width of 0
+    // breaks nothing.
     std::vector<OdString> layoutLines() const;
+    // Where and how the paragraph is set, for its layout (OdDbMTextLayout).
+    OdDbMTextFrame frame() const;
     // The font of the style; null for the default metrics.
     const OdFont* font() const;
     // Current text style and height of the database besides the entity's defaults.
@@ -96,10 +100,7 @@ private:
     // between them; false for none (or dynamic ones, which flow as one).
     bool staticColumns(int& count, double& width, double& gutter) const;
     void updateEmbedded(double scale);
-    void drawLines(OdGiWorldDraw* worldDraw, const std::vector<OdString>& lines,
-                   const OdGeVector3d& shift) const;
     static std::vector<OdString> plainLinesOf(const OdString& contents);
-    std::vector<OdString> layoutLinesOf(const OdString& contents) const;
 };
 
 typedef OdSmartPtr<OdDbMText> OdDbMTextPtr;

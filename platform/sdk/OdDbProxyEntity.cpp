@@ -1,6 +1,7 @@
 #include "OdDbProxyEntity.h"
 
 #include "OdDbDatabase.h"
+#include "OdDbSymbolTable.h"
 
 #include <algorithm>
 #include <iterator>
@@ -80,7 +81,7 @@ void OdDbProxyEntity::dxfOutFields(OdDbDxfFiler* filer) const {
     // where the kept groups had them. One the groups lack, given a value other than its default
     // since, goes into the common part at its place in the order files give it.
     std::vector<int> missing;
-    for (int code : {8, 6, 62, 370, 48}) {
+    for (int code : {8, 6, 62, 370, 48, 420}) {
         bool kept = false;
         for (OdResBufPtr rb = m_data; rb && !kept; rb = rb->next())
             kept = rb->restype() == code;
@@ -105,9 +106,22 @@ void OdDbProxyEntity::dxfOutFields(OdDbDxfFiler* filer) const {
         if (ends)
             inCommonPart = false;
     };
+    // A true colour is the entity's only in the common part; groups 420 elsewhere are the kind's.
+    bool common = false;
+    const auto before = [&](OdDbDxfFiler* out, const OdResBuf* next) {
+        if (next && next->restype() == 100)
+            common = isEntityMarker(next);
+        putMissing(out, next);
+    };
     odDbWriteGroupChain(
-        filer, m_data, m_is2d, [this](OdDbDxfFiler* out, int code) { return writeOwnGroup(out, code); },
-        putMissing);
+        filer, m_data, m_is2d,
+        [this, &common](OdDbDxfFiler* out, int code) {
+            // The colour a change made no true colour drops the kept one.
+            if (code == 420)
+                return common && (trueColor() == 0 || writeOwnGroup(out, code));
+            return writeOwnGroup(out, code);
+        },
+        before);
 }
 
 bool OdDbProxyEntity::holdsDefault(int code) const {
@@ -124,8 +138,25 @@ bool OdDbProxyEntity::holdsDefault(int code) const {
         return lineWeight() == OdDb::kLnWtByLayer;
     case 48:
         return linetypeScale() == 1.0;
+    case 420:
+        return trueColor() == 0;
     default:
         return true;
+    }
+}
+
+void OdDbProxyEntity::takeDefaults() {
+    setColorIndex(kOdColorByLayer);
+    setLinetypeScale(1.0);
+    setLineWeight(OdDb::kLnWtByLayer);
+    if (OdDbDatabase* db = database()) {
+        setLinetype(db->getLinetypeByLayerId());
+        const OdDbObjectPtr layers = db->getLayerTableId().openObject();
+        if (const OdDbSymbolTable* table = OdDbSymbolTable::cast(layers.get())) {
+            const OdDbObjectId zero = table->getAt(OdString("0"));
+            if (!zero.isNull())
+                setLayer(zero);
+        }
     }
 }
 
@@ -146,6 +177,11 @@ bool OdDbProxyEntity::writeOwnGroup(OdDbDxfFiler* out, int code) const {
     case 370:
         out->wrInt16(370, static_cast<OdInt16>(lineWeight()));
         return true;
+    case 420:
+        if (trueColor() == 0)
+            return false;
+        out->wrInt32(420, OdInt32(trueColor() & 0xFFFFFF));
+        return true;
     default:
         return false;
     }
@@ -158,9 +194,28 @@ OdResult OdDbProxyEntity::dxfInFields(OdDbDxfFiler* filer) {
     std::set<int> had;
     for (OdResBufPtr rb = m_data; rb; rb = rb->next())
         had.insert(rb->restype());
-    m_data = odDbReadGroupChain(filer, m_is2d, [this](OdDbDxfFiler* in, int code) {
+    // The state kept before a change (undo) lacks the properties that held their defaults then.
+    if (filer->filerType() == OdDbDwgFiler::kUndoFiler)
+        takeDefaults();
+    // The true colour of the common part, read after its colour index whatever their order.
+    bool common = false;
+    OdUInt32 trueColorRead = 0;
+    m_data = odDbReadGroupChain(filer, m_is2d, [&](OdDbDxfFiler* in, int code) {
         OdResBufPtr rb;
         switch (code) {
+        case 100: {
+            const OdString marker = in->rdString();
+            common = marker.iCompare(OdString("AcDbEntity")) == 0;
+            rb = OdResBuf::newRb(code, marker);
+            break;
+        }
+        case 420:
+            if (common) {
+                const OdInt32 value = in->rdInt32();
+                trueColorRead = odCmTrueColor(value);
+                rb = OdResBuf::newRb(code, value);
+            }
+            break;
         case 8:
         case 6: {
             OdString name = in->rdString();
@@ -187,6 +242,10 @@ OdResult OdDbProxyEntity::dxfInFields(OdDbDxfFiler* filer) {
         }
         return rb;
     });
+    if (trueColorRead != 0)
+        readTrueColor(trueColorRead);
+    else if (trueColor() != 0)
+        setColorIndex(colorIndex());
     // A fresh entity (read from a file, copied) keeps its groups as they come.
     if (!had.empty() && m_data)
         placeNewEntityGroups(m_data, m_is2d, had);

@@ -13,6 +13,8 @@ class OdDbProxyEntity : public OdDbEntity {
     // Whether the property filed under that code holds its default; writes it.
     bool holdsDefault(int code) const;
     bool writeOwnGroup(OdDbDxfFiler* out, int code) const;
+    // Gives each property that holdsDefault can leave unwritten its default again.
+    void takeDefaults();
 };
 
 typedef OdSmartPtr<OdDbProxyEntity> OdDbProxyEntityPtr;

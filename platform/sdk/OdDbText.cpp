@@ -74,7 +74,7 @@ bool OdDbText::worldDraw(OdGiWorldDraw* wd) const {
     assertReadEnabled();
     wd->subEntityTraits().setTextFont(font());
     wd->geometry().text(m_position, m_normal, baselineDirection(m_rotation, m_normal), m_height,
-                        m_widthFactor, m_oblique, m_textString);
+                        m_widthFactor, m_oblique, shownString());
     return true;
 }
 
@@ -145,7 +145,7 @@ void OdDbText::adjustAlignment(OdDbDatabase* db) {
     if (horizontal == kLeft && vertical == kBaseline)
         return;
     assertWriteEnabled();
-    const double unitLength = textLength(font(db), m_textString);
+    const double unitLength = textLength(font(db), shownString());
     if (!(unitLength > 0.0))
         return;
     if (horizontal == kAligned || horizontal == kFit) {

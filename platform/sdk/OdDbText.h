@@ -63,6 +63,12 @@ protected:
     void dxfOutTextFields(OdDbDxfFiler* filer) const;
     OdResult dxfInTextFields(OdDbDxfFiler* filer);
 
+    // The text drawn and measured: the text string, the tag of an attribute definition.
+    virtual OdString shownString() const {
+        assertReadEnabled();
+        return m_textString;
+    }
+
     OdInt16 m_verticalMode = 0;
 };
 

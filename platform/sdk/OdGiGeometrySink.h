@@ -13,6 +13,8 @@ class OdGiGeometrySink {
 public:
     struct Traits {
         OdUInt16 color = 256;
+        // A true colour (OdCmColor's packed form) in place of the index; 0 for none.
+        OdUInt32 trueColor = 0;
         OdDbStub* layer = nullptr;
         OdDbStub* linetype = nullptr;
         // The font of texts; null for the default metrics.
@@ -55,6 +57,10 @@ public:
     }
     // True once the sink wants no more: what is being drawn stops early.
     virtual bool aborted() const { return false; }
+    // The size of a pixel of the view the sink paints for, in world units; 0 for a sink that
+    // paints for no one view (OdGiWorldDraw::deviation). A sink that answers is asked again
+    // at another scale.
+    virtual double pixelSize() const { return 0.0; }
     // What is being drawn draws a simpler form of itself (OdGiWorldDraw::drewSimplified): an
     // OdGiSimplification.
     virtual void simplified(unsigned what) { (void)what; }

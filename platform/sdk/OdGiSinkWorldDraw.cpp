@@ -115,6 +115,19 @@ void OdGiSinkWorldDraw::text(const OdGePoint3d& position, const OdGeVector3d& no
                  msg, m_traits);
 }
 
+double OdGiSinkWorldDraw::deviation() const {
+    // A quarter of a pixel, in the coordinates the model transforms take to world ones: their
+    // largest scale counts.
+    const double pixel = m_sink->pixelSize();
+    if (!(pixel > 0.0))
+        return 0.0;
+    const OdGeMatrix3d& m = modelToWorld();
+    double scale = 0.0;
+    for (int c = 0; c < 3; ++c)
+        scale = std::max(scale, std::hypot(m(0, c), m(1, c), m(2, c)));
+    return scale > 0.0 && std::isfinite(scale) ? pixel / 4 / scale : 0.0;
+}
+
 void OdGiSinkWorldDraw::pushModelTransform(const OdGeMatrix3d& xfm) {
     m_xforms.push_back(m_xforms.back() * xfm);
 }
@@ -141,8 +154,11 @@ void OdGiSinkWorldDraw::draw(const OdGiDrawable* drawable) {
     size_t xforms = m_xforms.size();
     ++m_depth;
     const OdUInt32 flags = drawable->setAttributes(this);
-    if (m_traits.color == kColorByBlock && m_depth > 1)
+    // A true colour stands in place of the index, whatever the index says.
+    if (m_traits.color == kColorByBlock && !m_traits.trueColor && m_depth > 1) {
         m_traits.color = outer.color;
+        m_traits.trueColor = outer.trueColor;
+    }
     if (m_depth > 1 && outer.layer && m_traits.layer != outer.layer && isLayerZero(m_traits.layer))
         m_traits.layer = outer.layer;
     if (m_drawInvisible || !(flags & OdGiDrawable::kDrawableIsInvisible))

@@ -45,10 +45,16 @@ public:
         return m_sink->reference(block, blockExtents, size, modelToWorld(), m_traits);
     }
     bool regenAbort() const override { return m_sink->aborted(); }
+    double deviation() const override;
     void drewSimplified(OdGiSimplification what) override { m_sink->simplified(what); }
 
-    void setColor(OdUInt16 colorIndex) override { m_traits.color = colorIndex; }
+    void setColor(OdUInt16 colorIndex) override {
+        m_traits.color = colorIndex;
+        m_traits.trueColor = 0;
+    }
     OdUInt16 color() const override { return m_traits.color; }
+    void setTrueColor(OdUInt32 packed) override { m_traits.trueColor = packed; }
+    OdUInt32 trueColor() const override { return m_traits.trueColor; }
     void setLayer(OdDbStub* layerId) override { m_traits.layer = layerId; }
     OdDbStub* layer() const override { return m_traits.layer; }
     void setLineType(OdDbStub* linetypeId) override { m_traits.linetype = linetypeId; }

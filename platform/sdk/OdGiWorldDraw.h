@@ -12,9 +12,11 @@ class OdGiDrawable;
 
 // What a drawable can draw in a simpler form than it is.
 enum OdGiSimplification : unsigned {
-    kOdGiSimplerCurve = 1, // a spline as its control polygon, or straight through its fit points
-    kOdGiSimplerFill = 2,  // a hatch as its boundary, or its boundary read in part
-    kOdGiSimplerGrid = 4,  // a grid of block copies by its first copies and its outline
+    kOdGiSimplerCurve = 1,   // a spline as its control polygon, or straight through its fit points
+    kOdGiSimplerFill = 2,    // a hatch as its boundary, or its boundary read in part
+    kOdGiSimplerGrid = 4,    // a grid of block copies by its first copies and its outline
+    kOdGiSimplerText = 8,    // a paragraph text with its first formats and lines only
+    kOdGiSimplerLeader = 16, // a multileader with its first vertices only
 };
 
 class OdGiSubEntityTraits {
@@ -24,8 +26,13 @@ public:
     static constexpr OdUInt16 kColorBackground = 257;
 
     virtual ~OdGiSubEntityTraits() = default;
+    // The colour index; setting one drops a true colour.
     virtual void setColor(OdUInt16 colorIndex) = 0;
     virtual OdUInt16 color() const = 0;
+    // A true colour (OdCmColor's packed form) drawn in place of the colour index, which stays
+    // for whoever shows index colours only; 0 for none.
+    virtual void setTrueColor(OdUInt32 packed) { (void)packed; }
+    virtual OdUInt32 trueColor() const { return 0; }
     virtual void setLayer(OdDbStub* layerId) = 0;
     virtual OdDbStub* layer() const = 0;
     virtual void setLineType(OdDbStub* linetypeId) = 0;
@@ -84,6 +91,11 @@ public:
     virtual OdGiSubEntityTraits& subEntityTraits() const = 0;
     // True when the caller wants the drawing to stop early.
     virtual bool regenAbort() const { return false; }
+    // How far a chord may stray from the curve it stands for, in the drawable's own coordinates,
+    // for the view that shows the drawing (a part of a pixel); 0 where no one view looks (extents,
+    // picks, a block drawn once for every scale its inserts show it at), and curves then take
+    // a fixed number of chords. A drawable that asks is drawn again when the view's scale changes.
+    virtual double deviation() const { return 0.0; }
     // The drawable drew a simpler form of itself (a curve, a fill or a grid of copies that costs
     // more to draw in full than one entity may), so that the view can say so.
     virtual void drewSimplified(OdGiSimplification what) { (void)what; }

@@ -231,13 +231,14 @@ TEST_F(DrawingReaderTest, DamagedDrawingIsOfferedForRecovery) {
     const QString path = SaveBytes(damaged, "plan.dwg");
     const QString log = Path("plan.adt");
 
-    // No: the read ends with the open failure, naming the file and what the read found.
-    const std::string failure =
-        "Unable to open file " + path.toStdString() + ": section 6 of the drawing is damaged.";
+    // No: the read ends with the open failure. What the read found is said with the question,
+    // and nothing says the open failed while the question is open.
+    const std::string damage =
+        "Drawing file " + path.toStdString() + " requires recovery: section 6 of the drawing is damaged.";
     m_env.answers = {7};
     EXPECT_TRUE(Read(path).isNull());
     ASSERT_EQ(m_env.events.size(), 3u);
-    EXPECT_EQ(m_env.events[0], "line " + failure);
+    EXPECT_EQ(m_env.events[0], "line " + damage);
     EXPECT_EQ(m_env.events[1], question);
     const std::string failed = "box Open Drawing 16: Unable to open file " + path.toStdString() + ": ";
     EXPECT_EQ(m_env.events[2].compare(0, failed.size(), failed), 0) << m_env.events[2];
@@ -290,7 +291,8 @@ TEST_F(DrawingReaderTest, DuplicateLayoutNamesAreOfferedForRecovery) {
     m_env.events.clear();
     EXPECT_TRUE(Read(Save(m_db, "twice.dwg")).isNull());
     ASSERT_GE(m_env.events.size(), 2u);
-    EXPECT_TRUE(Contains(m_env.events, "line Unable to open file " + Path("twice.dwg").toStdString() + ": "));
+    EXPECT_TRUE(Contains(m_env.events,
+                         "line Drawing file " + Path("twice.dwg").toStdString() + " requires recovery: "));
     EXPECT_EQ(m_env.events[1].compare(0, 34, "box Open Drawing 52: Drawing file "), 0);
 }
 

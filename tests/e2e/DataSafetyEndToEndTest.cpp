@@ -258,8 +258,8 @@ TEST(DataSafetyEndToEnd, AnEndlessValueIsRefusedNamingTheLimit) {
     EXPECT_TRUE(run.output.contains("box Open Drawing: Drawing file requires recovery."))
         << run.output.toStdString();
     EXPECT_TRUE(run.output.contains("probe documents: documents 2")) << "the recovered drawing opened";
-    EXPECT_TRUE(home.Shown().contains("Unable to open file " + home.Path("endless.dxf") +
-                                      ": line longer than 33554432 bytes at line 7."))
+    EXPECT_TRUE(home.Shown().contains("Drawing file " + home.Path("endless.dxf") +
+                                      " requires recovery: line longer than 33554432 bytes at line 7."))
         << home.Shown().toStdString();
     EXPECT_TRUE(home.Shown().contains("Command: (+ 1 2)\n3")) << home.Shown().toStdString();
 }

@@ -2,6 +2,7 @@
 // weight after the marker of the entity's kind, whose values the program shows and lists and
 // saves back once each, in the entity section; and drawings of every kind and version another
 // DXF library writes, which open and save without a change the program did not make.
+#include "FxDxfGroups.h"
 #include "FxProgramHome.h"
 
 #include <QFile>
@@ -21,26 +22,6 @@ QStringList RoundTrip(const QStringList& arguments) {
     return QString::fromUtf8(python.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 }
 
-// The groups of the first object of the kind in a text DXF file, as "code value" lines.
-QStringList FirstObject(const QString& path, const QString& kind) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
-    QStringList groups;
-    bool inside = false;
-    for (int i = 0; i + 1 < lines.size(); i += 2) {
-        const int code = lines[i].trimmed().toInt();
-        const QString value = lines[i + 1].trimmed();
-        if (code == 0 && inside)
-            break;
-        if (code == 0 && value == kind)
-            inside = true;
-        else if (inside)
-            groups << QString::number(code) + " " + value;
-    }
-    return groups;
-}
 } // namespace
 
 TEST(ForeignDrawingEndToEnd, PropertiesAfterTheMarkerAreShownAndSavedBack) {
@@ -60,7 +41,7 @@ TEST(ForeignDrawingEndToEnd, PropertiesAfterTheMarkerAreShownAndSavedBack) {
         home.Start({"-nologo", "plan.dwg"},
                    home.WithTestEvents(home.Environment(), {"save " + home.Path("back.dxf"), "close"}));
     ASSERT_TRUE(second.finished) << second.output.toStdString();
-    const QStringList line = FirstObject(home.Path("back.dxf"), "LINE");
+    const QStringList line = FxDxfObjects(home.Path("back.dxf"), "LINE").value(0);
     const int entity = line.indexOf("100 AcDbEntity");
     const int kind = line.indexOf("100 AcDbLine");
     ASSERT_GE(entity, 0) << line.join('|').toStdString();

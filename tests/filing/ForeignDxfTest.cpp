@@ -554,3 +554,21 @@ TEST_F(FilingTest, OldStyleDxfWithoutHandlesOrMarkersOpens) {
     OdDbDatabasePtr again = read(write(d, OdDb::kDwg));
     expectSameDrawing(d, again, "old style");
 }
+
+// An older writer ends the header right after $HANDSEED and goes on with more variables after
+// that ENDSEC, up to the next section or up to an ENDSEC of their own: they are the header's, and
+// the file opens as it is, without recovery.
+TEST_F(FilingTest, HeaderVariablesAfterAnEarlyEndOfTheHeaderAreTheHeaders) {
+    const std::string head = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n9\n$HANDSEED\n5\n20\n0\nENDSEC\n"
+                             "9\n$LTSCALE\n40\n2.5\n9\n$TEXTSIZE\n40\n3.5\n";
+    const std::string rest =
+        "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n10\n21\n10\n31\n0\n"
+        "0\nENDSEC\n0\nEOF\n";
+    for (const std::string& end : {std::string(), std::string("0\nENDSEC\n")}) {
+        SCOPED_TRACE(end.empty() ? "up to the next section" : "up to an ENDSEC of their own");
+        OdDbDatabasePtr d = read(dxf((head + end + rest).c_str()));
+        EXPECT_DOUBLE_EQ(d->getLTSCALE(), 2.5);
+        EXPECT_DOUBLE_EQ(d->getTEXTSIZE(), 3.5);
+        EXPECT_EQ(open<OdDbBlockTableRecord>(d->getModelSpaceId())->entityIds().size(), 1u);
+    }
+}

@@ -198,18 +198,17 @@ TEST_F(FilingTest, UnknownSectionsAreSkippedAndThePreviewKept) {
     EXPECT_EQ(thumb[3], 0x02);
 }
 
-// Header variables outside any section are damage: a plain read refuses the file with the place,
-// a recovery opens it.
+// Header variables outside any section are damage (but right after the header, where an older
+// writer puts them): a plain read refuses the file with the place, a recovery opens it.
 TEST_F(FilingTest, HeaderVariablesOutsideASectionAreRefusedButRecovered) {
-    std::string file = dxf("9 $ACADVER\n1 AC1015\n0 SECTION\n2 ENTITIES\n0 LINE\n8 0\n0 ENDSEC\n0 EOF\n");
-    file = "0\nSECTION\n2\nHEADER\n0\nENDSEC\n" + file;
+    const std::string file = dxf("0 SECTION\n2 ENTITIES\n0 LINE\n8 0\n0 ENDSEC\n9 $ACADVER\n1 AC1015\n0 EOF\n");
     OdFlatMemStreamPtr in = OdFlatMemStream::createNew(const_cast<char*>(file.data()), file.size());
     try {
         services.readFile(in.get());
         ADD_FAILURE() << "read";
     } catch (const OdError& e) {
         EXPECT_EQ(e.code(), eInvalidDxfCode);
-        EXPECT_NE(e.description().toUtf8().find("Group 9 outside an object at line 8"), std::string::npos)
+        EXPECT_NE(e.description().toUtf8().find("Group 9 outside an object at line 12"), std::string::npos)
             << e.description().toUtf8();
     }
     RecordingAudit audit;

@@ -5,7 +5,9 @@
 #include "FilingFixture.h"
 #include "FxDxfTextLines.h"
 
+#include "OdCmColor.h"
 #include "OdDbBlockTableRecord.h"
+#include "OdDbMemoryDxfFiler.h"
 #include "OdDbEntity.h"
 #include "OdDbHatchFill.h"
 #include "OdDbKeptEntities.h"
@@ -284,4 +286,25 @@ TEST_F(KeptKindsTest, PropertiesSetOnAKeptEntityAreWrittenWithItsCommonGroups) {
     ASSERT_TRUE(back);
     EXPECT_EQ(back->lineWeight(), OdDb::kLnWt050);
     EXPECT_EQ(back->colorIndex(), 1);
+}
+
+// The state before a change, as undo keeps it, comes back whole into a kept entity: properties
+// its groups leave at their defaults (no group 62, 48 or 370) return to those defaults.
+TEST_F(KeptKindsTest, AKeptEntityTakesBackPropertiesItsGroupsLeaveAtTheirDefaults) {
+    const OdDbObjectId id = entities.at(12)->objectId();
+    entities.clear();
+    const OdDbMemoryDxfFilerPtr before = OdDbMemoryDxfFiler::createNew(drawing, OdDbDwgFiler::kUndoFiler);
+    OdDbEntity::cast(id.safeOpenObject())->dxfOut(before);
+    OdDbEntityPtr point = OdDbEntity::cast(id.safeOpenObject(OdDb::kForWrite));
+    OdCmColor orange;
+    orange.setRGB(255, 128, 0);
+    point->setColor(orange);
+    point->setLinetypeScale(3.0);
+    point->setLineWeight(OdDb::kLnWt050);
+    before->rewind();
+    point->dxfIn(before);
+    EXPECT_EQ(point->colorIndex(), kOdColorByLayer);
+    EXPECT_EQ(point->trueColor(), 0u);
+    EXPECT_EQ(point->linetypeScale(), 1.0);
+    EXPECT_EQ(point->lineWeight(), OdDb::kLnWtByLayer);
 }

@@ -11,6 +11,7 @@
 #include "OdFontServices.h"
 #include "OdFontTypes.h"
 #include "OdGeExtents3d.h"
+#include "OdGiSinkWorldDraw.h"
 #include "OdShapeFont.h"
 
 #include <cstdint>
@@ -235,6 +236,9 @@ TEST_F(TextFontTest, ParagraphsBreakBetweenWordsAtTheirWidth) {
         {"a long word keeps its own line", "A LONGERWORD B", 7.5, {"A", "LONGERWORD", "B"}},
         {"paragraphs break first", "AB\\PCD EF GH", 12.5, {"AB", "CD EF", "GH"}},
         {"no width breaks nothing", "AB CD EF GH", 0.0, {"AB CD EF GH"}},
+        {"codes take no room", "{\\C1;AB} \\LCD\\l EF", 12.5, {"AB CD", "EF"}},
+        {"a word twice as high takes twice the room", "{\\H2x;AB} CD", 12.5, {"AB", "CD"}},
+        {"a stacked fraction is one word", "AB \\S1/2;", 12.5, {"AB 1/2"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -256,4 +260,68 @@ TEST_F(TextFontTest, NeighbouringParagraphsOfATitleBlockDoNotOverlap) {
     EXPECT_LE(b.maxPoint().x, 118.0) << "the right paragraph stays in its cell";
     EXPECT_LT(a.maxPoint().x, b.minPoint().x);
     EXPECT_GT(left->layoutLines().size(), 1u);
+}
+
+// The formats inside a paragraph draw: a word in its colour by index and one in a true colour,
+// the text after the braces in the paragraph's own, a height twice the paragraph's, the lines
+// under and over words and a fraction stacked over its bar.
+TEST_F(TextFontTest, ParagraphFormatsDrawInTheirColoursHeightsAndLines) {
+    struct Sink : OdGiGeometrySink {
+        std::vector<std::string> drawn;
+        void polyline(const OdGePoint3d* p, OdUInt32 count, const Traits&) override {
+            drawn.push_back("line " + std::to_string(count) + " at " + std::to_string(p[0].y - 100));
+        }
+        void arc(const OdGePoint3d&, double, const OdGeVector3d&, const OdGeVector3d&, double,
+                 const Traits&) override {}
+        void text(const OdGePoint3d& at, const OdGeVector3d&, const OdGeVector3d&, double height, double,
+                  double, const OdString& msg, const Traits& traits) override {
+            drawn.push_back(msg.toUtf8() + " " + std::to_string(height) + " at " +
+                            std::to_string(at.y - 100) + " colour " +
+                            std::to_string(traits.trueColor ? traits.trueColor & 0xFFFFFF : traits.color));
+        }
+    };
+    const OdDbObjectId even = style("even", 10);
+    const auto draw = [&](const char* contents) {
+        Sink sink;
+        OdGiSinkWorldDraw(&sink).drawAll(paragraph(contents, even, 0, 0).get());
+        return sink.drawn;
+    };
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(draw("{\\C1;RED} {\\c16711680;BLUE} plain"),
+              (Lines{"RED 2.500000 at -2.500000 colour 1", "BLUE 2.500000 at -2.500000 colour 255",
+                     "plain 2.500000 at -2.500000 colour 256"}));
+    EXPECT_EQ(draw("\\H2x;BIG"), (Lines{"BIG 5.000000 at -5.000000 colour 256"}));
+    EXPECT_EQ(draw("\\Lunder\\l \\Oover"),
+              (Lines{"under 2.500000 at -2.500000 colour 256", "line 2 at -3.000000",
+                     "over 2.500000 at -2.500000 colour 256", "line 2 at 0.500000"}));
+    EXPECT_EQ(draw("\\S1/2;"), (Lines{"1 1.750000 at -1.125000 colour 256",
+                                      "2 1.750000 at -3.375000 colour 256", "line 2 at -1.375000"}));
+}
+// A paragraph of more format changes or lines than are drawn is drawn with its first ones and
+// says it is drawn in a simpler form: what any contents cost stays bounded.
+TEST_F(TextFontTest, ParagraphsOfEndlessFormatsOrLinesAreDrawnInPart) {
+    struct Sink : OdGiGeometrySink {
+        size_t texts = 0;
+        unsigned what = 0;
+        void polyline(const OdGePoint3d*, OdUInt32, const Traits&) override {}
+        void arc(const OdGePoint3d&, double, const OdGeVector3d&, const OdGeVector3d&, double,
+                 const Traits&) override {}
+        void text(const OdGePoint3d&, const OdGeVector3d&, const OdGeVector3d&, double, double, double,
+                  const OdString&, const Traits&) override {
+            ++texts;
+        }
+        void simplified(unsigned flags) override { what |= flags; }
+    };
+    const OdDbObjectId even = style("even", 10);
+    std::string formats, lines;
+    for (int i = 0; i < 50000; ++i) {
+        formats += "{\\C1;a}{\\C2;b}";
+        lines += "x\\P";
+    }
+    for (const std::string& contents : {formats, lines, lines + lines + lines}) {
+        Sink sink;
+        OdGiSinkWorldDraw(&sink).drawAll(paragraph(contents.c_str(), even, 0, 0).get());
+        EXPECT_LE(sink.texts, 100000u);
+        EXPECT_EQ(sink.what & kOdGiSimplerText, contents == lines ? 0u : unsigned(kOdGiSimplerText));
+    }
 }

@@ -18,6 +18,7 @@
 #include "CFxUtils.h"
 
 #include "OdDbBlockTableRecord.h"
+#include "OdCmColor.h"
 #include "OdDbCircle.h"
 #include "OdDbLayerTableRecord.h"
 #include "OdDbLine.h"
@@ -588,6 +589,19 @@ TEST_F(PropertiesPanelTest, OwnEditorsListTheirChoicesAndWriteTheChosenOne) {
     EXPECT_EQ(OdDbEntity::cast(lines.front().safeOpenObject())->layer().toUtf8(), "0");
     EXPECT_EQ(OdDbEntity::cast(lines.back().safeOpenObject())->layer().toUtf8(), "Walls");
     EXPECT_EQ(OdDbEntity::cast(lines.back().safeOpenObject())->colorIndex(), 1);
+
+    // A true colour is an entry of its own, named by its parts, and the tip shows it whole.
+    OdCmColor orange;
+    orange.setRGB(255, 128, 0);
+    OdDbEntity::cast(lines.front().safeOpenObject(OdDb::kForWrite))->setColor(orange);
+    document->GetFxSelectionSet()->Clear();
+    Show({lines.front()});
+    colors = qobject_cast<CFxQtPropertyColorComboBox*>(
+        palette.FindEditor(CFxString(CFxPropertyType::kColorGUID).toQString()));
+    ASSERT_TRUE(colors);
+    colors->Update();
+    EXPECT_EQ(colors->currentText().toStdString(), "255,128,0");
+    EXPECT_EQ(colors->toolTip().toStdString(), "255,128,0");
 }
 
 TEST_F(PropertiesPanelTest, OwnEditorsActOnTheChosenClassOnly) {

@@ -86,6 +86,8 @@ void CFxQtObjectPropertyComboBox::Update() {
         m_values.push_back(CFxVariant());
     }
     setCurrentIndex(current);
+    // A narrow palette cuts a long value ("255,128,0", a long layer name); the tip shows it whole.
+    setToolTip(currentText());
 }
 
 void CFxQtObjectPropertyComboBox::ApplyChoice(int index) {

@@ -371,6 +371,10 @@ void CFxOverallWindow::NoteShortfalls(bool undrawnReferences, unsigned simplifie
         {kOdGiSimplerFill, "%1: a hatch costs too much to fill in full; it is drawn as its boundary."},
         {kOdGiSimplerGrid, "%1: a block grid holds more copies than are drawn; a corner of them is drawn, "
                            "and the outline of the whole grid."},
+        {kOdGiSimplerText, "%1: a paragraph text holds more formats or lines than are drawn; its first "
+                           "lines are drawn, the text past its first formats in the format it reached."},
+        {kOdGiSimplerLeader, "%1: a multileader holds more vertices than are drawn; its leaders are drawn "
+                             "through their first vertices."},
     };
     for (const auto& row : kSimplified)
         if (fresh & (row.flag << 1))

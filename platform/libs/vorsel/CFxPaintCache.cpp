@@ -32,7 +32,7 @@ public:
     void polyline(const OdGePoint3d* points, OdUInt32 count, const Traits& traits) override {
         if (count == 0 || !Room(m_points, count))
             return;
-        m_primitives.push_back({traits.layer, traits.font, OdUInt32(m_points.size()), count, traits.color});
+        Push(traits, OdUInt32(m_points.size()), count);
         m_points.insert(m_points.end(), points, points + count);
     }
     void arc(const OdGePoint3d& center, double radius, const OdGeVector3d& normal,
@@ -42,8 +42,7 @@ public:
         if (m_block) {
             if (!Room(m_arcs, 1))
                 return;
-            m_primitives.push_back(
-                {traits.layer, traits.font, OdUInt32(m_arcs.size()), 1, traits.color, CFxPaintCache::kArc});
+            Push(traits, OdUInt32(m_arcs.size()), 1, CFxPaintCache::kArc);
             m_arcs.push_back({center, normal, startVector, radius, sweep});
             return;
         }
@@ -57,8 +56,7 @@ public:
               const Traits& traits) override {
         if (!Room(m_texts, 1))
             return;
-        m_primitives.push_back(
-            {traits.layer, traits.font, OdUInt32(m_texts.size()), 1, traits.color, CFxPaintCache::kText});
+        Push(traits, OdUInt32(m_texts.size()), 1, CFxPaintCache::kText);
         m_texts.push_back({position, direction, normal, height, widthFactor, oblique, msg, nullptr});
     }
     void fill(const OdGePoint3d* points, const OdUInt32* counts, OdUInt32 loops,
@@ -69,16 +67,14 @@ public:
                 continue;
             if (!Room(m_points, counts[i]))
                 return;
-            m_primitives.push_back({traits.layer, traits.font, OdUInt32(m_points.size()), counts[i],
-                                    traits.color, CFxPaintCache::kPoints, kind});
+            Push(traits, OdUInt32(m_points.size()), counts[i], CFxPaintCache::kPoints, kind);
             m_points.insert(m_points.end(), points, points + counts[i]);
             kind = CFxPaintCache::kFillMore;
         }
     }
     void ray(const OdGePoint3d& basePoint, const OdGePoint3d& throughPoint, bool bothWays,
              const Traits& traits) override {
-        m_primitives.push_back({traits.layer, traits.font, OdUInt32(m_points.size()), 2, traits.color,
-                                bothWays ? CFxPaintCache::kXline : CFxPaintCache::kRay});
+        Push(traits, OdUInt32(m_points.size()), 2, bothWays ? CFxPaintCache::kXline : CFxPaintCache::kRay);
         m_points.push_back(basePoint);
         m_points.push_back(throughPoint);
     }
@@ -86,14 +82,20 @@ public:
                    const Traits& traits) override {
         if (!Room(m_references, 1))
             return true;
-        m_primitives.push_back({traits.layer, traits.font, OdUInt32(m_references.size()), 1, traits.color,
-                                CFxPaintCache::kReference});
+        Push(traits, OdUInt32(m_references.size()), 1, CFxPaintCache::kReference);
         m_references.push_back({block, xform});
         m_hasReferences = true;
         return true;
     }
     // What is drawn stops once the arrays, reserved for the cache's cap, are full.
     bool aborted() const override { return m_full; }
+    // An entity's recording is made for the pixel size (again at another), a block's for all.
+    double pixelSize() const override {
+        if (m_block)
+            return 0.0;
+        m_scaled = true;
+        return m_pixelSize;
+    }
     void simplified(unsigned what) override { m_simplified |= what; }
     // Whether a primitive depends on the pixel size.
     bool Scaled() const { return m_scaled; }
@@ -110,11 +112,17 @@ private:
     std::vector<CFxPaintCache::Reference>& m_references;
     double m_pixelSize;
     bool m_block;
-    bool m_scaled = false;
+    mutable bool m_scaled = false;
     bool m_hasReferences = false;
     bool m_full = false;
     unsigned m_simplified = 0;
     std::vector<OdGePoint3d> m_chords;
+
+    void Push(const Traits& traits, OdUInt32 first, OdUInt32 count, OdUInt8 shape = CFxPaintCache::kPoints,
+              OdUInt8 fill = CFxPaintCache::kStroke) {
+        m_primitives.push_back(
+            {traits.layer, traits.font, first, count, traits.color, shape, fill, traits.trueColor});
+    }
 
     // Whether the array has room for that many more and for a primitive, within what was
     // reserved: growing past it would move the arrays and hold them twice.

@@ -90,14 +90,17 @@ public:
         OdUInt16 color;
         OdUInt8 shape = kPoints;
         OdUInt8 fill = kStroke;
+        OdUInt32 trueColor = 0; // drawn in place of the index where not 0
         OdGiGeometrySink::Traits Traits() const {
             OdGiGeometrySink::Traits traits;
             traits.color = color;
+            traits.trueColor = trueColor;
             traits.layer = layer;
             traits.font = font;
             return traits;
         }
     };
+    static_assert(sizeof(Primitive) == 32, "a primitive per line drawn: keep it small");
     // What one entity drew: a run of the cache's primitives, and the pixel size its arcs were
     // made for (0 when no primitive depends on it).
     struct Recording {

@@ -125,7 +125,7 @@ void CFxViewPainter::Flush() {
     // Pens in a fixed order, so that a picture does not depend on which entity came first.
     std::sort(m_pending.begin(), m_pending.end());
     for (int pen : m_pending) {
-        Batch& batch = m_batches[static_cast<size_t>(m_batchOf[pen])];
+        Batch& batch = m_batches[static_cast<size_t>(m_batchOfKey.at(pen))];
         DrawBatch(batch);
         batch.pending = false;
     }
@@ -168,6 +168,7 @@ const CFxViewPainter::LayerLook& CFxViewPainter::Layer(OdDbStub* layer) {
             look.frozen = record->isFrozen();
             look.zero = record->getName() == OdString("0");
             look.color = std::abs(record->colorIndex());
+            look.trueColor = record->trueColor();
         }
     }
     return m_layers.emplace(layer, look).first->second;
@@ -186,30 +187,58 @@ bool CFxViewPainter::UsePen(const Traits& traits) {
         m_lastColor = kNoColor;
         return false;
     }
-    int color = traits.color == kColorByBlock ? m_byBlock : traits.color;
-    if (color == kColorByLayer)
-        color = layer.color;
-    else if (color == kColorByBlock)
-        color = 7;
-    const int pen = std::clamp(color, 0, int(OdGiSubEntityTraits::kColorBackground)) * 2 + (m_dashed ? 1 : 0);
-    if (m_batchOf[pen] < 0) {
-        m_batchOf[pen] = static_cast<int>(m_batches.size());
-        m_batches.emplace_back();
-        Batch& batch = m_batches.back();
-        const bool background = color == OdGiSubEntityTraits::kColorBackground;
-        batch.pen = QPen(background ? m_background : IndexColor(color, m_foreground), 0);
-        if (m_dashed)
-            batch.pen.setStyle(Qt::DashLine);
-        batch.lines.reserve(kBatch);
+    // A true colour stands in place of the index; ByBlock and ByLayer take the block's or the
+    // layer's, true colour or index.
+    int color = traits.color;
+    OdUInt32 rgb = traits.trueColor;
+    if (!rgb && color == kColorByBlock) {
+        color = m_byBlock;
+        rgb = m_byBlockTrue;
     }
-    m_batch = &m_batches[static_cast<size_t>(m_batchOf[pen])];
+    if (!rgb && color == kColorByLayer) {
+        color = layer.color;
+        rgb = layer.trueColor;
+    } else if (!rgb && color == kColorByBlock) {
+        color = 7;
+    }
+    m_batch = rgb ? &BatchOf(kPens + int(((rgb & 0xFFFFFF) << 1) | (m_dashed ? 1 : 0)),
+                             QColor(QRgb(rgb & 0xFFFFFF)))
+                  : &IndexBatch(std::clamp(color, 0, int(OdGiSubEntityTraits::kColorBackground)));
     if (!m_batch->pending) {
         m_batch->pending = true;
-        m_pending.push_back(pen);
+        m_pending.push_back(m_batch->key);
     }
     m_lastLayer = traits.layer;
     m_lastColor = traits.color;
+    m_lastTrueColor = traits.trueColor;
     return true;
+}
+
+CFxViewPainter::Batch& CFxViewPainter::IndexBatch(int color) {
+    const int pen = color * 2 + (m_dashed ? 1 : 0);
+    if (m_batchOf[pen] >= 0)
+        return m_batches[static_cast<size_t>(m_batchOf[pen])];
+    const bool background = color == OdGiSubEntityTraits::kColorBackground;
+    Batch& batch = BatchOf(pen, background ? m_background : IndexColor(color, m_foreground));
+    m_batchOf[pen] = batch.index;
+    return batch;
+}
+
+CFxViewPainter::Batch& CFxViewPainter::BatchOf(int key, const QColor& color) {
+    const auto found = m_batchOfKey.find(key);
+    if (found != m_batchOfKey.end())
+        return m_batches[static_cast<size_t>(found->second)];
+    const int index = static_cast<int>(m_batches.size());
+    m_batchOfKey.emplace(key, index);
+    m_batches.emplace_back();
+    Batch& batch = m_batches.back();
+    batch.key = key;
+    batch.index = index;
+    batch.pen = QPen(color, 0);
+    if (m_dashed)
+        batch.pen.setStyle(Qt::DashLine);
+    batch.lines.reserve(kBatch);
+    return batch;
 }
 
 void CFxViewPainter::DrawPoints(const std::vector<QPointF>& points, bool allNear) {
@@ -283,7 +312,9 @@ void CFxViewPainter::ReplayRun(OdUInt32 first, OdUInt32 count) {
             return;
         if (skipped && primitive.shape != CFxPaintCache::kReference)
             continue;
-        const OdUInt16 color = primitive.color == kColorByBlock ? m_byBlock : primitive.color;
+        const bool byBlock = primitive.color == kColorByBlock && !primitive.trueColor;
+        const OdUInt16 color = byBlock ? m_byBlock : primitive.color;
+        const OdUInt32 trueColor = byBlock ? m_byBlockTrue : primitive.trueColor;
         if (primitive.fill == CFxPaintCache::kFillFirst) {
             m_filling = UsePen(TraitsOf(primitive));
             m_fillMasks = primitive.color == OdGiSubEntityTraits::kColorBackground;
@@ -309,7 +340,8 @@ void CFxViewPainter::ReplayRun(OdUInt32 first, OdUInt32 count) {
                 CFxPaintCache::ArcPoints(a.center, a.radius, a.normal, a.start, a.sweep, m_arcPixel, m_world);
                 Stroke(m_world.data(), OdUInt32(m_world.size()));
             }
-        } else if ((primitive.layer == m_lastLayer && color == m_lastColor) || UsePen(TraitsOf(primitive))) {
+        } else if ((primitive.layer == m_lastLayer && color == m_lastColor && trueColor == m_lastTrueColor) ||
+                   UsePen(TraitsOf(primitive))) {
             const OdGePoint3d* p = cache.Points() + primitive.first;
             if (primitive.count == 2) {
                 // A line, the commonest primitive, goes straight to its batch.
@@ -484,15 +516,22 @@ void CFxViewPainter::DrawReference(OdDbStub* block, const OdGeExtents3d* blockEx
     double saved[2][4];
     std::copy(&m_m[0][0], &m_m[0][0] + 8, &saved[0][0]);
     const OdUInt16 savedByBlock = m_byBlock;
+    const OdUInt32 savedByBlockTrue = m_byBlockTrue;
     OdDbStub* const savedBlockLayer = m_blockLayer;
     const double savedArcPixel = m_arcPixel;
     std::copy(&m[0][0], &m[0][0] + 8, &m_m[0][0]);
     // Drawn through the painter's sink calls, a reference's colour by block is not yet resolved;
     // a reference coloured ByLayer gives its block the colour of its layer.
-    if (traits.color == kColorByLayer)
-        m_byBlock = OdUInt16(layerLook->color);
-    else if (traits.color != kColorByBlock)
+    if (traits.trueColor) {
         m_byBlock = traits.color;
+        m_byBlockTrue = traits.trueColor;
+    } else if (traits.color == kColorByLayer) {
+        m_byBlock = OdUInt16(layerLook->color);
+        m_byBlockTrue = layerLook->trueColor;
+    } else if (traits.color != kColorByBlock) {
+        m_byBlock = traits.color;
+        m_byBlockTrue = 0;
+    }
     m_blockLayer = layer;
     ForgetPen();
     // Chords as fine in the block as the view wants them: the block's largest scale counts.
@@ -511,6 +550,7 @@ void CFxViewPainter::DrawReference(OdDbStub* block, const OdGeExtents3d* blockEx
     --m_referenceDepth;
     std::copy(&saved[0][0], &saved[0][0] + 8, &m_m[0][0]);
     m_byBlock = savedByBlock;
+    m_byBlockTrue = savedByBlockTrue;
     m_blockLayer = savedBlockLayer;
     m_arcPixel = savedArcPixel;
     // The pen picked last may have been picked for the block's colour and layer.

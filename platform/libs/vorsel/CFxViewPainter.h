@@ -112,6 +112,8 @@ public:
     // drawable) is drawn through its block as a recorded one is.
     bool reference(OdDbStub* block, const OdGeExtents3d& blockExtents, OdUInt64 size,
                    const OdGeMatrix3d& xform, const Traits& traits) override;
+    // Curves are cut for the pixel size in the coordinates drawn now.
+    double pixelSize() const override { return m_arcPixel; }
     // A ray or construction line is drawn across the painted part of the window.
     void ray(const OdGePoint3d& basePoint, const OdGePoint3d& throughPoint, bool bothWays,
              const Traits& traits) override;
@@ -142,8 +144,10 @@ private:
     // The traits of a recorded primitive, its colour by block taken from the reference drawn.
     Traits TraitsOf(const CFxPaintCache::Primitive& primitive) const {
         Traits traits = primitive.Traits();
-        if (traits.color == 0)
+        if (traits.color == 0 && !traits.trueColor) {
             traits.color = m_byBlock;
+            traits.trueColor = m_byBlockTrue;
+        }
         return traits;
     }
     struct LayerLook {
@@ -151,6 +155,7 @@ private:
         bool frozen = false;
         bool zero = false; // layer "0": inside a block it stands for the reference's layer
         int color = 7;
+        OdUInt32 trueColor = 0; // in place of the index where not 0
     };
     const LayerLook& Layer(OdDbStub* layer);
     // Picks the pen for the traits; false when the primitive is not drawn.
@@ -193,6 +198,7 @@ private:
     CFxPaintCache* m_cache = nullptr;
     QRectF m_windowRect{-1e300, -1e300, 2e300, 2e300};
     OdUInt16 m_byBlock = 0;
+    OdUInt32 m_byBlockTrue = 0; // the true colour ByBlock takes, where not 0
     // The layer of the reference drawn now, which what lies on layer "0" in its block takes for
     // visibility and colour; null outside references.
     OdDbStub* m_blockLayer = nullptr;
@@ -230,6 +236,8 @@ private:
         std::vector<QLineF> lines;
         std::vector<QPointF> points;
         bool pending = false; // listed in m_pending
+        int key = 0;          // the pen's: 2 per colour index, plain and dashed, then 2 per true colour
+        int index = 0;        // in m_batches
     };
     static constexpr size_t kBatch = 4096;
     // Colour indices 0 to 256 and the background, plain and dashed.
@@ -241,12 +249,17 @@ private:
             DrawBatch(*m_batch);
     }
     void DrawBatch(Batch& batch);
+    // The batch of the pen of that colour index, or of that key (made with the colour given).
+    Batch& IndexBatch(int color);
+    Batch& BatchOf(int key, const QColor& color);
     std::vector<Batch> m_batches;
-    int m_batchOf[kPens];
-    Batch* m_batch = nullptr; // of the pen picked last
+    int m_batchOf[kPens];                      // index pens, looked up most often
+    std::unordered_map<int, int> m_batchOfKey; // every pen
+    Batch* m_batch = nullptr;                  // of the pen picked last
     // The traits that pen was picked for: a line with the same goes to the batch at once.
     static constexpr OdUInt16 kNoColor = 0xFFFF;
     OdDbStub* m_lastLayer = nullptr;
     OdUInt16 m_lastColor = kNoColor;
-    std::vector<int> m_pending; // pens with something gathered
+    OdUInt32 m_lastTrueColor = 0;
+    std::vector<int> m_pending; // keys of the pens with something gathered
 };
