@@ -2,6 +2,8 @@
 
 #include "OdDbBlockTableRecord.h"
 
+#include "OdGiExtentsSink.h"
+#include "OdGiSinkWorldDraw.h"
 #include "OdGiWorldDraw.h"
 
 #include <algorithm>
@@ -85,6 +87,29 @@ bool OdDbMInsertBlock::worldDraw(OdGiWorldDraw* wd) const {
         wd->drewSimplified(kOdGiSimplerGrid);
     }
     return true;
+}
+
+OdResult OdDbMInsertBlock::getGeomExtents(OdGeExtents3d& extents) const {
+    assertReadEnabled();
+    // One copy measured as a single insert draws it: the copies are that box moved, so that the
+    // box of the four corner copies holds them all. Drawing every copy would cost the grid.
+    OdGiExtentsSink sink;
+    OdGiSinkWorldDraw draw(&sink);
+    draw.setDrawInvisible(true);
+    OdDbBlockReference::worldDraw(&draw);
+    if (!sink.extents().isValidExtents())
+        return eInvalidExtents;
+    const Grid g = grid();
+    const OdGeExtents3d& copy = sink.extents();
+    extents = OdGeExtents3d();
+    for (int corner = 0; corner < 4; ++corner) {
+        const OdGeVector3d shift =
+            g.offset(corner & 1 ? double(g.columns - 1) : 0.0, corner & 2 ? double(g.rows - 1) : 0.0,
+                     m_columnSpacing, m_rowSpacing);
+        extents.addPoint(copy.minPoint() + shift);
+        extents.addPoint(copy.maxPoint() + shift);
+    }
+    return extents.isValidExtents() ? eOk : eInvalidExtents;
 }
 
 void OdDbMInsertBlock::drawGridOutline(OdGiWorldDraw* wd, const Grid& g) const {

@@ -22,6 +22,8 @@ public:
     // the whole grid, and says it drew a simpler form.
     bool worldDraw(OdGiWorldDraw* worldDraw) const override;
     void getCurveSegments(OdGeCurveSegments& segments, OdGsMarker gsMarker = 0) const override;
+    // The box of one copy moved over the whole grid, also past the copies that are drawn.
+    OdResult getGeomExtents(OdGeExtents3d& extents) const override;
     // A copy's size for each copy drawn.
     OdUInt64 drawnSize() const override;
 
