@@ -5,6 +5,7 @@
 // programs' simple writers do.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -143,6 +144,183 @@ inline Groups SplineEdgeHatch(int count, int degree) {
       << "97"
       << "0";
     return s << UserPattern(0.5);
+}
+
+// An ellipse of radii 10 and 5 round (50, 0) with those start and end parameters.
+inline Groups Ellipse(double start, double end) {
+    return {"0",  "ELLIPSE", "8",  "0",   "100", "AcDbEntity",  "100", "AcDbEllipse", "10",
+            "50", "20",      "0",  "30",  "0",   "11",          "10",  "21",          "0",
+            "31", "0",       "40", "0.5", "41",  Number(start), "42",  Number(end)};
+}
+
+// A line from the origin, and an ellipse beside it for each pair of parameters a turn cannot
+// change (start 1e300, end -1e300, start 1e17): a loop that steps the end by a turn until it
+// passes the start never ends.
+inline Groups EllipsesPastATurn() {
+    Groups s = {"0", "LINE", "8", "0", "10", "0", "20", "0", "30", "0", "11", "40", "21", "0", "31", "0"};
+    return s << Ellipse(1e300, 0) << Ellipse(0, -1e300) << Ellipse(1e17, 0);
+}
+
+// A lightweight polyline of that many vertices along a row, a unit apart, every one bulged into
+// a half circle that turns alternately up and down.
+inline Groups BulgedPolyline(int vertices) {
+    Groups s = {"0",   "LWPOLYLINE",   "8",  "0",           "100", "AcDbEntity",
+                "100", "AcDbPolyline", "90", Int(vertices), "70",  "0"};
+    for (int i = 0; i < vertices; ++i)
+        s << "10" << Int(i % 1000) << "20" << Int(i / 1000) << "42" << std::string(i % 2 ? "1" : "-1");
+    return s;
+}
+
+// A polyface mesh of that many triangles over a grid of 100 by 100 vertices (a mesh names at
+// most 32767 vertices): the triangles go round the grid's cells again and again.
+inline Groups Polyface(int faces) {
+    Groups s = {"0",   "POLYLINE",
+                "8",   "0",
+                "100", "AcDbEntity",
+                "100", "AcDbPolyFaceMesh",
+                "66",  "1",
+                "10",  "0",
+                "20",  "0",
+                "30",  "0",
+                "70",  "64",
+                "71",  "10000",
+                "72",  Int(std::min(faces, 32767))};
+    for (int v = 0; v < 10000; ++v)
+        s << "0"
+          << "VERTEX"
+          << "8"
+          << "0"
+          << "100"
+          << "AcDbEntity"
+          << "100"
+          << "AcDbVertex"
+          << "100"
+          << "AcDbPolyFaceMeshVertex"
+          << "10" << Int(v % 100) << "20" << Int(v / 100) << "30"
+          << "0"
+          << "70"
+          << "192";
+    for (int f = 0; f < faces; ++f) {
+        const int cell = f / 2 % 9801, x = cell % 99, y = cell / 99, corner = y * 100 + x + 1;
+        const int third = f % 2 ? corner + 101 : corner + 100;
+        s << "0"
+          << "VERTEX"
+          << "8"
+          << "0"
+          << "100"
+          << "AcDbEntity"
+          << "100"
+          << "AcDbFaceRecord"
+          << "10"
+          << "0"
+          << "20"
+          << "0"
+          << "30"
+          << "0"
+          << "70"
+          << "128"
+          << "71" << Int(corner) << "72" << Int(f % 2 ? corner + 1 : corner + 101) << "73" << Int(third);
+    }
+    return s << "0"
+             << "SEQEND"
+             << "8"
+             << "0";
+}
+
+// A solid hatch of that many nested square loops round the origin, a unit apart: each is an
+// island in the one round it.
+inline Groups NestedIslands(int loops) {
+    Groups s = {"0",  "HATCH", "8",  "0", "100", "AcDbEntity", "100", "AcDbHatch", "10",  "0",
+                "20", "0",     "30", "0", "210", "0",          "220", "0",         "230", "1",
+                "2",  "SOLID", "70", "1", "71",  "0",          "91",  Int(loops)};
+    for (int i = 1; i <= loops; ++i) {
+        const std::string a = Int(i), b = Int(-i);
+        s << "92"
+          << "2"
+          << "72"
+          << "0"
+          << "73"
+          << "1"
+          << "93"
+          << "4"
+          << "10" << b << "20" << b << "10" << a << "20" << b << "10" << a << "20" << a << "10" << b << "20"
+          << a << "97"
+          << "0";
+    }
+    return s << "75"
+             << "0"
+             << "76"
+             << "1"
+             << "98"
+             << "0";
+}
+
+// A hatch bounded by one path of that many line edges round a circle of radius 100, under a
+// pattern of lines about `lines` of which cross it.
+inline Groups EdgeHatch(int edges, int lines) {
+    Groups s = {"0",  "HATCH", "8",  "0",   "100", "AcDbEntity", "100", "AcDbHatch", "10", "0",       "20",
+                "0",  "30",    "0",  "210", "0",   "220",        "0",   "230",       "1",  "2",       "USER",
+                "70", "0",     "71", "0",   "91",  "1",          "92",  "1",         "93", Int(edges)};
+    const auto at = [edges](int i, char axis) {
+        const double a = 2 * 3.14159265358979323846 * (i % edges) / edges;
+        return Number(100 * (axis == 'x' ? std::cos(a) : std::sin(a)));
+    };
+    for (int i = 0; i < edges; ++i)
+        s << "72"
+          << "1"
+          << "10" << at(i, 'x') << "20" << at(i, 'y') << "11" << at(i + 1, 'x') << "21" << at(i + 1, 'y');
+    s << "97"
+      << "0";
+    return s << UserPattern(200.0 / lines);
+}
+
+// The groups of block `name` with those entities, its base point at the origin.
+inline Groups Block(const std::string& name, const Groups& entities) {
+    Groups s = {"0", "BLOCK", "8", "0", "2", name, "70", "0", "10", "0", "20", "0", "30", "0"};
+    return s << entities << "0"
+             << "ENDBLK"
+             << "8"
+             << "0";
+}
+
+// The entities in block C, inserted that many times along rows of a hundred, `spacing` apart.
+inline std::string InBlock(const Groups& entities, int inserts, double spacing) {
+    Groups s;
+    for (int i = 0; i < inserts; ++i)
+        s << "0"
+          << "INSERT"
+          << "8"
+          << "0"
+          << "2"
+          << "C"
+          << "10" << Number(i % 100 * spacing) << "20" << Number(i / 100 * spacing) << "30"
+          << "0";
+    return File(s, Block("C", entities));
+}
+
+// The entities in block C, inserted as one grid of columns by rows, `spacing` apart.
+inline std::string InGrid(const Groups& entities, int columns, int rows, double spacing) {
+    const Groups insert = {"0",   "INSERT",
+                           "8",   "0",
+                           "100", "AcDbEntity",
+                           "100", "AcDbMInsertBlock",
+                           "2",   "C",
+                           "10",  "0",
+                           "20",  "0",
+                           "30",  "0",
+                           "70",  Int(columns),
+                           "71",  Int(rows),
+                           "44",  Number(spacing),
+                           "45",  Number(spacing)};
+    return File(insert, Block("C", entities));
+}
+
+// The entities that many times over, each copy where the first lies.
+inline std::string Copies(const Groups& entities, int copies) {
+    Groups s;
+    for (int i = 0; i < copies; ++i)
+        s << entities;
+    return File(s);
 }
 
 // Block B (a line and a circle) inserted as a grid of columns by rows, 2 apart.
