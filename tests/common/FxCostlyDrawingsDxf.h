@@ -171,9 +171,12 @@ inline Groups BulgedPolyline(int vertices) {
     return s;
 }
 
-// A polyface mesh of that many triangles over a grid of 100 by 100 vertices (a mesh names at
-// most 32767 vertices): the triangles go round the grid's cells again and again.
+// A polyface mesh of that many triangles over a square grid of vertices, as many as the triangles
+// take up to 100 by 100 (a mesh names at most 32767 vertices): the triangles go round the grid's
+// cells again and again.
 inline Groups Polyface(int faces) {
+    const int side = std::clamp(int(std::ceil(std::sqrt(faces / 2.0))) + 1, 2, 100),
+              cells = (side - 1) * (side - 1);
     Groups s = {"0",   "POLYLINE",
                 "8",   "0",
                 "100", "AcDbEntity",
@@ -183,9 +186,9 @@ inline Groups Polyface(int faces) {
                 "20",  "0",
                 "30",  "0",
                 "70",  "64",
-                "71",  "10000",
+                "71",  Int(side * side),
                 "72",  Int(std::min(faces, 32767))};
-    for (int v = 0; v < 10000; ++v)
+    for (int v = 0; v < side * side; ++v)
         s << "0"
           << "VERTEX"
           << "8"
@@ -196,13 +199,14 @@ inline Groups Polyface(int faces) {
           << "AcDbVertex"
           << "100"
           << "AcDbPolyFaceMeshVertex"
-          << "10" << Int(v % 100) << "20" << Int(v / 100) << "30"
+          << "10" << Int(v % side) << "20" << Int(v / side) << "30"
           << "0"
           << "70"
           << "192";
     for (int f = 0; f < faces; ++f) {
-        const int cell = f / 2 % 9801, x = cell % 99, y = cell / 99, corner = y * 100 + x + 1;
-        const int third = f % 2 ? corner + 101 : corner + 100;
+        const int cell = f / 2 % cells, x = cell % (side - 1), y = cell / (side - 1),
+                  corner = y * side + x + 1;
+        const int third = f % 2 ? corner + side + 1 : corner + side;
         s << "0"
           << "VERTEX"
           << "8"
@@ -219,7 +223,7 @@ inline Groups Polyface(int faces) {
           << "0"
           << "70"
           << "128"
-          << "71" << Int(corner) << "72" << Int(f % 2 ? corner + 1 : corner + 101) << "73" << Int(third);
+          << "71" << Int(corner) << "72" << Int(f % 2 ? corner + 1 : corner + side + 1) << "73" << Int(third);
     }
     return s << "0"
              << "SEQEND"
@@ -316,11 +320,16 @@ inline std::string InGrid(const Groups& entities, int columns, int rows, double 
 }
 
 // The entities that many times over, each copy where the first lies.
+// The text of the copies is repeated, not their groups, so that many copies of a large entity
+// take little more memory than the file.
 inline std::string Copies(const Groups& entities, int copies) {
-    Groups s;
+    const std::string one = Join(entities), file = File({});
+    const std::string end = Join({"0", "ENDSEC", "0", "EOF"});
+    std::string text = file.substr(0, file.size() - end.size());
+    text.reserve(text.size() + one.size() * size_t(copies) + end.size());
     for (int i = 0; i < copies; ++i)
-        s << entities;
-    return File(s);
+        text += one;
+    return text + end;
 }
 
 // Block B (a line and a circle) inserted as a grid of columns by rows, 2 apart.
