@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -330,6 +331,60 @@ inline std::string Copies(const Groups& entities, int copies) {
     for (int i = 0; i < copies; ++i)
         text += one;
     return text + end;
+}
+
+// A costly kind of content: at full size, drawn alone, and at the size each of many copies has;
+// the distance that keeps copies apart, and a world point on it (the first copy).
+struct Content {
+    const char* name;
+    Groups (*alone)();
+    Groups (*each)();
+    double spacing;
+    double x, y;
+};
+
+inline const std::vector<Content>& Contents() {
+    static const std::vector<Content> contents = {
+        {"ellipse", [] { return EllipsesPastATurn(); }, [] { return EllipsesPastATurn(); }, 80, 40, 0},
+        {"spline", [] { return Spline(20000, 3); }, [] { return Spline(2000, 100); }, 2100, 0, 0},
+        {"finehatch", [] { return PolygonHatch(10000, 99000); }, [] { return PolygonHatch(10000, 2000); },
+         220, 100, 0},
+        {"bulges", [] { return BulgedPolyline(1000000); }, [] { return BulgedPolyline(2000); }, 1100, 0, 0},
+        {"polyface", [] { return Polyface(300000); }, [] { return Polyface(2000); }, 110, 0, 0},
+        {"islands", [] { return NestedIslands(100000); }, [] { return NestedIslands(100); }, 220, 1, 0},
+        {"fitspline", [] { return FitSpline(300000); }, [] { return FitSpline(3000); }, 3100, 0, 0},
+        {"edgehatch", [] { return EdgeHatch(300000, 1000); }, [] { return EdgeHatch(3000, 100); }, 220, 100,
+         0},
+    };
+    return contents;
+}
+
+// One drawing of the matrix of costly content by placement: its name ("<content>_<placement>"),
+// its text, the content, and whether it is the content alone.
+struct Placed {
+    std::string name;
+    std::function<std::string()> text;
+    const Content* content;
+    bool alone;
+};
+
+// Each content alone, in a block inserted 1,000 times, in a grid of 100 by 100 and 300 times.
+inline std::vector<Placed> Matrix() {
+    std::vector<Placed> cells;
+    for (const Content& c : Contents()) {
+        const Content* content = &c;
+        cells.push_back(
+            {std::string(c.name) + "_alone", [content] { return File(content->alone()); }, content, true});
+        cells.push_back({std::string(c.name) + "_block1000",
+                         [content] { return InBlock(content->each(), 1000, content->spacing); }, content,
+                         false});
+        cells.push_back({std::string(c.name) + "_grid100",
+                         [content] { return InGrid(content->each(), 100, 100, content->spacing); }, content,
+                         false});
+        cells.push_back({std::string(c.name) + "_copies300",
+                         [content] { return Copies(content->each(), 300); }, content, false});
+    }
+    return cells;
 }
 
 // Block B (a line and a circle) inserted as a grid of columns by rows, 2 apart.

@@ -55,58 +55,15 @@ void PrintTo(const Cell& cell, std::ostream* out) {
     *out << cell.name;
 }
 
-// A costly kind of content: at full size, drawn alone, and at the size each of many copies has;
-// the distance that keeps copies apart, a point on it, and what it must say drawn alone and drawn
-// many times (how much of many copies one picture draws in full depends on the budget, so that
-// their lines are only held to being said once).
-struct Content {
-    const char* name;
-    std::function<Groups()> alone, each;
-    double spacing;
-    double pick[2];
-    std::vector<const char*> saidAlone, saidMany;
-};
-
-const Content kContents[] = {
-    {"ellipse", [] { return EllipsesPastATurn(); }, [] { return EllipsesPastATurn(); }, 80, {40, 0}, {}, {}},
-    {"spline", [] { return Spline(20000, 3); }, [] { return Spline(2000, 100); }, 2100, {0, 0}, {}, {}},
-    {"finehatch",
-     [] { return PolygonHatch(10000, 99000); },
-     [] { return PolygonHatch(10000, 2000); },
-     220,
-     {100, 0},
-     {},
-     {}},
-    {"bulges",
-     [] { return BulgedPolyline(1000000); },
-     [] { return BulgedPolyline(2000); },
-     1100,
-     {0, 0},
-     {},
-     {}},
-    {"polyface", [] { return Polyface(300000); }, [] { return Polyface(2000); }, 110, {0, 0}, {}, {}},
-    {"islands",
-     [] { return NestedIslands(100000); },
-     [] { return NestedIslands(100); },
-     220,
-     {1, 0},
-     {kFill},
-     {}},
-    {"fitspline",
-     [] { return FitSpline(300000); },
-     [] { return FitSpline(3000); },
-     3100,
-     {0, 0},
-     {kCurve},
-     {}},
-    {"edgehatch",
-     [] { return EdgeHatch(300000, 1000); },
-     [] { return EdgeHatch(3000, 100); },
-     220,
-     {100, 0},
-     {},
-     {}},
-};
+// What a content drawn alone must say: the rest say their lines when the budget of a picture
+// asks for them.
+std::vector<const char*> SaidAlone(const std::string& content) {
+    if (content == "islands")
+        return {kFill};
+    if (content == "fitspline")
+        return {kCurve};
+    return {};
+}
 
 // A block of one line inserted at scale 1e300 beside a plain line.
 std::string HugeScale() {
@@ -128,26 +85,11 @@ std::string TableStylesOfAnUnknownKind() {
 // then the costly drawings of other shapes.
 std::vector<Cell> Cells() {
     std::vector<Cell> cells;
-    for (const Content& c : kContents) {
-        const auto each = c.each;
-        const double spacing = c.spacing;
-        cells.push_back({std::string(c.name) + "_alone",
-                         [f = c.alone] { return File(f()); },
-                         {c.pick[0], c.pick[1]},
-                         c.saidAlone});
-        cells.push_back({std::string(c.name) + "_block1000",
-                         [each, spacing] { return InBlock(each(), 1000, spacing); },
-                         {c.pick[0], c.pick[1]},
-                         c.saidMany});
-        cells.push_back({std::string(c.name) + "_grid100",
-                         [each, spacing] { return InGrid(each(), 100, 100, spacing); },
-                         {c.pick[0], c.pick[1]},
-                         c.saidMany});
-        cells.push_back({std::string(c.name) + "_copies300",
-                         [each] { return Copies(each(), 300); },
-                         {c.pick[0], c.pick[1]},
-                         c.saidMany});
-    }
+    for (const Placed& p : Matrix())
+        cells.push_back({p.name,
+                         p.text,
+                         {p.content->x, p.content->y},
+                         p.alone ? SaidAlone(p.content->name) : std::vector<const char*>()});
     cells.push_back({"degree30000", [] { return File(Spline(30001, 30000)); }, {0, 0}, {kCurve}});
     cells.push_back({"hatchspline", [] { return File(SplineEdgeHatch(3000, 1000)); }, {0, 0}, {kFill}});
     cells.push_back({"grid", [] { return Grid(10000, 10000); }, {0, 0}, {kGrid}});
