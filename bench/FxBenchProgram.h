@@ -80,6 +80,35 @@ inline double FxBenchTimeToExit(const QStringList& args, const QString& home) {
     return process.exitStatus() == QProcess::NormalExit ? elapsed : -1;
 }
 
+// One start of the program in a fresh home, the test aid playing the events file: its standard
+// output, and its milliseconds to exit in `ms` when asked; false when it failed or did not end in
+// ten minutes.
+inline bool FxBenchRunEvents(const QString& home, const QStringList& args, const QString& events,
+                             QString& output, double* ms = nullptr) {
+    QDir(home).removeRecursively();
+    QDir().mkpath(home + "/runtime");
+    QFile::setPermissions(home + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcessEnvironment env = FxProgramEnvironment(home);
+    env.insert("TARVEKQT_TEST_EVENTS", events);
+    env.remove("TarvekArgs");
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(home);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer clock;
+    clock.start();
+    process.start(FxBenchProgramPath(), args);
+    if (!process.waitForFinished(600000)) {
+        process.kill();
+        process.waitForFinished();
+        return false;
+    }
+    if (ms)
+        *ms = clock.nsecsElapsed() / 1e6;
+    output = QString::fromLocal8Bit(process.readAllStandardOutput());
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
 // One start of the program per iteration, timed to its exit; beforeEach() runs before each
 // start, outside the time.
 template <class BeforeEach>

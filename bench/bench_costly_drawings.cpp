@@ -98,26 +98,9 @@ QString StallEvents(const QString& drawing, double x, double y) {
 
 // The longest stall of each step of one start; empty when it did not end well.
 std::vector<double> Stalls(const Files& files, const QString& events) {
-    const QString home = files.folder.filePath("stall-home");
-    QDir(home).removeRecursively();
-    QDir().mkpath(home + "/runtime");
-    QFile::setPermissions(home + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QProcessEnvironment env = FxProgramEnvironment(home);
-    env.insert("TARVEKQT_TEST_EVENTS", events);
-    env.remove("TarvekArgs");
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.setWorkingDirectory(home);
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(FxBenchProgramPath(), {"-nologo"});
-    if (!process.waitForFinished(600000)) {
-        process.kill();
-        process.waitForFinished();
+    QString output;
+    if (!FxBenchRunEvents(files.folder.filePath("stall-home"), {"-nologo"}, events, output))
         return {};
-    }
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return {};
-    const QString output = QString::fromLocal8Bit(process.readAllStandardOutput());
     std::vector<double> stalls;
     auto it = QRegularExpression(QStringLiteral("probe latency: latency longest (\\d+)")).globalMatch(output);
     while (it.hasNext())

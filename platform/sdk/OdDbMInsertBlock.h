@@ -47,6 +47,8 @@ private:
     std::vector<OdGeVector3d> cellOffsets() const;
     // The box of the whole grid, as an outline along the world axes.
     void drawGridOutline(OdGiWorldDraw* wd, const Grid& g) const;
+    // The box of the whole grid: one copy's box moved to the four corner cells.
+    OdGeExtents3d boxOfGrid(const OdGeExtents3d& copy, const Grid& g) const;
     ODDB_MINSERT_FIELDS(ODDB_FIELD_MEMBER)
 };
 

@@ -189,42 +189,22 @@ inline Groups Polyface(int faces) {
                 "70",  "64",
                 "71",  Int(side * side),
                 "72",  Int(std::min(faces, 32767))};
+    // A vertex record with those subclass markers at (x, y) with those flags, then its own groups.
+    const auto vertex = [&s](const Groups& markers, int x, int y, const char* flags) -> Groups& {
+        s << Groups{"0", "VERTEX", "8", "0", "100", "AcDbEntity"};
+        for (const std::string& marker : markers)
+            s << "100" << marker;
+        return s << Groups{"10", Int(x), "20", Int(y), "30", "0", "70", flags};
+    };
     for (int v = 0; v < side * side; ++v)
-        s << "0"
-          << "VERTEX"
-          << "8"
-          << "0"
-          << "100"
-          << "AcDbEntity"
-          << "100"
-          << "AcDbVertex"
-          << "100"
-          << "AcDbPolyFaceMeshVertex"
-          << "10" << Int(v % side) << "20" << Int(v / side) << "30"
-          << "0"
-          << "70"
-          << "192";
+        vertex({"AcDbVertex", "AcDbPolyFaceMeshVertex"}, v % side, v / side, "192");
     for (int f = 0; f < faces; ++f) {
         const int cell = f / 2 % cells, x = cell % (side - 1), y = cell / (side - 1),
                   corner = y * side + x + 1;
-        const int third = f % 2 ? corner + side + 1 : corner + side;
-        s << "0"
-          << "VERTEX"
-          << "8"
-          << "0"
-          << "100"
-          << "AcDbEntity"
-          << "100"
-          << "AcDbFaceRecord"
-          << "10"
-          << "0"
-          << "20"
-          << "0"
-          << "30"
-          << "0"
-          << "70"
-          << "128"
-          << "71" << Int(corner) << "72" << Int(f % 2 ? corner + 1 : corner + side + 1) << "73" << Int(third);
+        const int second = f % 2 ? corner + 1 : corner + side + 1,
+                  third = f % 2 ? corner + side + 1 : corner + side;
+        vertex({"AcDbFaceRecord"}, 0, 0, "128")
+            << "71" << Int(corner) << "72" << Int(second) << "73" << Int(third);
     }
     return s << "0"
              << "SEQEND"
