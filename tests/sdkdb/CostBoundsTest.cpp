@@ -362,6 +362,17 @@ TEST_F(CostBoundsTest, AReadShowsItsProgressAndStopsWhenAsked) {
         EXPECT_EQ(error.code(), eUserBreak);
     }
     EXPECT_EQ(counting.meter.steps, 300);
+
+    // One hatch of many edges shows its progress while its own groups are read, and stops there.
+    many = File(EdgeHatch(200000, 10));
+    counting.meter.steps = 0;
+    counting.meter.stopAt = -1;
+    readIt();
+    EXPECT_GE(counting.meter.steps, 900);
+    counting.meter.steps = 0;
+    counting.meter.stopAt = 700;
+    EXPECT_THROW(readIt(), OdError);
+    EXPECT_EQ(counting.meter.steps, 700);
 }
 
 } // namespace
