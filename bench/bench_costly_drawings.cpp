@@ -16,7 +16,7 @@
 // waiting for the picture to be whole. The "latency" probe gives the longest time the event loop
 // did not come back during each step: the window held that long. Goal: no step of a cell holds
 // the window more than 1 s longer than the same step of an empty start in the same round
-// (medians of interleaved rounds).
+// (medians of interleaved rounds). The argument "stalls" measures this matrix alone.
 #include "FxBenchProgram.h"
 #include "FxBenchTimings.h"
 
@@ -86,14 +86,16 @@ const char* const kSteps[] = {"open", "zoom extents", "wheel", "hover at LINE", 
 constexpr size_t kStepCount = sizeof kSteps / sizeof kSteps[0];
 
 // The events of one start: the drawing opened, then each step; the latency probe after each
-// tells the longest stall since the one before.
+// tells the longest stall since the one before. The hover is measured while LINE waits for its
+// point; a pick that misses starts a window, which Escape ends.
 QString StallEvents(const QString& drawing, double x, double y) {
     const QString point = QStringLiteral("%1,%2").arg(x).arg(y);
     const QString whole = QStringLiteral("wait idle idle 1\nwait paint picture whole\nprobe latency\n");
     return QStringLiteral("probe latency\nanswer file ") + drawing + "\ntype OPEN\nkey Return\n" + whole +
            "type ZOOM\nkey Return\ntype E\nkey Return\n" + whole + "wheel 120 300,250 px\n" + whole +
-           "type LINE\nkey Return\nmove " + point + "\nwait idle idle 1\nprobe latency\nkey Escape\n" +
-           "click " + point + "\nwait idle idle 1\nprobe latency\nkey Escape\nquit\n";
+           "type LINE\nkey Return\nmove " + point +
+           "\nwait paint picture whole\nprobe latency\nkey Escape\n" + "wait idle idle 1\nclick " + point +
+           "\nkey Escape\nwait idle idle 1\nprobe latency\nquit\n";
 }
 
 // The longest stall of each step of one start; empty when it did not end well.
@@ -165,7 +167,11 @@ int main(int argc, char** argv) {
         {"a hatch of 100,000 vertices against one of 10,000", files.hatch10000, files.hatch100000},
     };
     bool met = true;
+    // "stalls" measures the matrix alone.
+    const bool stallsOnly = argc > 1 && std::string(argv[1]) == "stalls";
     for (const Pair& pair : pairs) {
+        if (stallsOnly)
+            break;
         std::vector<double> quit, small, large, ratios;
         for (int run = 0; run < kRuns; ++run) {
             const double q = ProcessorSeconds(files, files.quit);
