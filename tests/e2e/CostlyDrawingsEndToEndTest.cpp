@@ -251,7 +251,8 @@ TEST(CostlyDrawingsOpen, EscapeStopsTheReadOfALargeDrawing) {
     EXPECT_TRUE(text.contains("Opening " + home.Path("large.dxf") + " was cancelled.")) << text.toStdString();
     EXPECT_TRUE(text.contains("Command: (+ 1 2)\n3")) << text.toStdString();
     EXPECT_FALSE(run.output.contains("title large.dxf")) << output;
-    // docs/files-and-limits.md: a cancelled open gives back what it read, to within 100 MB.
+    // A cancelled open gives back what it read (docs/files-and-limits.md): the program holds little
+    // more after it than before, with a wide margin for a busy machine.
     const std::vector<double> now = Reported(run.output, QStringLiteral("probe memory: now (\\d+)"));
     ASSERT_EQ(now.size(), 2u) << output;
     EXPECT_LT(now[1] - now[0], 100 * 1024.0) << "kB held after the read stopped";
