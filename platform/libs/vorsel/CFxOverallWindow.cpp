@@ -24,6 +24,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <bitset>
 #include <ctime>
 
 namespace {
@@ -345,7 +346,7 @@ void CFxOverallWindow::ContinueDrawing(QPainter& painter, const CFxLayoutViews::
 }
 
 int CFxOverallWindow::GetShortfallsSaid() const {
-    return m_notedFor && m_notedFor == Database() ? __builtin_popcount(m_noted) : 0;
+    return m_notedFor && m_notedFor == Database() ? int(std::bitset<32>(m_noted).count()) : 0;
 }
 
 // Said once for each drawing shown, after the part of the paint that found it, so that the
