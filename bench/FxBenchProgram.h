@@ -53,21 +53,28 @@ inline double FxBenchChildProcessorSeconds() {
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-// Milliseconds from the start of the program to its exit, its home (and the XDG folders in it)
-// made afresh and its working folder, so that whatever a script leaves goes there; negative when
-// it failed or hung.
-inline double FxBenchTimeToExit(const QStringList& args, const QString& home) {
+// The environment of a start in the home, made afresh (with the XDG folders in it): the test aid
+// plays the events file when one is given.
+inline QProcessEnvironment FxBenchFreshHome(const QString& home, const QString& events = QString()) {
     QDir(home).removeRecursively();
     QDir().mkpath(home + "/runtime");
     QFile::setPermissions(home + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QProcessEnvironment env = FxProgramEnvironment(home);
-    env.remove("TARVEKQT_TEST_EVENTS");
+    if (events.isEmpty())
+        env.remove("TARVEKQT_TEST_EVENTS");
+    else
+        env.insert("TARVEKQT_TEST_EVENTS", events);
     env.remove("TarvekArgs");
-    QProcess process;
+    return env;
+}
+
+// Starts the program in the home as its working folder and waits for its exit, at most ten
+// minutes (then it is stopped): the milliseconds it took, negative when it did not end.
+inline double FxBenchStartAndWait(QProcess& process, const QString& home, const QStringList& args,
+                                  const QProcessEnvironment& env) {
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(home);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.setStandardOutputFile(QProcess::nullDevice());
     QElapsedTimer clock;
     clock.start();
     process.start(FxBenchProgramPath(), args);
@@ -76,8 +83,32 @@ inline double FxBenchTimeToExit(const QStringList& args, const QString& home) {
         process.waitForFinished();
         return -1;
     }
-    const double elapsed = clock.nsecsElapsed() / 1e6;
+    return clock.nsecsElapsed() / 1e6;
+}
+
+// Milliseconds from the start of the program to its exit, its home (and the XDG folders in it)
+// made afresh and its working folder, so that whatever a script leaves goes there; negative when
+// it failed or hung.
+inline double FxBenchTimeToExit(const QStringList& args, const QString& home) {
+    QProcess process;
+    process.setStandardOutputFile(QProcess::nullDevice());
+    const double elapsed = FxBenchStartAndWait(process, home, args, FxBenchFreshHome(home));
     return process.exitStatus() == QProcess::NormalExit ? elapsed : -1;
+}
+
+// One start of the program in a fresh home, the test aid playing the events file: its standard
+// output, and its milliseconds to exit in `ms` when asked; false when it failed or did not end in
+// ten minutes.
+inline bool FxBenchRunEvents(const QString& home, const QStringList& args, const QString& events,
+                             QString& output, double* ms = nullptr) {
+    QProcess process;
+    const double elapsed = FxBenchStartAndWait(process, home, args, FxBenchFreshHome(home, events));
+    if (elapsed < 0)
+        return false;
+    if (ms)
+        *ms = elapsed;
+    output = QString::fromLocal8Bit(process.readAllStandardOutput());
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
 // One start of the program per iteration, timed to its exit; beforeEach() runs before each

@@ -9,7 +9,7 @@
 //
 // Prints the medians of alternated runs, then each goal's figure: the median of the rounds' own
 // figures (a start showing the drawing and the empty start after it), with their spread.
-#include "FxBenchTimings.h"
+#include "FxBenchProgram.h"
 
 #include "../tests/common/FxCostlyDrawingsDxf.h"
 #include "../tests/common/FxNestedBlocksDxf.h"
@@ -45,30 +45,14 @@ struct Start {
 // One start of the program in a fresh home: milliseconds to its exit and its peak memory as the
 // "memory" probe reports it before it quits; negative when it failed.
 Start TimeStart(const QString& home, const QStringList& args, const QString& events) {
-    QDir(home).removeRecursively();
-    QDir().mkpath(home + "/runtime");
-    QFile::setPermissions(home + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QProcessEnvironment env = FxProgramEnvironment(home);
-    env.insert("TARVEKQT_TEST_EVENTS", events);
-    env.remove("TarvekArgs");
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.setWorkingDirectory(home);
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QElapsedTimer clock;
-    clock.start();
-    process.start(QCoreApplication::applicationDirPath() + "/../bin/TARVEKQT", args);
     Start start;
-    if (!process.waitForFinished(600000)) {
-        process.kill();
-        process.waitForFinished();
+    QString output;
+    double ms = 0;
+    if (!FxBenchRunEvents(home, args, events, output, &ms))
         return start;
-    }
-    const double ms = clock.nsecsElapsed() / 1e6;
-    const QString output = QString::fromLocal8Bit(process.readAllStandardOutput());
     const QRegularExpressionMatch peak =
         QRegularExpression(QStringLiteral("probe memory: memory (\\d+)")).match(output);
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 || !peak.hasMatch())
+    if (!peak.hasMatch())
         return start;
     start.ms = ms;
     start.peakMiB = peak.captured(1).toDouble() / 1024.0;

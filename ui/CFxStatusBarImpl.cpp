@@ -28,6 +28,7 @@
 #include "OdGePoint3d.h"
 #include "FxServiceParts.h"
 
+#include <algorithm>
 #include <QCursor>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -346,6 +347,10 @@ void CFxStatusBarImpl::UpdateModeMacro() {
 
 QString CFxStatusBarImpl::LeftText() const {
     return m_leftLabel ? m_leftLabel->text() : QString();
+}
+
+int CFxStatusBarImpl::ProgressShown() const {
+    return m_progress && m_progress->isVisible() ? std::max(0, m_progress->value()) : -1;
 }
 
 void CFxStatusBarImpl::ShowCoordinates(const OdGePoint3d& point, bool relative,

@@ -55,6 +55,8 @@ public:
     void UpdateModeMacro();
     // What the left end shows now.
     QString LeftText() const;
+    // The percentage the progress bar shows; -1 while it is hidden.
+    int ProgressShown() const;
 
     void UpdateLayoutButtons();
     CFxMenu* BuildLayoutMenu(QWidget* parent);

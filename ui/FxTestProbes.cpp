@@ -297,7 +297,9 @@ QStringList ProbeCoordinates(CFxMainWindowImpl& window) {
 
 // "paint last <ms> longest <ms> count <n>": the processor time of the last part of a paint of the
 // active view's drawing and of its longest part (a picture painted whole for a grab left out), and
-// how many whole pictures were painted.
+// how many whole pictures were painted; "picture whole|unfinished": whether the picture shows the
+// drawing and the views as they are now, painted to its end; "shortfalls <n>": how many kinds of
+// line saying what was drawn in a simpler form were said for the drawing.
 QStringList ProbePaint(CFxMainWindowImpl&) {
     CFxDocument* document = ACTIVE_DOCUMENT();
     const CFxOverallWindow* view =
@@ -307,7 +309,9 @@ QStringList ProbePaint(CFxMainWindowImpl&) {
     return {QStringLiteral("paint last %1 longest %2 count %3")
                 .arg(view->GetLastPaintMs(), 0, 'f', 1)
                 .arg(view->GetLongestPaintMs(), 0, 'f', 1)
-                .arg(view->GetScenePaintCount())};
+                .arg(view->GetScenePaintCount()),
+            QStringLiteral("picture %1").arg(view->IsPictureWhole() ? "whole" : "unfinished"),
+            QStringLiteral("shortfalls %1").arg(view->GetShortfallsSaid())};
 }
 
 // "latency longest <ms>": the longest time, in milliseconds of the wall clock, that the event loop
@@ -455,6 +459,14 @@ QStringList ProbeStatusBar(CFxMainWindowImpl& window) {
     return {QStringLiteral("status text %1").arg(bar ? bar->LeftText() : QString())};
 }
 
+// "progress <percent>" while the status bar shows the progress of a long operation (an open),
+// "progress none" else.
+QStringList ProbeProgress(CFxMainWindowImpl& window) {
+    CFxStatusBarImpl* bar = window.GetStatusBar();
+    const int progress = bar ? bar->ProgressShown() : -1;
+    return {progress < 0 ? QStringLiteral("progress none") : QStringLiteral("progress %1").arg(progress)};
+}
+
 // What the Properties palette shows now, without changing the selection.
 QStringList ProbePalette(CFxMainWindowImpl& window) {
     CDeZurerevoziWindow* palette = window.GetPropertiesWindow();
@@ -558,31 +570,19 @@ QStringList ProbePopup(CFxMainWindowImpl&) {
 
 std::map<QString, FxTestProbe>& Probes() {
     static std::map<QString, FxTestProbe> probes = {
-        {QStringLiteral("windows"), ProbeWindows},
-        {QStringLiteral("focus"), ProbeFocus},
-        {QStringLiteral("drawings"), ProbeDrawings},
-        {QStringLiteral("matrix"), ProbeMatrix},
-        {QStringLiteral("showmatrix"), ShowMatrix},
-        {QStringLiteral("togglematrix"), ToggleMatrix},
-        {QStringLiteral("selection"), ProbeSelection},
-        {QStringLiteral("stack"), ProbeStack},
-        {QStringLiteral("idle"), ProbeIdle},
-        {QStringLiteral("documents"), ProbeDocuments},
-        {QStringLiteral("memory"), ProbeMemory},
-        {QStringLiteral("uservars"), ProbeUserVariables},
-        {QStringLiteral("selection"), ProbeSelection},
-        {QStringLiteral("commandwindow"), ProbeCommandWindow},
-        {QStringLiteral("statusbar"), ProbeStatusBar},
-        {QStringLiteral("palette"), ProbePalette},
-        {QStringLiteral("texts"), ProbeTexts},
-        {QStringLiteral("vsta"), ProbeVSTA},
-        {QStringLiteral("toolbars"), ProbeToolbars},
-        {QStringLiteral("popup"), ProbePopup},
-        {QStringLiteral("dialog"), ProbeDialog},
-        {QStringLiteral("prompt"), ProbePrompt},
-        {QStringLiteral("coordinates"), ProbeCoordinates},
-        {QStringLiteral("paint"), ProbePaint},
-        {QStringLiteral("latency"), ProbeLatency},
+        {QStringLiteral("windows"), ProbeWindows},     {QStringLiteral("focus"), ProbeFocus},
+        {QStringLiteral("drawings"), ProbeDrawings},   {QStringLiteral("matrix"), ProbeMatrix},
+        {QStringLiteral("showmatrix"), ShowMatrix},    {QStringLiteral("togglematrix"), ToggleMatrix},
+        {QStringLiteral("selection"), ProbeSelection}, {QStringLiteral("stack"), ProbeStack},
+        {QStringLiteral("idle"), ProbeIdle},           {QStringLiteral("documents"), ProbeDocuments},
+        {QStringLiteral("memory"), ProbeMemory},       {QStringLiteral("uservars"), ProbeUserVariables},
+        {QStringLiteral("selection"), ProbeSelection}, {QStringLiteral("commandwindow"), ProbeCommandWindow},
+        {QStringLiteral("statusbar"), ProbeStatusBar}, {QStringLiteral("progress"), ProbeProgress},
+        {QStringLiteral("palette"), ProbePalette},     {QStringLiteral("texts"), ProbeTexts},
+        {QStringLiteral("vsta"), ProbeVSTA},           {QStringLiteral("toolbars"), ProbeToolbars},
+        {QStringLiteral("popup"), ProbePopup},         {QStringLiteral("dialog"), ProbeDialog},
+        {QStringLiteral("prompt"), ProbePrompt},       {QStringLiteral("coordinates"), ProbeCoordinates},
+        {QStringLiteral("paint"), ProbePaint},         {QStringLiteral("latency"), ProbeLatency},
     };
     return probes;
 }

@@ -91,6 +91,7 @@ bool explodeCurve(const OdDbCurve* polyline, CFxGeSegmentArray& segments, bool i
         if (!ok)
             return false;
     }
+    segments.reserve(segments.size() + pieces.size());
     for (const OdGeCurveSegment& s : pieces)
         addSegment(s, segments);
     if (planar)
@@ -179,7 +180,7 @@ bool GetSislObjectExtents(const CFxSislCurve* sisl, OdGeExtents3d& extents, bool
     for (size_t k = p; k < n; ++k)
         spans += knots[k + 1] > knots[k] ? 1 : 0;
     const int perSpan = OdGeSamplingBudget::splineSamplesPerSpan(spans, curve.degree());
-    if (perSpan == 0)
+    if (perSpan == 0 || !OdGeSamplingBudget::measuresOnCurve(spans, curve.degree()))
         return controlBox();
     const double perPoint = (double(p) + 1.0) * (double(p) + 1.0);
     double evaluations = OdGeSamplingBudget::kMaxWork / perPoint;

@@ -2,6 +2,7 @@
 #include "OdDbFieldIo.h"
 
 #include "OdDbOcs.h"
+#include "OdGeAngles.h"
 
 #include <cmath>
 
@@ -9,11 +10,10 @@
 ODDB_DEFINE_MEMBERS(OdDbArc, OdDbCurve)
 
 namespace {
-const double kTwoPi = 6.28318530717958647692;
+const double kTwoPi = OdGeAngles::kTwoPi;
 
 double normalized(double a) {
-    a = std::fmod(a, kTwoPi);
-    return a < 0.0 ? a + kTwoPi : a;
+    return OdGeAngles::normalized(a);
 }
 } // namespace
 

@@ -354,31 +354,46 @@ OdDbEntityPtr OdDbCurve::subentPtr(const OdDbFullSubentPath& path) const {
     return piece;
 }
 
-bool OdDbCurve::worldDraw(OdGiWorldDraw* wd) const {
+void OdDbCurve::visitSegments(const std::function<bool(const OdGeCurveSegment&)>& visit, size_t first) const {
     OdGeCurveSegments segs;
     getCurveSegments(segs);
+    for (size_t i = first; i < segs.size(); ++i)
+        if (!visit(segs[i]))
+            return;
+}
+
+bool OdDbCurve::worldDraw(OdGiWorldDraw* wd) const {
     std::vector<OdGePoint3d> run;
     auto flush = [&] {
         if (run.size() > 1)
             wd->geometry().polyline(static_cast<OdUInt32>(run.size()), run.data());
         run.clear();
     };
-    for (const OdGeCurveSegment& s : segs) {
-        if (s.kind == OdGeCurveSegment::kLine) {
-            // Straight pieces that join go as one polyline.
-            if (run.empty() || !run.back().isEqualTo(s.p0)) {
-                flush();
-                run.push_back(s.p0);
+    // A view that paints in parts may stop the drawing at any arc and begin it again at the
+    // segment a run or an arc began with.
+    const size_t first = size_t(wd->firstPiece());
+    size_t segment = first;
+    visitSegments(
+        [&](const OdGeCurveSegment& s) {
+            const size_t piece = segment++;
+            if (s.kind == OdGeCurveSegment::kLine) {
+                // Straight pieces that join go as one polyline.
+                if (run.empty() || !run.back().isEqualTo(s.p0)) {
+                    flush();
+                    wd->beginPiece(piece);
+                    run.push_back(s.p0);
+                }
+                run.push_back(s.p1);
+                return true;
             }
-            run.push_back(s.p1);
-            continue;
-        }
-        flush();
-        if (s.isDegenerate())
-            continue;
-        wd->geometry().circularArc(s.center, s.radius, s.normal, s.pointAtAngle(s.startAngle) - s.center,
-                                   s.sweep);
-    }
+            flush();
+            wd->beginPiece(piece);
+            if (!s.isDegenerate())
+                wd->geometry().circularArc(s.center, s.radius, s.normal,
+                                           s.pointAtAngle(s.startAngle) - s.center, s.sweep);
+            return !wd->regenAbort();
+        },
+        first);
     flush();
     return true;
 }

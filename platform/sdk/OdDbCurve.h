@@ -5,6 +5,8 @@
 
 #include "OdDbEntity.h"
 
+#include <functional>
+
 class OdDbCurve : public OdDbEntity {
     ODRX_DECLARE_MEMBERS(OdDbCurve);
 
@@ -47,6 +49,11 @@ protected:
     OdDbCurve() = default;
     // The curve's pieces in world coordinates, in order, with their parameters.
     virtual void buildSegments(OdGeCurveSegments& segments) const = 0;
+    // Hands the pieces from the one numbered `first` on to `visit` one at a time, in order, until
+    // it answers false; a kind with many pieces makes each as it goes instead of holding the
+    // chain.
+    virtual void visitSegments(const std::function<bool(const OdGeCurveSegment&)>& visit,
+                               size_t first = 0) const;
     // Explode for the kinds made of several pieces: a line or an arc per piece (pieces of no
     // length left out), with this curve's layer, colour and line type.
     OdResult explodeToPieces(OdRxObjectPtrArray& entitySet) const;

@@ -1,5 +1,6 @@
 #include "OdDbEllipse.h"
 
+#include "OdGeAngles.h"
 #include "OdGeEllipArc3d.h"
 
 #include <algorithm>
@@ -9,7 +10,7 @@ ODDB_DEFINE_MEMBERS(OdDbEllipse, OdDbCurve)
 ODDB_DEFINE_FIELD_FILING(OdDbEllipse, OdDbCurve, "AcDbEllipse", ODDB_ELLIPSE_FIELDS)
 
 namespace {
-const double kTwoPi = 6.283185307179586;
+const double kTwoPi = OdGeAngles::kTwoPi;
 
 bool isFinite(const OdGeVector3d& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -28,17 +29,20 @@ bool OdDbEllipse::getGeEllipse(OdGeEllipArc3d& ellipse) const {
     if (minorDir.isZeroLength())
         return false;
     minorDir.normalize();
-    double end = m_endParam;
-    while (end <= m_startParam)
-        end += kTwoPi;
-    ellipse = OdGeEllipArc3d(m_center, majorDir, minorDir, major, major * m_radiusRatio, m_startParam, end);
+    // A start within a turn either way is kept, so that the parameters are the file's; one beyond
+    // is brought into the first turn, where a turn still changes it. The sweep runs
+    // counter-clockwise from the start to the end, at most a turn.
+    const double start =
+        std::fabs(m_startParam) <= kTwoPi ? m_startParam : OdGeAngles::normalized(m_startParam);
+    const double end = start + OdGeAngles::sweep(m_startParam, m_endParam);
+    ellipse = OdGeEllipArc3d(m_center, majorDir, minorDir, major, major * m_radiusRatio, start, end);
     return true;
 }
 
 bool OdDbEllipse::isClosed() const {
     assertReadEnabled();
-    double sweep = std::fmod(m_endParam - m_startParam, kTwoPi);
-    return std::fabs(sweep) < 1e-10 || std::fabs(std::fabs(sweep) - kTwoPi) < 1e-10;
+    const double sweep = OdGeAngles::sweep(m_startParam, m_endParam);
+    return sweep < 1e-10 || sweep > kTwoPi - 1e-10;
 }
 
 void OdDbEllipse::buildSegments(OdGeCurveSegments& segments) const {
@@ -46,7 +50,7 @@ void OdDbEllipse::buildSegments(OdGeCurveSegments& segments) const {
     if (!getGeEllipse(e))
         return;
     const double sweep = e.endAng() - e.startAng();
-    const int pieces = std::max(8, static_cast<int>(std::ceil(64 * sweep / kTwoPi)));
+    const int pieces = OdGeAngles::pieces(sweep, 64, 8, 64);
     for (int i = 0; i < pieces; ++i) {
         const double t0 = e.startAng() + sweep * i / pieces, t1 = e.startAng() + sweep * (i + 1) / pieces;
         OdGeCurveSegment s = OdGeCurveSegment::line(e.evalPoint(t0), e.evalPoint(t1), t0, t1);

@@ -6,6 +6,7 @@
 #include "OdDbLayerTableRecord.h"
 #include "OdDbSymbolTables.h"
 #include "OdDbViewportTableRecord.h"
+#include "OdGeAngles.h"
 #include "OdGiSinkWorldDraw.h"
 #include "OdGiWorldDraw.h"
 
@@ -107,10 +108,7 @@ void drawTextAt(OdGiWorldDraw* wd, const OdGePoint3d& middle, OdGeVector3d direc
 void arcThrough(const OdGeVector3d& a, const OdGeVector3d& b, const OdGeVector3d& towards,
                 const OdGeVector3d& normal, double& start, double& sweep) {
     const double a0 = angleOf(a, normal), b0 = angleOf(b, normal), t = angleOf(towards, normal);
-    auto ccw = [](double from, double to) {
-        double d = std::fmod(to - from, 2 * kPi);
-        return d < 0 ? d + 2 * kPi : d;
-    };
+    auto ccw = [](double from, double to) { return OdGeAngles::normalized(to - from); };
     if (ccw(a0, t) <= ccw(a0, b0)) {
         start = a0;
         sweep = ccw(a0, b0);
@@ -228,9 +226,8 @@ WideStrip wideStrip(const OdGeCurveSegment& segment, double startWidth, double e
                     const OdGeVector3d& normal) {
     WideStrip strip;
     strip.wide = startWidth > 0.0 || endWidth > 0.0;
-    const int steps = segment.kind == OdGeCurveSegment::kArc
-                          ? std::clamp(int(std::ceil(std::fabs(segment.sweep) / (2 * kPi) * 64)), 2, 64)
-                          : 1;
+    const int steps =
+        segment.kind == OdGeCurveSegment::kArc ? OdGeAngles::pieces(segment.sweep, 64, 2, 64) : 1;
     for (int i = 0; i <= steps; ++i) {
         const double u = double(i) / steps;
         OdGeVector3d tangent = segment.tangentAt(u);

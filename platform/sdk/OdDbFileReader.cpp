@@ -221,10 +221,15 @@ private:
     // Tells the progress of a step that has done `done` of `total`, at each thousandth of the
     // whole read.
     void progress(Step step, size_t done, size_t total) {
+        if (total != 0)
+            progress(step, double(done) / double(total));
+    }
+    // The same for a share of the step done.
+    void progress(Step step, double share) {
         static const double kStart[] = {0.0, 0.2, 0.3, 0.4, 0.95, 1.0};
-        if (!m_options.progress || total == 0)
+        if (!m_options.progress)
             return;
-        const double part = std::min(1.0, double(done) / double(total));
+        const double part = std::min(1.0, share);
         const double whole = kStart[step] + (kStart[step + 1] - kStart[step]) * part;
         const int thousandths = int(whole * 1000.0);
         if (thousandths == m_thousandths)
@@ -991,13 +996,25 @@ private:
 
     // ---- second pass -------------------------------------------------------------------------
 
-    std::vector<OdDbDxfGroup> groupsAt(size_t offset) {
+    // Reading the groups of one object of many (a hatch of a million edges) tells the progress
+    // of the objects' step as it goes, `object` of `objects` whose groups end about at `end`, so
+    // that the window answers and Escape stops the read inside it too.
+    struct Within {
+        size_t object, objects, end;
+    };
+    std::vector<OdDbDxfGroup> groupsAt(size_t offset) { return groupsAt(offset, {0, 0, 0}); }
+    std::vector<OdDbDxfGroup> groupsAt(size_t offset, const Within& within) {
         // The vector of the object read before, handed back by the filer, is read into group by
         // group: its groups' texts keep their storage, so that an object costs no allocation.
         std::vector<OdDbDxfGroup> groups = std::move(m_filer->writtenGroups());
         m_reader->seek(offset);
+        const double span = within.end > offset ? double(within.end - offset) : 0.0;
         size_t count = 0;
         for (;; ++count) {
+            if (span > 0.0 && (count & 0xFFFF) == 0xFFFF)
+                progress(kReading,
+                         (double(within.object) + std::min(1.0, double(m_reader->tell() - offset) / span)) /
+                             double(within.objects));
             if (count == groups.size())
                 groups.emplace_back();
             if (!nextGroup(groups[count]) || (groups[count].code == 0 && count > 0))
@@ -1274,7 +1291,8 @@ private:
             if (!f.object)
                 continue;
             passed(f.offset);
-            std::vector<OdDbDxfGroup> g = groupsAt(f.offset);
+            const size_t end = done < m_found.size() ? m_found[done].offset : m_reader->size();
+            std::vector<OdDbDxfGroup> g = groupsAt(f.offset, {done - 1, m_found.size(), end});
             if (dxfNameOf(f) == ODDB_TEXT("BLOCK") && f.section == kBlocks) {
                 applyBlockBegin(f, g);
                 continue;

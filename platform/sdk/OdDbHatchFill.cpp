@@ -2,6 +2,7 @@
 
 #include "OdDbGroupCursor.h"
 #include "OdDbOcs.h"
+#include "OdGeAngles.h"
 #include "OdGeEdgeChain.h"
 #include "OdGeFitCurve.h"
 #include "OdGeNurbCurve3d.h"
@@ -39,10 +40,10 @@ int chordsFor(double sweep, double radius, Flattening& flat) {
     if (flat.tolerance > 0.0 && radius > 0.0 && std::isfinite(radius)) {
         // A chord strays radius (1 - cos(step / 2)) from its arc.
         const double step = 2.0 * std::acos(std::max(-1.0, 1.0 - flat.tolerance / radius));
-        const double chords = std::ceil(std::fabs(sweep) / std::max(step, 1e-9));
-        return int(std::clamp(chords, 2.0, double(OdGeSamplingBudget::kMaxPoints)));
+        return OdGeAngles::pieces(sweep, 2 * kPi / std::max(step, 1e-9), 2,
+                                  int(OdGeSamplingBudget::kMaxPoints));
     }
-    return std::max(2, int(std::ceil(std::fabs(sweep) / (2 * kPi) * kChordsPerTurn)));
+    return OdGeAngles::pieces(sweep, kChordsPerTurn, 2, kChordsPerTurn);
 }
 // Boundary flags of a path.
 const int kExternalPath = 1, kPolylinePath = 2, kOutermostPath = 16;
@@ -61,10 +62,9 @@ OdGePoint2d flat2d(const OdGePoint3d& p) {
 // counter-clockwise or clockwise; the end comes last.
 void addArc(std::vector<OdGePoint2d>& loop, Flattening flat, const OdGePoint2d& center,
             const OdGeVector2d& major, const OdGeVector2d& minor, double start, double end, bool ccw) {
-    double sweep = ccw ? end - start : start - end;
-    sweep = std::fmod(sweep, 2 * kPi);
+    double sweep = ccw ? OdGeAngles::sweep(start, end) : OdGeAngles::sweep(end, start);
     if (sweep <= 1e-12)
-        sweep += 2 * kPi;
+        sweep = 2 * kPi;
     if (!ccw)
         sweep = -sweep;
     flat.before += loop.size();
@@ -500,6 +500,15 @@ OdGePoint3d OdDbHatchFill::toWorld(const OdGePoint2d& p) const {
     return odDbOcsToWcs(OdGePoint3d(p.x, p.y, m_elevation), m_normal);
 }
 
+bool OdDbHatchFill::fillsWhole() const {
+    if (m_loops.size() > kMaxFillLoops)
+        return false;
+    size_t points = 0;
+    for (const auto& loop : m_loops)
+        points += loop.size();
+    return points <= kMaxFillPoints;
+}
+
 void OdDbHatchFill::draw(OdGiWorldDraw* wd) const {
     if (m_loops.empty())
         return;
@@ -510,17 +519,27 @@ void OdDbHatchFill::draw(OdGiWorldDraw* wd) const {
             points.push_back(toWorld(p));
         counts.push_back(OdUInt32(loop.size()));
     }
-    if (m_solid) {
+    if (m_solid && fillsWhole()) {
         if (m_simplified)
             wd->drewSimplified(kOdGiSimplerFill);
         wd->geometry().fill(points.data(), counts.data(), OdUInt32(counts.size()));
         return;
     }
     const std::vector<std::pair<OdGePoint2d, OdGePoint2d>>& pieces = cutPattern();
-    if (m_simplified || m_tooFine)
+    if (m_simplified || m_tooFine || m_solid)
         wd->drewSimplified(kOdGiSimplerFill);
+    // A view that paints in parts may stop the drawing between pieces or loops and begin it again
+    // at the one it stopped at.
+    const size_t first = size_t(wd->firstPiece());
     if (!pieces.empty()) {
-        for (const auto& piece : pieces) {
+        // Cutting the pattern took about a unit of work for each edge and piece.
+        if (first == 0)
+            wd->addWork(OdUInt64(points.size() + pieces.size()));
+        for (size_t k = first; k < pieces.size(); ++k) {
+            if (k % 64 == 0 && wd->regenAbort())
+                return;
+            wd->beginPiece(k);
+            const auto& piece = pieces[k];
             const OdGePoint3d ends[2] = {toWorld(piece.first), toWorld(piece.second)};
             wd->geometry().polyline(piece.first.isEqualTo(piece.second) ? 1 : 2, ends);
         }
@@ -528,11 +547,16 @@ void OdDbHatchFill::draw(OdGiWorldDraw* wd) const {
     }
     // No pattern to draw: the boundary shows where the hatch lies.
     size_t at = 0;
-    for (OdUInt32 count : counts) {
+    for (size_t loop = 0; loop < counts.size(); at += counts[loop], ++loop) {
+        if (loop < first)
+            continue;
+        wd->beginPiece(loop);
+        const OdUInt32 count = counts[loop];
         std::vector<OdGePoint3d> outline(points.begin() + std::ptrdiff_t(at),
                                          points.begin() + std::ptrdiff_t(at + count));
         outline.push_back(outline.front());
         wd->geometry().polyline(OdUInt32(outline.size()), outline.data());
-        at += count;
+        if (wd->regenAbort())
+            return;
     }
 }

@@ -20,6 +20,10 @@ class OdDbHatchFill {
 public:
     // The most pattern pieces one hatch draws; a pattern finer than that draws its boundary.
     static const size_t kMaxPieces = 100000;
+    // The most loops and points one solid hatch fills: filling costs the window's painter about
+    // the square of the loops that cross a row of pixels, and a solid of more draws its boundary.
+    static const size_t kMaxFillLoops = 10000;
+    static const size_t kMaxFillPoints = size_t(1) << 20;
 
     // Reads the groups of a hatch, from its subclass marker on. Curved edges are cut into chords
     // within the tolerance of their curves (OdGiWorldDraw::deviation) as far as the budget of a
@@ -41,7 +45,7 @@ public:
     // draw, or a boundary past what one hatch is flattened into.
     bool drawsSimplified() const {
         cutPattern();
-        return m_simplified || m_tooFine;
+        return m_simplified || m_tooFine || (m_solid && !fillsWhole());
     }
 
 private:
@@ -56,6 +60,8 @@ private:
     // Adds the pieces of one pattern line family; false when the budget runs out.
     bool addFamily(const PatternLine& line, std::vector<std::pair<OdGePoint2d, OdGePoint2d>>& pieces) const;
     OdGePoint3d toWorld(const OdGePoint2d& p) const;
+    // Whether a solid hatch is filled: its loops and points within what one fill takes.
+    bool fillsWhole() const;
     // The pattern's pieces, cut at the first call and kept: empty when there are none to draw or
     // more than kMaxPieces (m_tooFine).
     const std::vector<std::pair<OdGePoint2d, OdGePoint2d>>& cutPattern() const;

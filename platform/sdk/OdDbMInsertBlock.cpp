@@ -2,6 +2,8 @@
 
 #include "OdDbBlockTableRecord.h"
 
+#include "OdGiExtentsSink.h"
+#include "OdGiSinkWorldDraw.h"
 #include "OdGiWorldDraw.h"
 
 #include <algorithm>
@@ -87,6 +89,32 @@ bool OdDbMInsertBlock::worldDraw(OdGiWorldDraw* wd) const {
     return true;
 }
 
+OdResult OdDbMInsertBlock::getGeomExtents(OdGeExtents3d& extents) const {
+    assertReadEnabled();
+    // One copy measured as a single insert draws it: the copies are that box moved, so that the
+    // box of the four corner copies holds them all. Drawing every copy would cost the grid.
+    OdGiExtentsSink sink;
+    OdGiSinkWorldDraw draw(&sink);
+    draw.setDrawInvisible(true);
+    OdDbBlockReference::worldDraw(&draw);
+    if (!sink.extents().isValidExtents())
+        return eInvalidExtents;
+    extents = boxOfGrid(sink.extents(), grid());
+    return extents.isValidExtents() ? eOk : eInvalidExtents;
+}
+
+OdGeExtents3d OdDbMInsertBlock::boxOfGrid(const OdGeExtents3d& copy, const Grid& g) const {
+    OdGeExtents3d whole;
+    for (int corner = 0; corner < 4; ++corner) {
+        const OdGeVector3d shift =
+            g.offset(corner & 1 ? double(g.columns - 1) : 0.0, corner & 2 ? double(g.rows - 1) : 0.0,
+                     m_columnSpacing, m_rowSpacing);
+        whole.addPoint(copy.minPoint() + shift);
+        whole.addPoint(copy.maxPoint() + shift);
+    }
+    return whole;
+}
+
 void OdDbMInsertBlock::drawGridOutline(OdGiWorldDraw* wd, const Grid& g) const {
     OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockTableRecord().openObject());
     const OdGeExtents3d boxOfBlock = block ? block->summary().extents : OdGeExtents3d();
@@ -101,14 +129,7 @@ void OdDbMInsertBlock::drawGridOutline(OdGiWorldDraw* wd, const Grid& g) const {
         copy.addPoint(OdGePoint3d(corner & 1 ? b.x : a.x, corner & 2 ? b.y : a.y, corner & 4 ? b.z : a.z)
                           .transformBy(xform));
     }
-    OdGeExtents3d whole;
-    for (int corner = 0; corner < 4; ++corner) {
-        const OdGeVector3d shift =
-            g.offset(corner & 1 ? double(g.columns - 1) : 0.0, corner & 2 ? double(g.rows - 1) : 0.0,
-                     m_columnSpacing, m_rowSpacing);
-        whole.addPoint(copy.minPoint() + shift);
-        whole.addPoint(copy.maxPoint() + shift);
-    }
+    const OdGeExtents3d whole = boxOfGrid(copy, g);
     const OdGePoint3d& a = whole.minPoint();
     const OdGePoint3d& b = whole.maxPoint();
     const OdGePoint3d outline[5] = {a, OdGePoint3d(b.x, a.y, a.z), OdGePoint3d(b.x, b.y, a.z),

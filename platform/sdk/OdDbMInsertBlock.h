@@ -22,6 +22,8 @@ public:
     // the whole grid, and says it drew a simpler form.
     bool worldDraw(OdGiWorldDraw* worldDraw) const override;
     void getCurveSegments(OdGeCurveSegments& segments, OdGsMarker gsMarker = 0) const override;
+    // The box of one copy moved over the whole grid, also past the copies that are drawn.
+    OdResult getGeomExtents(OdGeExtents3d& extents) const override;
     // A copy's size for each copy drawn.
     OdUInt64 drawnSize() const override;
 
@@ -45,6 +47,8 @@ private:
     std::vector<OdGeVector3d> cellOffsets() const;
     // The box of the whole grid, as an outline along the world axes.
     void drawGridOutline(OdGiWorldDraw* wd, const Grid& g) const;
+    // The box of the whole grid: one copy's box moved to the four corner cells.
+    OdGeExtents3d boxOfGrid(const OdGeExtents3d& copy, const Grid& g) const;
     ODDB_MINSERT_FIELDS(ODDB_FIELD_MEMBER)
 };
 

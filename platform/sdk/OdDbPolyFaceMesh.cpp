@@ -64,26 +64,31 @@ OdResult OdDbPolyFaceMesh::dxfInFields(OdDbDxfFiler* filer) {
 
 // Each face's edges between its named corners; an edge whose start corner is negative is hidden,
 // and corners that name no vertex are left out.
-std::vector<std::pair<OdGePoint3d, OdGePoint3d>> OdDbPolyFaceMesh::edges() const {
+void OdDbPolyFaceMesh::visitEdges(const EdgeVisitor& visit, size_t first) const {
     const std::vector<OdGePoint3d> points = positions();
-    std::vector<std::pair<OdGePoint3d, OdGePoint3d>> out;
-    for (const OdDbVertexPtr& v : m_vertices.vertices()) {
-        const OdDbFaceRecord* face = OdDbFaceRecord::cast(v).get();
-        if (!face)
-            continue;
-        std::vector<OdInt16> corners;
-        for (OdUInt16 i = 0; i < 4; ++i) {
-            OdInt16 n = 0;
-            face->getVertexAt(i, n);
-            if (n != 0 && static_cast<size_t>(std::abs(n)) <= points.size())
-                corners.push_back(n);
-        }
-        for (size_t i = 0; corners.size() > 1 && i < corners.size(); ++i) {
-            const OdInt16 from = corners[i], to = corners[(i + 1) % corners.size()];
-            if (from > 0)
-                out.emplace_back(points[static_cast<size_t>(from - 1)],
-                                 points[static_cast<size_t>(std::abs(to) - 1)]);
-        }
+    m_vertices.visit(
+        [&](const OdDbVertex& v, size_t place) {
+            const OdDbFaceRecord* face = OdDbFaceRecord::cast(&v);
+            return !face || visitFace(*face, points, place, visit);
+        },
+        first);
+}
+
+bool OdDbPolyFaceMesh::visitFace(const OdDbFaceRecord& face, const std::vector<OdGePoint3d>& points,
+                                 size_t place, const EdgeVisitor& visit) const {
+    OdInt16 corners[4];
+    size_t count = 0;
+    for (OdUInt16 i = 0; i < 4; ++i) {
+        OdInt16 n = 0;
+        face.getVertexAt(i, n);
+        if (n != 0 && static_cast<size_t>(std::abs(n)) <= points.size())
+            corners[count++] = n;
     }
-    return out;
+    for (size_t i = 0; count > 1 && i < count; ++i) {
+        const OdInt16 from = corners[i], to = corners[(i + 1) % count];
+        if (from > 0 && !visit(points[static_cast<size_t>(from - 1)],
+                               points[static_cast<size_t>(std::abs(to) - 1)], place))
+            return false;
+    }
+    return true;
 }

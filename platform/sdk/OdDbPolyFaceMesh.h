@@ -27,7 +27,12 @@ public:
 
 protected:
     OdDbPolyFaceMesh() : OdDbVertexListEntity(kPolyFaceMesh) {}
-    std::vector<std::pair<OdGePoint3d, OdGePoint3d>> edges() const override;
+    void visitEdges(const EdgeVisitor& visit, size_t first) const override;
+
+private:
+    // The face's edges; false when `visit` asked to stop.
+    bool visitFace(const OdDbFaceRecord& face, const std::vector<OdGePoint3d>& points, size_t place,
+                   const EdgeVisitor& visit) const;
 };
 
 typedef OdSmartPtr<OdDbPolyFaceMesh> OdDbPolyFaceMeshPtr;

@@ -79,19 +79,20 @@ OdResult OdDbPolygonMesh::dxfInFields(OdDbDxfFiler* filer) {
 
 // The grid lines along both directions; a closed direction joins its last point to its first.
 // Sizes that do not fit the vertices draw nothing.
-std::vector<std::pair<OdGePoint3d, OdGePoint3d>> OdDbPolygonMesh::edges() const {
+void OdDbPolygonMesh::visitEdges(const EdgeVisitor& visit, size_t first) const {
     const std::vector<OdGePoint3d> points = positions();
-    std::vector<std::pair<OdGePoint3d, OdGePoint3d>> out;
+    size_t edge = 0;
     const int m = m_mSize, n = m_nSize;
     if (m < 1 || n < 1 || static_cast<size_t>(m) * static_cast<size_t>(n) > points.size())
-        return out;
+        return;
     auto at = [&](int i, int j) { return points[static_cast<size_t>(i * n + j)]; };
     for (int i = 0; i < m; ++i)
         for (int j = 0; j < n; ++j) {
-            if (j + 1 < n || ((m_flags & kNClosed) && n > 2))
-                out.emplace_back(at(i, j), at(i, (j + 1) % n));
-            if (i + 1 < m || ((m_flags & kMClosed) && m > 2))
-                out.emplace_back(at(i, j), at((i + 1) % m, j));
+            if ((j + 1 < n || ((m_flags & kNClosed) && n > 2)) && edge++ >= first &&
+                !visit(at(i, j), at(i, (j + 1) % n), edge - 1))
+                return;
+            if ((i + 1 < m || ((m_flags & kMClosed) && m > 2)) && edge++ >= first &&
+                !visit(at(i, j), at((i + 1) % m, j), edge - 1))
+                return;
         }
-    return out;
 }

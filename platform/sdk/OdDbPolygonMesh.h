@@ -29,7 +29,7 @@ public:
 
 protected:
     OdDbPolygonMesh() : OdDbVertexListEntity(kPolygonMesh) {}
-    std::vector<std::pair<OdGePoint3d, OdGePoint3d>> edges() const override;
+    void visitEdges(const EdgeVisitor& visit, size_t first) const override;
 
 private:
     OdInt16 m_mSize = 0;

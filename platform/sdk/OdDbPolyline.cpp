@@ -147,6 +147,26 @@ bool OdDbPolyline::worldDraw(OdGiWorldDraw* wd) const {
     return true;
 }
 
+OdResult OdDbPolyline::getGeomExtents(OdGeExtents3d& extents) const {
+    assertReadEnabled();
+    if (hasWidth())
+        return OdDbCurve::getGeomExtents(extents);
+    extents = OdGeExtents3d();
+    // As the curve draws: its lines, and its arcs but those of no size.
+    visitSegments(
+        [&](const OdGeCurveSegment& s) {
+            if (s.kind == OdGeCurveSegment::kLine) {
+                extents.addPoint(s.p0);
+                extents.addPoint(s.p1);
+            } else if (!s.isDegenerate()) {
+                s.addExtents(extents);
+            }
+            return true;
+        },
+        0);
+    return extents.isValidExtents() ? eOk : eInvalidExtents;
+}
+
 bool OdDbPolyline::getConstantWidth(double& width) const {
     assertReadEnabled();
     width = m_vertices.empty() ? 0.0 : m_vertices.front().startWidth;
@@ -285,14 +305,38 @@ OdResult OdDbPolyline::dxfInFields(OdDbDxfFiler* filer) {
     return eOk;
 }
 
-void OdDbPolyline::buildSegments(OdGeCurveSegments& segments) const {
-    std::vector<OdGePoint3d> points;
-    std::vector<double> bulges;
-    for (const Vertex& v : m_vertices) {
-        points.push_back(worldPoint(v));
-        bulges.push_back(v.bulge);
+void OdDbPolyline::visitSegments(const std::function<bool(const OdGeCurveSegment&)>& visit,
+                                 size_t first) const {
+    assertReadEnabled();
+    const size_t n = m_vertices.size();
+    if (n < 2)
+        return;
+    const bool closed = (m_flags & kClosed) != 0;
+    const size_t count = closed ? n : n - 1;
+    if (first >= count)
+        return;
+    OdGePoint3d from = worldPoint(m_vertices[first]);
+    for (size_t i = first; i < count; ++i) {
+        const OdGePoint3d to = worldPoint(m_vertices[(i + 1) % n]);
+        OdGeCurveSegment s =
+            OdGeCurveSegment::fromBulge(from, to, m_vertices[i].bulge, m_normal, double(i), double(i + 1));
+        s.extendsBefore = !closed && i == 0;
+        s.extendsAfter = !closed && i + 1 == count;
+        if (!visit(s))
+            return;
+        from = to;
     }
-    OdGeCurveSegmentOps::appendPolyline(points, bulges, m_normal, (m_flags & kClosed) != 0, segments);
+}
+
+void OdDbPolyline::buildSegments(OdGeCurveSegments& segments) const {
+    // Made in place, the chain of a long polyline is held once.
+    segments.reserve(segments.size() + m_vertices.size());
+    visitSegments(
+        [&](const OdGeCurveSegment& s) {
+            segments.push_back(s);
+            return true;
+        },
+        0);
 }
 
 OdResult OdDbPolyline::transformBy(const OdGeMatrix3d& xform) {

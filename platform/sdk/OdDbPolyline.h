@@ -32,6 +32,9 @@ public:
     SegType segType(unsigned index) const;
     bool hasBulges() const;
     bool hasWidth() const;
+    // The box of its segments, made one by one: a polyline of a million vertices is measured
+    // without drawing it. A wide one is measured as it draws.
+    OdResult getGeomExtents(OdGeExtents3d& extents) const override;
     // The common width of all segments; false when they differ.
     bool getConstantWidth(double& width) const;
     void setConstantWidth(double width);
@@ -74,6 +77,9 @@ private:
     };
     const Vertex& vertexAt(unsigned index) const;
     OdGePoint3d worldPoint(const Vertex& v) const;
+    // The pieces made one by one, for a polyline of many vertices.
+    void visitSegments(const std::function<bool(const OdGeCurveSegment&)>& visit,
+                       size_t first) const override;
 
     std::vector<Vertex> m_vertices;
     OdInt16 m_flags = 0;

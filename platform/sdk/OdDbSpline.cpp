@@ -135,11 +135,16 @@ bool OdDbSpline::samplePoints(std::vector<OdGePoint3d>& points, std::vector<doub
         // too many to sample each span.
         const size_t spans = m_fitPoints.empty() ? 0 : m_fitPoints.size() - 1;
         const int perSpan = OdGeSamplingBudget::samplesPerSpan(spans);
+        if (perSpan == 1) {
+            thinFitPoints(points, params);
+            return spans > 1;
+        }
         points = odGeFitCurvePoints(m_fitPoints, m_startTangent, m_endTangent, perSpan);
+        params.reserve(points.size());
         for (size_t i = 0; i < points.size(); ++i)
             params.push_back(double(i));
         OdGeSamplingBudget::thin(points, params);
-        return perSpan == 1 && spans > 1;
+        return false;
     }
     const size_t p = static_cast<size_t>(m_degree), n = m_controlPoints.size();
     size_t spans = 0;
@@ -173,6 +178,35 @@ bool OdDbSpline::samplePoints(std::vector<OdGePoint3d>& points, std::vector<doub
     return false;
 }
 
+// The fit points that are numbers, a point that repeats the one before left out, each at the
+// parameter of its place among them; of more than twice the budget, every so many and the last,
+// as OdGeSamplingBudget::thin keeps them. Made in one pass without a copy of them all: a million
+// fit points are drawn at every paint.
+void OdDbSpline::thinFitPoints(std::vector<OdGePoint3d>& points, std::vector<double>& params) const {
+    const size_t n = m_fitPoints.size();
+    const size_t step = n > 2 * OdGeSamplingBudget::kMaxPoints
+                            ? (n + OdGeSamplingBudget::kMaxPoints - 1) / OdGeSamplingBudget::kMaxPoints
+                            : 1;
+    points.reserve(n / step + 2);
+    params.reserve(n / step + 2);
+    size_t taken = 0;
+    const OdGePoint3d* last = nullptr;
+    for (const OdGePoint3d& f : m_fitPoints) {
+        if (!std::isfinite(f.x + f.y + f.z) || (last && last->distanceTo(f) == 0.0))
+            continue;
+        if (taken % step == 0) {
+            points.push_back(f);
+            params.push_back(double(taken));
+        }
+        last = &f;
+        ++taken;
+    }
+    if (last && !params.empty() && params.back() != double(taken - 1)) {
+        points.push_back(*last);
+        params.push_back(double(taken - 1));
+    }
+}
+
 void OdDbSpline::buildSegments(OdGeCurveSegments& segments) const {
     std::vector<OdGePoint3d> points;
     std::vector<double> params;
@@ -185,11 +219,31 @@ void OdDbSpline::buildSegments(OdGeCurveSegments& segments) const {
     }
 }
 
+OdResult OdDbSpline::getGeomExtents(OdGeExtents3d& extents) const {
+    assertReadEnabled();
+    const OdGeNurbCurve3d curve = getNurbCurve();
+    if (curve.isValid()) {
+        size_t spans = 0;
+        for (size_t k = size_t(m_degree); k < m_controlPoints.size(); ++k)
+            spans += m_knots[k + 1] > m_knots[k] ? 1 : 0;
+        if (!OdGeSamplingBudget::measuresOnCurve(spans, m_degree)) {
+            extents = OdGeExtents3d();
+            for (const OdGePoint3d& c : m_controlPoints)
+                if (std::isfinite(c.x + c.y + c.z))
+                    extents.addPoint(c);
+            return extents.isValidExtents() ? eOk : eInvalidExtents;
+        }
+    }
+    return OdDbCurve::getGeomExtents(extents);
+}
+
 bool OdDbSpline::worldDraw(OdGiWorldDraw* wd) const {
     std::vector<OdGePoint3d> points;
     std::vector<double> params;
     if (samplePoints(points, params))
         wd->drewSimplified(kOdGiSimplerCurve);
+    else
+        wd->addWork(OdGeSamplingBudget::workOf(points.size(), m_controlPoints.empty() ? 3 : m_degree));
     if (points.size() > 1)
         wd->geometry().polyline(static_cast<OdUInt32>(points.size()), points.data());
     return true;

@@ -57,6 +57,9 @@ public:
     OdResult getGripPoints(OdGePoint3dArray& gripPoints) const override;
     // Drawn through the points of samplePoints, as one polyline.
     bool worldDraw(OdGiWorldDraw* wd) const override;
+    // The box of what it draws; for a spline too costly to measure on the curve
+    // (OdGeSamplingBudget::measuresOnCurve), the box of its control points, which holds it.
+    OdResult getGeomExtents(OdGeExtents3d& extents) const override;
     // Points along the curve and their parameters, as many as drawing it costs within
     // OdGeSamplingBudget: fewer per span for a long spline. True when the points are a simpler
     // form than the curve: its control polygon (a curve too costly to evaluate) or straight
@@ -70,6 +73,9 @@ protected:
     void buildSegments(OdGeCurveSegments& segments) const override;
 
 private:
+    // The fit points, straight between them, thinned to the budget of points.
+    void thinFitPoints(std::vector<OdGePoint3d>& points, std::vector<double>& params) const;
+
     OdInt16 m_flags = 0;
     OdInt16 m_degree = 3;
     std::vector<double> m_knots;

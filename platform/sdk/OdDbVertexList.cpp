@@ -54,6 +54,17 @@ std::vector<OdDbVertexPtr> OdDbVertexList::vertices(OdDb::OpenMode mode) const {
     return out;
 }
 
+void OdDbVertexList::visit(const std::function<bool(const OdDbVertex&, size_t place)>& visit,
+                           size_t first) const {
+    for (size_t i = first; i < m_ids.size(); ++i)
+        if (OdDbVertexPtr v = OdDbVertex::cast(m_ids[i].openObject()))
+            if (!visit(*v, i))
+                return;
+    for (size_t i = std::max(first, m_ids.size()); i < m_ids.size() + m_pending.size(); ++i)
+        if (!visit(*m_pending[i - m_ids.size()], i))
+            return;
+}
+
 OdDbObjectIteratorPtr OdDbVertexList::newIterator() const {
     OdDbObjectIteratorPtr it = OdRxObjectImpl<OdDbObjectIterator>::createObject();
     it->setIds(m_ids);

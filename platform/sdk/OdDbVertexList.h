@@ -7,6 +7,7 @@
 #include "OdDbObjectIterator.h"
 #include "OdDbVertex.h"
 
+#include <functional>
 #include <vector>
 
 class OdDbVertexList {
@@ -19,6 +20,10 @@ public:
     void makeResident(OdDbObject* owner);
     // The vertices in order (erased ones left out), open for read, or for write when asked.
     std::vector<OdDbVertexPtr> vertices(OdDb::OpenMode mode = OdDb::kForRead) const;
+    // Hands the vertices from the place `first` of the list on (erased ones left out), open for
+    // read one at a time, with their place, to `visit` until it answers false: a list of a
+    // million is gone through without holding it open.
+    void visit(const std::function<bool(const OdDbVertex&, size_t place)>& visit, size_t first = 0) const;
     // The ids of the resident vertices (erased ones included).
     const std::vector<OdDbObjectId>& ids() const { return m_ids; }
     OdDbObjectIteratorPtr newIterator() const;

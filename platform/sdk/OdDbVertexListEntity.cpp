@@ -52,9 +52,11 @@ OdDbObjectId OdDbVertexListEntity::appendVertexEntity(OdDbVertex* vertex) {
 std::vector<OdGePoint3d> OdDbVertexListEntity::positions() const {
     std::vector<OdGePoint3d> out;
     OdGePoint3d p;
-    for (const OdDbVertexPtr& v : m_vertices.vertices())
-        if (positionOf(v.get(), p))
+    m_vertices.visit([&](const OdDbVertex& v, size_t) {
+        if (positionOf(&v, p))
             out.push_back(p);
+        return true;
+    });
     return out;
 }
 
@@ -76,15 +78,35 @@ OdResult OdDbVertexListEntity::transformBy(const OdGeMatrix3d& xform) {
 
 void OdDbVertexListEntity::getCurveSegments(OdGeCurveSegments& segments, OdGsMarker) const {
     assertReadEnabled();
-    for (const auto& edge : edges())
-        segments.push_back(OdGeCurveSegment::line(edge.first, edge.second));
+    visitEdges([&](const OdGePoint3d& a, const OdGePoint3d& b, size_t) {
+        segments.push_back(OdGeCurveSegment::line(a, b));
+        return true;
+    });
 }
 
 bool OdDbVertexListEntity::worldDraw(OdGiWorldDraw* wd) const {
-    for (const auto& edge : edges()) {
-        const OdGePoint3d points[2] = {edge.first, edge.second};
-        wd->geometry().polyline(2, points);
-    }
+    // Edges that follow each other round a face go as one polyline; a view that paints in parts
+    // may stop the drawing between them and begin it again at the edge a polyline began with.
+    std::vector<OdGePoint3d> run;
+    auto flush = [&] {
+        if (run.size() > 1)
+            wd->geometry().polyline(static_cast<OdUInt32>(run.size()), run.data());
+        run.clear();
+    };
+    visitEdges(
+        [&](const OdGePoint3d& a, const OdGePoint3d& b, size_t piece) {
+            if (run.empty() || !run.back().isEqualTo(a)) {
+                flush();
+                if (wd->regenAbort())
+                    return false;
+                wd->beginPiece(piece);
+                run.push_back(a);
+            }
+            run.push_back(b);
+            return true;
+        },
+        size_t(wd->firstPiece()));
+    flush();
     return true;
 }
 

@@ -30,8 +30,12 @@ protected:
     OdDbObjectId appendVertexEntity(OdDbVertex* vertex);
     // The positions of the vertices that carry one, in order.
     std::vector<OdGePoint3d> positions() const;
-    // The visible edges, as pairs of world points.
-    virtual std::vector<std::pair<OdGePoint3d, OdGePoint3d>> edges() const = 0;
+    // Hands the visible edges, as pairs of world points with the piece each belongs to, to
+    // `visit` one at a time until it answers false, beginning at piece `first`: a mesh of a
+    // million faces is drawn without holding its edges, and begun again at a piece at once. A
+    // piece is a face record's place in the vertex list, or an edge of a grid.
+    using EdgeVisitor = std::function<bool(const OdGePoint3d&, const OdGePoint3d&, size_t piece)>;
+    virtual void visitEdges(const EdgeVisitor& visit, size_t first = 0) const = 0;
     void subClose() override;
     OdResult subErase(bool erasing) override;
     // Reads the flags of a drawing file's group 70 and keeps the bits that make the kind.

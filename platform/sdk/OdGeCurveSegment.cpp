@@ -1,5 +1,6 @@
 #include "OdGeCurveSegment.h"
 
+#include "OdGeAngles.h"
 #include "OdGePlane.h"
 
 #include <algorithm>
@@ -22,10 +23,7 @@ double segmentSize(const OdGeCurveSegment& s) {
 }
 
 double normalizeAngle(double a) {
-    a = std::fmod(a, kTwoPi);
-    if (a < 0.0)
-        a += kTwoPi;
-    return a >= kTwoPi ? 0.0 : a;
+    return OdGeAngles::normalized(a);
 }
 
 // Whether a line's local parameter lies on it (or beyond an end that may extend).
@@ -389,7 +387,7 @@ void OdGeCurveSegment::addExtents(OdGeExtents3d& box) const {
 std::vector<OdGeCurveSegment> OdGeCurveSegment::tessellate() const {
     if (kind == kLine)
         return {*this};
-    int n = std::max(1, static_cast<int>(std::ceil(64.0 * sweep / kTwoPi)));
+    const int n = OdGeAngles::pieces(sweep, 64.0, 1, 64);
     std::vector<OdGeCurveSegment> pieces;
     for (int i = 0; i < n; ++i) {
         double u0 = static_cast<double>(i) / n, u1 = static_cast<double>(i + 1) / n;
@@ -499,6 +497,7 @@ void OdGeCurveSegmentOps::appendPolyline(const std::vector<OdGePoint3d>& points,
     if (n < 2)
         return;
     size_t count = closed ? n : n - 1;
+    segments.reserve(segments.size() + count);
     for (size_t i = 0; i < count; ++i) {
         double bulge = i < bulges.size() ? bulges[i] : 0.0;
         OdGeCurveSegment s = OdGeCurveSegment::fromBulge(points[i], points[(i + 1) % n], bulge, normal,

@@ -7,10 +7,12 @@ std::vector<OdGePoint3d> odGeFitCurvePoints(const std::vector<OdGePoint3d>& fitP
                                             const OdGeVector3d& startTangent, const OdGeVector3d& endTangent,
                                             int perSpan) {
     std::vector<OdGePoint3d> p;
+    p.reserve(fitPoints.size());
     for (const OdGePoint3d& f : fitPoints)
         if (std::isfinite(f.x + f.y + f.z) && (p.empty() || p.back().distanceTo(f) > 0.0))
             p.push_back(f);
-    if (p.size() < 2)
+    // One point a span is the fit points themselves: no need to solve for the tangents.
+    if (p.size() < 2 || perSpan <= 1)
         return p;
     const size_t n = p.size() - 1; // spans
     std::vector<double> h(n);

@@ -2,6 +2,28 @@
 
 #include "OdGeCurveSegment.h"
 
+namespace {
+// Whether the transform takes each axis onto an axis (a move, scales, quarter turns, mirrors):
+// the box of a box through it is then the box of what the box holds, exactly.
+bool keepsAxes(const OdGeMatrix3d& xform) {
+    if (xform.isPerspective())
+        return false;
+    int rowsUsed = 0;
+    for (int column = 0; column < 3; ++column) {
+        int nonZero = 0, row = 0;
+        for (int r = 0; r < 3; ++r)
+            if (xform(r, column) != 0.0) {
+                ++nonZero;
+                row = r;
+            }
+        if (nonZero > 1 || (nonZero == 1 && (rowsUsed & (1 << row))))
+            return false;
+        rowsUsed |= nonZero ? 1 << row : 0;
+    }
+    return true;
+}
+} // namespace
+
 void OdGiExtentsSink::polyline(const OdGePoint3d* points, OdUInt32 count, const Traits&) {
     for (OdUInt32 i = 0; i < count; ++i)
         m_box.addPoint(points[i]);
@@ -33,7 +55,7 @@ void OdGiExtentsSink::fill(const OdGePoint3d* points, const OdUInt32* counts, Od
 
 bool OdGiExtentsSink::reference(OdDbStub*, const OdGeExtents3d& blockExtents, OdUInt64 size,
                                 const OdGeMatrix3d& xform, const Traits&) {
-    if (size <= kExactSize)
+    if (size <= kExactSize && !keepsAxes(xform))
         return false;
     OdGeExtents3d box = blockExtents;
     if (box.isValidExtents())

@@ -64,6 +64,12 @@ public:
     // What is being drawn draws a simpler form of itself (OdGiWorldDraw::drewSimplified): an
     // OdGiSimplification.
     virtual void simplified(unsigned what) { (void)what; }
+    // Work the drawing took beyond the points it sends (OdGiWorldDraw::addWork).
+    virtual void work(OdUInt64 units) { (void)units; }
+    // The piece an entity drawn into the sink begins at, and the piece it begins now
+    // (OdGiWorldDraw::firstPiece); nested drawables are not asked.
+    virtual OdUInt64 firstPiece() const { return 0; }
+    virtual void beginPiece(OdUInt64 piece) { (void)piece; }
 };
 
 // The sink's calls, declared for a sink that defines them in its source file.

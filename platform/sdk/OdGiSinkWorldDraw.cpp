@@ -76,8 +76,10 @@ void OdGiSinkWorldDraw::circle(const OdGePoint3d& center, double radius, const O
 
 void OdGiSinkWorldDraw::circularArc(const OdGePoint3d& center, double radius, const OdGeVector3d& normal,
                                     const OdGeVector3d& startVector, double sweepAngle) {
-    if (!(radius > 0.0) || normal.isZeroLength() || startVector.isZeroLength())
+    if (!(radius > 0.0) || normal.isZeroLength() || startVector.isZeroLength() || !std::isfinite(sweepAngle))
         return;
+    // More than a turn draws the same circle; the sinks cut no more chords for it.
+    sweepAngle = std::clamp(sweepAngle, -kTwoPi, kTwoPi);
     OdGeCurveSegment arc = OdGeCurveSegment::arc(center, normal, radius, 0.0, sweepAngle, 0.0, 1.0);
     OdGeVector3d start = startVector - arc.normal * arc.normal.dotProduct(startVector);
     if (start.isZeroLength())

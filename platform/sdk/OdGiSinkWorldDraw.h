@@ -47,6 +47,13 @@ public:
     bool regenAbort() const override { return m_sink->aborted(); }
     double deviation() const override;
     void drewSimplified(OdGiSimplification what) override { m_sink->simplified(what); }
+    void addWork(OdUInt64 units) override { m_sink->work(units); }
+    // Pieces are the outermost drawable's: a block's entities draw from their first.
+    OdUInt64 firstPiece() const override { return m_depth == 1 ? m_sink->firstPiece() : 0; }
+    void beginPiece(OdUInt64 piece) override {
+        if (m_depth == 1)
+            m_sink->beginPiece(piece);
+    }
 
     void setColor(OdUInt16 colorIndex) override {
         m_traits.color = colorIndex;

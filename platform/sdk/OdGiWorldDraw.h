@@ -99,6 +99,16 @@ public:
     // The drawable drew a simpler form of itself (a curve, a fill or a grid of copies that costs
     // more to draw in full than one entity may), so that the view can say so.
     virtual void drewSimplified(OdGiSimplification what) { (void)what; }
+    // Work the drawable took beyond the points it draws (evaluating a curve, cutting a pattern),
+    // in units of about a point drawn, so that the view counts it against its budget.
+    virtual void addWork(OdUInt64 units) { (void)units; }
+    // A drawable that draws many pieces in order (the segments of a polyline, the edges of a
+    // mesh, the pieces of a pattern) begins at the piece the draw asks for: the pieces before it
+    // were drawn by an earlier part of a picture painted in parts. It names each piece as it
+    // begins it, once nothing of the pieces before is held back, so that the next part can begin
+    // there; and it reports its work beyond its points only when it begins at the first piece.
+    virtual OdUInt64 firstPiece() const { return 0; }
+    virtual void beginPiece(OdUInt64 piece) { (void)piece; }
 };
 
 class OdGiViewportDraw : public OdGiWorldDraw {};

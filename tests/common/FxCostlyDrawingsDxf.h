@@ -5,8 +5,10 @@
 // programs' simple writers do.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -143,6 +145,226 @@ inline Groups SplineEdgeHatch(int count, int degree) {
       << "97"
       << "0";
     return s << UserPattern(0.5);
+}
+
+// An ellipse of radii 10 and 5 round (50, 0) with those start and end parameters.
+inline Groups Ellipse(double start, double end) {
+    return {"0",  "ELLIPSE", "8",  "0",   "100", "AcDbEntity",  "100", "AcDbEllipse", "10",
+            "50", "20",      "0",  "30",  "0",   "11",          "10",  "21",          "0",
+            "31", "0",       "40", "0.5", "41",  Number(start), "42",  Number(end)};
+}
+
+// A line from the origin, and an ellipse beside it for each pair of parameters a turn cannot
+// change (start 1e300, end -1e300, start 1e17): a loop that steps the end by a turn until it
+// passes the start never ends.
+inline Groups EllipsesPastATurn() {
+    Groups s = {"0", "LINE", "8", "0", "10", "0", "20", "0", "30", "0", "11", "40", "21", "0", "31", "0"};
+    return s << Ellipse(1e300, 0) << Ellipse(0, -1e300) << Ellipse(1e17, 0);
+}
+
+// A lightweight polyline of that many vertices along a row, a unit apart, every one bulged into
+// a half circle that turns alternately up and down.
+inline Groups BulgedPolyline(int vertices) {
+    Groups s = {"0",   "LWPOLYLINE",   "8",  "0",           "100", "AcDbEntity",
+                "100", "AcDbPolyline", "90", Int(vertices), "70",  "0"};
+    for (int i = 0; i < vertices; ++i)
+        s << "10" << Int(i % 1000) << "20" << Int(i / 1000) << "42" << std::string(i % 2 ? "1" : "-1");
+    return s;
+}
+
+// A polyface mesh of that many triangles over a square grid of vertices, as many as the triangles
+// take up to 100 by 100 (a mesh names at most 32767 vertices): the triangles go round the grid's
+// cells again and again.
+inline Groups Polyface(int faces) {
+    const int side = std::clamp(int(std::ceil(std::sqrt(faces / 2.0))) + 1, 2, 100),
+              cells = (side - 1) * (side - 1);
+    Groups s = {"0",   "POLYLINE",
+                "8",   "0",
+                "100", "AcDbEntity",
+                "100", "AcDbPolyFaceMesh",
+                "66",  "1",
+                "10",  "0",
+                "20",  "0",
+                "30",  "0",
+                "70",  "64",
+                "71",  Int(side * side),
+                "72",  Int(std::min(faces, 32767))};
+    // A vertex record with those subclass markers at (x, y) with those flags, then its own groups.
+    const auto vertex = [&s](const Groups& markers, int x, int y, const char* flags) -> Groups& {
+        s << Groups{"0", "VERTEX", "8", "0", "100", "AcDbEntity"};
+        for (const std::string& marker : markers)
+            s << "100" << marker;
+        return s << Groups{"10", Int(x), "20", Int(y), "30", "0", "70", flags};
+    };
+    for (int v = 0; v < side * side; ++v)
+        vertex({"AcDbVertex", "AcDbPolyFaceMeshVertex"}, v % side, v / side, "192");
+    for (int f = 0; f < faces; ++f) {
+        const int cell = f / 2 % cells, x = cell % (side - 1), y = cell / (side - 1),
+                  corner = y * side + x + 1;
+        const int second = f % 2 ? corner + 1 : corner + side + 1,
+                  third = f % 2 ? corner + side + 1 : corner + side;
+        vertex({"AcDbFaceRecord"}, 0, 0, "128")
+            << "71" << Int(corner) << "72" << Int(second) << "73" << Int(third);
+    }
+    return s << "0"
+             << "SEQEND"
+             << "8"
+             << "0";
+}
+
+// A solid hatch of that many nested square loops round the origin, a unit apart: each is an
+// island in the one round it.
+inline Groups NestedIslands(int loops) {
+    Groups s = {"0",  "HATCH", "8",  "0", "100", "AcDbEntity", "100", "AcDbHatch", "10",  "0",
+                "20", "0",     "30", "0", "210", "0",          "220", "0",         "230", "1",
+                "2",  "SOLID", "70", "1", "71",  "0",          "91",  Int(loops)};
+    for (int i = 1; i <= loops; ++i) {
+        const std::string a = Int(i), b = Int(-i);
+        s << "92"
+          << "2"
+          << "72"
+          << "0"
+          << "73"
+          << "1"
+          << "93"
+          << "4"
+          << "10" << b << "20" << b << "10" << a << "20" << b << "10" << a << "20" << a << "10" << b << "20"
+          << a << "97"
+          << "0";
+    }
+    return s << "75"
+             << "0"
+             << "76"
+             << "1"
+             << "98"
+             << "0";
+}
+
+// A hatch bounded by one path of that many line edges round a circle of radius 100, under a
+// pattern of lines about `lines` of which cross it.
+inline Groups EdgeHatch(int edges, int lines) {
+    Groups s = {"0",  "HATCH", "8",  "0",   "100", "AcDbEntity", "100", "AcDbHatch", "10", "0",       "20",
+                "0",  "30",    "0",  "210", "0",   "220",        "0",   "230",       "1",  "2",       "USER",
+                "70", "0",     "71", "0",   "91",  "1",          "92",  "1",         "93", Int(edges)};
+    const auto at = [edges](int i, char axis) {
+        const double a = 2 * 3.14159265358979323846 * (i % edges) / edges;
+        return Number(100 * (axis == 'x' ? std::cos(a) : std::sin(a)));
+    };
+    for (int i = 0; i < edges; ++i)
+        s << "72"
+          << "1"
+          << "10" << at(i, 'x') << "20" << at(i, 'y') << "11" << at(i + 1, 'x') << "21" << at(i + 1, 'y');
+    s << "97"
+      << "0";
+    return s << UserPattern(200.0 / lines);
+}
+
+// The groups of block `name` with those entities, its base point at the origin.
+inline Groups Block(const std::string& name, const Groups& entities) {
+    Groups s = {"0", "BLOCK", "8", "0", "2", name, "70", "0", "10", "0", "20", "0", "30", "0"};
+    return s << entities << "0"
+             << "ENDBLK"
+             << "8"
+             << "0";
+}
+
+// The entities in block C, inserted that many times along rows of a hundred, `spacing` apart.
+inline std::string InBlock(const Groups& entities, int inserts, double spacing) {
+    Groups s;
+    for (int i = 0; i < inserts; ++i)
+        s << "0"
+          << "INSERT"
+          << "8"
+          << "0"
+          << "2"
+          << "C"
+          << "10" << Number(i % 100 * spacing) << "20" << Number(i / 100 * spacing) << "30"
+          << "0";
+    return File(s, Block("C", entities));
+}
+
+// The entities in block C, inserted as one grid of columns by rows, `spacing` apart.
+inline std::string InGrid(const Groups& entities, int columns, int rows, double spacing) {
+    const Groups insert = {"0",   "INSERT",
+                           "8",   "0",
+                           "100", "AcDbEntity",
+                           "100", "AcDbMInsertBlock",
+                           "2",   "C",
+                           "10",  "0",
+                           "20",  "0",
+                           "30",  "0",
+                           "70",  Int(columns),
+                           "71",  Int(rows),
+                           "44",  Number(spacing),
+                           "45",  Number(spacing)};
+    return File(insert, Block("C", entities));
+}
+
+// The entities that many times over, each copy where the first lies.
+// The text of the copies is repeated, not their groups, so that many copies of a large entity
+// take little more memory than the file.
+inline std::string Copies(const Groups& entities, int copies) {
+    const std::string one = Join(entities), file = File({});
+    const std::string end = Join({"0", "ENDSEC", "0", "EOF"});
+    std::string text = file.substr(0, file.size() - end.size());
+    text.reserve(text.size() + one.size() * size_t(copies) + end.size());
+    for (int i = 0; i < copies; ++i)
+        text += one;
+    return text + end;
+}
+
+// A costly kind of content: at full size, drawn alone, and at the size each of many copies has;
+// the distance that keeps copies apart, and a world point on it (the first copy).
+struct Content {
+    const char* name;
+    Groups (*alone)();
+    Groups (*each)();
+    double spacing;
+    double x, y;
+};
+
+inline const std::vector<Content>& Contents() {
+    static const std::vector<Content> contents = {
+        {"ellipse", [] { return EllipsesPastATurn(); }, [] { return EllipsesPastATurn(); }, 80, 40, 0},
+        {"spline", [] { return Spline(20000, 3); }, [] { return Spline(2000, 100); }, 2100, 0, 0},
+        {"finehatch", [] { return PolygonHatch(10000, 99000); }, [] { return PolygonHatch(10000, 2000); },
+         220, 100, 0},
+        {"bulges", [] { return BulgedPolyline(1000000); }, [] { return BulgedPolyline(2000); }, 1100, 0, 0},
+        {"polyface", [] { return Polyface(300000); }, [] { return Polyface(2000); }, 110, 0, 0},
+        {"islands", [] { return NestedIslands(100000); }, [] { return NestedIslands(100); }, 220, 1, 0},
+        {"fitspline", [] { return FitSpline(300000); }, [] { return FitSpline(3000); }, 3100, 0, 0},
+        {"edgehatch", [] { return EdgeHatch(300000, 1000); }, [] { return EdgeHatch(3000, 100); }, 220, 100,
+         0},
+    };
+    return contents;
+}
+
+// One drawing of the matrix of costly content by placement: its name ("<content>_<placement>"),
+// its text, the content, and whether it is the content alone.
+struct Placed {
+    std::string name;
+    std::function<std::string()> text;
+    const Content* content;
+    bool alone;
+};
+
+// Each content alone, in a block inserted 1,000 times, in a grid of 100 by 100 and 300 times.
+inline std::vector<Placed> Matrix() {
+    std::vector<Placed> cells;
+    for (const Content& c : Contents()) {
+        const Content* content = &c;
+        cells.push_back(
+            {std::string(c.name) + "_alone", [content] { return File(content->alone()); }, content, true});
+        cells.push_back({std::string(c.name) + "_block1000",
+                         [content] { return InBlock(content->each(), 1000, content->spacing); }, content,
+                         false});
+        cells.push_back({std::string(c.name) + "_grid100",
+                         [content] { return InGrid(content->each(), 100, 100, content->spacing); }, content,
+                         false});
+        cells.push_back({std::string(c.name) + "_copies300",
+                         [content] { return Copies(content->each(), 300); }, content, false});
+    }
+    return cells;
 }
 
 // Block B (a line and a circle) inserted as a grid of columns by rows, 2 apart.

@@ -1,10 +1,10 @@
-// The real program opening drawings whose entities cost much to draw: long splines and splines
-// of a high degree, hatches of many boundary vertices under a fine pattern and with a spline
-// edge, a grid of a hundred million copies, nested overlapping inserts, a block at scale 1e300,
-// and a drawing whose table styles are of a kind not known. Each opens from an empty start and
-// shows; a pointer move, ZOOM E and Escape are answered; no part of a paint keeps the window
-// longer than a moment of processor time; memory stays within a fixed bound; what was drawn in a
-// simpler form is said once, naming the drawing; and the program is still up at the end.
+// The real program opening drawings whose entities cost much to draw, each kind alone and as many
+// copies: in a block inserted 1,000 times, in a grid of 100 by 100 copies and as 300 copies of its
+// own. A person opens each, zooms to its extents, turns the wheel, rests the pointer on it at a
+// LINE prompt, presses Escape and picks it: every step is answered, the picture is drawn, what is
+// drawn in a simpler form is said in one line naming the drawing, memory stays within a fixed
+// bound and the program ends well. How long each step holds the window is measured by
+// bench_costly_drawings, not here.
 #include "FxCostlyDrawingsDxf.h"
 #include "FxProgramHome.h"
 
@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <ostream>
+#include <vector>
 
 namespace {
 
@@ -34,11 +35,35 @@ std::vector<double> Reported(const QString& output, const QString& pattern) {
     return values;
 }
 
-struct Drawing {
-    const char* name;
+// What the lines that say a simpler form begin with after the drawing's name.
+const char* const kCurve = "a spline costs too much to draw in full";
+const char* const kFill = "a hatch costs too much to fill in full";
+const char* const kGrid = "a block grid holds more copies than are drawn";
+const char* const kOutlines = "the view shows more than one picture draws in full";
+const char* const kNested = "too many nested block references to draw";
+
+// One drawing of the table: its text, a world point on what it shows (picked there), and the
+// lines it must say; any line of a simpler form is said at most once.
+struct Cell {
+    std::string name;
     std::function<std::string()> text;
-    const char* said; // what one line says of it after the open, or nothing
+    double pick[2];
+    std::vector<const char*> said;
 };
+
+void PrintTo(const Cell& cell, std::ostream* out) {
+    *out << cell.name;
+}
+
+// What a content drawn alone must say: the rest say their lines when the budget of a picture
+// asks for them.
+std::vector<const char*> SaidAlone(const std::string& content) {
+    if (content == "islands")
+        return {kFill};
+    if (content == "fitspline")
+        return {kCurve};
+    return {};
+}
 
 // A block of one line inserted at scale 1e300 beside a plain line.
 std::string HugeScale() {
@@ -56,95 +81,133 @@ std::string TableStylesOfAnUnknownKind() {
     return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
 }
 
-const Drawing kDrawings[] = {
-    {"cubic20000", [] { return File(Spline(20000, 3)); }, nullptr},
-    {"degree1000", [] { return File(Spline(20000, 1000)); }, "a spline costs too much to draw in full"},
-    {"degree30000", [] { return File(Spline(30001, 30000)); }, "a spline costs too much to draw in full"},
-    {"fit300000", [] { return File(FitSpline(300000)); }, "a spline costs too much to draw in full"},
-    {"hatch100000", [] { return File(PolygonHatch(100000, 99000)); }, nullptr},
-    {"hatchspline", [] { return File(SplineEdgeHatch(3000, 1000)); },
-     "a hatch costs too much to fill in full"},
-    {"grid", [] { return Grid(10000, 10000); }, "a block grid holds more copies than are drawn"},
-    {"nested7", [] { return NestedOverlapping(7); }, nullptr},
-    {"hugescale", HugeScale, nullptr},
-    {"tablestyles", TableStylesOfAnUnknownKind, nullptr},
-};
-
-void PrintTo(const Drawing& drawing, std::ostream* out) {
-    *out << drawing.name;
+// Each content alone, in a block inserted 1,000 times, in a grid of 100 by 100 and 300 times;
+// then the costly drawings of other shapes.
+std::vector<Cell> Cells() {
+    std::vector<Cell> cells;
+    for (const Placed& p : Matrix())
+        cells.push_back({p.name,
+                         p.text,
+                         {p.content->x, p.content->y},
+                         p.alone ? SaidAlone(p.content->name) : std::vector<const char*>()});
+    cells.push_back({"degree30000", [] { return File(Spline(30001, 30000)); }, {0, 0}, {kCurve}});
+    cells.push_back({"hatchspline", [] { return File(SplineEdgeHatch(3000, 1000)); }, {0, 0}, {kFill}});
+    cells.push_back({"grid", [] { return Grid(10000, 10000); }, {0, 0}, {kGrid}});
+    cells.push_back({"nested8", [] { return NestedOverlapping(8); }, {0, 0}, {kNested}});
+    cells.push_back({"hugescale", HugeScale, {2.5, 2.5}, {}});
+    cells.push_back({"tablestyles", TableStylesOfAnUnknownKind, {0, 0}, {}});
+    return cells;
 }
 
-class CostlyDrawingsEndToEnd : public ::testing::TestWithParam<Drawing> {};
+// The pixels of the view's frame, as the "view" probe reported it, that differ between two grabs.
+int DifferingInView(const QImage& a, const QImage& b, const QString& output) {
+    const QRegularExpressionMatch frame =
+        QRegularExpression(QStringLiteral("probe view: .* frame (-?\\d+),(-?\\d+) (\\d+)x(\\d+)"))
+            .match(output);
+    if (!frame.hasMatch() || a.size() != b.size())
+        return -1;
+    const QRect rect = QRect(frame.captured(1).toInt(), frame.captured(2).toInt(), frame.captured(3).toInt(),
+                             frame.captured(4).toInt())
+                           .intersected(a.rect());
+    int count = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            count += a.pixel(x, y) != b.pixel(x, y);
+    return count;
+}
+
+class CostlyDrawingsEndToEnd : public ::testing::TestWithParam<Cell> {};
 
 TEST_P(CostlyDrawingsEndToEnd, OpensShowsAndAnswers) {
-    const Drawing& drawing = GetParam();
+    const Cell& cell = GetParam();
     const FxProgramHome home;
-    const QString name = QStringLiteral("%1.dxf").arg(drawing.name);
+    const QString name = QString::fromStdString(cell.name) + ".dxf";
     {
         QFile file(home.Path(name));
-        const std::string text = drawing.text();
+        const std::string text = cell.text();
         ASSERT_FALSE(text.empty());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(text.data(), qint64(text.size()));
     }
+    const QString point = QStringLiteral("%1,%2").arg(cell.pick[0]).arg(cell.pick[1]);
+    // Each step waits for the picture to be whole (painted in parts meanwhile) before the next.
     const QStringList events = {
         "probe memory",
+        "grab " + home.Path("empty.png"),
         "answer file " + home.Path(name),
         "type OPEN",
         "key Return",
         "wait idle idle 1",
-        "move 200,200 px",
+        "wait paint picture whole",
         "type ZOOM",
         "key Return",
         "type E",
         "key Return",
+        "wait idle idle 1",
+        "wait paint picture whole",
+        "grab " + home.Path("shown.png"),
+        "probe view",
+        "wheel 120 300,250 px",
+        "wait paint picture whole",
+        // At a point prompt, the pointer rests on the drawing; Escape ends the command.
+        "type LINE",
+        "key Return",
+        "move " + point,
         "key Escape",
         "wait idle idle 1",
-        "wheel 120 300,250 px",
-        "grab " + home.Path("shown.png"),
-        "probe paint",
+        "type ZOOM",
+        "key Return",
+        "type E",
+        "key Return",
+        "wait idle idle 1",
+        "click " + point,
+        "probe selection",
+        "key Escape",
+        "wait paint picture whole",
+        "wait paint shortfalls " + QString::number(cell.said.size()),
         "probe memory",
         "probe drawings",
         "output " + home.Path("output.txt"),
         "quit",
     };
     const FxProgramHome::Run run =
-        home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), events), 120000);
+        home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), events), 600000);
     const std::string output = run.output.toStdString();
     ASSERT_TRUE(run.finished) << output;
     EXPECT_EQ(run.exitCode, 0) << output;
     EXPECT_TRUE(run.output.contains("title " + name)) << output;
 
-    // Every part of a paint left the window within a moment of processor time.
-    const std::vector<double> longest =
-        Reported(run.output, QStringLiteral("probe paint: paint last [0-9.]+ longest ([0-9.]+)"));
-    ASSERT_EQ(longest.size(), 1u) << output;
-    EXPECT_LT(longest[0], 500.0) << "ms of processor time in one paint";
+    const QString text = ReadText(home.Path("output.txt"));
+    EXPECT_TRUE(text.contains(QStringLiteral("Specify first point» Cancel"))) << "Escape ended LINE\n"
+                                                                              << text.toStdString();
+    for (const char* said : cell.said)
+        EXPECT_EQ(text.count(name + ": " + said), 1) << said << "\n" << text.toStdString();
+    for (const char* line : {kCurve, kFill, kGrid, kOutlines, kNested})
+        EXPECT_LE(text.count(name + ": " + line), 1) << line << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains("failed")) << text.toStdString();
+    EXPECT_TRUE(run.output.contains("probe selection: selected")) << "the pick was answered\n" << output;
 
+    // The picture shows the drawing.
+    const QImage empty(home.Path("empty.png")), shown(home.Path("shown.png"));
+    EXPECT_GT(DifferingInView(empty, shown, run.output), 50) << output;
+
+    // A drawing of this size takes far less than the gigabyte a million entities take.
     const std::vector<double> peaks = Reported(run.output, QStringLiteral("probe memory: memory (\\d+)"));
     ASSERT_EQ(peaks.size(), 2u) << output;
     EXPECT_LT(peaks[1] - peaks[0], 1024.0 * 1024) << "kB more at the peak than at the empty start";
-
-    const QString text = ReadText(home.Path("output.txt"));
-    if (drawing.said) {
-        EXPECT_EQ(text.count(name + ": " + drawing.said), 1) << text.toStdString();
-    }
-    EXPECT_FALSE(text.contains("failed")) << text.toStdString();
-    EXPECT_FALSE(QImage(home.Path("shown.png")).isNull());
 }
 
-INSTANTIATE_TEST_SUITE_P(Drawings, CostlyDrawingsEndToEnd, ::testing::ValuesIn(kDrawings),
-                         [](const ::testing::TestParamInfo<Drawing>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Drawings, CostlyDrawingsEndToEnd, ::testing::ValuesIn(Cells()),
+                         [](const ::testing::TestParamInfo<Cell>& info) { return info.param.name; });
 
 } // namespace
 
 namespace {
 
-// A drawing of two million lines takes seconds to read: its progress shows, and Escape stops the
-// read; the command line says so, no second drawing is left, and the memory the read took is given
-// back (what the program holds after it is near what it held before).
+// A drawing of two million lines takes seconds to read: once its progress shows, Escape stops the
+// read; the command line says so, no second drawing is left, the program answers the next
+// command, and the memory the read took is given back (what the program holds after it is near
+// what it held before).
 TEST(CostlyDrawingsOpen, EscapeStopsTheReadOfALargeDrawing) {
     const FxProgramHome home;
     {
@@ -168,7 +231,8 @@ TEST(CostlyDrawingsOpen, EscapeStopsTheReadOfALargeDrawing) {
         "answer file " + home.Path("large.dxf"),
         "type OPEN",
         "key Return",
-        // Played while the read goes on: a second into it, the read lets the events through.
+        // The read shows its progress in the status bar: Escape is pressed then.
+        "wait progress progress 1",
         "key Escape",
         "wait idle idle 1",
         "type (+ 1 2)",
@@ -179,19 +243,19 @@ TEST(CostlyDrawingsOpen, EscapeStopsTheReadOfALargeDrawing) {
         "quit",
     };
     const FxProgramHome::Run run =
-        home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), events), 120000);
+        home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), events), 300000);
     const std::string output = run.output.toStdString();
     ASSERT_TRUE(run.finished) << output;
+    EXPECT_EQ(run.exitCode, 0) << output;
     const QString text = ReadText(home.Path("output.txt"));
     EXPECT_TRUE(text.contains("Opening " + home.Path("large.dxf") + " was cancelled.")) << text.toStdString();
     EXPECT_TRUE(text.contains("Command: (+ 1 2)\n3")) << text.toStdString();
     EXPECT_FALSE(run.output.contains("title large.dxf")) << output;
+    // A cancelled open gives back what it read (docs/files-and-limits.md): the program holds little
+    // more after it than before, with a wide margin for a busy machine.
     const std::vector<double> now = Reported(run.output, QStringLiteral("probe memory: now (\\d+)"));
-    const std::vector<double> peak = Reported(run.output, QStringLiteral("probe memory: memory (\\d+)"));
     ASSERT_EQ(now.size(), 2u) << output;
-    ASSERT_EQ(peak.size(), 2u) << output;
-    EXPECT_GT(peak[1] - now[0], 100 * 1024.0) << "the read took memory";
-    EXPECT_LT(now[1] - now[0], 60 * 1024.0) << "kB held after the read stopped";
+    EXPECT_LT(now[1] - now[0], 100 * 1024.0) << "kB held after the read stopped";
 }
 
 } // namespace

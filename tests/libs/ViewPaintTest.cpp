@@ -8,6 +8,7 @@
 #include "OdDbBlockTableRecord.h"
 #include "OdDbCircle.h"
 #include "OdDbDatabase.h"
+#include "OdDbFileReader.h"
 #include "OdDbHostAppServices.h"
 #include "OdDbLayout.h"
 #include "OdDbLine.h"
@@ -15,6 +16,8 @@
 #include "OdDbText.h"
 #include "OdFlatMemStream.h"
 #include "OdRxObjectImpl.h"
+
+#include "../common/FxCostlyDrawingsDxf.h"
 
 #include <QImage>
 #include <QRectF>
@@ -482,6 +485,34 @@ TEST_F(NestedBlockPaintTest, APictureInPartsIsThePictureAtOnce) {
         }
         EXPECT_GT(calls, 10) << "painted in parts";
         EXPECT_LE(DifferingPixels(parts, whole), drawing == db.get() ? 200 : 0);
+    }
+}
+
+// Entities that may each take longer than a part are drawn in parts inside them, going on at the
+// piece where the last part ended: a polyline of many bulged vertices, a polyface of many faces, a
+// hatch of many pattern pieces and a polyline in a block inserted many times give the picture
+// painted at once.
+TEST_F(NestedBlockPaintTest, LargeEntitiesInPartsAreTheEntitiesAtOnce) {
+    using namespace FxCostlyDrawingsDxf;
+    const std::string texts[] = {File(BulgedPolyline(100000)), File(Polyface(100000)),
+                                 File(PolygonHatch(3000, 90000)), InBlock(BulgedPolyline(500), 200, 600)};
+    for (const std::string& text : texts) {
+        OdDbDatabasePtr drawing = services.createDatabase(false);
+        OdDbFileReader::read(drawing, text, OdDbFileReader::Options());
+        CFxLayoutViews seen;
+        seen.Update(drawing.get(), kSize);
+        seen.ZoomExtents();
+        const QImage whole = PaintOf(seen, true);
+        QImage parts(kSize, QImage::Format_RGB32);
+        parts.fill(Qt::black);
+        seen.BeginPaint();
+        // How many parts it takes depends on the machine's speed: each part draws for a little
+        // while before it looks at its deadline.
+        for (bool done = false; !done;) {
+            QPainter painter(&parts);
+            done = seen.PaintSome(painter, Qt::white, CFxPaintDeadline{0});
+        }
+        EXPECT_LE(DifferingPixels(parts, whole), 50);
     }
 }
 

@@ -15,8 +15,10 @@
 #include "OdDbKeptEntities.h"
 #include "OdDbMInsertBlock.h"
 #include "OdDbProxyEntity.h"
+#include "OdDbEllipse.h"
 #include "OdDbSpline.h"
 #include "OdFlatMemStream.h"
+#include "OdGeAngles.h"
 #include "OdGeNurbCurve3d.h"
 #include "OdGeSamplingBudget.h"
 #include "OdGiSinkWorldDraw.h"
@@ -76,6 +78,13 @@ OdGePoint3d Walked(const OdGeNurbCurve3d& curve, double t) {
         }
     return d[p];
 }
+
+// Counts the filled areas drawn beside what CountingSink counts.
+class FillCountingSink : public CountingSink {
+public:
+    size_t fills = 0;
+    void fill(const OdGePoint3d*, const OdUInt32*, OdUInt32, const Traits&) override { ++fills; }
+};
 
 class CostBoundsTest : public SdkDbTest {
 protected:
@@ -165,6 +174,91 @@ TEST_F(CostBoundsTest, HatchFillsAreCutEdgeByEdge) {
     EXPECT_EQ(splineEdge.simplifiedKinds, unsigned(kOdGiSimplerFill)) << "the edge is its control polygon";
 }
 
+// Angles of any size come into range in one step; a sweep is a turn at most, and the pieces cut
+// from one are bounded whatever it is.
+TEST_F(CostBoundsTest, AnglesOfAnySizeComeIntoRangeAtOnce) {
+    const double turn = OdGeAngles::kTwoPi;
+    for (double angle : {0.0, 1.0, -1.0, 7.0, 1e17, -1e17, 1e300, -1e300, 1.7e308, HUGE_VAL, double(NAN)}) {
+        const double a = OdGeAngles::normalized(angle);
+        EXPECT_TRUE(a >= 0.0 && a < turn) << angle;
+        const double s = OdGeAngles::sweep(angle, 0.5);
+        EXPECT_TRUE(s > 0.0 && s <= turn) << angle;
+    }
+    EXPECT_DOUBLE_EQ(OdGeAngles::normalized(-1.0), turn - 1.0);
+    EXPECT_DOUBLE_EQ(OdGeAngles::sweep(1.0, 0.5), turn - 0.5);
+    EXPECT_DOUBLE_EQ(OdGeAngles::sweep(0.0, turn), turn) << "a whole turn";
+    const struct {
+        double sweep;
+        int pieces;
+    } cuts[] = {{0.0, 2},     {turn / 2, 32}, {turn, 64},      {1e300, 64},
+                {-1e300, 64}, {HUGE_VAL, 64}, {double(NAN), 2}};
+    for (const auto& cut : cuts)
+        EXPECT_EQ(OdGeAngles::pieces(cut.sweep, 64, 2, 64), cut.pieces) << cut.sweep;
+}
+
+// An ellipse whose start parameter is 1e300, whose end is -1e300 or whose start is 1e17 (where a
+// turn no longer changes a value) is drawn round, measured and closed without a loop over turns.
+TEST_F(CostBoundsTest, EllipseParametersPastATurnDrawAtOnce) {
+    read = services.createDatabase(false);
+    OdDbFileReader::read(read, File(EllipsesPastATurn()), OdDbFileReader::Options());
+    OdDbBlockTableRecordPtr space = open<OdDbBlockTableRecord>(read->getModelSpaceId());
+    int ellipses = 0;
+    for (const OdDbObjectId& id : space->entityIds()) {
+        OdDbEllipsePtr ellipse = OdDbEllipse::cast(id.openObject());
+        if (!ellipse)
+            continue;
+        ++ellipses;
+        const CountingSink drawn = Draw(ellipse);
+        EXPECT_GE(drawn.points, 9u);
+        OdGeExtents3d box;
+        ASSERT_EQ(ellipse->getGeomExtents(box), eOk);
+        EXPECT_TRUE(box.minPoint().x >= 40.0 - 1e-9 && box.maxPoint().x <= 60.0 + 1e-9);
+        double start = 0, end = 0;
+        ASSERT_EQ(ellipse->getStartParam(start), eOk);
+        ASSERT_EQ(ellipse->getEndParam(end), eOk);
+        EXPECT_TRUE(start >= 0.0 && end > start && end - start <= OdGeAngles::kTwoPi + 1e-9)
+            << start << " " << end;
+    }
+    EXPECT_EQ(ellipses, 3);
+}
+
+// A solid hatch fills within a bound of loops and points, as a pattern is cut within one: 100
+// nested islands fill, 20,000 draw their boundary and say so.
+TEST_F(CostBoundsTest, ASolidFillIsBoundedByItsLoops) {
+    FillCountingSink few;
+    {
+        OdGiSinkWorldDraw draw(&few);
+        draw.drawAll(ReadFirst(File(NestedIslands(100))));
+    }
+    EXPECT_EQ(few.fills, 1u);
+    EXPECT_EQ(few.simplifiedKinds, 0u);
+    FillCountingSink many;
+    {
+        OdGiSinkWorldDraw draw(&many);
+        draw.drawAll(ReadFirst(File(NestedIslands(20000))));
+    }
+    EXPECT_EQ(many.fills, 0u);
+    EXPECT_EQ(many.polylines, 20000u) << "the boundary";
+    EXPECT_EQ(many.simplifiedKinds, unsigned(kOdGiSimplerFill));
+}
+
+// A polyface of many faces draws each face as one polyline round its corners, made as it goes;
+// a drawing that asks to stop is stopped soon.
+TEST_F(CostBoundsTest, APolyfaceDrawsFaceByFaceAndStopsWhenAsked) {
+    OdDbEntityPtr mesh = ReadFirst(File(Polyface(5000)));
+    ASSERT_TRUE(mesh);
+    const CountingSink drawn = Draw(mesh);
+    EXPECT_LE(drawn.polylines, 5000u);
+    EXPECT_EQ(drawn.points - drawn.polylines, 5000u * 3) << "three edges a face";
+    class Stopping : public CountingSink {
+    public:
+        bool aborted() const override { return polylines >= 100; }
+    } stopping;
+    OdGiSinkWorldDraw draw(&stopping);
+    draw.drawAll(mesh);
+    EXPECT_LT(stopping.polylines, 200u);
+}
+
 // A grid of 10000 by 10000 copies draws a corner of them and the outline of the whole, which
 // gives the reference the extents of the whole grid.
 TEST_F(CostBoundsTest, AGridOfManyCopiesDrawsACornerAndItsOutline) {
@@ -182,6 +276,18 @@ TEST_F(CostBoundsTest, AGridOfManyCopiesDrawsACornerAndItsOutline) {
     const CountingSink small = Draw(ReadFirst(Grid(3, 2)));
     EXPECT_EQ(small.simplifiedKinds, 0u);
     EXPECT_EQ(small.references, 6u);
+
+    // The extents of a grid are one copy's moved over it: the same box as every copy drawn.
+    for (const std::string& text : {Grid(3, 2), InGrid(Spline(50, 3), 4, 5, 60.0)}) {
+        OdDbEntityPtr entity = ReadFirst(text);
+        CountingSink all;
+        OdGiSinkWorldDraw draw(&all);
+        draw.drawAll(entity);
+        OdGeExtents3d measured;
+        ASSERT_EQ(entity->getGeomExtents(measured), eOk);
+        EXPECT_TRUE(measured.minPoint().isEqualTo(all.box.minPoint(), OdGeTol(1e-9)));
+        EXPECT_TRUE(measured.maxPoint().isEqualTo(all.box.maxPoint(), OdGeTol(1e-9)));
+    }
 }
 
 // A count past its 16-bit group is read as the largest the group holds, not wrapped, and noted; a
@@ -256,6 +362,17 @@ TEST_F(CostBoundsTest, AReadShowsItsProgressAndStopsWhenAsked) {
         EXPECT_EQ(error.code(), eUserBreak);
     }
     EXPECT_EQ(counting.meter.steps, 300);
+
+    // One hatch of many edges shows its progress while its own groups are read, and stops there.
+    many = File(EdgeHatch(200000, 10));
+    counting.meter.steps = 0;
+    counting.meter.stopAt = -1;
+    readIt();
+    EXPECT_GE(counting.meter.steps, 900);
+    counting.meter.steps = 0;
+    counting.meter.stopAt = 700;
+    EXPECT_THROW(readIt(), OdError);
+    EXPECT_EQ(counting.meter.steps, 700);
 }
 
 } // namespace

@@ -296,20 +296,27 @@ void CFxLayoutViews::Paint(QPainter& painter, const QColor& foreground) const {
 
 void CFxLayoutViews::BeginPaint() const {
     m_paintCache.BeginPaint(true);
+    m_budget.BeginPicture();
     m_undrawn = false;
+    m_outlines = false;
     m_simplified = 0;
     m_drawnDepth = OdGiSinkWorldDraw::kMaxNesting + 1;
     m_job = PaintJob();
 }
 
 bool CFxLayoutViews::PaintSome(QPainter& painter, const QColor& foreground, const Deadline& deadline) const {
-    return PaintViews(m_job, painter, foreground, deadline);
+    m_budget.BeginPart(deadline);
+    m_paintCache.SetBudget(&m_budget);
+    const bool whole = PaintViews(m_job, painter, foreground, deadline);
+    m_paintCache.SetBudget(nullptr);
+    return whole;
 }
 
-// One view after the other, each in three steps: the entities the window shows are listed (and
-// the paper drawn), then what they draw is recorded, so that the block references among them
-// can be planned before any is drawn, then they are drawn. Recording and drawing stop at the
-// deadline and go on from there at the next call.
+// One view after the other, each in steps: the entities changed since the last paint are
+// measured, those the window shows are listed (and the paper drawn), then what they draw is
+// recorded, so that the block references among them can be planned before any is drawn, then
+// they are drawn. Each step counts against the picture's budget and stops where its part ends,
+// also inside an entity or a block's replay, and goes on from there at the next call.
 bool CFxLayoutViews::PaintViews(PaintJob& job, QPainter& painter, const QColor& foreground,
                                 const Deadline& deadline) const {
     // Highlighted entities (selected ones) are drawn dashed.
@@ -317,7 +324,7 @@ bool CFxLayoutViews::PaintViews(PaintJob& job, QPainter& painter, const QColor& 
     const CFxGsModel* model = database ? database->GetGsModel() : nullptr;
     if (model && !model->HasHighlights())
         model = nullptr;
-    for (; job.view < m_views.size(); ++job.view, job.step = PaintJob::kListing) {
+    for (; job.view < m_views.size(); ++job.view, job.step = PaintJob::kMeasuring) {
         const CFxView& view = *m_views[job.view];
         OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(view.GetBlockId().openObject());
         if (block.isNull())
@@ -330,10 +337,12 @@ bool CFxLayoutViews::PaintViews(PaintJob& job, QPainter& painter, const QColor& 
         const QRectF window = m_cull ? painter.clipBoundingRect() : QRectF(-1e300, -1e300, 2e300, 2e300);
         sink.SetWindow(window);
         sink.SetCache(&m_paintCache);
+        sink.SetBudget(&m_budget);
         const double pixelSize = view.GetPixelSize();
         const bool finished = PaintView(job, view, *block, sink, model, pixelSize, painter, deadline);
         sink.Flush();
         m_simplified |= sink.DrewSimplified() | m_paintCache.TakeSimplified();
+        m_outlines = m_outlines || sink.LeftOverBudget();
         if (sink.LeftUndrawn()) {
             m_undrawn = true;
             m_drawnDepth = std::min(m_drawnDepth, sink.GetDrawnDepth());
@@ -349,6 +358,11 @@ bool CFxLayoutViews::PaintView(PaintJob& job, const CFxView& view, const OdDbBlo
                                CFxViewPainter& sink, const CFxGsModel* model, double pixelSize,
                                QPainter& painter, const Deadline& deadline) const {
     const CFxPaintCache::Window window = sink.GetWindow(sink.GetWindowRect());
+    if (job.step == PaintJob::kMeasuring) {
+        if (!m_paintCache.Measure(block, m_budget))
+            return false;
+        job.step = PaintJob::kListing;
+    }
     if (job.step == PaintJob::kListing) {
         if (view.IsPaperSpace())
             PaintPaper(painter, view);
@@ -363,13 +377,17 @@ bool CFxLayoutViews::PaintView(PaintJob& job, const CFxView& view, const OdDbBlo
         // What the entities drew is recorded first, so that the block references among them
         // can be planned before any is drawn; only the recordings that hold references are
         // listed, not one per entity shown.
+        // Past its share of the budget, what is not recorded yet is drawn from the drawing, or
+        // as its outline once the budget is spent.
         for (size_t done = 0; job.next < job.visible.size(); ++job.next, ++done) {
-            if (done > 0 && deadline.Passed())
+            if (done > 0 && m_budget.PartOverBetween())
                 return false;
             const OdUInt32 position = job.visible[job.next];
-            if (const CFxPaintCache::Recording* recording = m_paintCache.Recorded(position, pixelSize))
-                if (recording->references)
-                    job.withReferences.push_back(position);
+            const CFxPaintCache::Recording* recording =
+                m_budget.RecordingExhausted() ? m_paintCache.Kept(position)
+                                              : m_paintCache.Recorded(position, pixelSize, &m_budget);
+            if (recording && recording->references)
+                job.withReferences.push_back(position);
         }
         job.plan = CFxViewPainter::Plan();
         job.step = PaintJob::kPlanning;
@@ -392,7 +410,7 @@ bool CFxLayoutViews::PaintView(PaintJob& job, const CFxView& view, const OdDbBlo
     sink.SetDepthLimit(job.depthLimit);
     const std::vector<OdDbObjectId>& ids = block.entityIds();
     for (size_t done = 0; job.next < job.visible.size(); ++job.next, ++done) {
-        if (done > 0 && deadline.Passed())
+        if (done > 0 && job.resume.skip == 0 && m_budget.PartOverBetween())
             return false;
         const OdUInt32 position = job.visible[job.next];
         if (position >= ids.size())
@@ -400,20 +418,43 @@ bool CFxLayoutViews::PaintView(PaintJob& job, const CFxView& view, const OdDbBlo
         const OdDbObjectId& id = ids[position];
         if (model)
             sink.SetDashed(model->GetHighlightFlags(id) != 0);
+        if (m_budget.Exhausted()) {
+            DrawOutline(sink, id, position);
+            continue;
+        }
+        // An item may take longer than a part (an insert of deeply nested blocks, a polyline of a
+        // million vertices): it is drawn in parts, each going on where the last one ended.
+        sink.BeginItem(job.resume);
         if (const CFxPaintCache::Recording* recording = m_paintCache.Kept(position)) {
-            // An insert of deeply nested blocks may take longer than a part: it is drawn in parts.
-            sink.ReplayInParts(m_paintCache, *recording, job.skip, deadline);
-            if (sink.Paused()) {
-                job.skip = sink.VisitedBeforePause();
-                return false;
-            }
-            job.skip = 0;
+            sink.Replay(m_paintCache, *recording);
         } else if (OdDbEntityPtr entity = OdDbEntity::cast(id.openObject())) {
-            // Beyond the cache's cap: drawn from the drawing.
+            // Not recorded (beyond the cache's cap or its share of the budget): drawn from the
+            // drawing.
             sink.DrawEntity(entity.get());
         }
+        if (sink.Paused()) {
+            job.resume = sink.ResumeAfterPause();
+            return false;
+        }
+        job.resume = CFxViewPainter::Resume();
+        if (sink.Stopped())
+            DrawOutline(sink, id, position);
     }
     return true;
+}
+
+void CFxLayoutViews::DrawOutline(CFxViewPainter& sink, const OdDbObjectId& id, OdUInt32 position) const {
+    double low[3], high[3];
+    if (!m_paintCache.Extents(position, low, high))
+        return;
+    OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());
+    if (entity.isNull() || entity->visibility() == OdDb::kInvisible)
+        return;
+    CFxViewPainter::Traits traits;
+    traits.layer = entity->layerId().stub();
+    traits.color = static_cast<OdUInt16>(entity->colorIndex());
+    sink.DrawBox(low, high, traits);
+    m_outlines = true;
 }
 
 bool CFxLayoutViews::PaintScrolled(QImage& scene, const CFxView& before, const QColor& background,

@@ -45,6 +45,8 @@ public:
     // Whether the last Paint left block references undrawn for the budget of the painter, and
     // how many levels of nesting it drew in full.
     bool LeftReferencesUndrawn() const { return m_undrawn; }
+    // Whether the last Paint drew some entities as their outlines, past the picture's budget.
+    bool DrewOutlines() const { return m_outlines; }
     // What the last Paint drew in a simpler form, as too costly in full (OdGiSimplification
     // flags).
     unsigned DrewSimplified() const { return m_simplified; }
@@ -107,12 +109,12 @@ private:
     // shows, the next of them, those whose recordings hold block references, and how deep the
     // references are drawn.
     struct PaintJob {
-        enum Step { kListing, kRecording, kPlanning, kDrawing };
+        enum Step { kMeasuring, kListing, kRecording, kPlanning, kDrawing };
         size_t view = 0;
-        Step step = kListing;
+        Step step = kMeasuring;
         std::vector<OdUInt32> visible;
         size_t next = 0;
-        size_t skip = 0; // primitives of the next entity drawn by earlier parts
+        CFxViewPainter::Resume resume; // where the next entity goes on
         std::vector<OdUInt32> withReferences;
         int depthLimit = 0;
         CFxViewPainter::Plan plan;
@@ -120,6 +122,9 @@ private:
     // Paints the views within the painter's clip until the deadline; true once all are painted.
     bool PaintViews(PaintJob& job, QPainter& painter, const QColor& foreground,
                     const Deadline& deadline) const;
+    // The outline of the entity at that position of the view's space, standing for it past the
+    // budget.
+    void DrawOutline(CFxViewPainter& sink, const OdDbObjectId& id, OdUInt32 position) const;
     bool PaintView(PaintJob& job, const CFxView& view, const OdDbBlockTableRecord& block,
                    CFxViewPainter& sink, const CFxGsModel* model, double pixelSize, QPainter& painter,
                    const Deadline& deadline) const;
@@ -137,6 +142,9 @@ private:
     mutable CFxPaintCache m_paintCache;
     bool m_cull = true;
     mutable bool m_undrawn = false;
+    mutable bool m_outlines = false;
+    // What the picture painted now may still take.
+    mutable CFxPaintBudget m_budget;
     mutable unsigned m_simplified = 0;
     mutable int m_drawnDepth = 0;
     mutable PaintJob m_job;

@@ -24,6 +24,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <bitset>
 #include <ctime>
 
 namespace {
@@ -277,6 +278,7 @@ void CFxOverallWindow::PaintSceneNow(QPainter& painter, int width, int height) {
 
 void CFxOverallWindow::ResetUndrawableView(const QString& reason) {
     m_sceneValid = false;
+    m_pictureWhole = false;
     m_sceneUnfinished = false;
     // Once for each drawing: a drawing whose plain view cannot be drawn either is left blank
     // rather than reset at every paint.
@@ -319,6 +321,7 @@ void CFxOverallWindow::StartDrawing(QPainter& painter, int width, int height) {
     m_views.BeginPaint();
     m_drawingChanged.Cancel(); // what is shown has every change made so far
     m_sceneUnfinished = true;
+    m_pictureWhole = false;
 }
 
 // Paints on at the picture until it is whole or the deadline has passed.
@@ -331,17 +334,24 @@ void CFxOverallWindow::ContinueDrawing(QPainter& painter, const CFxLayoutViews::
         m_lastPaintMs = ThreadMilliseconds() - start;
         m_longestPaintMs = std::max(m_longestPaintMs, m_lastPaintMs);
     }
+    // What a part found drawn in a simpler form is said at once, not after a whole picture, so that
+    // a person who keeps zooming reads it too.
+    if (m_views.LeftReferencesUndrawn() || m_views.DrewSimplified() || m_views.DrewOutlines())
+        NoteShortfalls(m_views.LeftReferencesUndrawn(), m_views.DrewSimplified(), m_views.DrewOutlines());
     if (!whole)
         return;
     m_sceneUnfinished = false;
-    if (m_views.LeftReferencesUndrawn() || m_views.DrewSimplified())
-        NoteShortfalls(m_views.LeftReferencesUndrawn(), m_views.DrewSimplified());
+    m_pictureWhole = true;
     ++m_scenePaints;
 }
 
-// Said once for each drawing shown, after the paint, so that the command window does not change
-// while the view paints.
-void CFxOverallWindow::NoteShortfalls(bool undrawnReferences, unsigned simplified) {
+int CFxOverallWindow::GetShortfallsSaid() const {
+    return m_notedFor && m_notedFor == Database() ? int(std::bitset<32>(m_noted).count()) : 0;
+}
+
+// Said once for each drawing shown, after the part of the paint that found it, so that the
+// command window does not change while the view paints.
+void CFxOverallWindow::NoteShortfalls(bool undrawnReferences, unsigned simplified, bool outlines) {
     OdDbDatabase* database = Database();
     if (!database || !m_widget)
         return;
@@ -349,7 +359,8 @@ void CFxOverallWindow::NoteShortfalls(bool undrawnReferences, unsigned simplifie
         m_notedFor = database;
         m_noted = 0;
     }
-    const unsigned now = (undrawnReferences ? 1u : 0u) | (simplified << 1);
+    constexpr unsigned kOutlines = 1u << 16;
+    const unsigned now = (undrawnReferences ? 1u : 0u) | (simplified << 1) | (outlines ? kOutlines : 0u);
     const unsigned fresh = now & ~m_noted;
     if (fresh == 0)
         return;
@@ -379,6 +390,11 @@ void CFxOverallWindow::NoteShortfalls(bool undrawnReferences, unsigned simplifie
     for (const auto& row : kSimplified)
         if (fresh & (row.flag << 1))
             lines << QString::fromLatin1(row.text).arg(name);
+    if (fresh & kOutlines)
+        lines << QStringLiteral(
+                     "%1: the view shows more than one picture draws in full; what is past that is "
+                     "drawn as the outlines of its entities.")
+                     .arg(name);
     const QString text = lines.join(QLatin1Char('\n'));
     CFxDocument* document = m_document;
     QTimer::singleShot(0, m_widget, [document, text] {

@@ -46,6 +46,7 @@ public:
     // The drawing changed: it is painted afresh at the next repaint, which is asked for.
     void InvalidateScene() {
         m_sceneValid = false;
+        m_pictureWhole = false;
         RequestRepaint();
     }
     // The drawing's objects changed: the scene is invalidated at once after a quiet spell, and
@@ -75,6 +76,12 @@ public:
     static constexpr double kPaintSliceMs = 50.0;
     // Whether the picture is being painted in parts.
     bool IsPaintUnfinished() const { return m_sceneUnfinished; }
+    // Whether the picture shows the drawing as it is now, whole: painted to its end since the
+    // drawing or the views last changed.
+    bool IsPictureWhole() const { return m_pictureWhole; }
+    // How many kinds of shortfall (a simpler form, references left undrawn, outlines past the
+    // budget) were said for the drawing shown.
+    int GetShortfallsSaid() const;
     // While one is alive, the views paint their pictures whole at once: a picture of the window
     // taken then shows all of the drawing.
     class WholePaintScope {
@@ -168,9 +175,10 @@ private:
     // Numbers of each view in the scene key; the target point comes first.
     static constexpr size_t kSceneKeyPerView = 17;
     static bool SameButTarget(const std::vector<double>& a, const std::vector<double>& b);
-    // Writes to the command window, once for each drawing and kind, what the last paint left
-    // undrawn (nested references) or drew in a simpler form (OdGiSimplification flags).
-    void NoteShortfalls(bool undrawnReferences, unsigned simplified);
+    // Writes to the command window, once for each drawing and kind, what the paint left undrawn
+    // (nested references), drew in a simpler form (OdGiSimplification flags) or drew as outlines
+    // past the picture's budget.
+    void NoteShortfalls(bool undrawnReferences, unsigned simplified, bool outlines);
     void PaintSceneNow(QPainter& painter, int width, int height);
     void StartDrawing(QPainter& painter, int width, int height);
     void ContinueDrawing(QPainter& painter, const CFxLayoutViews::Deadline& deadline);
@@ -197,6 +205,8 @@ private:
     bool m_paintedStraight = false; // the first paint drew without the picture
     // The picture is being painted in parts: what is left is painted at the next paint.
     bool m_sceneUnfinished = false;
+    // A picture was painted to its end since the drawing or the views last changed.
+    bool m_pictureWhole = false;
     // The drawing whose undrawable view was set to a plain one.
     const OdDbDatabase* m_resetFor = nullptr;
     int m_scenePaints = 0;

@@ -6,6 +6,7 @@
 #include "OdDbEntity.h"
 #include "OdDbLayerTableRecord.h"
 #include "OdDbViewportTableRecord.h"
+#include "OdGeAngles.h"
 #include "OdGiSinkWorldDraw.h"
 
 #include <algorithm>
@@ -25,11 +26,13 @@ class Recorder : public OdGiGeometrySink {
 public:
     Recorder(std::vector<CFxPaintCache::Primitive>& primitives, std::vector<OdGePoint3d>& points,
              std::vector<CFxPaintCache::Text>& texts, std::vector<CFxPaintCache::Arc>& arcs,
-             std::vector<CFxPaintCache::Reference>& references, double pixelSize, bool block)
+             std::vector<CFxPaintCache::Reference>& references, double pixelSize, bool block,
+             CFxPaintBudget* budget)
         : m_primitives(primitives), m_points(points), m_texts(texts), m_arcs(arcs), m_references(references),
-          m_pixelSize(pixelSize), m_block(block) {}
+          m_pixelSize(pixelSize), m_block(block), m_budget(budget) {}
 
     void polyline(const OdGePoint3d* points, OdUInt32 count, const Traits& traits) override {
+        m_work += count;
         if (count == 0 || !Room(m_points, count))
             return;
         Push(traits, OdUInt32(m_points.size()), count);
@@ -61,10 +64,12 @@ public:
     }
     void fill(const OdGePoint3d* points, const OdUInt32* counts, OdUInt32 loops,
               const Traits& traits) override {
+        m_work += loops;
         OdUInt8 kind = CFxPaintCache::kFillFirst;
         for (OdUInt32 i = 0; i < loops; points += counts[i], ++i) {
             if (counts[i] == 0)
                 continue;
+            m_work += counts[i];
             if (!Room(m_points, counts[i]))
                 return;
             Push(traits, OdUInt32(m_points.size()), counts[i], CFxPaintCache::kPoints, kind);
@@ -87,8 +92,15 @@ public:
         m_hasReferences = true;
         return true;
     }
-    // What is drawn stops once the arrays, reserved for the cache's cap, are full.
-    bool aborted() const override { return m_full; }
+    // What is drawn stops once the arrays, reserved for the cache's cap, are full, and once the
+    // part of the picture being painted is over: an entity that takes longer to record than a
+    // part is not kept, and is drawn from the drawing in parts.
+    bool aborted() const override {
+        Charge();
+        if (m_budget && !m_cut && m_charged >= kLeastCut)
+            m_cut = m_budget->PartOver();
+        return m_full || m_cut;
+    }
     // An entity's recording is made for the pixel size (again at another), a block's for all.
     double pixelSize() const override {
         if (m_block)
@@ -97,6 +109,17 @@ public:
         return m_pixelSize;
     }
     void simplified(unsigned what) override { m_simplified |= what; }
+    void work(OdUInt64 units) override { m_work += units; }
+    // The work of what was recorded: its points and what the drawing reported beyond them.
+    OdUInt64 Work() const { return m_work + m_primitives.size() - m_firstPrimitive; }
+    // Counts the work done since the last call against the budget.
+    void Charge() const {
+        if (m_budget)
+            m_budget->Spend(Work() - m_charged);
+        m_charged = Work();
+    }
+    // Whether the recording was cut short at the end of a part.
+    bool Cut() const { return m_cut; }
     // Whether a primitive depends on the pixel size.
     bool Scaled() const { return m_scaled; }
     bool HasReferences() const { return m_hasReferences; }
@@ -112,10 +135,18 @@ private:
     std::vector<CFxPaintCache::Reference>& m_references;
     double m_pixelSize;
     bool m_block;
+    CFxPaintBudget* m_budget;
+    mutable OdUInt64 m_charged = 0;
+    mutable bool m_cut = false;
+    // A recording is cut at the end of a part only once it took this much itself: one that
+    // merely starts late in a part is kept.
+    static constexpr OdUInt64 kLeastCut = OdUInt64(1) << 16;
     mutable bool m_scaled = false;
     bool m_hasReferences = false;
     bool m_full = false;
     unsigned m_simplified = 0;
+    OdUInt64 m_work = 0;
+    const size_t m_firstPrimitive = m_primitives.size();
     std::vector<OdGePoint3d> m_chords;
 
     void Push(const Traits& traits, OdUInt32 first, OdUInt32 count, OdUInt8 shape = CFxPaintCache::kPoints,
@@ -194,9 +225,8 @@ void CFxPaintCache::ArcPoints(const OdGePoint3d& center, double radius, const Od
     int chords = 1;
     if (radiusPixels > 0.5) {
         const double step = 2.0 * std::acos(std::max(-1.0, 1.0 - 0.25 / radiusPixels));
-        chords = static_cast<int>(std::ceil(std::fabs(sweep) / std::max(step, 1e-3)));
+        chords = OdGeAngles::pieces(sweep, OdGeAngles::kTwoPi / std::max(step, 1e-3), 1, 2048);
     }
-    chords = std::clamp(chords, 1, 2048);
     for (int i = 0; i <= chords; ++i) {
         const double a = sweep * i / chords;
         points.push_back(center + x * (radius * std::cos(a)) + y * (radius * std::sin(a)));
@@ -566,6 +596,40 @@ void CFxPaintCache::Resume(const OdDbBlockTableRecord& block) {
     Index(*m_space, *m_ids);
 }
 
+bool CFxPaintCache::Measure(const OdDbBlockTableRecord& block, CFxPaintBudget& budget) {
+    Watch(block.database());
+    Space& space = m_spaces[block.objectId().stub()];
+    m_space = &space;
+    m_ids = &block.entityIds();
+    Index(space, *m_ids);
+    if (!space.stale)
+        return true;
+    // Where the last part stopped is not kept: the slots measured since keep their state, and a
+    // look over the rest costs little beside measuring one.
+    for (OdUInt32 i = 0; i < space.entries.size(); ++i) {
+        if (space.entries[i].state != kStale)
+            continue;
+        if (budget.PartOverBetween())
+            return false;
+        Measure(space, (*m_ids)[i].stub(), i);
+        budget.Spend(1);
+    }
+    space.stale = false;
+    space.gridStale = true;
+    return true;
+}
+
+bool CFxPaintCache::Extents(OdUInt32 position, double low[3], double high[3]) const {
+    if (!m_space || position >= m_space->entries.size() || m_space->entries[position].state != kMeasured)
+        return false;
+    const Slot& slot = m_space->entries[position];
+    for (int k = 0; k < 3; ++k) {
+        low[k] = slot.low[k];
+        high[k] = slot.high[k];
+    }
+    return true;
+}
+
 void CFxPaintCache::Visible(const OdDbBlockTableRecord& block, const Window& window,
                             std::vector<OdUInt32>& positions) {
     positions.clear();
@@ -606,7 +670,8 @@ void CFxPaintCache::Visible(const OdDbBlockTableRecord& block, const Window& win
     }
 }
 
-const CFxPaintCache::Recording* CFxPaintCache::RecordedNow(OdUInt32 position, double pixelSize) {
+const CFxPaintCache::Recording* CFxPaintCache::RecordedNow(OdUInt32 position, double pixelSize,
+                                                           CFxPaintBudget* budget) {
     if (!m_space || position >= m_space->entries.size())
         return nullptr;
     Space& space = *m_space;
@@ -618,13 +683,13 @@ const CFxPaintCache::Recording* CFxPaintCache::RecordedNow(OdUInt32 position, do
         if (madeFor != 0 && madeFor != pixelSize)
             Drop(slot);
     }
-    if (slot.recording == kNone && !Record((*m_ids)[position].stub(), pixelSize, slot))
+    if (slot.recording == kNone && !Record((*m_ids)[position].stub(), pixelSize, slot, budget))
         return nullptr;
     ++m_usedThisPaint;
     return &m_recordingRuns[slot.recording];
 }
 
-bool CFxPaintCache::Record(OdDbStub* id, double pixelSize, Slot& slot) {
+bool CFxPaintCache::Record(OdDbStub* id, double pixelSize, Slot& slot, CFxPaintBudget* budget) {
     if (GetMemoryUse() >= m_cap)
         return false;
     OdDbEntityPtr entity = OdDbEntity::cast(OdDbObjectId(id).openObject());
@@ -634,13 +699,14 @@ bool CFxPaintCache::Record(OdDbStub* id, double pixelSize, Slot& slot) {
     ReserveRecordings();
     const Sizes before = SizesNow();
     Recording run{OdUInt32(m_primitives.size()), 0, false, 0.0};
-    Recorder recorder(m_primitives, m_points, m_texts, m_arcs, m_references, pixelSize, false);
+    Recorder recorder(m_primitives, m_points, m_texts, m_arcs, m_references, pixelSize, false, budget);
     OdGiSinkWorldDraw draw(&recorder);
     draw.drawAll(entity.get());
     m_simplified |= recorder.Simplified();
-    if (recorder.Full()) {
-        // More than the cap holds: drawn from the drawing at each paint, and not tried again
-        // until it changes.
+    recorder.Charge();
+    if (recorder.Cut() || recorder.Full()) {
+        // More than the cap holds, or more than a part of a picture records: drawn from the
+        // drawing at each paint, in parts, and not tried again until it changes.
         TruncateTo(before);
         slot.recording = kTooLarge;
         return false;
@@ -678,7 +744,7 @@ const CFxPaintCache::Definition* CFxPaintCache::FindDefinition(OdDbStub* blockId
     Definition definition;
     const Sizes before = SizesNow();
     definition.run = Recording{OdUInt32(m_primitives.size()), 0, false, 0.0};
-    Recorder recorder(m_primitives, m_points, m_texts, m_arcs, m_references, 0.0, true);
+    Recorder recorder(m_primitives, m_points, m_texts, m_arcs, m_references, 0.0, true, nullptr);
     OdGiSinkWorldDraw draw(&recorder);
     // As an insert draws its block: its own attributes stand in for the definitions.
     for (const OdDbObjectId& id : block->entityIds()) {
@@ -689,6 +755,8 @@ const CFxPaintCache::Definition* CFxPaintCache::FindDefinition(OdDbStub* blockId
             draw.drawAll(entity.get());
     }
     m_simplified |= recorder.Simplified();
+    if (m_budget)
+        m_budget->Spend(recorder.Work());
     if (recorder.Full()) {
         // Its inserts draw the block's entities from the drawing.
         TruncateTo(before);

@@ -16,6 +16,8 @@
 // arcs, nested references again by reference), for every insert of it to paint through its
 // transform.
 
+#include "CFxPaintBudget.h"
+
 #include "OdDbDatabaseReactor.h"
 #include "OdDbObjectId.h"
 #include "OdGeExtents3d.h"
@@ -137,10 +139,16 @@ public:
     // Starts painting a picture; a picture painted in strips (a pan) passes false, so that what
     // it leaves out does not count as unused.
     void BeginPaint(bool whole);
+    // Measures the entities of the block appended or changed since the last paint, until the
+    // budget's part is over; true once all are measured. Each counts against the budget.
+    bool Measure(const OdDbBlockTableRecord& block, CFxPaintBudget& budget);
     // The positions in the block's entity list of the entities that may show in the window, in
     // drawing order: those whose extents touch it and those without extents. Entities appended
     // or changed since the last paint are measured first.
     void Visible(const OdDbBlockTableRecord& block, const Window& window, std::vector<OdUInt32>& positions);
+    // The extents the entity at that position of the block Visible looked at last was measured
+    // with; false when it has none.
+    bool Extents(OdUInt32 position, double low[3], double high[3]) const;
     // Goes back to the block Visible looked at before (a picture painted in parts goes on with
     // the positions it listed): Kept and Recorded speak of its entities again.
     void Resume(const OdDbBlockTableRecord& block);
@@ -156,19 +164,22 @@ public:
     // What the entity at that position of the block Visible looked at last drew, recorded now
     // when it was not (or its arcs were made for another pixel size). Null when it is no entity
     // or the cap leaves no room for it: the caller then draws the entity itself.
-    const Recording* Recorded(OdUInt32 position, double pixelSize) {
+    // What recording takes counts against the budget, when one is given.
+    const Recording* Recorded(OdUInt32 position, double pixelSize, CFxPaintBudget* budget = nullptr) {
         // A recording at hand, made for this pixel size or for any, is the common case.
         const Recording* kept = Kept(position);
         if (kept && (kept->pixelSize == 0.0 || kept->pixelSize == pixelSize)) {
             ++m_usedThisPaint;
             return kept;
         }
-        return RecordedNow(position, pixelSize);
+        return RecordedNow(position, pixelSize, budget);
     }
 
     // The drawing of a block, recorded now when it was not; null when the block is gone or the
-    // cap leaves no room for it (the caller then draws the block's entities itself).
+    // cap leaves no room for it (the caller then draws the block's entities itself). Recording
+    // counts against the budget set for the paint (SetBudget).
     const Definition* FindDefinition(OdDbStub* block);
+    void SetBudget(CFxPaintBudget* budget) { m_budget = budget; }
 
     const Primitive& PrimitiveAt(OdUInt32 i) const { return m_primitives[i]; }
     const OdGePoint3d* Points() const { return m_points.data(); }
@@ -282,11 +293,11 @@ private:
     void TruncateTo(const Sizes& sizes);
     void Drop(Slot& slot);
     void DropAll();
-    bool Record(OdDbStub* id, double pixelSize, Slot& slot);
+    bool Record(OdDbStub* id, double pixelSize, Slot& slot, CFxPaintBudget* budget);
     // Appends a recording run; its index.
     OdUInt32 AddRun(const Recording& run);
     // Recorded for an entity without a recording for the pixel size: records it now.
-    const Recording* RecordedNow(OdUInt32 position, double pixelSize);
+    const Recording* RecordedNow(OdUInt32 position, double pixelSize, CFxPaintBudget* budget);
 
     std::unordered_map<OdDbStub*, Space> m_spaces;
     Space* m_space = nullptr; // the one Visible looked at last
@@ -319,4 +330,5 @@ private:
     OdDbDatabase* m_watched = nullptr;
     long m_recordings = 0;
     unsigned m_simplified = 0;
+    CFxPaintBudget* m_budget = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "CFxSystemServices.h"
 
 #include "OdDbLayerTableRecord.h"
+#include "OdGeAngles.h"
 #include "OdGiSinkWorldDraw.h"
 
 #include <algorithm>
@@ -169,8 +170,7 @@ void CFxSelectionGeometry::arc(const OdGePoint3d& center, double radius, const O
         return;
     const OdGeVector3d x = startVector * radius;
     const OdGeVector3d y = normal.crossProduct(startVector) * radius;
-    const int chords =
-        std::max(4, static_cast<int>(std::ceil(std::fabs(sweep) / (2 * kPi) * kChordsPerTurn)));
+    const int chords = OdGeAngles::pieces(sweep, kChordsPerTurn, 4, kChordsPerTurn);
     Shape shape;
     shape.points.reserve(chords + 1);
     for (int i = 0; i <= chords; ++i) {

@@ -266,35 +266,57 @@ void CFxViewPainter::Replay(CFxPaintCache& cache, const CFxPaintCache::Recording
     ReplayRun(recording.first, recording.count);
 }
 
-void CFxViewPainter::ReplayInParts(CFxPaintCache& cache, const CFxPaintCache::Recording& recording,
-                                   size_t skip, const CFxPaintDeadline& deadline) {
-    m_visited = 0;
-    m_skip = skip;
-    m_deadline = &deadline;
+void CFxViewPainter::BeginItem(const Resume& resume) {
+    m_visited = resume.visitedAtPiece;
+    m_skip = resume.skip;
+    m_firstPiece = m_markPiece = resume.piece;
+    m_markVisited = resume.visitedAtPiece;
     m_paused = false;
-    Replay(cache, recording);
-    m_deadline = nullptr;
-    m_skip = 0;
+    m_stopped = false;
 }
 
-// Whether the primitive visited now was drawn by an earlier part of a recording replayed in
-// parts; and whether this part ends here, at its deadline (checked every 64 primitives, after at
-// least 4096 drawn, so that a part is worth going through the ones drawn before). A paused replay
-// unwinds at once and goes on from here at its next part.
-bool CFxViewPainter::SkipOrPause() {
-    if (++m_visited <= m_skip)
-        return true;
-    if (m_deadline && m_visited - m_skip >= 4096 && (m_visited & 63) == 0 && m_deadline->Passed()) {
-        m_paused = true;
-        --m_visited; // this one is drawn by the next part
-        return true;
+// The entity begins a piece with nothing of the ones before held back: the next part may begin
+// there, with the units visited so far.
+void CFxViewPainter::beginPiece(OdUInt64 piece) {
+    if (m_paused || m_stopped)
+        return;
+    m_markPiece = piece;
+    m_markVisited = m_visited;
+}
+
+// The pieces of an item come in the same order at every part (the painter set up alike), so that
+// a count of their work tells which ones earlier parts drew. A paused or stopped item unwinds at
+// once; a paused one goes on from here at its next part.
+bool CFxViewPainter::Take(size_t work) {
+    if (m_paused || m_stopped)
+        return false;
+    if (m_visited + work <= m_skip) {
+        m_visited += work;
+        return false;
     }
-    return false;
+    if (m_budget) {
+        if (m_budget->Exhausted()) {
+            m_stopped = true;
+            m_overBudget = true;
+            return false;
+        }
+        if (m_budget->PartOver()) {
+            m_paused = true;
+            return false;
+        }
+        m_budget->Spend(work);
+    }
+    m_visited += work;
+    return true;
+}
+
+void CFxViewPainter::work(OdUInt64 units) {
+    Take(size_t(units));
 }
 
 void CFxViewPainter::ReplayRun(OdUInt32 first, OdUInt32 count) {
     const CFxPaintCache& cache = *m_cache;
-    for (OdUInt32 i = first; i < first + count && !m_paused; ++i) {
+    for (OdUInt32 i = first; i < first + count && !m_paused && !m_stopped; ++i) {
         // A reference below may record blocks into the cache's arrays: what they hold is read
         // afresh for every primitive.
         const CFxPaintCache::Primitive& primitive = cache.PrimitiveAt(i);
@@ -305,18 +327,16 @@ void CFxViewPainter::ReplayRun(OdUInt32 first, OdUInt32 count) {
         }
         if (m_filling)
             EndFill();
-        // A reference is gone through also where its own drawing was done before: what it nests
-        // counts on from there.
-        const bool skipped = SkipOrPause();
-        if (m_paused)
-            return;
-        if (skipped && primitive.shape != CFxPaintCache::kReference)
-            continue;
         const bool byBlock = primitive.color == kColorByBlock && !primitive.trueColor;
         const OdUInt16 color = byBlock ? m_byBlock : primitive.color;
         const OdUInt32 trueColor = byBlock ? m_byBlockTrue : primitive.trueColor;
         if (primitive.fill == CFxPaintCache::kFillFirst) {
-            m_filling = UsePen(TraitsOf(primitive));
+            // A filled area is drawn whole: its loops count as one piece.
+            size_t points = primitive.count;
+            for (OdUInt32 k = i + 1;
+                 k < first + count && cache.PrimitiveAt(k).fill == CFxPaintCache::kFillMore; ++k)
+                points += cache.PrimitiveAt(k).count;
+            m_filling = UsePen(TraitsOf(primitive)) && Take(points);
             m_fillMasks = primitive.color == OdGiSubEntityTraits::kColorBackground;
             if (m_filling)
                 AddFillLoop(cache.Points() + primitive.first, primitive.count);
@@ -324,12 +344,13 @@ void CFxViewPainter::ReplayRun(OdUInt32 first, OdUInt32 count) {
             const CFxPaintCache::Text& t = cache.TextAt(primitive.first);
             if (!t.layout)
                 t.layout = std::make_shared<CFxPaintCache::TextLayout>();
-            PaintText(t, *t.layout, TraitsOf(primitive));
+            if (UsePen(TraitsOf(primitive)) && Take(kTextWork))
+                PaintText(t, *t.layout, TraitsOf(primitive));
         } else if (primitive.shape == CFxPaintCache::kReference) {
             const CFxPaintCache::Reference reference = cache.ReferenceAt(primitive.first);
-            DrawReference(reference.block, nullptr, reference.xform, TraitsOf(primitive), skipped);
+            DrawReference(reference.block, nullptr, reference.xform, TraitsOf(primitive));
         } else if (primitive.shape == CFxPaintCache::kRay || primitive.shape == CFxPaintCache::kXline) {
-            if (UsePen(TraitsOf(primitive))) {
+            if (UsePen(TraitsOf(primitive)) && Take(1)) {
                 const OdGePoint3d* p = cache.Points() + primitive.first;
                 StrokeRay(p[0], p[1], primitive.shape == CFxPaintCache::kXline);
             }
@@ -345,6 +366,8 @@ void CFxViewPainter::ReplayRun(OdUInt32 first, OdUInt32 count) {
             const OdGePoint3d* p = cache.Points() + primitive.first;
             if (primitive.count == 2) {
                 // A line, the commonest primitive, goes straight to its batch.
+                if (!Take(1))
+                    continue;
                 QPointF a = ToScreen(p[0]), b = ToScreen(p[1]);
                 if ((IsNear(a) && IsNear(b)) || ClipFar(a, b))
                     AddLine(a, b);
@@ -465,7 +488,7 @@ bool CFxViewPainter::reference(OdDbStub* block, const OdGeExtents3d& blockExtent
 }
 
 void CFxViewPainter::DrawReference(OdDbStub* block, const OdGeExtents3d* blockExtents,
-                                   const OdGeMatrix3d& xform, const Traits& traits, bool drawnBefore) {
+                                   const OdGeMatrix3d& xform, const Traits& traits) {
     // The reference's own layer, or the one of the reference around it where it lies on "0".
     OdDbStub* layer = traits.layer;
     const LayerLook* layerLook = &Layer(layer);
@@ -500,7 +523,7 @@ void CFxViewPainter::DrawReference(OdDbStub* block, const OdGeExtents3d* blockEx
         return;
     if (look == kDot) {
         const QPointF dot(mid[0], mid[1]);
-        if (!drawnBefore && UsePen(traits) && IsNear(dot))
+        if (UsePen(traits) && Take(1) && IsNear(dot))
             m_batch->points.push_back(dot);
         return;
     }
@@ -509,7 +532,7 @@ void CFxViewPainter::DrawReference(OdDbStub* block, const OdGeExtents3d* blockEx
     // picture still shows where it lies.
     if (m_referenceDepth > m_depthLimit || m_referenceSpent > 2 * kReferenceBudget) {
         m_undrawn = true;
-        if (!drawnBefore && UsePen(traits))
+        if (UsePen(traits) && Take(1))
             DrawOutline(low, high, m);
         return;
     }
@@ -557,6 +580,11 @@ void CFxViewPainter::DrawReference(OdDbStub* block, const OdGeExtents3d* blockEx
     ForgetPen();
 }
 
+void CFxViewPainter::DrawBox(const double low[3], const double high[3], const Traits& traits) {
+    if (UsePen(traits))
+        DrawOutline(low, high, m_m);
+}
+
 void CFxViewPainter::DrawOutline(const double low[3], const double high[3], const double m[2][4]) {
     const double corners[5][2] = {
         {low[0], low[1]}, {high[0], low[1]}, {high[0], high[1]}, {low[0], high[1]}, {low[0], low[1]}};
@@ -578,6 +606,8 @@ void CFxViewPainter::DrawBlock(OdDbStub* blockId) {
     // A draw of its own: its transforms start from the rows the painter has now.
     OdGiSinkWorldDraw draw(this);
     for (const OdDbObjectId& id : block->entityIds()) {
+        if (m_paused || m_stopped)
+            return;
         if (m_referenceSpent > 2 * kReferenceBudget) {
             m_undrawn = true;
             return;
@@ -624,6 +654,28 @@ void CFxViewPainter::polyline(const OdGePoint3d* points, OdUInt32 count, const T
 }
 
 void CFxViewPainter::Stroke(const OdGePoint3d* points, OdUInt32 count) {
+    if (count < 2) {
+        if (count == 1 && Take(1))
+            StrokeRun(points, 1);
+        return;
+    }
+    // The segments an earlier part drew are counted past at once; the rest go a run at a time.
+    size_t segment = 0;
+    const size_t segments = count - 1;
+    if (m_visited < m_skip && !m_paused && !m_stopped) {
+        segment = std::min(segments, m_skip - m_visited);
+        m_visited += segment;
+    }
+    while (segment < segments) {
+        const size_t run = std::min(kRun, segments - segment);
+        if (!Take(run))
+            return;
+        StrokeRun(points + segment, OdUInt32(run + 1));
+        segment += run;
+    }
+}
+
+void CFxViewPainter::StrokeRun(const OdGePoint3d* points, OdUInt32 count) {
     m_points.resize(count);
     bool allNear = true;
     for (OdUInt32 i = 0; i < count; ++i) {
@@ -635,7 +687,7 @@ void CFxViewPainter::Stroke(const OdGePoint3d* points, OdUInt32 count) {
 
 void CFxViewPainter::ray(const OdGePoint3d& basePoint, const OdGePoint3d& throughPoint, bool bothWays,
                          const Traits& traits) {
-    if (UsePen(traits))
+    if (UsePen(traits) && Take(1))
         StrokeRay(basePoint, throughPoint, bothWays);
 }
 
@@ -659,6 +711,11 @@ void CFxViewPainter::StrokeRay(const OdGePoint3d& a, const OdGePoint3d& b, bool 
 void CFxViewPainter::fill(const OdGePoint3d* points, const OdUInt32* counts, OdUInt32 loops,
                           const Traits& traits) {
     if (loops == 0 || !UsePen(traits))
+        return;
+    size_t total = 0;
+    for (OdUInt32 i = 0; i < loops; ++i)
+        total += counts[i];
+    if (!Take(total))
         return;
     m_filling = true;
     m_fillMasks = traits.color == OdGiSubEntityTraits::kColorBackground;
@@ -717,6 +774,8 @@ void CFxViewPainter::text(const OdGePoint3d& position, const OdGeVector3d& direc
                           const OdGeVector3d& normal, double height, double widthFactor, double oblique,
                           const OdString& msg, const Traits& traits) {
     // Drawn once (a tracker's text): its layout is not kept.
+    if (!UsePen(traits) || !Take(kTextWork))
+        return;
     CFxPaintCache::TextLayout layout;
     PaintText({position, direction, normal, height, widthFactor, oblique, msg, nullptr}, layout, traits);
 }

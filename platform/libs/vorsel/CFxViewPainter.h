@@ -14,7 +14,15 @@
 // The work references take is bounded: before a paint, a walk level by level over the inserts
 // the window shows finds how deep they can be drawn within a budget of primitives, and deeper
 // inserts are left undrawn (LeftUndrawn).
+//
+// Everything drawn counts against the picture's budget (CFxPaintBudget), piece by piece: a line,
+// a run of a long polyline, a fill, a text, a block's dot or outline. An item of the picture (an
+// entity, or what the cache recorded of it) is drawn in parts: the pieces an earlier part drew
+// are counted again but not drawn, and the part ends where its deadline finds it, also inside a
+// long polyline or deep in a block's replay; an entity drawn from the drawing is told to stop
+// there (aborted). Past the budget, an item stops and its outline stands for it.
 
+#include "CFxPaintBudget.h"
 #include "CFxPaintCache.h"
 #include "CFxPaintDeadline.h"
 #include "OdGiGeometrySink.h"
@@ -45,20 +53,37 @@ public:
 
     // Draws one entity and what it nests (gathered with the rest until Flush).
     void DrawEntity(const OdDbEntity* entity);
+    // Counts what is drawn against the picture's budget, whose part ends the items drawn in
+    // parts; without one, everything is drawn at once.
+    void SetBudget(CFxPaintBudget* budget) { m_budget = budget; }
+    // Where an item drawn in parts (a recording replayed, an entity drawn from the drawing) goes
+    // on: the units of its work that earlier parts drew, and the piece of an entity of many pieces
+    // it begins at (OdGiWorldDraw::firstPiece) with the units visited before that piece.
+    struct Resume {
+        size_t skip = 0;
+        OdUInt64 piece = 0;
+        size_t visitedAtPiece = 0;
+    };
+    // Starts an item. Paused tells that the part ended inside it, ResumeAfterPause where the next
+    // part goes on; Stopped that the budget ran out inside it and the rest of it was left undrawn.
+    void BeginItem(const Resume& resume);
+    Resume ResumeAfterPause() const { return {m_visited, m_markPiece, m_markVisited}; }
+    bool Stopped() const { return m_stopped; }
+    // The outline of a box of world points (an item past the budget), with the traits given.
+    void DrawBox(const double low[3], const double high[3], const Traits& traits);
+    // Whether some item was drawn as its outline for the budget.
+    bool LeftOverBudget() const { return m_overBudget; }
+    // An entity drawn from the drawing stops once its part is over or the budget is spent.
+    bool aborted() const override { return m_paused || m_stopped; }
+    void work(OdUInt64 units) override;
+    OdUInt64 firstPiece() const override { return m_firstPiece; }
+    void beginPiece(OdUInt64 piece) override;
     // Draws transient geometry (a tracker's drawable) the same way.
     void DrawDrawable(const OdGiDrawable* drawable);
     // Draws what an entity drew before, as the paint cache keeps it; its block references are
     // drawn through the cache's recordings of their blocks.
     void Replay(CFxPaintCache& cache, const CFxPaintCache::Recording& recording);
-    // The same in parts, for a recording whose block references draw more than a part of a
-    // picture may take: the primitives it visits (in the same order at every part, the painter
-    // set up alike) are counted; the first `skip` of them, drawn by earlier parts, are not drawn
-    // again, and at the deadline the replay pauses (Paused), VisitedBeforePause telling where
-    // the next part starts.
-    void ReplayInParts(CFxPaintCache& cache, const CFxPaintCache::Recording& recording, size_t skip,
-                       const CFxPaintDeadline& deadline);
     bool Paused() const { return m_paused; }
-    size_t VisitedBeforePause() const { return m_visited; }
     // The part of the window that is painted, which references are culled against (all of it
     // by default), and the cache the blocks' drawings come from; without one, a reference draws
     // its block's entities from the drawing.
@@ -129,11 +154,11 @@ private:
     void Compose(const double m[2][4], const OdGeMatrix3d& xform, double out[2][4]) const;
     // Draws a block through the transform, with the reference's traits; the box of the block's
     // entities is the definition's or, without one, the one given.
-    // drawnBefore: the reference's own dot or outline was drawn by an earlier part of a replay in
-    // parts; what it nests counts on.
     void DrawReference(OdDbStub* block, const OdGeExtents3d* blockExtents, const OdGeMatrix3d& xform,
-                       const Traits& traits, bool drawnBefore = false);
-    bool SkipOrPause();
+                       const Traits& traits);
+    // Counts a piece of the item of that much work: true when it is drawn now; false when an
+    // earlier part drew it, when the part ends here (Paused) or when the budget is spent (Stopped).
+    bool Take(size_t work);
     // Ends the plan with that depth limit.
     bool Finish(Plan& plan, int depthLimit);
     // The outline of a block's box through the rows, with the pen in use.
@@ -177,8 +202,13 @@ private:
     void Shape(const OdString& message, const OdFont* textFont, CFxPaintCache::TextLayout& layout);
     // Draws window points with the pen picked last; `allNear` tells that none needs clipping.
     void DrawPoints(const std::vector<QPointF>& points, bool allNear);
-    // Draws a polyline in world points with the pen picked last.
+    // Draws a polyline in world points with the pen picked last, in runs of kRun segments that
+    // each count as a piece, so that a part may end inside it.
     void Stroke(const OdGePoint3d* points, OdUInt32 count);
+    void StrokeRun(const OdGePoint3d* points, OdUInt32 count);
+    static constexpr size_t kRun = 1024;
+    // What a text counts for: its glyphs cost as much as many lines.
+    static constexpr size_t kTextWork = 64;
     // A filled area is gathered loop by loop into one path, which is drawn when the area ends.
     void AddFillLoop(const OdGePoint3d* points, OdUInt32 count);
     void EndFill();
@@ -207,12 +237,19 @@ private:
     size_t m_referenceSpent = 0;
     bool m_undrawn = false;
     unsigned m_simplified = 0;
-    // A replay in parts: primitives visited, those drawn before, the deadline, and whether it
-    // paused.
+    // An item drawn in parts: the units of its work visited and those drawn by earlier parts,
+    // whether this part ended inside it, and whether the budget ran out inside it.
+    CFxPaintBudget* m_budget = nullptr;
     size_t m_visited = 0;
     size_t m_skip = 0;
-    const CFxPaintDeadline* m_deadline = nullptr;
     bool m_paused = false;
+    bool m_stopped = false;
+    // The piece the entity drawn now began at, and the last piece it began with the units
+    // visited before it.
+    OdUInt64 m_firstPiece = 0;
+    OdUInt64 m_markPiece = 0;
+    size_t m_markVisited = 0;
+    bool m_overBudget = false;
     // The painter's font as it came: texts are shaped from it, and it is put back at the end.
     QFont m_font;
     bool m_fontChanged = false;
