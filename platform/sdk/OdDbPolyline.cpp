@@ -288,6 +288,8 @@ OdResult OdDbPolyline::dxfInFields(OdDbDxfFiler* filer) {
 void OdDbPolyline::buildSegments(OdGeCurveSegments& segments) const {
     std::vector<OdGePoint3d> points;
     std::vector<double> bulges;
+    points.reserve(m_vertices.size());
+    bulges.reserve(m_vertices.size());
     for (const Vertex& v : m_vertices) {
         points.push_back(worldPoint(v));
         bulges.push_back(v.bulge);
