@@ -4,18 +4,18 @@
 #include "CFxSystemServices.h"
 
 CFxPointerBudget CFxPointerBudget::ForMove() {
-    return CFxPointerBudget(size_t(-1), CFxPaintDeadline::In(kMoveMilliseconds).untilNs, false);
+    return CFxPointerBudget(size_t(-1), CFxPaintDeadline::In(kMoveMilliseconds).untilNs, 0);
 }
 
 CFxPointerBudget CFxPointerBudget::ForPick() {
-    return CFxPointerBudget(size_t(-1), 0, true);
+    return CFxPointerBudget(size_t(-1), 0, CFxPaintDeadline::In(kPollAfterMilliseconds).untilNs);
 }
 
 void CFxPointerBudget::Check() {
     m_sinceCheck = 0;
     if (m_untilNs != 0 && CFxPaintDeadline::NowNs() >= m_untilNs)
         m_cut = true;
-    if (!m_cut && m_poll)
+    if (!m_cut && m_pollFromNs != 0 && CFxPaintDeadline::NowNs() >= m_pollFromNs)
         if (CFxSystemServices* services = GetFxSystemServices())
             m_cut = services->PollUserBreak();
 }

@@ -14,6 +14,9 @@ public:
     static constexpr size_t kCheckEvery = 256;
     // How long a look while the pointer moves may take, in milliseconds.
     static constexpr double kMoveMilliseconds = 40.0;
+    // How long a click's look runs before it polls for Escape, in milliseconds: a short look lets
+    // no event in, so that input that follows a click waits for the click's answer.
+    static constexpr double kPollAfterMilliseconds = 250.0;
 
     // A look while the pointer moves.
     static CFxPointerBudget ForMove();
@@ -43,14 +46,14 @@ public:
     bool operator()(size_t units) { return Spend(units); }
 
 private:
-    CFxPointerBudget(size_t work, std::int64_t untilNs, bool poll)
-        : m_left(work), m_untilNs(untilNs), m_poll(poll) {}
+    CFxPointerBudget(size_t work, std::int64_t untilNs, std::int64_t pollFromNs)
+        : m_left(work), m_untilNs(untilNs), m_pollFromNs(pollFromNs) {}
     // Looks at the clock and for Escape.
     void Check();
 
     size_t m_left;
     size_t m_sinceCheck = 0;
-    std::int64_t m_untilNs = 0; // none when 0
-    bool m_poll = false;
+    std::int64_t m_untilNs = 0;    // none when 0
+    std::int64_t m_pollFromNs = 0; // no poll when 0
     bool m_cut = false;
 };
