@@ -2,13 +2,14 @@
 // current layer, text style, dimension style, multiline style or table style): the list holds the
 // drawing's records by name, the current entry is the drawing's current record, and choosing an
 // entry makes that record current (the layer box gives a selection the layer instead). Without a
-// drawing the list is empty. The list holds the records' ids and asks a record for its name only
-// when an entry shows: a drawing of a million layers lists them without reading a million names.
+// drawing the list is empty.
 #pragma once
 
 #include "CFxQtComboBox.h"
 #include "CFxUIControl.h"
 #include "OdDbObjectId.h"
+
+#include <QStringList>
 
 class CFxQtCurrentRecordComboBox : public CFxQtComboBox, public CFxUIControl {
     Q_OBJECT
@@ -35,6 +36,6 @@ protected:
     void showPopup() override;
 
 private:
-    class Records;
-    Records* m_records; // the list's model, owned by the box
+    std::vector<OdDbObjectId> m_ids; // the record behind each entry
+    QStringList m_names;             // and its name
 };
