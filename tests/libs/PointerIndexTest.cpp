@@ -8,6 +8,7 @@
 #include "CFxSelectionSetImplPrivate.h"
 #include "FxCostlyPointerDxf.h"
 
+#include "FxAddEntity.h"
 #include "OdDbArc.h"
 #include "OdDbBlockReference.h"
 #include "OdDbBlockTableRecord.h"
@@ -48,16 +49,10 @@ protected:
     }
 
     OdDbObjectId add(OdDbEntity* entity, OdDbObjectId into = OdDbObjectId()) {
-        entity->setDatabaseDefaults(db);
-        if (into.isNull())
-            into = db->getModelSpaceId();
-        return OdDbBlockTableRecord::cast(into.safeOpenObject(OdDb::kForWrite))->appendOdDbEntity(entity);
+        return FxAddEntity(db.get(), entity, into);
     }
     OdDbObjectId addLine(const P& a, const P& b, OdDbObjectId into = OdDbObjectId()) {
-        OdDbLinePtr line = OdDbLine::createObject();
-        line->setStartPoint(a);
-        line->setEndPoint(b);
-        return add(line, into);
+        return FxAddLine(db.get(), a, b, into);
     }
     OdDbObjectId addBlock(const char* name) {
         OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::createObject();
