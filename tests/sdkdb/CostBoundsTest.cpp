@@ -206,23 +206,26 @@ TEST_F(CostBoundsTest, ValuesPastTheirGroupAreReadAsTheLargestItHolds) {
 }
 
 // A read tells its meter each thousandth and stops where the meter asks it to.
+// A progress meter that counts its steps and asks to stop at the step named.
+class CountingMeter : public OdDbHostAppProgressMeter {
+public:
+    int limit = 0, steps = 0, stopAt = -1;
+    std::vector<OdString> started;
+    void start(const OdString& text) override { started.push_back(text); }
+    void setLimit(int max) override { limit = max; }
+    void meterProgress() override { ++steps; }
+    bool breakRequested() override { return steps == stopAt; }
+};
+
+class CountingServices : public OdDbHostAppServices {
+public:
+    CountingMeter meter;
+    OdDbHostAppProgressMeter* newProgressMeter() override { return &meter; }
+    void releaseProgressMeter(OdDbHostAppProgressMeter*) override {}
+};
+
 TEST_F(CostBoundsTest, AReadShowsItsProgressAndStopsWhenAsked) {
-    class Meter : public OdDbHostAppProgressMeter {
-    public:
-        int limit = 0, steps = 0, stopAt = -1;
-        std::vector<OdString> started;
-        void start(const OdString& text) override { started.push_back(text); }
-        void setLimit(int max) override { limit = max; }
-        void meterProgress() override { ++steps; }
-        bool breakRequested() override { return steps == stopAt; }
-    };
-    class Services : public OdDbHostAppServices {
-    public:
-        Meter meter;
-        OdDbHostAppProgressMeter* newProgressMeter() override { return &meter; }
-        void releaseProgressMeter(OdDbHostAppProgressMeter*) override {}
-    };
-    OdStaticRxObject<Services> counting;
+    OdStaticRxObject<CountingServices> counting;
     Groups lines;
     for (int i = 0; i < 20000; ++i)
         lines << "0"
@@ -263,21 +266,7 @@ TEST_F(CostBoundsTest, AReadShowsItsProgressAndStopsWhenAsked) {
 // each is found by its name, those of one name get names of their own, the read tells its
 // progress while it binds them and stops there when asked.
 TEST_F(CostBoundsTest, ATableOfManyRecordsIsBoundByNameWithProgress) {
-    class Meter : public OdDbHostAppProgressMeter {
-    public:
-        int steps = 0, stopAt = -1;
-        void start(const OdString&) override {}
-        void setLimit(int) override {}
-        void meterProgress() override { ++steps; }
-        bool breakRequested() override { return steps == stopAt; }
-    };
-    class Services : public OdDbHostAppServices {
-    public:
-        Meter meter;
-        OdDbHostAppProgressMeter* newProgressMeter() override { return &meter; }
-        void releaseProgressMeter(OdDbHostAppProgressMeter*) override {}
-    };
-    OdStaticRxObject<Services> counting;
+    OdStaticRxObject<CountingServices> counting;
     Groups layers = {"0", "SECTION", "2", "TABLES", "0", "TABLE", "2", "LAYER", "70", "20000"};
     for (int i = 0; i < 20000; ++i)
         layers << "0"
