@@ -168,7 +168,9 @@ TEST(CostlyDrawingsOpen, EscapeStopsTheReadOfALargeDrawing) {
         "answer file " + home.Path("large.dxf"),
         "type OPEN",
         "key Return",
-        // Played while the read goes on: a second into it, the read lets the events through.
+        // Played while the read goes on: a second into it, the read lets the events through. The
+        // Escape waits until the read holds a good deal of memory, so that its return shows.
+        "wait memory now 400000",
         "key Escape",
         "wait idle idle 1",
         "type (+ 1 2)",
