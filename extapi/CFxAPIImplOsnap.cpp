@@ -165,8 +165,11 @@ int CFxAPIImpl::OsnapByFlags(const double* point, short bits, double* result) {
         GetPointKVT(user, result);
         return kRtNorm;
     }
+    // An extension's call is no pointer move: it may look as long as it needs, and Escape stops it.
+    CFxPointerBudget budget = CFxPointerBudget::ForPick();
     CFxOsnapPointImpl::Query query{
-        space, view->worldToEye(), world, nullptr, aperture * view->GetPixelSize(), bits & 2047, false};
+        space,  view->worldToEye(), world, nullptr, aperture * view->GetPixelSize(), bits & 2047, false,
+        &budget};
     CFxOsnapPointImpl found;
     if (!CFxOsnapPointImpl::Find(query, found))
         return kRtError;

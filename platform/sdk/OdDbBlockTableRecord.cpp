@@ -166,6 +166,19 @@ void OdDbEntityIdList::append(const OdDbObjectId& id) {
     ids.push_back(id);
 }
 
+long OdDbBlockTableRecord::entityPosition(const OdDbObjectId& id) const {
+    const std::vector<OdDbObjectId>& ids = m_entities->ids;
+    if (id.isNull() || ids.empty())
+        return -1;
+    if (!m_entities->ascendingHandles)
+        return m_entities->indexOf(id);
+    const OdDbHandle handle = id.getHandle();
+    const auto at =
+        std::lower_bound(ids.begin(), ids.end(), handle,
+                         [](const OdDbObjectId& s, const OdDbHandle& h) { return s.getHandle() < h; });
+    return at != ids.end() && *at == id ? long(at - ids.begin()) : -1;
+}
+
 long OdDbEntityIdList::indexOf(const OdDbObjectId& id) const {
     if (!m_indexed) {
         m_index.clear();

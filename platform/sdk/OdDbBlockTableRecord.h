@@ -57,6 +57,9 @@ class OdDbBlockTableRecord : public OdDbSymbolTableRecord {
     const std::vector<OdDbObjectId>& entityIds() const { return m_entities->ids; }
     // True while the handles ascend along the list (as they do for entities appended in order).
     bool entityHandlesAscend() const { return m_entities->ascendingHandles; }
+    // The position of the entity in entityIds(), or -1: found by its handle while the handles
+    // ascend, else through an index of the list made when first asked.
+    long entityPosition(const OdDbObjectId& id) const;
 
     // The objects that begin and end the block's definition in drawing files, made when first
     // asked for; null while the block is not in a database.

@@ -198,12 +198,8 @@ OdResult OdDbEntity::audit(OdDbAuditInfo* info) {
 namespace {
 const double kHalfPi = 1.57079632679489661923;
 
-void addUnique(OdGePoint3dArray& points, const OdGePoint3d& p) {
-    for (unsigned i = 0; i < points.size(); ++i)
-        if (points[i].isEqualTo(p, OdGeTol(1e-9)))
-            return;
-    points.append(p);
-}
+// Snap points closer than this are one.
+const double kSamePoint = 1e-9;
 
 // The view direction of a world-to-eye matrix: the eye's z axis in world coordinates.
 OdGeVector3d viewDirection(const OdGeMatrix3d& worldToEye) {
@@ -211,11 +207,11 @@ OdGeVector3d viewDirection(const OdGeMatrix3d& worldToEye) {
     return dir.isZeroLength() ? OdGeVector3d::kZAxis : dir.normal();
 }
 
-void perpendicularPoints(const OdGeCurveSegment& s, const OdGePoint3d& from, OdGePoint3dArray& out) {
+void perpendicularPoints(const OdGeCurveSegment& s, const OdGePoint3d& from, OdGeUniquePoints& out) {
     if (s.kind == OdGeCurveSegment::kLine) {
         double u = s.closestU(from, true);
         if (u >= -1e-12 && u <= 1.0 + 1e-12)
-            addUnique(out, s.pointAt(u));
+            out.add(s.pointAt(u));
         return;
     }
     OdGeVector3d v = from - s.center;
@@ -225,10 +221,10 @@ void perpendicularPoints(const OdGeCurveSegment& s, const OdGePoint3d& from, OdG
     double a = s.angleOf(s.center + v);
     for (double angle : {a, a + 2 * kHalfPi})
         if (s.uAtAngle(angle) >= 0.0)
-            addUnique(out, s.pointAtAngle(angle));
+            out.add(s.pointAtAngle(angle));
 }
 
-void tangentPoints(const OdGeCurveSegment& s, const OdGePoint3d& from, OdGePoint3dArray& out) {
+void tangentPoints(const OdGeCurveSegment& s, const OdGePoint3d& from, OdGeUniquePoints& out) {
     if (s.kind != OdGeCurveSegment::kArc)
         return;
     OdGeVector3d v = from - s.center;
@@ -239,7 +235,7 @@ void tangentPoints(const OdGeCurveSegment& s, const OdGePoint3d& from, OdGePoint
     double a = s.angleOf(s.center + v), spread = std::acos(s.radius / d);
     for (double angle : {a + spread, a - spread})
         if (s.uAtAngle(angle) >= 0.0)
-            addUnique(out, s.pointAtAngle(angle));
+            out.add(s.pointAtAngle(angle));
 }
 } // namespace
 
@@ -302,36 +298,45 @@ OdResult OdDbEntity::getOsnapPoints(OdDb::OsnapMode mode, OdGsMarker marker, con
     if (mode == OdDb::kOsModeIns) {
         OdGePoint3dArray ins;
         getInsertionPoints(ins);
+        OdGeUniquePoints unique(snapPoints, kSamePoint);
         for (unsigned i = 0; i < ins.size(); ++i)
-            addUnique(snapPoints, ins[i]);
+            unique.add(ins[i]);
         return eOk;
     }
     OdGeCurveSegments segs;
     getCurveSegments(segs, marker);
+    curveSnapPoints(segs, mode, pickPoint, lastPoint, xWorldToEye, snapPoints);
+    return eOk;
+}
+
+void OdDbEntity::curveSnapPoints(const OdGeCurveSegments& segs, OdDb::OsnapMode mode,
+                                 const OdGePoint3d& pickPoint, const OdGePoint3d& lastPoint,
+                                 const OdGeMatrix3d& xWorldToEye, OdGePoint3dArray& snapPoints) {
+    OdGeUniquePoints unique(snapPoints, kSamePoint);
     switch (mode) {
     case OdDb::kOsModeEnd:
         for (const OdGeCurveSegment& s : segs)
             if (!s.isFullCircle()) {
-                addUnique(snapPoints, s.startPoint());
-                addUnique(snapPoints, s.endPoint());
+                unique.add(s.startPoint());
+                unique.add(s.endPoint());
             }
         break;
     case OdDb::kOsModeMid:
         for (const OdGeCurveSegment& s : segs)
             if (!s.isFullCircle() && !s.isDegenerate())
-                addUnique(snapPoints, s.midPoint());
+                unique.add(s.midPoint());
         break;
     case OdDb::kOsModeCen:
         for (const OdGeCurveSegment& s : segs)
             if (s.kind == OdGeCurveSegment::kArc && !s.isDegenerate())
-                addUnique(snapPoints, s.center);
+                unique.add(s.center);
         break;
     case OdDb::kOsModeQuad:
         for (const OdGeCurveSegment& s : segs)
             if (s.kind == OdGeCurveSegment::kArc && !s.isDegenerate())
                 for (int k = 0; k < 4; ++k)
                     if (s.uAtAngle(k * kHalfPi) >= 0.0)
-                        addUnique(snapPoints, s.pointAtAngle(k * kHalfPi));
+                        unique.add(s.pointAtAngle(k * kHalfPi));
         break;
     case OdDb::kOsModeIntersec:
         OdGeCurveSegmentOps::selfIntersections(segs, nullptr, snapPoints);
@@ -344,12 +349,12 @@ OdResult OdDbEntity::getOsnapPoints(OdDb::OsnapMode mode, OdGsMarker marker, con
     case OdDb::kOsModePerp:
         for (const OdGeCurveSegment& s : segs)
             if (!s.isDegenerate())
-                perpendicularPoints(s, lastPoint, snapPoints);
+                perpendicularPoints(s, lastPoint, unique);
         break;
     case OdDb::kOsModeTan:
         for (const OdGeCurveSegment& s : segs)
             if (!s.isDegenerate())
-                tangentPoints(s, lastPoint, snapPoints);
+                tangentPoints(s, lastPoint, unique);
         break;
     case OdDb::kOsModeNear: {
         bool found = false;
@@ -367,7 +372,6 @@ OdResult OdDbEntity::getOsnapPoints(OdDb::OsnapMode mode, OdGsMarker marker, con
     default:
         break; // node, parallel, extension: nothing on these kinds
     }
-    return eOk;
 }
 
 namespace {

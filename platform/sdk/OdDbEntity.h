@@ -134,6 +134,12 @@ class OdDbEntity : public OdDbObject {
     virtual OdResult getOsnapPoints(OdDb::OsnapMode osnapMode, OdGsMarker gsSelectionMark,
                                     const OdGePoint3d& pickPoint, const OdGePoint3d& lastPoint,
                                     const OdGeMatrix3d& xWorldToEye, OdGePoint3dArray& snapPoints) const;
+    // The snap points of a curve mode (every mode but INS) on a chain of pieces: what
+    // getOsnapPoints gives for an entity made of them, appended once each. Snaps that look at
+    // part of an entity (the pieces near the cursor) ask for the points of that part alone.
+    static void curveSnapPoints(const OdGeCurveSegments& segments, OdDb::OsnapMode osnapMode,
+                                const OdGePoint3d& pickPoint, const OdGePoint3d& lastPoint,
+                                const OdGeMatrix3d& xWorldToEye, OdGePoint3dArray& snapPoints);
     // Points where this entity meets the other, as points of this one; the intersection type says
     // which of the two may be extended beyond its ends. Parallel or coincident pieces meet
     // nowhere. With a projection plane the two are intersected as seen along its normal.

@@ -57,8 +57,9 @@ OdDbObjectId OdDbFileAccess::paperLayoutId(const OdDbDatabase* db) {
 }
 
 void OdDbFileAccess::bindRecord(OdDbSymbolTable* table, const OdDbObjectId& recordId) {
-    if (std::find(table->m_items.begin(), table->m_items.end(), recordId) == table->m_items.end())
-        table->m_items.push_back(recordId);
+    // The reader binds each record it made once: no search through the records bound before,
+    // which would cost the square of a table of a million layers.
+    table->m_items.push_back(recordId);
 }
 
 void OdDbFileAccess::setBlockMarkers(OdDbBlockTableRecord* block, const OdDbObjectId& begin,
@@ -74,11 +75,19 @@ void OdDbFileAccess::setBlockMarkers(OdDbBlockTableRecord* block, const OdDbObje
 }
 
 OdString OdDbFileAccess::nameRecord(OdDbSymbolTable* table, OdDbSymbolTableRecord* record,
-                                    const OdString& name) {
+                                    const OdString& name, std::unordered_map<std::u16string, int>* tried) {
     OdString free = name;
-    if (!table->allowsSharedName(name))
-        for (int n = 2; !table->find(free, false, record->objectId()).isNull(); ++n)
+    if (!table->allowsSharedName(name) && !table->find(free, false, record->objectId()).isNull()) {
+        int* next = tried ? &(*tried)[name.upper().str()] : nullptr;
+        for (int n = next && *next > 2 ? *next : 2;; ++n) {
             free = name + OdString::formatted(u"_%d", n);
+            if (table->find(free, false, record->objectId()).isNull()) {
+                if (next)
+                    *next = n + 1;
+                break;
+            }
+        }
+    }
     record->changeName(free);
     return free;
 }

@@ -3,6 +3,8 @@
 // binding of tables, records, entities and layouts read from a file into a bare database, the
 // header variables as DXF groups, and the versions and input stream of the file.
 
+#include <string>
+#include <unordered_map>
 #include "OdDbDatabase.h"
 #include "OdDbFileDxfFiler.h"
 
@@ -30,11 +32,15 @@ public:
     static void setNamedObjectsDictionaryId(OdDbDatabase* db, const OdDbObjectId& id);
     static void setPaperLayoutId(OdDbDatabase* db, const OdDbObjectId& id);
     static OdDbObjectId paperLayoutId(const OdDbDatabase* db);
-    // Enters a resident record in the table's list; its name is indexed when it is set.
+    // Enters a resident record in the table's list, once (the reader binds each record it made
+    // once); its name is indexed when it is set.
     static void bindRecord(OdDbSymbolTable* table, const OdDbObjectId& recordId);
     // Names a bound record as the file names it. A name that a live record of the table already
     // has (letter case aside) gets a free variant ("walls_2"); the name given is returned.
-    static OdString nameRecord(OdDbSymbolTable* table, OdDbSymbolTableRecord* record, const OdString& name);
+    // `tried` keeps, per name a file gave twice, the variant to try first, so that a table of a
+    // million records of one name costs no square of that.
+    static OdString nameRecord(OdDbSymbolTable* table, OdDbSymbolTableRecord* record, const OdString& name,
+                               std::unordered_map<std::u16string, int>* tried = nullptr);
     static void bindEntity(OdDbBlockTableRecord* block, const OdDbObjectId& entityId);
     // Gives the block the begin and end objects read from the file (a null id keeps its own).
     static void setBlockMarkers(OdDbBlockTableRecord* block, const OdDbObjectId& begin,

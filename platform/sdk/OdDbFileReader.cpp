@@ -771,8 +771,11 @@ private:
             }
         }
         ensureTables();
-        // Records
+        // Records, then entities: each step tells its progress (a table of a million layers
+        // takes a while), and Escape, which the progress looks for, ends the read there too.
+        size_t done = 0;
         for (Found& f : m_found) {
+            progress(kBinding, ++done, 2 * m_found.size());
             if (!f.object || f.section != kTables || f.object->isKindOf(OdDbSymbolTable::desc()))
                 continue;
             OdDbSymbolTable* table = tableFor(f);
@@ -816,9 +819,8 @@ private:
         // Entities mostly follow others of the same block: the block last bound to stays open.
         OdDbObjectId openBlockId;
         OdDbBlockTableRecordPtr block;
-        size_t done = 0;
         for (Found& f : m_found) {
-            progress(kBinding, ++done, m_found.size());
+            progress(kBinding, ++done, 2 * m_found.size());
             if (!f.object || !f.object->isKindOf(OdDbEntity::desc()))
                 continue;
             if (odDbAdoptSubEntity(owner, f.object) || odDbAdoptAttribute(owner, f.object))
@@ -861,7 +863,7 @@ private:
         OdDbSymbolTableRecord* rec = static_cast<OdDbSymbolTableRecord*>(f.object.get());
         if (rec->isKindOf(OdDbBlockTableRecord::desc()))
             m_blocksByFileName[nameOf(f).str()].push_back(rec->objectId());
-        OdString given = OdDbFileAccess::nameRecord(table, rec, nameOf(f));
+        OdString given = OdDbFileAccess::nameRecord(table, rec, nameOf(f), &m_variantToTry);
         if (given != nameOf(f)) {
             report(OdString(dxfNameOf(f)) + OdString(" ") + nameOf(f), OdString("Name used twice"),
                    OdString("Renamed ") + given);
@@ -889,8 +891,11 @@ private:
             return id;
         OdDbSymbolTablePtr table = OdDbSymbolTable::cast(m_db->getBlockTableId().openObject(OdDb::kForWrite));
         OdString given = name;
-        for (int n = 2; !table->getAt(given).isNull(); ++n)
+        int& next = m_variantToTry[u"*BLOCK " + name.upper().str()];
+        for (int n = std::max(next, 2); !table->getAt(given).isNull(); ++n) {
             given = name + OdString::formatted(u"_%d", n);
+            next = n + 1;
+        }
         OdDbBlockTableRecordPtr twin = OdDbBlockTableRecord::createObject();
         twin->disableUndoRecording(true);
         twin->setName(given);
@@ -1577,6 +1582,8 @@ private:
     std::map<OdDbObjectId, OdString> m_renamed; // record -> the name the file gave it
     // Block records by the exact name the file gave them, and those a BLOCK section filled.
     std::unordered_map<std::u16string, std::vector<OdDbObjectId>> m_blocksByFileName;
+    // Per name given twice, the variant a record of that name tries first (see nameRecord).
+    std::unordered_map<std::u16string, int> m_variantToTry;
     std::set<OdDbObjectId> m_filledBlocks;
     std::map<const OdDbObject*, OdDbObjectId> m_mergedTables; // a table given twice -> the first
     std::unordered_map<std::u16string, OdUInt32> m_nameIndex;

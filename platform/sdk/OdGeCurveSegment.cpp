@@ -1,10 +1,13 @@
 #include "OdGeCurveSegment.h"
 
 #include "OdGeAngles.h"
+#include "OdGeBoxTree.h"
 #include "OdGePlane.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
 
 namespace {
 const double kPi = 3.14159265358979323846;
@@ -231,11 +234,51 @@ void refineOnPlane(const OdGeCurveSegment& a, const OdGeCurveSegment& b, const O
     }
 }
 
-void addUnique(OdGePoint3dArray& points, const OdGePoint3d& p, double eps) {
-    for (unsigned i = 0; i < points.size(); ++i)
-        if (points[i].distanceTo(p) <= eps)
-            return;
-    points.append(p);
+// The box a projected piece may meet another in: its own box grown by the tolerance, or, where
+// it may extend, the whole reach of its line (far beyond any drawing) or of its circle.
+OdGeExtents3d reachBox(const OdGeCurveSegment& s, bool extend, double eps) {
+    const double kFar = 1e300;
+    OdGeExtents3d box;
+    if (s.kind == OdGeCurveSegment::kArc && arcExtends(s, extend)) {
+        const OdGeVector3d r(s.radius, s.radius, s.radius);
+        box.addPoint(s.center - r).addPoint(s.center + r);
+    } else if (s.kind == OdGeCurveSegment::kLine && extend && (s.extendsBefore || s.extendsAfter)) {
+        box.addPoint(OdGePoint3d(-kFar, -kFar, -kFar)).addPoint(OdGePoint3d(kFar, kFar, kFar));
+        return box;
+    } else {
+        s.addExtents(box);
+    }
+    return box.expandBy(OdGeVector3d(eps, eps, eps)).expandBy(OdGeVector3d(-eps, -eps, -eps));
+}
+
+// The pairs of pieces whose reach boxes overlap (of pa and pb, or of pa with itself, each pair
+// once), in the order of the pieces: a tree over each chain's boxes finds them without trying
+// every pair, and the order is the one a loop over every pair would give.
+std::vector<std::pair<uint32_t, uint32_t>> meetingPairs(const std::vector<Projected>& pa, bool extendA,
+                                                        const std::vector<Projected>* pb, bool extendB,
+                                                        double eps) {
+    std::vector<OdGeExtents3d> boxesA, boxesB;
+    for (const Projected& x : pa)
+        boxesA.push_back(reachBox(x.seg, extendA, eps));
+    for (const Projected& y : pb ? *pb : std::vector<Projected>())
+        boxesB.push_back(reachBox(y.seg, extendB, eps));
+    const std::vector<OdGeExtents3d>& other = pb ? boxesB : boxesA;
+    OdGeBoxTree ta, tb;
+    ta.build(uint32_t(boxesA.size()), [&](uint32_t i) { return boxesA[i]; });
+    if (pb)
+        tb.build(uint32_t(boxesB.size()), [&](uint32_t i) { return boxesB[i]; });
+    std::vector<std::pair<uint32_t, uint32_t>> found;
+    OdGeBoxTree::Work work;
+    ta.pairs(
+        pb ? tb : ta, OdGeBoxTree::overlap,
+        [&](uint32_t i, uint32_t j) {
+            if (OdGeBoxTree::overlap(boxesA[i], other[j]))
+                found.emplace_back(pb ? i : std::min(i, j), pb ? j : std::max(i, j));
+            return true;
+        },
+        work);
+    std::sort(found.begin(), found.end());
+    return found;
 }
 
 double chainSize(const OdGeCurveSegments& chain) {
@@ -455,16 +498,19 @@ void OdGeCurveSegmentOps::intersectChains(const OdGeCurveSegments& a, const OdGe
                                           OdGePoint3dArray& points) {
     std::vector<Projected> pa = project(a, projection), pb = project(b, projection);
     double eps = distTol(std::max(chainSize(a), chainSize(b)));
-    for (const Projected& x : pa)
-        for (const Projected& y : pb)
-            for (const auto& uv : intersect(x.seg, y.seg, extendA, extendB)) {
-                double u = x.u0 + uv.first * (x.u1 - x.u0);
-                double v = y.u0 + uv.second * (y.u1 - y.u0);
-                bool approximated = x.seg.kind != a[x.index].kind || y.seg.kind != b[y.index].kind;
-                if (projection && approximated)
-                    refineOnPlane(a[x.index], b[y.index], *projection, u, v, eps);
-                addUnique(points, a[x.index].pointAt(u), eps);
-            }
+    OdGeUniquePoints unique(points, eps);
+    for (const auto& [i, j] : meetingPairs(pa, extendA, &pb, extendB, eps)) {
+        const Projected& x = pa[i];
+        const Projected& y = pb[j];
+        for (const auto& uv : intersect(x.seg, y.seg, extendA, extendB)) {
+            double u = x.u0 + uv.first * (x.u1 - x.u0);
+            double v = y.u0 + uv.second * (y.u1 - y.u0);
+            bool approximated = x.seg.kind != a[x.index].kind || y.seg.kind != b[y.index].kind;
+            if (projection && approximated)
+                refineOnPlane(a[x.index], b[y.index], *projection, u, v, eps);
+            unique.add(a[x.index].pointAt(u));
+        }
+    }
 }
 
 void OdGeCurveSegmentOps::selfIntersections(const OdGeCurveSegments& chain, const OdGePlane* projection,
@@ -473,14 +519,14 @@ void OdGeCurveSegmentOps::selfIntersections(const OdGeCurveSegments& chain, cons
     double eps = distTol(chainSize(chain));
     size_t n = chain.size();
     bool closed = n > 2 && chain.front().startPoint().distanceTo(chain.back().endPoint()) <= eps;
-    for (size_t i = 0; i < pc.size(); ++i)
-        for (size_t j = i + 1; j < pc.size(); ++j) {
-            size_t si = pc[i].index, sj = pc[j].index;
-            if (si == sj || sj == si + 1 || (closed && si == 0 && sj == n - 1))
-                continue;
-            for (const auto& uv : intersect(pc[i].seg, pc[j].seg, false, false))
-                addUnique(points, chain[si].pointAt(pc[i].u0 + uv.first * (pc[i].u1 - pc[i].u0)), eps);
-        }
+    OdGeUniquePoints unique(points, eps);
+    for (const auto& [i, j] : meetingPairs(pc, false, nullptr, false, eps)) {
+        size_t si = pc[i].index, sj = pc[j].index;
+        if (si == sj || sj == si + 1 || (closed && si == 0 && sj == n - 1))
+            continue;
+        for (const auto& uv : intersect(pc[i].seg, pc[j].seg, false, false))
+            unique.add(chain[si].pointAt(pc[i].u0 + uv.first * (pc[i].u1 - pc[i].u0)));
+    }
 }
 
 OdGeCurveSegments OdGeCurveSegmentOps::transformed(const OdGeCurveSegments& chain, const OdGeMatrix3d& m) {
@@ -517,4 +563,57 @@ int OdGeCurveSegmentOps::segmentAtParam(const OdGeCurveSegments& chain, double p
             return static_cast<int>(i);
     }
     return -1;
+}
+
+namespace {
+// The cell of a point in a grid of cells of that size, clamped so that a point far beyond any
+// drawing stays countable.
+int64_t cellOf(double v, double size) {
+    const double c = std::floor(v / size);
+    return int64_t(std::clamp(c, -4e18, 4e18));
+}
+} // namespace
+
+OdGeUniquePoints::OdGeUniquePoints(OdGePoint3dArray& points, double tolerance)
+    : m_points(points), m_tolerance(tolerance), m_cell(tolerance > 0.0 ? tolerance : 1e-12) {
+    for (unsigned i = 0; i < points.size(); ++i)
+        enter(i);
+}
+
+uint64_t OdGeUniquePoints::key(int64_t x, int64_t y, int64_t z) {
+    uint64_t h = uint64_t(x) * 0x9E3779B97F4A7C15ull;
+    h ^= uint64_t(y) + 0x7F4A7C159E3779B9ull + (h << 6) + (h >> 2);
+    h ^= uint64_t(z) + 0x94D049BB133111EBull + (h << 6) + (h >> 2);
+    return h;
+}
+
+void OdGeUniquePoints::enter(unsigned index) {
+    const OdGePoint3d& p = m_points[index];
+    const uint64_t cell = key(cellOf(p.x, m_cell), cellOf(p.y, m_cell), cellOf(p.z, m_cell));
+    const auto found = m_newest.emplace(cell, index);
+    m_before.resize(index + 1, kNone);
+    m_before[index] = found.second ? kNone : found.first->second;
+    found.first->second = index;
+}
+
+bool OdGeUniquePoints::add(const OdGePoint3d& p) {
+    // A chain's pieces meet end to start: the point just added is the likeliest twin.
+    if (!m_points.isEmpty() && m_points[m_points.size() - 1].distanceTo(p) <= m_tolerance)
+        return false;
+    const int64_t cx = cellOf(p.x, m_cell), cy = cellOf(p.y, m_cell), cz = cellOf(p.z, m_cell);
+    // A point within the tolerance lies in this cell or a neighbour; keys that collide only add
+    // points to compare.
+    for (int64_t dx = -1; dx <= 1; ++dx)
+        for (int64_t dy = -1; dy <= 1; ++dy)
+            for (int64_t dz = -1; dz <= 1; ++dz) {
+                const auto found = m_newest.find(key(cx + dx, cy + dy, cz + dz));
+                if (found == m_newest.end())
+                    continue;
+                for (unsigned i = found->second; i != kNone; i = m_before[i])
+                    if (m_points[i].distanceTo(p) <= m_tolerance)
+                        return false;
+            }
+    m_points.append(p);
+    enter(m_points.size() - 1);
+    return true;
 }

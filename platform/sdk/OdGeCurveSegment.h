@@ -10,6 +10,8 @@
 #include "OdGeExtents3d.h"
 #include "OdGeMatrix3d.h"
 
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 struct OdGeCurveSegment {
@@ -66,6 +68,28 @@ struct OdGeCurveSegment {
 };
 
 typedef std::vector<OdGeCurveSegment> OdGeCurveSegments;
+
+// Appends points to an array once each: a point within the tolerance of one the array holds is
+// left out. The points already there are found through a grid of cells of the tolerance's size,
+// so that adding n points costs about n, not n squared.
+class OdGeUniquePoints {
+public:
+    OdGeUniquePoints(OdGePoint3dArray& points, double tolerance);
+    // True when the point was new and appended.
+    bool add(const OdGePoint3d& p);
+
+private:
+    static constexpr unsigned kNone = ~0u;
+    static uint64_t key(int64_t x, int64_t y, int64_t z);
+    void enter(unsigned index);
+    OdGePoint3dArray& m_points;
+    double m_tolerance;
+    double m_cell;
+    // The last point entered into each cell, and for each point the one entered into its cell
+    // before it: the points of a cell, newest first, without a list per cell.
+    std::unordered_map<uint64_t, unsigned> m_newest;
+    std::vector<unsigned> m_before;
+};
 
 namespace OdGeCurveSegmentOps {
 // The pairs of local parameters (on a, on b) where the segments meet; extendA and extendB let a

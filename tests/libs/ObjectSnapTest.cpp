@@ -9,6 +9,7 @@
 #include "CFxView.h"
 #include "FxNestedBlocks.h"
 
+#include "FxAddEntity.h"
 #include "OdDbArc.h"
 #include "OdDbBlockReference.h"
 #include "OdDbBlockTableRecord.h"
@@ -86,16 +87,10 @@ protected:
     }
 
     OdDbObjectId add(OdDbEntity* entity, OdDbObjectId into = OdDbObjectId()) {
-        entity->setDatabaseDefaults(db);
-        if (into.isNull())
-            into = db->getModelSpaceId();
-        return OdDbBlockTableRecord::cast(into.safeOpenObject(OdDb::kForWrite))->appendOdDbEntity(entity);
+        return FxAddEntity(db.get(), entity, into);
     }
     OdDbObjectId addLine(const P& a, const P& b, OdDbObjectId into = OdDbObjectId()) {
-        OdDbLinePtr line = OdDbLine::createObject();
-        line->setStartPoint(a);
-        line->setEndPoint(b);
-        return add(line, into);
+        return FxAddLine(db.get(), a, b, into);
     }
     // The snap at the cursor, or false.
     bool snap(const P& cursor, OdGePoint3d& result) {

@@ -7,6 +7,7 @@
 #include "CFxView.h"
 #include "FxNestedBlocks.h"
 
+#include "FxAddEntity.h"
 #include "OdDbBlockReference.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbCircle.h"
@@ -58,16 +59,10 @@ protected:
     }
 
     OdDbObjectId add(OdDbEntity* entity, OdDbObjectId into = OdDbObjectId()) {
-        entity->setDatabaseDefaults(db);
-        if (into.isNull())
-            into = db->getModelSpaceId();
-        return OdDbBlockTableRecord::cast(into.safeOpenObject(OdDb::kForWrite))->appendOdDbEntity(entity);
+        return FxAddEntity(db.get(), entity, into);
     }
     OdDbObjectId addLine(const P& a, const P& b, OdDbObjectId into = OdDbObjectId()) {
-        OdDbLinePtr l = OdDbLine::createObject();
-        l->setStartPoint(a);
-        l->setEndPoint(b);
-        return add(l, into);
+        return FxAddLine(db.get(), a, b, into);
     }
     std::vector<OdDbObjectId> ids() { return set->GetIdArray(); }
 

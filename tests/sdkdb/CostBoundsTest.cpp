@@ -17,6 +17,7 @@
 #include "OdDbProxyEntity.h"
 #include "OdDbEllipse.h"
 #include "OdDbSpline.h"
+#include "OdDbSymbolTable.h"
 #include "OdFlatMemStream.h"
 #include "OdGeAngles.h"
 #include "OdGeNurbCurve3d.h"
@@ -311,23 +312,26 @@ TEST_F(CostBoundsTest, ValuesPastTheirGroupAreReadAsTheLargestItHolds) {
 }
 
 // A read tells its meter each thousandth and stops where the meter asks it to.
+// A progress meter that counts its steps and asks to stop at the step named.
+class CountingMeter : public OdDbHostAppProgressMeter {
+public:
+    int limit = 0, steps = 0, stopAt = -1;
+    std::vector<OdString> started;
+    void start(const OdString& text) override { started.push_back(text); }
+    void setLimit(int max) override { limit = max; }
+    void meterProgress() override { ++steps; }
+    bool breakRequested() override { return steps == stopAt; }
+};
+
+class CountingServices : public OdDbHostAppServices {
+public:
+    CountingMeter meter;
+    OdDbHostAppProgressMeter* newProgressMeter() override { return &meter; }
+    void releaseProgressMeter(OdDbHostAppProgressMeter*) override {}
+};
+
 TEST_F(CostBoundsTest, AReadShowsItsProgressAndStopsWhenAsked) {
-    class Meter : public OdDbHostAppProgressMeter {
-    public:
-        int limit = 0, steps = 0, stopAt = -1;
-        std::vector<OdString> started;
-        void start(const OdString& text) override { started.push_back(text); }
-        void setLimit(int max) override { limit = max; }
-        void meterProgress() override { ++steps; }
-        bool breakRequested() override { return steps == stopAt; }
-    };
-    class Services : public OdDbHostAppServices {
-    public:
-        Meter meter;
-        OdDbHostAppProgressMeter* newProgressMeter() override { return &meter; }
-        void releaseProgressMeter(OdDbHostAppProgressMeter*) override {}
-    };
-    OdStaticRxObject<Services> counting;
+    OdStaticRxObject<CountingServices> counting;
     Groups lines;
     for (int i = 0; i < 20000; ++i)
         lines << "0"
@@ -373,6 +377,53 @@ TEST_F(CostBoundsTest, AReadShowsItsProgressAndStopsWhenAsked) {
     counting.meter.stopAt = 700;
     EXPECT_THROW(readIt(), OdError);
     EXPECT_EQ(counting.meter.steps, 700);
+}
+
+// A table of many records (20,000 layers, 2,000 of them of one name) is bound record by record:
+// each is found by its name, those of one name get names of their own, the read tells its
+// progress while it binds them and stops there when asked.
+TEST_F(CostBoundsTest, ATableOfManyRecordsIsBoundByNameWithProgress) {
+    OdStaticRxObject<CountingServices> counting;
+    Groups layers = {"0", "SECTION", "2", "TABLES", "0", "TABLE", "2", "LAYER", "70", "20000"};
+    for (int i = 0; i < 20000; ++i)
+        layers << "0"
+               << "LAYER"
+               << "2" << (i < 2000 ? std::string("SAME") : "L" + Int(i)) << "70"
+               << "0"
+               << "62"
+               << "7"
+               << "6"
+               << "CONTINUOUS";
+    layers << "0"
+           << "ENDTAB"
+           << "0"
+           << "ENDSEC";
+    std::string text =
+        Join(layers) + File({"0", "LINE", "8", "L19999", "10", "0", "20", "0", "11", "1", "21", "1"});
+    const auto readIt = [&] {
+        OdDbDatabasePtr db = counting.createDatabase(false);
+        db->readFile(OdFlatMemStream::createNew(&text[0], text.size()));
+        return db;
+    };
+    OdDbDatabasePtr db = readIt();
+    EXPECT_GE(counting.meter.steps, 990);
+    OdDbSymbolTablePtr table = OdDbSymbolTable::cast(db->getLayerTableId().openObject());
+    EXPECT_FALSE(table->getAt(OdString("L12345")).isNull());
+    EXPECT_FALSE(table->getAt(OdString("SAME")).isNull());
+    EXPECT_FALSE(table->getAt(OdString("SAME_2000")).isNull())
+        << "each record of one name gets one of its own";
+    EXPECT_TRUE(table->getAt(OdString("SAME_2001")).isNull());
+
+    // Stopped while the records are bound (the binding takes the read from 0.3 to 0.4).
+    counting.meter.steps = 0;
+    counting.meter.stopAt = 350;
+    try {
+        readIt();
+        FAIL() << "the read did not stop";
+    } catch (const OdError& error) {
+        EXPECT_EQ(error.code(), eUserBreak);
+    }
+    EXPECT_EQ(counting.meter.steps, 350);
 }
 
 } // namespace

@@ -196,8 +196,10 @@ bool CFxInputPointManagerImpl::ProcessViewEvent(CFxOverallWindow* window, QEvent
     if (window)
         m_viewWidget = window->GetWidget();
     if (views && m_hitTest.HasPosition()) {
+        const bool click =
+            event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease;
         if (CFxView* view = CurrentView(*views))
-            PointAt(*view, m_hitTest.GetScreenX(), m_hitTest.GetScreenY());
+            PointAt(*view, m_hitTest.GetScreenX(), m_hitTest.GetScreenY(), click);
     }
     FollowButtons();
     Dispatch(views);
@@ -206,7 +208,7 @@ bool CFxInputPointManagerImpl::ProcessViewEvent(CFxOverallWindow* window, QEvent
     return m_hitTest.IsAcknowledged();
 }
 
-void CFxInputPointManagerImpl::PointAt(const CFxView& view, int x, int y) {
+void CFxInputPointManagerImpl::PointAt(const CFxView& view, int x, int y, bool click) {
     m_primaryPoint = CursorPoint(view, x, y);
     m_pickPoint = PlanePoint(view, x, y);
     // The drawn cursor shows where a click lands: on the snap grid under SNAPMODE.
@@ -214,7 +216,7 @@ void CFxInputPointManagerImpl::PointAt(const CFxView& view, int x, int y) {
     m_cursorPixel = QPointF(pixel.x, pixel.y);
     // Snaps serve a request that waits for a point; at the idle prompt there are none.
     if (m_pending) {
-        UpdateOsnap(view);
+        UpdateOsnap(view, click);
         UpdatePolarTrack(view);
     } else {
         m_hasOsnap = false;
@@ -587,7 +589,7 @@ void CFxInputPointManagerImpl::AddOtrackBasePoint(const OdGePoint3d& point) {
         m_otrackPoints.erase(m_otrackPoints.begin());
 }
 
-void CFxInputPointManagerImpl::UpdateOsnap(const CFxView& view) {
+void CFxInputPointManagerImpl::UpdateOsnap(const CFxView& view, bool complete) {
     m_hasOsnap = false;
     const bool forced = m_modifierType == 1;
     const int osmode = forced ? CFxUtils::ConvertToOSMODE(m_modifierMode) : GetCurrentOSMODE();
@@ -600,8 +602,11 @@ void CFxInputPointManagerImpl::UpdateOsnap(const CFxView& view) {
         OdGePoint3d last;
         const bool hasLast = GetBasePoint(last);
         const OdGePoint3d* lastPoint = hasLast ? &last : nullptr;
+        // A move's look is cut short where it costs too much; the point a click or a typed
+        // entry gives is worth the whole look.
+        CFxPointerBudget budget = complete ? CFxPointerBudget::ForPick() : CFxPointerBudget::ForMove();
         const CFxOsnapPointImpl::Query query{space,    view.worldToEye(), m_primaryPoint, lastPoint,
-                                             aperture, osmode & 16383,    forced};
+                                             aperture, osmode & 16383,    forced,         &budget};
         m_hasOsnap = CFxOsnapPointImpl::Find(query, m_osnap);
     }
     if (m_hasOsnap || forced || !m_otrackEnabled || !m_osnapEnabled || m_otrackPoints.empty())
@@ -655,7 +660,7 @@ bool CFxInputPointManagerImpl::UpdateOsnapAt(const OdGePoint3d& point) {
     if (!view)
         return false;
     m_primaryPoint = point;
-    UpdateOsnap(*view);
+    UpdateOsnap(*view, true);
     return m_hasOsnap;
 }
 

@@ -149,8 +149,9 @@ public:
     CFxSubentPaths GetSelectionSet(int mode, const CFxLayoutViews& views, int x, int y) const;
     // The same at the cursor in the document's views.
     CFxSubentPaths GetSelectionSet(int mode) const;
-    // Looks for the snap at the primary point in what the view shows.
-    void UpdateOsnap(const CFxView& view);
+    // Looks for the snap at the primary point in what the view shows: within a move's budget,
+    // or, for a click or a typed point, as long as it needs (Escape stops it).
+    void UpdateOsnap(const CFxView& view, bool complete = false);
     // The view that answers stand in: the document's active view, else the main view of the
     // window that sent the last event; null without drawing views.
     CFxView* GetAnswerView() const;
@@ -161,8 +162,9 @@ public:
     // Draws the snap marker, a square around the point, in the view.
     void DrawOsnapMarker(QPainter& painter, const CFxView& view) const;
     bool FollowCursorInView(CFxOverallWindow* window, const QEvent* event);
-    // The cursor, pick and snap points and the hot grip for the pointer at a pixel of the view.
-    void PointAt(const CFxView& view, int x, int y);
+    // The cursor, pick and snap points and the hot grip for the pointer at a pixel of the view;
+    // a click's snap is looked for in full.
+    void PointAt(const CFxView& view, int x, int y, bool click = false);
     void DrawCursor(QPainter& painter, const QRect& area, const QColor& colour) const;
 
     // Grips of the main selection set, drawn as squares; the hot grip is the one under the cursor

@@ -1,113 +1,26 @@
 #include "CFxOsnapPointImpl.h"
 
-#include "CFxSelectionGeometry.h"
+#include "CFxPointerIndex.h"
 
 #include "OdDbBlockReference.h"
-#include "OdDbBlockTableRecord.h"
+#include "OdDbDatabase.h"
 #include "OdDbEntity.h"
-#include "OdDbObjectIterator.h"
 #include "OdGePlane.h"
-#include "OdGiSinkWorldDraw.h"
 #include "OdRxObjectImpl.h"
 
 #include <algorithm>
 #include <cmath>
+#include <queue>
 #include <vector>
 
+using FxPlaneGeometry::Box;
+using FxPlaneGeometry::Flatten;
+
 namespace {
-
-// An entity under the aperture, in world coordinates: nested entities are copies placed by
-// their block references. id is the entity of the space that brought it.
-struct Candidate {
-    OdDbEntityPtr entity;
-    OdDbObjectId id;
-};
-
-bool IsReference(const Candidate& candidate) {
-    return candidate.entity->isKindOf(OdDbBlockReference::desc());
-}
 
 const int kIntersectionBit = 32;
 const int kApparentBit = 2048;
 
-class Collector {
-public:
-    explicit Collector(const CFxOsnapPointImpl::Query& query)
-        : m_query(query), m_cursor(Flatten(query.toPlane, query.cursor)) {}
-
-    static OdGePoint2d Flatten(const OdGeMatrix3d& toPlane, const OdGePoint3d& point) {
-        const OdGePoint3d p = toPlane * point;
-        return OdGePoint2d(p.x, p.y);
-    }
-
-    // Adds the entity when it passes within reach; block references add what they nest.
-    // nested: also the entities block references nest. The pointer's moves ask for this: the
-    // entities looked at and the primitives gathered for them are bounded, and nested references
-    // away from the aperture are passed by.
-    void Visit(const OdDbEntityPtr& entity, const OdDbObjectId& id, int depth, bool nested = true) {
-        if (entity.isNull() || depth > OdGiSinkWorldDraw::kMaxNesting || m_primitivesLeft == 0 ||
-            !NearBox(entity) || ++m_visits > kMaxVisits)
-            return;
-        CFxSelectionGeometry geometry(m_query.toPlane);
-        geometry.SetPolling(false);
-        geometry.SetBudget(m_primitivesLeft);
-        geometry.SetNestedFilter(CFxSelectionGeometry::NearPoint(m_cursor, m_query.aperture));
-        geometry.Collect(entity);
-        m_primitivesLeft -= std::min(geometry.GetSpent(), m_primitivesLeft);
-        if (geometry.IsEmpty() || geometry.DistanceTo(m_cursor) > m_query.aperture)
-            return;
-        m_found.push_back({entity, id});
-        OdDbBlockReferencePtr reference = OdDbBlockReference::cast(entity);
-        if (reference.isNull() || !nested)
-            return;
-        OdDbBlockTableRecordPtr block =
-            OdDbBlockTableRecord::cast(reference->blockTableRecord().openObject());
-        if (block.isNull())
-            return;
-        const OdGeMatrix3d xform = reference->blockTransform();
-        for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
-            OdDbEntityPtr part = it->entity();
-            OdDbEntityPtr placed;
-            if (!part.isNull() && part->getTransformedCopy(xform, placed) == eOk)
-                Visit(placed, id, depth + 1);
-        }
-    }
-
-    const std::vector<Candidate>& Found() const { return m_found; }
-
-private:
-    bool NearBox(const OdDbEntity* entity) const {
-        OdGeExtents3d box;
-        if (entity->getGeomExtents(box) != eOk || !box.isValidExtents())
-            return false;
-        double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
-        for (int corner = 0; corner < 8; ++corner) {
-            const OdGePoint3d& a = box.minPoint();
-            const OdGePoint3d& b = box.maxPoint();
-            const OdGePoint2d p =
-                Flatten(m_query.toPlane,
-                        OdGePoint3d(corner & 1 ? b.x : a.x, corner & 2 ? b.y : a.y, corner & 4 ? b.z : a.z));
-            x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
-        }
-        const double r = m_query.aperture;
-        return m_cursor.x >= x0 - r && m_cursor.x <= x1 + r && m_cursor.y >= y0 - r && m_cursor.y <= y1 + r;
-    }
-
-    // Entities near the aperture looked at for one snap at most, and the primitives they may
-    // bring together.
-    static constexpr size_t kMaxVisits = 4096;
-    static constexpr size_t kMaxPrimitives = 100000;
-
-    const CFxOsnapPointImpl::Query& m_query;
-    OdGePoint2d m_cursor;
-    std::vector<Candidate> m_found;
-    size_t m_visits = 0;
-    size_t m_primitivesLeft = kMaxPrimitives;
-};
-
-} // namespace
-
-namespace {
 CFxDetailedSubentPath pathOf(const OdDbObjectId& id) {
     if (id.isNull())
         return CFxDetailedSubentPath();
@@ -117,6 +30,113 @@ CFxDetailedSubentPath pathOf(const OdDbObjectId& id) {
     path->set(OdDbFullSubentPath(chain, OdDbSubentId()), nullptr, nullptr, 0);
     return CFxDetailedSubentPath(path.get());
 }
+
+// An entity under the aperture as the walk placed it, with the order it was met in: the entity
+// of the space first, those its references nest after it.
+struct Candidate {
+    CFxPointerIndex::Placed placed;
+    size_t order;
+    bool reference;
+    double distance; // of what it draws from the cursor
+    OdDbObjectId Top() const { return placed.chain[0]; }
+};
+
+// A piece of a candidate's curve near the cursor, in world coordinates: its number in the
+// candidate's chain of pieces and its box in the view's plane.
+struct NearPiece {
+    size_t candidate;
+    uint32_t index;
+    OdGeCurveSegment segment;
+    Box box;
+    double distance;
+};
+
+// The entities whose drawings pass within the aperture, in drawing order; each reference with
+// something of its own or of what it nests there among them.
+std::vector<Candidate> candidatesOf(CFxPointerIndex& index, const CFxOsnapPointImpl::Query& query,
+                                    CFxPointerBudget& budget) {
+    const OdGePoint2d cursor = Flatten(query.toPlane, query.cursor);
+    std::vector<Candidate> found;
+    // The references the walk is in, by depth, as candidates to be (the walk goes depth first).
+    std::vector<std::pair<Candidate, bool>> references;
+    std::vector<size_t> open;
+    std::priority_queue<std::pair<double, size_t>> shaped;
+    size_t order = 0;
+    CFxPointerIndex::Walk walk;
+    walk.spaceId = query.spaceId;
+    walk.toPlane = query.toPlane;
+    walk.accept = [&](const Box& box) { return box.DistanceTo(cursor) <= query.aperture; };
+    walk.visit = [&](const CFxPointerIndex::Placed& placed) {
+        open.resize(std::min(open.size(), size_t(placed.chain.size() - 1)));
+        const double distance = placed.shape->DistanceTo(query.toPlane * placed.xform, cursor, query.aperture,
+                                                         index.ShownOn(placed), budget);
+        const bool under = distance <= query.aperture;
+        const Candidate candidate{placed, order++, placed.shape->HasReferences(), distance};
+        if (under)
+            for (const size_t outer : open)
+                references[outer].second = true;
+        if (candidate.reference) {
+            references.emplace_back(candidate, under);
+            references.back().first.placed.shape = nullptr;
+            open.push_back(references.size() - 1);
+        } else if (under) {
+            found.push_back(candidate);
+            // Only the nearest keep their shapes for the pieces: copies by the hundred over
+            // one another hold no more memory than the cap on shapes allows.
+            shaped.emplace(distance, found.size() - 1);
+            if (shaped.size() > CFxOsnapPointImpl::kNearCandidates) {
+                found[shaped.top().second].placed.shape = nullptr;
+                shaped.pop();
+            }
+        }
+        return true;
+    };
+    index.Run(walk, budget);
+    for (const auto& reference : references)
+        if (reference.second)
+            found.push_back(reference.first);
+    std::sort(found.begin(), found.end(), [](const Candidate& a, const Candidate& b) {
+        return a.placed.position != b.placed.position ? a.placed.position < b.placed.position
+                                                      : a.order < b.order;
+    });
+    return found;
+}
+
+// The pieces of the candidate's curves nearest the cursor, within reach, in world coordinates.
+void nearPieces(CFxPointerIndex& index, const CFxOsnapPointImpl::Query& query, const Candidate& candidate,
+                size_t which, double reach, size_t count, CFxPointerBudget& budget,
+                std::vector<NearPiece>& pieces) {
+    const OdGePoint2d cursor = Flatten(query.toPlane, query.cursor);
+    const CFxPointerIndex::Placed& placed = candidate.placed;
+    std::vector<std::pair<uint32_t, OdGeCurveSegment>> found;
+    index.NearPieces(placed, query.toPlane * placed.xform, cursor, reach, count, budget, found);
+    for (const auto& piece : found) {
+        std::vector<OdGeCurveSegment> world;
+        if (placed.IsNested())
+            piece.second.transformBy(placed.xform, world);
+        else
+            world.push_back(piece.second);
+        for (OdGeCurveSegment& segment : world) {
+            // An arc placed by a reference measures its angles, quadrants among them, from the
+            // x axis of its plane, as the arc does once it is moved there.
+            if (segment.kind == OdGeCurveSegment::kArc && placed.IsNested()) {
+                const OdGePoint3d start = segment.startPoint();
+                segment.xAxis = OdGeMatrix3d::arbitraryXAxis(segment.normal);
+                segment.startAngle = segment.angleOf(start);
+            }
+            OdGeExtents3d box;
+            segment.addExtents(box);
+            const Box flat = FxPlaneGeometry::BoxOf(query.toPlane, box);
+            const double distance =
+                segment.kind == OdGeCurveSegment::kLine
+                    ? FxPlaneGeometry::DistanceToSegment(cursor, Flatten(query.toPlane, segment.p0),
+                                                         Flatten(query.toPlane, segment.p1))
+                    : flat.DistanceTo(cursor);
+            pieces.push_back({which, piece.first, segment, flat, distance});
+        }
+    }
+}
+
 } // namespace
 
 CFxOsnapPointImpl::CFxOsnapPointImpl(int mode, const OdGePoint3d& point,
@@ -127,14 +147,19 @@ CFxOsnapPointImpl::CFxOsnapPointImpl(int mode, const OdGePoint3d& point,
 }
 
 void CFxOsnapPointImpl::FindUnderAperture(const Query& query, CFxSubentPaths& paths) {
-    OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(query.spaceId.openObject());
-    if (space.isNull() || !(query.aperture > 0))
+    OdDbDatabase* database = query.spaceId.database();
+    if (!database || !(query.aperture > 0))
         return;
-    Collector collector(query);
-    for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step())
-        collector.Visit(it->entity(), it->objectId(), 0, false);
-    for (const Candidate& candidate : collector.Found())
-        paths.append(pathOf(candidate.id).subentPath());
+    CFxPointerBudget move = CFxPointerBudget::ForMove();
+    CFxPointerBudget& budget = query.budget ? *query.budget : move;
+    CFxPointerIndex& index = CFxPointerIndex::Of(database);
+    std::vector<Candidate> candidates = candidatesOf(index, query, budget);
+    OdDbObjectId last;
+    for (const Candidate& candidate : candidates)
+        if (candidate.Top() != last) {
+            last = candidate.Top();
+            paths.append(pathOf(last).subentPath());
+        }
 }
 
 int CFxOsnapPointImpl::ModeOfBit(int bit) {
@@ -154,23 +179,24 @@ int CFxOsnapPointImpl::ModeOfBit(int bit) {
 bool CFxOsnapPointImpl::Find(const Query& query, CFxOsnapPointImpl& result) {
     if (query.osmode <= 0 || !(query.aperture > 0))
         return false;
-    OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(query.spaceId.openObject());
-    if (space.isNull())
+    OdDbDatabase* database = query.spaceId.database();
+    if (!database)
         return false;
-    Collector collector(query);
-    for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step())
-        collector.Visit(it->entity(), it->objectId(), 0);
-    const std::vector<Candidate>& candidates = collector.Found();
+    CFxPointerBudget move = CFxPointerBudget::ForMove();
+    CFxPointerBudget& budget = query.budget ? *query.budget : move;
+    CFxPointerIndex& index = CFxPointerIndex::Of(database);
+    const std::vector<Candidate> candidates = candidatesOf(index, query, budget);
 
-    const OdGePoint2d cursor = Collector::Flatten(query.toPlane, query.cursor);
+    const OdGePoint2d cursor = Flatten(query.toPlane, query.cursor);
     bool found = false;
     bool foundIsNear = true;
     double best = HUGE_VAL;
     // Nearest-point snaps lose to any other mode in reach.
     auto consider = [&](const OdGePoint3d& point, int mode, const OdDbObjectId& id,
                         const OdDbObjectId& other = OdDbObjectId()) {
-        const OdGePoint2d p = Collector::Flatten(query.toPlane, point);
-        const double distance = std::hypot(p.x - cursor.x, p.y - cursor.y);
+        const OdGePoint2d p = Flatten(query.toPlane, point);
+        const double distance =
+            std::sqrt((p.x - cursor.x) * (p.x - cursor.x) + (p.y - cursor.y) * (p.y - cursor.y));
         // A centre counts once its curve is under the aperture, wherever the centre lies; so does
         // every point but an intersection under a one-shot override.
         const bool anywhere =
@@ -189,28 +215,78 @@ bool CFxOsnapPointImpl::Find(const Query& query, CFxOsnapPointImpl& result) {
         result.m_size = size;
     };
 
+    // The pieces nearest the cursor of the curves of the candidates nearest it, at most
+    // kNearPieces of them: each mode takes its points there, and every crossing within reach
+    // lies on two of them. Once that many are found, what lies farther is passed by: copies
+    // over one another under the cursor add nothing nearer.
+    std::vector<size_t> nearest;
+    for (size_t i = 0; i < candidates.size(); ++i)
+        if (candidates[i].placed.shape)
+            nearest.push_back(i);
+    std::stable_sort(nearest.begin(), nearest.end(),
+                     [&](size_t a, size_t b) { return candidates[a].distance < candidates[b].distance; });
+    if (nearest.size() > kNearCandidates)
+        nearest.resize(kNearCandidates);
+    std::vector<NearPiece> pieces;
+    double reach = query.wholeObjects ? HUGE_VAL : query.aperture;
+    const size_t keep = query.wholeObjects ? kOverridePieces : kNearPieces;
+    // The nearest candidate is looked at also by a look cut short: it found what is under the
+    // cursor, and its pieces cost no more than one entity's.
+    CFxPointerBudget oneEntity(kOneEntityWork);
+    for (size_t i = 0; i < nearest.size() && (i == 0 || !budget.IsCut()); ++i) {
+        nearPieces(index, query, candidates[nearest[i]], nearest[i], reach, keep,
+                   budget.IsCut() ? oneEntity : budget, pieces);
+        if (pieces.size() <= keep)
+            continue;
+        std::nth_element(pieces.begin(), pieces.begin() + (keep - 1), pieces.end(),
+                         [](const NearPiece& a, const NearPiece& b) { return a.distance < b.distance; });
+        pieces.resize(keep);
+        reach = std::min(reach, pieces[keep - 1].distance);
+    }
+    // In the order of the candidates and their chains: the modes take each candidate's pieces
+    // together, and of points equally near the first found wins.
+    std::stable_sort(pieces.begin(), pieces.end(), [](const NearPiece& a, const NearPiece& b) {
+        return a.candidate != b.candidate ? a.candidate < b.candidate : a.index < b.index;
+    });
+
     const OdGePoint3d& last = query.lastPoint ? *query.lastPoint : query.cursor;
     const OdGeMatrix3d& toEye = query.toPlane;
     for (int bit = 1; bit <= 8192; bit <<= 1) {
         const int mode = (query.osmode & bit) ? ModeOfBit(bit) : 0;
-        if (!mode)
+        if (!mode || mode == OdDb::kOsModeIntersec || mode == OdDb::kOsModeApint)
             continue;
-        for (const Candidate& candidate : candidates) {
-            // A block reference's own point is its insertion point; the points of what it draws
-            // come from its nested entities, which are candidates of their own. Asked for them, a
-            // reference would list every entity its nested references expand to.
-            if (mode != OdDb::kOsModeIns && IsReference(candidate))
-                continue;
+        if (mode == OdDb::kOsModeIns) {
+            // A reference's own point is its insertion point; a text's its alignment point.
+            for (const Candidate& candidate : candidates) {
+                OdDbEntityPtr entity = OdDbEntity::cast(candidate.placed.Id().openObject());
+                OdGePoint3dArray points;
+                if (!entity.isNull())
+                    entity->getInsertionPoints(points);
+                for (unsigned k = 0; k < points.size(); ++k)
+                    consider(candidate.placed.xform * points[k], mode, candidate.Top());
+            }
+            continue;
+        }
+        for (size_t begin = 0; begin < pieces.size();) {
+            size_t end = begin;
+            OdGeCurveSegments segments;
+            for (; end < pieces.size() && pieces[end].candidate == pieces[begin].candidate; ++end)
+                segments.push_back(pieces[end].segment);
             OdGePoint3dArray points;
-            if (candidate.entity->getOsnapPoints(static_cast<OdDb::OsnapMode>(mode), 0, query.cursor, last,
-                                                 toEye, points) != eOk)
-                continue;
-            for (unsigned i = 0; i < points.size(); ++i)
-                consider(points[i], mode, candidate.id);
+            OdDbEntity::curveSnapPoints(segments, static_cast<OdDb::OsnapMode>(mode), query.cursor, last,
+                                        toEye, points);
+            for (unsigned k = 0; k < points.size(); ++k)
+                consider(points[k], mode, candidates[pieces[begin].candidate].Top());
+            begin = end;
         }
     }
-    // Pairs meet in space for INT; for APP as the view shows them, projected along the view
-    // direction onto the plane through the origin.
+
+    // Pairs of pieces meet in space for INT; for APP as the view shows them, projected along the
+    // view direction onto the plane through the origin. Only the pieces nearest the cursor take
+    // part: every crossing within reach lies on two of them.
+    const bool intersections = (query.osmode & (kIntersectionBit | kApparentBit)) != 0;
+    if (!intersections || pieces.size() < 2)
+        return found;
     OdGeVector3d viewDirection(toEye.entry[2][0], toEye.entry[2][1], toEye.entry[2][2]);
     if (viewDirection.isZeroLength())
         viewDirection = OdGeVector3d::kZAxis;
@@ -218,21 +294,20 @@ bool CFxOsnapPointImpl::Find(const Query& query, CFxOsnapPointImpl& result) {
     for (const int mode : {int(OdDb::kOsModeIntersec), int(OdDb::kOsModeApint)}) {
         if (!(query.osmode & (mode == OdDb::kOsModeIntersec ? kIntersectionBit : kApparentBit)))
             continue;
-        for (size_t i = 0; i < candidates.size(); ++i)
-            for (size_t j = i + 1; j < candidates.size(); ++j) {
-                if (IsReference(candidates[i]) || IsReference(candidates[j]))
+        for (size_t i = 0; i < pieces.size() && budget.Spend(); ++i)
+            for (size_t j = i + 1; j < pieces.size(); ++j) {
+                const NearPiece& a = pieces[i];
+                const NearPiece& b = pieces[j];
+                if (!a.box.Overlaps(b.box) ||
+                    (a.candidate == b.candidate &&
+                     candidates[a.candidate].placed.shape->AreNeighbours(a.index, b.index)))
                     continue;
                 OdGePoint3dArray points;
-                const OdDbEntity* other = candidates[j].entity;
-                const OdResult res =
-                    mode == OdDb::kOsModeIntersec
-                        ? candidates[i].entity->intersectWith(other, OdDb::kOnBothOperands, points)
-                        : candidates[i].entity->intersectWith(other, OdDb::kOnBothOperands, viewPlane,
-                                                              points);
-                if (res != eOk)
-                    continue;
+                OdGeCurveSegmentOps::intersectChains({a.segment}, {b.segment}, false, false,
+                                                     mode == OdDb::kOsModeApint ? &viewPlane : nullptr,
+                                                     points);
                 for (unsigned k = 0; k < points.size(); ++k)
-                    consider(points[k], mode, candidates[i].id, candidates[j].id);
+                    consider(points[k], mode, candidates[a.candidate].Top(), candidates[b.candidate].Top());
             }
     }
     return found;

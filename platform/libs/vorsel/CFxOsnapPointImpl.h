@@ -1,13 +1,17 @@
 #pragma once
 // The object-snap finder of the drawing views and the snap point it finds. A snap looks at the
 // entities of one space that pass within the aperture of the cursor (seen through the view's
-// plane), asks each for the points of the running modes (in reach of the cursor, but a centre
-// wherever it lies), adds the intersections of every pair
-// of them, and keeps the point nearest the cursor, a nearest-point snap only when no other mode
-// found one. Entities inside block references snap as the reference places them.
+// plane), found through the boxes the pointer index keeps, and at the pieces of their curves
+// that pass within it: it takes the points of the running modes on those pieces (in reach of
+// the cursor, but a centre wherever it lies), adds the points where two of those pieces cross,
+// and keeps the point nearest the cursor, a nearest-point snap only when no other mode found
+// one. Entities inside block references snap as the reference places them. What a snap looks
+// at is bounded by the pieces nearest the cursor and by its budget, so that a move of the
+// pointer over a curve of a million pieces costs what a move over a line does.
 
 #include "CFxDetailedSubentPath.h"
 #include "CFxOsnapPoint.h"
+#include "CFxPointerBudget.h"
 
 #include "OdGeMatrix3d.h"
 
@@ -39,7 +43,17 @@ public:
         // A one-shot override: the points of the objects under the aperture count wherever they
         // lie on them (intersections still within reach).
         bool wholeObjects = false;
+        // What the snap may spend; null for a look while the pointer moves.
+        CFxPointerBudget* budget = nullptr;
     };
+    // Pieces near the cursor a snap looks at, at most, and along the objects under the aperture
+    // for a one-shot override.
+    static constexpr size_t kNearPieces = 256;
+    // Entities under the aperture whose pieces a snap looks at, at most, the nearest first.
+    static constexpr size_t kNearCandidates = 64;
+    // The work the pieces of the nearest entity may take when the look was cut short before.
+    static constexpr size_t kOneEntityWork = 1 << 16;
+    static constexpr size_t kOverridePieces = 4096;
     // The best snap point for the query; false (result untouched) when none lies in reach.
     static bool Find(const Query& query, CFxOsnapPointImpl& result);
     // The entities of the space under the aperture, each as a path of its own id.

@@ -3,7 +3,7 @@
 #include "CFxDatabase.h"
 #include "CFxDocument.h"
 #include "CFxGsModel.h"
-#include "CFxSelectionGeometry.h"
+#include "CFxPointerIndex.h"
 #include "CFxString.h"
 #include "CFxUserIO.h"
 #include "CFxView.h"
@@ -23,6 +23,7 @@
 #include <QString>
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace {
 
@@ -62,8 +63,7 @@ OdGeMatrix3d planeOf(const CFxView* view) {
 }
 
 OdGePoint2d flatten(const OdGeMatrix3d& toPlane, const OdGePoint3d& point) {
-    const OdGePoint3d p = toPlane * point;
-    return OdGePoint2d(p.x, p.y);
+    return FxPlaneGeometry::Flatten(toPlane, point);
 }
 
 std::vector<OdGePoint2d> flatten(const OdGeMatrix3d& toPlane, const std::vector<OdGePoint3d>& points) {
@@ -72,44 +72,6 @@ std::vector<OdGePoint2d> flatten(const OdGeMatrix3d& toPlane, const std::vector<
     for (const OdGePoint3d& p : points)
         flat.push_back(flatten(toPlane, p));
     return flat;
-}
-
-// The entity's box in the plane; false when it has none.
-bool planeBox(const OdDbEntity* entity, const OdGeMatrix3d& toPlane, OdGePoint2d& low, OdGePoint2d& high) {
-    OdGeExtents3d box;
-    if (entity->getGeomExtents(box) != eOk || !box.isValidExtents()) {
-        // A ray or construction line has no box but reaches everywhere: its outline decides.
-        if (!dynamic_cast<const OdDbUnboundedLine*>(entity))
-            return false;
-        low.set(-HUGE_VAL, -HUGE_VAL);
-        high.set(HUGE_VAL, HUGE_VAL);
-        return true;
-    }
-    const OdGePoint3d& a = box.minPoint();
-    const OdGePoint3d& b = box.maxPoint();
-    low.set(HUGE_VAL, HUGE_VAL);
-    high.set(-HUGE_VAL, -HUGE_VAL);
-    for (int corner = 0; corner < 8; ++corner) {
-        const OdGePoint2d p = flatten(
-            toPlane, OdGePoint3d(corner & 1 ? b.x : a.x, corner & 2 ? b.y : a.y, corner & 4 ? b.z : a.z));
-        low.set(std::min(low.x, p.x), std::min(low.y, p.y));
-        high.set(std::max(high.x, p.x), std::max(high.y, p.y));
-    }
-    return true;
-}
-
-bool boxesOverlap(const OdGePoint2d& lowA, const OdGePoint2d& highA, const OdGePoint2d& lowB,
-                  const OdGePoint2d& highB) {
-    return lowA.x <= highB.x && lowB.x <= highA.x && lowA.y <= highB.y && lowB.y <= highA.y;
-}
-
-void boundsOf(const std::vector<OdGePoint2d>& points, OdGePoint2d& low, OdGePoint2d& high) {
-    low.set(HUGE_VAL, HUGE_VAL);
-    high.set(-HUGE_VAL, -HUGE_VAL);
-    for (const OdGePoint2d& p : points) {
-        low.set(std::min(low.x, p.x), std::min(low.y, p.y));
-        high.set(std::max(high.x, p.x), std::max(high.y, p.y));
-    }
 }
 
 OdDbLayerTableRecordPtr layerOf(const OdDbEntity* entity) {
@@ -335,6 +297,18 @@ bool CFxSelectionSetImplPrivate::PassesFilters(const OdDbEntity* entity) const {
 
 // ---- selections ----
 
+bool CFxSelectionSetImplPrivate::Takes(const OdDbEntity* entity) const {
+    if (!entity || !PassesFilters(entity))
+        return false;
+    if (m_removeFlags & (kRemoveLockedLayers | kRemoveFrozenLayers)) {
+        OdDbLayerTableRecordPtr layer = layerOf(entity);
+        if (!layer.isNull() && (((m_removeFlags & kRemoveLockedLayers) && layer->isLocked()) ||
+                                ((m_removeFlags & kRemoveFrozenLayers) && layer->isFrozen())))
+            return false;
+    }
+    return true;
+}
+
 template <class Test>
 std::vector<OdDbObjectId> CFxSelectionSetImplPrivate::Scan(const CFxView*, const OdResBuf* filter,
                                                            Test test) {
@@ -347,18 +321,24 @@ std::vector<OdDbObjectId> CFxSelectionSetImplPrivate::Scan(const CFxView*, const
     Watch(GetDatabase());
     for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step()) {
         OdDbEntityPtr entity = it->entity();
-        if (entity.isNull() || !PassesFilters(entity))
-            continue;
-        if (m_removeFlags & (kRemoveLockedLayers | kRemoveFrozenLayers)) {
-            OdDbLayerTableRecordPtr layer = layerOf(entity);
-            if (!layer.isNull() && (((m_removeFlags & kRemoveLockedLayers) && layer->isLocked()) ||
-                                    ((m_removeFlags & kRemoveFrozenLayers) && layer->isFrozen())))
-                continue;
-        }
-        if (test(entity.get()))
+        if (Takes(entity) && test(entity.get()))
             found.push_back(it->objectId());
     }
     return found;
+}
+
+CFxPointerIndex::Walk CFxSelectionSetImplPrivate::WalkOf(const CFxView* view, const OdResBuf* filter) {
+    if (filter)
+        SetObjectFilters(filter);
+    Watch(GetDatabase());
+    CFxPointerIndex::Walk walk;
+    walk.spaceId = GetSpaceId();
+    walk.toPlane = planeOf(view);
+    walk.take = [this](const OdDbObjectId& id) {
+        OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());
+        return Takes(entity.get());
+    };
+    return walk;
 }
 
 int CFxSelectionSetImplPrivate::Take(const std::vector<OdDbObjectId>& found) {
@@ -378,82 +358,68 @@ int CFxSelectionSetImplPrivate::Take(const std::vector<OdDbObjectId>& found) {
 
 int CFxSelectionSetImplPrivate::SelectByPoint(const OdGePoint3d& point, double pickbox, const CFxView* view,
                                               const OdResBuf* filter, bool single) {
-    const OdGeMatrix3d toPlane = planeOf(view);
-    const OdGePoint2d at = flatten(toPlane, point);
+    OdDbDatabase* database = GetDatabase();
+    if (!database)
+        return Take({});
+    CFxPointerIndex::Walk walk = WalkOf(view, filter);
+    const OdGePoint2d at = flatten(walk.toPlane, point);
     const double reach = std::fabs(pickbox);
-    const OdGePoint2d low(at.x - reach, at.y - reach), high(at.x + reach, at.y + reach);
-    std::vector<std::pair<double, OdDbObjectId>> hits;
-    CFxSelectionGeometry geometry(toPlane);
-    // Nested references are gathered only across the edge of the pick: the work follows the
-    // pick, not how deep the references nest.
-    geometry.SetNestedFilter(CFxSelectionGeometry::NearPoint(at, reach));
-    Scan(view, filter, [&](const OdDbEntity* entity) {
-        OdGePoint2d boxLow, boxHigh;
-        if (!planeBox(entity, toPlane, boxLow, boxHigh) || !boxesOverlap(low, high, boxLow, boxHigh))
-            return false;
-        geometry.Collect(entity);
-        const double distance = geometry.DistanceTo(at);
-        if (distance <= reach)
-            hits.emplace_back(distance, entity->objectId());
-        return false;
+    // Per entity of the space: how near it comes, and its nested entity that comes nearest.
+    struct Hit {
+        uint32_t position = 0;
+        double distance = HUGE_VAL;
+        double nestedDistance = HUGE_VAL;
+        OdDbObjectIdArray chain;
+        OdGeMatrix3d xform;
+    };
+    std::unordered_map<OdDbStub*, Hit> hits;
+    CFxPointerIndex& index = CFxPointerIndex::Of(database);
+    CFxPointerBudget budget = CFxPointerBudget::ForPick();
+    // References are gone into only where their boxes come within reach of the pick: the work
+    // follows the pick, not how deep the references nest or how many copies they make.
+    walk.accept = [&](const FxPlaneGeometry::Box& box) { return box.DistanceTo(at) <= reach; };
+    walk.visit = [&](const CFxPointerIndex::Placed& placed) {
+        const double distance =
+            placed.shape->DistanceTo(walk.toPlane * placed.xform, at, reach, index.ShownOn(placed), budget);
+        Hit& hit = hits[placed.chain[0].stub()];
+        hit.position = placed.position;
+        hit.distance = std::min(hit.distance, distance);
+        // A nested pick takes an entity, not the reference that draws it.
+        if (distance < hit.nestedDistance && !placed.shape->HasReferences()) {
+            hit.nestedDistance = distance;
+            hit.chain = placed.chain;
+            hit.xform = placed.xform;
+        }
+        return true;
+    };
+    index.Run(walk, budget);
+    std::vector<std::pair<OdDbStub*, const Hit*>> near;
+    for (const auto& hit : hits)
+        if (hit.second.distance <= reach)
+            near.emplace_back(hit.first, &hit.second);
+    // The nearest first; of two at the same distance the one first in the drawing.
+    std::sort(near.begin(), near.end(), [](const auto& a, const auto& b) {
+        return a.second->distance != b.second->distance ? a.second->distance < b.second->distance
+                                                        : a.second->position < b.second->position;
     });
-    // The nearest first; of two at the same distance the newer, which is drawn on top.
-    std::stable_sort(hits.begin(), hits.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    if (single && hits.size() > 1)
-        hits.resize(1);
+    if (single && near.size() > 1)
+        near.resize(1);
     std::vector<OdDbObjectId> found;
-    for (const auto& hit : hits) {
+    for (const auto& [id, hit] : near) {
         if (!m_nested) {
-            found.push_back(hit.second);
+            found.push_back(OdDbObjectId(id));
             continue;
         }
-        double best = HUGE_VAL;
-        CFxSubentPathPtr path;
-        size_t visits = 0;
-        PickNested(hit.second, at, toPlane, OdDbObjectIdArray(), OdGeMatrix3d(), best, path, visits);
-        if (path.isNull())
+        if (hit->chain.isEmpty())
             continue;
+        CFxSubentPathPtr path = OdRxObjectImpl<CFxSubentPath>::createObject();
+        const bool nested = hit->chain.size() > 1;
+        path->set(OdDbFullSubentPath(hit->chain, OdDbSubentId()), nullptr, nested ? &hit->xform : nullptr, 0);
         const OdDbObjectId inner = path->objectId(2);
         m_paths[inner] = path;
         found.push_back(inner);
     }
     return Take(found);
-}
-
-void CFxSelectionSetImplPrivate::PickNested(const OdDbObjectId& id, const OdGePoint2d& point,
-                                            const OdGeMatrix3d& toPlane, OdDbObjectIdArray chain,
-                                            const OdGeMatrix3d& xform, double& best, CFxSubentPathPtr& path,
-                                            size_t& visits) const {
-    OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());
-    if (entity.isNull() || chain.size() >= static_cast<unsigned>(OdGiSinkWorldDraw::kMaxNesting) ||
-        ++visits > CFxSelectionGeometry::kBudget)
-        return;
-    chain.append(id);
-    OdDbBlockReferencePtr reference = OdDbBlockReference::cast(entity);
-    if (!reference.isNull()) {
-        OdGePoint2d boxLow, boxHigh;
-        if (!planeBox(entity, toPlane * xform, boxLow, boxHigh) ||
-            CFxSelectionGeometry::BoxDistance(point, boxLow, boxHigh) >= best)
-            return;
-        OdDbBlockTableRecordPtr block =
-            OdDbBlockTableRecord::cast(reference->blockTableRecord().openObject());
-        if (block.isNull())
-            return;
-        const OdGeMatrix3d inner = xform * reference->blockTransform();
-        for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step())
-            PickNested(it->objectId(), point, toPlane, chain, inner, best, path, visits);
-        return;
-    }
-    CFxSelectionGeometry geometry(toPlane * xform);
-    geometry.Collect(entity);
-    const double distance = geometry.DistanceTo(point);
-    if (distance >= best)
-        return;
-    best = distance;
-    path = OdRxObjectImpl<CFxSubentPath>::createObject();
-    const bool nested = chain.size() > 1;
-    path->set(OdDbFullSubentPath(chain, OdDbSubentId()), nullptr, nested ? &xform : nullptr, 0);
 }
 
 int CFxSelectionSetImplPrivate::SelectByBox(const OdGePoint3d& first, const OdGePoint3d& second,
@@ -506,47 +472,67 @@ int CFxSelectionSetImplPrivate::SelectByFence(const std::vector<OdGePoint3d>& po
 int CFxSelectionSetImplPrivate::SelectByOutline(const std::vector<OdGePoint3d>& points, const CFxView* view,
                                                 const OdResBuf* filter, Outline outline) {
     const bool enclosing = outline == Outline::kWindow || outline == Outline::kPolygon;
-    if (points.size() < (outline == Outline::kFence ? 2u : 3u))
+    OdDbDatabase* database = GetDatabase();
+    if (points.size() < (outline == Outline::kFence ? 2u : 3u) || !database)
         return Take({});
-    const OdGeMatrix3d toPlane = planeOf(view);
-    const std::vector<OdGePoint2d> flat = flatten(toPlane, points);
-    OdGePoint2d low, high;
-    boundsOf(flat, low, high);
-    CFxSelectionGeometry geometry(toPlane);
-    // A nested reference whose box lies apart from the outline, or inside it, answers as its box.
-    geometry.SetNestedFilter([&](const OdGePoint2d& boxLow, const OdGePoint2d& boxHigh) {
-        if (!boxesOverlap(low, high, boxLow, boxHigh))
-            return enclosing ? CFxSelectionGeometry::Nested::kBox : CFxSelectionGeometry::Nested::kSkip;
-        if (outline != Outline::kFence && CFxSelectionGeometry::BoxInside(boxLow, boxHigh, flat))
-            return CFxSelectionGeometry::Nested::kBox;
-        return CFxSelectionGeometry::Nested::kExpand;
-    });
-    return Take(Scan(view, filter, [&](const OdDbEntity* entity) {
-        OdGePoint2d boxLow, boxHigh;
-        if (!planeBox(entity, toPlane, boxLow, boxHigh))
+    CFxPointerIndex::Walk walk = WalkOf(view, filter);
+    const std::vector<OdGePoint2d> flat = flatten(walk.toPlane, points);
+    const FxPlaneGeometry::Box bounds = FxPlaneGeometry::BoxOf(flat);
+    CFxPointerIndex& index = CFxPointerIndex::Of(database);
+    CFxPointerBudget budget = CFxPointerBudget::ForPick();
+    // Per entity of the space: whether it is found, or (inside an outline) whether something of
+    // it lies outside and something of it is shown.
+    struct State {
+        uint32_t position;
+        bool found = false, outside = false, shows = false;
+    };
+    std::unordered_map<OdDbStub*, State> states;
+    auto stateOf = [&](const CFxPointerIndex::Placed& placed) -> State& {
+        return states.emplace(placed.chain[0].stub(), State{placed.position}).first->second;
+    };
+    walk.accept = [&](const FxPlaneGeometry::Box& box) { return box.Overlaps(bounds); };
+    if (enclosing)
+        walk.passedBy = [&](const CFxPointerIndex::Placed& owner) { stateOf(owner).outside = true; };
+    walk.visit = [&](const CFxPointerIndex::Placed& placed) {
+        State& state = stateOf(placed);
+        if (state.found || state.outside)
             return false;
-        if (enclosing) {
-            if (boxLow.x < low.x || boxLow.y < low.y || boxHigh.x > high.x || boxHigh.y > high.y) {
-                // A large reference is measured by its blocks' boxes, which a turn makes larger
-                // than what it draws: its outline decides.
-                OdDbBlockReferencePtr reference = OdDbBlockReference::cast(entity);
-                if (reference.isNull() || reference->drawnSize() <= OdGiExtentsSink::kExactSize)
-                    return false;
-            } else if (outline == Outline::kWindow) {
-                // Inside a window's own box is inside the window.
-                return true;
-            }
-        } else if (!boxesOverlap(low, high, boxLow, boxHigh)) {
+        const OdGeMatrix3d toPlane = walk.toPlane * placed.xform;
+        const CFxEntityShape::Shown shown = index.ShownOn(placed);
+        const CFxEntityShape& shape = *placed.shape;
+        if (!enclosing) {
+            state.found = outline == Outline::kFence ? shape.IsCutBy(toPlane, flat, shown, budget)
+                                                     : shape.Touches(toPlane, flat, shown, budget);
+            return !state.found;
+        }
+        const FxPlaneGeometry::Box box = FxPlaneGeometry::BoxOf(toPlane, shape.Bounds());
+        if (!bounds.Contains(box) && !shape.HasReferences()) {
+            state.outside = true;
             return false;
         }
-        geometry.Collect(entity);
-        if (outline == Outline::kFence)
-            return geometry.IsCutBy(flat);
-        // Part of an outline cannot tell that all of it is inside.
-        if (enclosing)
-            return !geometry.IsCut() && geometry.IsInside(flat);
-        return geometry.Touches(flat);
-    }));
+        // Inside a window's own box is inside the window; a reference's box, made of its
+        // blocks' boxes, may be larger than what it draws.
+        if (!placed.IsNested() && outline == Outline::kWindow && bounds.Contains(box)) {
+            state.found = true;
+            return false;
+        }
+        if (shape.ShowsAnything(shown)) {
+            state.shows = true;
+            state.outside = !shape.IsInside(toPlane, flat, shown, budget);
+        }
+        return !state.outside;
+    };
+    index.Run(walk, budget);
+    std::vector<std::pair<uint32_t, OdDbStub*>> found;
+    for (const auto& state : states)
+        if (state.second.found ||
+            (enclosing && state.second.shows && !state.second.outside && !budget.IsCut()))
+            found.emplace_back(state.second.position, state.first);
+    std::sort(found.begin(), found.end());
+    std::vector<OdDbObjectId> ids;
+    for (const auto& entry : found)
+        ids.push_back(OdDbObjectId(entry.second));
+    return Take(ids);
 }
 
 int CFxSelectionSetImplPrivate::SelectAll(const OdResBuf* filter) {

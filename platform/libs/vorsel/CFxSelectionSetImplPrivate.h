@@ -11,6 +11,7 @@
 // other groups are not filtered on. Erased objects leave the set as they are erased, and stale
 // ids are skipped wherever ids come in.
 
+#include "CFxPointerIndex.h"
 #include "CFxSelectionSet.h"
 #include "CFxSubentPath.h"
 
@@ -23,7 +24,6 @@
 #include <vector>
 
 class CFxDocument;
-class CFxSelectionGeometry;
 class CFxView;
 class OdDbDatabase;
 class OdDbEntity;
@@ -196,21 +196,20 @@ private:
     void Watch(OdDbDatabase* database);
     // Applies the found ids by the mode and remembers the count.
     int Take(const std::vector<OdDbObjectId>& found);
+    // Whether an entity passes the object filters and the remove flags (locked, frozen layers).
+    bool Takes(const OdDbEntity* entity) const;
     // Every entity of the space that passes the filters and the test, in order.
     template <class Test>
     std::vector<OdDbObjectId> Scan(const CFxView* view, const OdResBuf* filter, Test test);
+    // A walk of the pointer index over the space as the view shows it, taking the entities that
+    // pass the filters (the filter, when given, replaces them).
+    CFxPointerIndex::Walk WalkOf(const CFxView* view, const OdResBuf* filter);
     void SetHighlight(const OdDbObjectId& id, bool on);
     // How an outline selects: wholly inside a window (the entity's box decides) or a polygon, touching
     // or inside a crossing outline, or cut by a fence line.
     enum class Outline { kWindow, kPolygon, kCrossing, kFence };
     int SelectByOutline(const std::vector<OdGePoint3d>& points, const CFxView* view, const OdResBuf* filter,
                         Outline outline);
-    // The nested entity nearest the point: references whose boxes lie no nearer than the best
-    // found so far are passed by, and at most the geometry's budget of entities is looked at.
-    void PickNested(const OdDbObjectId& id, const OdGePoint2d& point, const OdGeMatrix3d& toPlane,
-                    OdDbObjectIdArray chain, const OdGeMatrix3d& xform, double& best, CFxSubentPathPtr& path,
-                    size_t& visits) const;
-
     CFxDocument* m_document;
     bool m_flag;
     bool m_nested = false;
