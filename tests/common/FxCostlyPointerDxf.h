@@ -19,10 +19,10 @@ using namespace FxCostlyDrawingsDxf;
 constexpr double kMarkerX = 50.5;
 constexpr double kMarkerReach = 150;
 
-// A content: its name, its entities' groups, placed at the origin (a spline or a polyline from
-// x = 0 along a wave of height 5, a hatch round a circle of radius 100 about the origin), and
-// the size of its box.
-struct Content {
+// A content for the pointer: its name, its entities' groups, placed at the origin (a spline or a polyline
+// from x = 0 along a wave of height 5, a hatch round a circle of radius 100 about the origin), and the size
+// of its box.
+struct PointerContent {
     const char* name;
     std::function<Groups()> groups;
     double width, height;
@@ -41,12 +41,12 @@ inline Groups WavePolyline(int count) {
     return s;
 }
 
-inline const Content kSpline2000{"spline2000", [] { return Spline(2000, 3); }, 2000, 10};
-inline const Content kSpline20000{"spline20000", [] { return Spline(20000, 3); }, 20000, 10};
-inline const Content kFitSpline{"fit1000000", [] { return FitSpline(1000000); }, 1000000, 100};
-inline const Content kHatch{"hatch100000", [] { return PolygonHatch(100000, 99000); }, 200, 200};
-inline const Content kSmallHatch{"hatch10000", [] { return PolygonHatch(10000, 9900); }, 200, 200};
-inline const Content kPolyline{"polyline1000000", [] { return WavePolyline(1000000); }, 10000, 10};
+inline const PointerContent kSpline2000{"spline2000", [] { return Spline(2000, 3); }, 2000, 10};
+inline const PointerContent kSpline20000{"spline20000", [] { return Spline(20000, 3); }, 20000, 10};
+inline const PointerContent kFitSpline{"fit1000000", [] { return FitSpline(1000000); }, 1000000, 100};
+inline const PointerContent kHatch{"hatch100000", [] { return PolygonHatch(100000, 99000); }, 200, 200};
+inline const PointerContent kSmallHatch{"hatch10000", [] { return PolygonHatch(10000, 9900); }, 200, 200};
+inline const PointerContent kPolyline{"polyline1000000", [] { return WavePolyline(1000000); }, 10000, 10};
 
 // A filled hatch of the square from (0,0) to (10,10) with the square from (3,3) to (7,7) as an
 // island: the island's inside is a hole, unfilled.
@@ -112,7 +112,7 @@ inline Groups Insert(const std::string& block, double x, double y) {
 // block's inserts and the copies lie a hundredth apart, one over the other, so that all of them
 // lie under a pointer resting on one; the grid's copies lie side by side, 100 by 100 of them,
 // a tenth of their size apart.
-inline std::string Drawing(const Content& content, Placement placement) {
+inline std::string Drawing(const PointerContent& content, Placement placement) {
     Groups entities = Marker();
     Groups blocks;
     const Groups groups = content.groups();

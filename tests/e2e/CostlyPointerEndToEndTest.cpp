@@ -35,7 +35,7 @@ QString Point(double x, double y) {
 }
 
 struct Cell {
-    const Content* content;
+    const PointerContent* content;
     Placement placement;
 };
 
