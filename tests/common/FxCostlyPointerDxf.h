@@ -116,36 +116,17 @@ inline std::string Drawing(const PointerContent& content, Placement placement) {
     Groups entities = Marker();
     Groups blocks;
     const Groups groups = content.groups();
-    auto block = [&] {
-        blocks << "0"
-               << "BLOCK"
-               << "8"
-               << "0"
-               << "2"
-               << "C"
-               << "70"
-               << "0"
-               << "10"
-               << "0"
-               << "20"
-               << "0"
-               << "30"
-               << "0" << groups << "0"
-               << "ENDBLK"
-               << "8"
-               << "0";
-    };
     switch (placement) {
     case Placement::kAlone:
         entities << groups;
         break;
     case Placement::kBlock1000:
-        block();
+        blocks << Block("C", groups);
         for (int i = 0; i < 1000; ++i)
             entities << Insert("C", i * 0.01, 0);
         break;
     case Placement::kGrid:
-        block();
+        blocks << Block("C", groups);
         entities << Groups{"0",   "INSERT",
                            "8",   "0",
                            "100", "AcDbEntity",
