@@ -16,7 +16,8 @@
 // waiting for the picture to be whole. The "latency" probe gives the longest time the event loop
 // did not come back during each step: the window held that long. Goal: no step of a cell holds
 // the window more than 1 s longer than the same step of an empty start in the same round
-// (medians of interleaved rounds). The argument "stalls" measures this matrix alone.
+// (medians of interleaved rounds). The argument "stalls" measures this matrix alone; the names that
+// follow it ("bulges_alone", or a content such as "bulges") keep only the cells they begin.
 #include "FxBenchProgram.h"
 #include "FxBenchTimings.h"
 
@@ -115,13 +116,17 @@ std::vector<double> Stalls(const Files& files, const QString& events) {
 
 // Each cell's longest stall of each step against an empty start's, round by round; false when a
 // start did not end well.
-bool MeasureStalls(const Files& files, bool& met) {
+bool MeasureStalls(const Files& files, const QStringList& only, bool& met) {
     const QString emptyDrawing = files.folder.filePath("stall-empty.dxf");
     Files::Write(emptyDrawing, FxCostlyDrawingsDxf::File({"0", "LINE", "8", "0", "10", "0", "20", "0", "30",
                                                           "0", "11", "1", "21", "0", "31", "0"}));
     const QString emptyEvents = files.folder.filePath("stall-empty.txt");
     FxBenchWriteFile(emptyEvents, StallEvents(emptyDrawing, 0.5, 0).toUtf8());
     for (const Placed& cell : Matrix()) {
+        const QString name = QString::fromStdString(cell.name);
+        if (!only.isEmpty() &&
+            std::none_of(only.begin(), only.end(), [&](const QString& o) { return name.startsWith(o); }))
+            continue;
         const QString drawing = files.folder.filePath(QString::fromStdString(cell.name) + ".dxf");
         const QString events = files.folder.filePath(QString::fromStdString(cell.name) + ".txt");
         Files::Write(drawing, cell.text());
@@ -195,7 +200,8 @@ int main(int argc, char** argv) {
                     ratio > kGoal ? "  OVER" : "");
         met = met && ratio <= kGoal;
     }
-    if (!MeasureStalls(files, met))
+    const QStringList only = stallsOnly ? app.arguments().mid(2) : QStringList();
+    if (!MeasureStalls(files, only, met))
         return 1;
     if (!met)
         std::fprintf(stderr, "goal missed\n");
