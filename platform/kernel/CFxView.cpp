@@ -1,9 +1,13 @@
 #include "CFxView.h"
 
 #include "CFxDbExtension.h"
+#include "OdDbArc.h"
 #include "OdDbBlockTableRecord.h"
+#include "OdDbCircle.h"
+#include "OdDbEllipse.h"
 #include "OdDbEntity.h"
 #include "OdDbObjectIterator.h"
+#include "OdDbPolyline.h"
 #include "OdGiExtentsSink.h"
 #include "OdGiSinkWorldDraw.h"
 #include "OdRxClass.h"
@@ -163,6 +167,25 @@ bool CFxView::ZoomWindow(const OdGePoint3d& corner1, const OdGePoint3d& corner2)
     return ZoomExtents(box, 1.0);
 }
 
+namespace {
+
+// Polylines of up to this many vertices are measured as fast as their kept box is looked up.
+constexpr unsigned kShortPolyline = 64;
+
+// Whether an entity's box is worth keeping with the database extension after a measure: arcs,
+// circles, ellipses and short polylines are measured by a formula faster than the look-up, and
+// a kept record for each of them in a drawing of many costs more memory than its whole picture.
+// Long polylines, splines and block references keep theirs for the next measure.
+bool KeepsItsBox(const OdDbEntity& entity) {
+    if (entity.isKindOf(OdDbArc::desc()) || entity.isKindOf(OdDbCircle::desc()) ||
+        entity.isKindOf(OdDbEllipse::desc()))
+        return false;
+    const OdDbPolyline* polyline = OdDbPolyline::cast(&entity).get();
+    return !polyline || polyline->numVerts() > kShortPolyline;
+}
+
+} // namespace
+
 bool CFxView::GetExtents(OdGeExtents3d& eyeBox) const {
     eyeBox = OdGeExtents3d();
     if (!m_database || m_blockId.isNull())
@@ -181,8 +204,9 @@ bool CFxView::GetExtents(OdGeExtents3d& eyeBox) const {
         if (entity.isNull())
             continue;
         OdGeExtents3d box;
-        const OdResult res =
-            extension ? extension->GetEntityExtents(entity.get(), box, false, true) : eNotApplicable;
+        const OdResult res = extension
+                                 ? extension->GetEntityExtents(entity.get(), box, false, KeepsItsBox(*entity))
+                                 : eNotApplicable;
         if (res == eOk)
             world.addExt(box);
         else if (res == eNotApplicable)

@@ -365,9 +365,17 @@ TEST_F(EntityExtentsTest, RegistrationIsGivenBackOnEveryExit) {
 }
 
 // The views' extents come from the extension: unbounded lines add nothing, and the kept box of
-// an unchanged object is what counts.
+// an unchanged object is what counts. Only boxes that cost more to measure than to look up are
+// kept: a zoom to a drawing of many circles and short polylines keeps no record for each.
 TEST_F(EntityExtentsTest, ViewExtentsTakeTheExtensionsBoxes) {
     const OdDbObjectId circleId = add(circle(OdGePoint3d(0, 0, 0), 1));
+    auto polyline = [this](int vertices) {
+        OdDbPolylinePtr p = OdDbPolyline::createObject();
+        for (int i = 0; i < vertices; ++i)
+            p->addVertexAt(unsigned(i), OdGePoint2d(i % 2, -i % 2));
+        return add(p);
+    };
+    const OdDbObjectId shortId = polyline(4), longId = polyline(1000);
     OdDbRayPtr ray = OdDbRay::createObject();
     ray->setBasePoint(OdGePoint3d(1000, 1000, 0));
     add(ray);
@@ -377,9 +385,11 @@ TEST_F(EntityExtentsTest, ViewExtentsTakeTheExtensionsBoxes) {
     view.SetContent(db.get(), db->getModelSpaceId());
     OdGeExtents3d box;
     ASSERT_TRUE(view.GetExtents(box));
-    expectBox(box, OdGePoint3d(-1, -1, 0), OdGePoint3d(1, 1, 0), "circle only");
-    ASSERT_NE(record(circleId), nullptr);
-    record(circleId)->plain[3] = 5;
+    expectBox(box, OdGePoint3d(-1, -1, 0), OdGePoint3d(1, 1, 0), "bounded entities only");
+    EXPECT_EQ(record(circleId), nullptr) << "a circle is measured again";
+    EXPECT_EQ(record(shortId), nullptr) << "a short polyline is measured again";
+    ASSERT_NE(record(longId), nullptr) << "a long polyline keeps its box";
+    record(longId)->plain[3] = 5;
     ASSERT_TRUE(view.GetExtents(box));
     EXPECT_DOUBLE_EQ(box.maxPoint().x, 5);
 }
