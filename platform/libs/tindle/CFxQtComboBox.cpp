@@ -2,9 +2,11 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QListView>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QScrollBar>
 #include <QStyleFactory>
 
 namespace {
@@ -33,9 +35,26 @@ QStyle* SharedDropDownListStyle() {
 } // namespace
 
 void CFxQtComboBox::SetLongListModel(QAbstractItemModel* model) {
+    m_longList = true;
     setModel(model);
     setStyle(SharedDropDownListStyle());
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     if (auto* list = qobject_cast<QListView*>(view()))
         list->setUniformItemSizes(true);
+}
+
+void CFxQtComboBox::showPopup() {
+    if (m_longList) {
+        // Measured over the entries that can show first, not over every entry.
+        const int around = maxVisibleItems();
+        const int first = qMax(0, currentIndex() - around);
+        const int last = qMin(count(), qMax(currentIndex(), 0) + around + 1);
+        int widest = 0;
+        for (int row = first; row < last; ++row)
+            widest = qMax(widest, fontMetrics().horizontalAdvance(itemText(row)));
+        QAbstractItemView* list = view();
+        list->setMinimumWidth(widest + list->verticalScrollBar()->sizeHint().width() +
+                              4 * list->frameWidth() + fontMetrics().averageCharWidth() * 2);
+    }
+    QComboBox::showPopup();
 }

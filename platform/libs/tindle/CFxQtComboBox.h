@@ -15,6 +15,8 @@ public:
     // "*VARIES*" unless set; an empty text shows nothing where the objects differ.
     void SetVARIESString(const QString& text) { m_variesString = text; }
     const QString& GetVARIESString() const { return m_variesString; }
+    // A long list drops down at least as wide as the entries around the current one.
+    void showPopup() override;
 
 protected:
     // Lists the model's entries, which may be a million (a drawing's layers): the box and its
@@ -23,5 +25,6 @@ protected:
     void SetLongListModel(QAbstractItemModel* model);
 
 private:
+    bool m_longList = false;
     QString m_variesString;
 };
