@@ -12,6 +12,11 @@ namespace {
 const char kHeaderless[] = "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0.0\n20\n0.0\n11\n100.0\n21\n"
                            "50.0\n0\nENDSEC\n0\nEOF\n";
 
+bool WriteHeaderless(const QString& path) {
+    QFile drawing(path);
+    return drawing.open(QIODevice::WriteOnly) && drawing.write(kHeaderless) == qint64(sizeof kHeaderless - 1);
+}
+
 // The view changes a person makes, then DBMOD into the command window's text.
 QStringList ViewChangesThenDbmod(const QString& output) {
     return {"type ZOOM",         "key Return",           "type E",
@@ -38,10 +43,7 @@ QString LastAnswer(const QString& path) {
 
 TEST(ViewChangesEndToEnd, ViewChangesAloneLeaveTheDrawingUnchangedAndQuitAsksNothing) {
     const FxProgramHome home;
-    QFile drawing(home.Path("plain.dxf"));
-    ASSERT_TRUE(drawing.open(QIODevice::WriteOnly));
-    drawing.write(kHeaderless);
-    drawing.close();
+    ASSERT_TRUE(WriteHeaderless(home.Path("plain.dxf")));
 
     // Escape would dismiss a question had QUIT asked one; the last line ends a run that went on.
     QStringList events = ViewChangesThenDbmod(home.Path("viewed.txt"));
@@ -61,10 +63,7 @@ TEST(ViewChangesEndToEnd, ViewChangesAloneLeaveTheDrawingUnchangedAndQuitAsksNot
 
 TEST(ViewChangesEndToEnd, AChangedDrawingStaysChangedThroughViewChanges) {
     const FxProgramHome home;
-    QFile drawing(home.Path("plain.dxf"));
-    ASSERT_TRUE(drawing.open(QIODevice::WriteOnly));
-    drawing.write(kHeaderless);
-    drawing.close();
+    ASSERT_TRUE(WriteHeaderless(home.Path("plain.dxf")));
 
     QStringList events = {"type LINE",  "key Return", "type 0,0",  "key Return",
                           "type 20,30", "key Return", "key Return"};
