@@ -10,6 +10,8 @@
 #include "CFxQtStandardLineWeightCombobox.h"
 #include "CFxUndoRedoControl.h"
 #include "OdDbLayerTableRecord.h"
+#include "OdDbSymbolTables.h"
+#include "OdDbTextStyleTableRecord.h"
 #include "OdDbSymbolTable.h"
 #include "ToolbarFixture.h"
 
@@ -19,6 +21,8 @@
 #include <QToolBar>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -226,31 +230,61 @@ TEST_F(DefinitionActionsTest, ToolbarControlsAreTheBoxesOfTheirIds) {
     EXPECT_EQ(made("control_Nothing"), nullptr);
 }
 
-// The layer box lists the drawing's layers with the current one chosen, and a choice makes the
-// picked layer current.
-TEST_F(DefinitionActionsTest, TheLayerBoxMakesThePickedLayerCurrent) {
-    CFxDatabase* database = OpenDrawingWithDatabase()->GetFxDatabase();
-    OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::createObject();
-    layer->setName(OdString("Walls"));
-    OdDbSymbolTablePtr layers =
-        OdDbSymbolTable::cast(database->getLayerTableId().safeOpenObject(OdDb::kForWrite));
-    const OdDbObjectId walls = layers->add(layer);
-    layers.release();
-    layer.release();
+// The current-record boxes (layer, text style, dimension style) list the drawing's records with
+// the current one chosen, and a choice makes the picked record current, also at the end of a list
+// of many records.
+TEST_F(DefinitionActionsTest, TheRecordBoxesMakeThePickedRecordCurrent) {
+    struct Case {
+        const char* control;
+        OdDbObjectId (OdDbDatabase::*table)() const;
+        OdDbSymbolTableRecordPtr (*make)();
+        OdDbObjectId (OdDbDatabase::*current)() const;
+    };
+    const Case cases[] = {
+        {"control_Layer", &OdDbDatabase::getLayerTableId,
+         [] { return OdDbSymbolTableRecordPtr(OdDbLayerTableRecord::createObject()); },
+         &OdDbDatabase::getCLAYER},
+        {"control_TextStyle", &OdDbDatabase::getTextStyleTableId,
+         [] { return OdDbSymbolTableRecordPtr(OdDbTextStyleTableRecord::createObject()); },
+         &OdDbDatabase::getTEXTSTYLE},
+        {"control_DimStyle", &OdDbDatabase::getDimStyleTableId,
+         [] { return OdDbSymbolTableRecordPtr(OdDbDimStyleTableRecord::createObject()); },
+         &OdDbDatabase::getDIMSTYLE},
+    };
+    const int kRecords = 20000;
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.control);
+        CFxDatabase* database = OpenDrawingWithDatabase()->GetFxDatabase();
+        const OdDbObjectId before = (database->*row.current)();
+        ASSERT_FALSE(before.isNull());
+        OdDbSymbolTablePtr table =
+            OdDbSymbolTable::cast((database->*row.table)().safeOpenObject(OdDb::kForWrite));
+        const int existing = int(table->recordIds().size());
+        const int beforeRow = int(std::find(table->recordIds().begin(), table->recordIds().end(), before) -
+                                  table->recordIds().begin());
+        OdDbObjectId last;
+        for (int i = 0; i < kRecords; ++i) {
+            OdDbSymbolTableRecordPtr record = row.make();
+            record->setName(OdString(QStringLiteral("R%1").arg(i).toStdU16String()));
+            last = table->add(record);
+        }
+        table.release();
 
-    QToolBar toolbar;
-    std::unique_ptr<QWidget> widget(Definition("control_Layer")->CreateToolbarControl(&toolbar));
-    auto* box = dynamic_cast<CFxQtCurrentRecordComboBox*>(widget.get());
-    ASSERT_NE(box, nullptr);
-    box->Update();
-    ASSERT_EQ(box->count(), 2);
-    EXPECT_EQ(box->currentText(), "0");
-    const int wallsIndex = box->findText("Walls");
-    ASSERT_GE(wallsIndex, 0);
-    box->ApplyChoice(wallsIndex);
-    EXPECT_EQ(database->getCLAYER(), walls);
-    box->Update();
-    EXPECT_EQ(box->currentText(), "Walls");
+        QToolBar toolbar;
+        std::unique_ptr<QWidget> widget(Definition(row.control)->CreateToolbarControl(&toolbar));
+        auto* box = dynamic_cast<CFxQtCurrentRecordComboBox*>(widget.get());
+        ASSERT_NE(box, nullptr);
+        box->Update();
+        ASSERT_EQ(box->count(), existing + kRecords);
+        // The current record is the chosen entry.
+        EXPECT_EQ(box->currentIndex(), beforeRow);
+        const QString lastName = QStringLiteral("R%1").arg(kRecords - 1);
+        ASSERT_EQ(box->itemText(box->count() - 1), lastName);
+        box->ApplyChoice(box->count() - 1);
+        EXPECT_EQ((database->*row.current)(), last);
+        box->Update();
+        EXPECT_EQ(box->currentText(), lastName);
+    }
 }
 
 } // namespace

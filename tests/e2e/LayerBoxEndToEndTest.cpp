@@ -1,6 +1,6 @@
 // The toolbar's layer box in the real program, picked by real clicks: with a line selected the
 // choice moves the line onto the layer as one undo step and the current layer stays; with nothing
-// selected it makes the layer current.
+// selected it makes the layer current. The same holds at the end of a list of many layers.
 #include "FxProgramHome.h"
 
 #include <QFile>
@@ -8,8 +8,13 @@
 
 namespace {
 
-// Layers "0" and "Walls", "0" current, and one line on "0" along the x axis, in view.
-const char* const kTwoLayers = R"(0
+// Layers "0" and "Walls" after the given number of other layers, "0" current, and one line on
+// "0" along the x axis, in view.
+QByteArray Drawing(int otherLayers) {
+    QByteArray layers;
+    for (int i = 0; i < otherLayers; ++i)
+        layers += "0\nLAYER\n2\nL" + QByteArray::number(i) + "\n70\n0\n62\n3\n6\nCONTINUOUS\n";
+    return R"(0
 SECTION
 2
 HEADER
@@ -55,7 +60,8 @@ TABLE
 LAYER
 70
 2
-0
+)" + layers +
+           R"(0
 LAYER
 2
 0
@@ -100,6 +106,7 @@ ENDSEC
 0
 EOF
 )";
+}
 
 // The layer of the drawing's one line; empty when there is none.
 QString LineLayer(const QString& path) {
@@ -113,11 +120,15 @@ QString LineLayer(const QString& path) {
 
 } // namespace
 
-TEST(LayerBoxEndToEnd, ASelectionTakesTheLayerAndNothingSelectedMakesItCurrent) {
+// The number of layers listed before "Walls": none, and so many that the list holds far more
+// entries than it shows and scrolls to reach it.
+class LayerBoxEndToEnd : public testing::TestWithParam<int> {};
+
+TEST_P(LayerBoxEndToEnd, ASelectionTakesTheLayerAndNothingSelectedMakesItCurrent) {
     const FxProgramHome home;
     QFile drawing(home.Path("plan.dxf"));
     ASSERT_TRUE(drawing.open(QIODevice::WriteOnly));
-    drawing.write(kTwoLayers);
+    drawing.write(Drawing(GetParam()));
     drawing.close();
 
     const QStringList events = {"click 50,0",
@@ -142,3 +153,8 @@ TEST(LayerBoxEndToEnd, ASelectionTakesTheLayerAndNothingSelectedMakesItCurrent) 
     EXPECT_EQ(FxDxfHeaderValue(home.Path("current.dxf"), "$CLAYER"), "Walls");
     EXPECT_EQ(LineLayer(home.Path("current.dxf")), "0");
 }
+
+INSTANTIATE_TEST_SUITE_P(Layers, LayerBoxEndToEnd, testing::Values(0, 100000),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return "others" + std::to_string(info.param);
+                         });

@@ -566,20 +566,10 @@ TEST_F(XServerEndToEnd, CommandLineStaysWithoutADrawing) {
     // drawing's window closes, and comes back with a new drawing.
     const QPoint middle = m_square.center();
     auto viewShown = [&] { return (Grab().pixel(middle) & 0xffffff) == 0; };
+    // ZOOM changed only the view, which is no change of the drawing: it closes without a question.
     Type("CLOSE");
-    // ZOOM changed the view: the drawing asks whether to save; No.
-    const QString pid = QString::number(m_program->processId());
-    QByteArray shown;
-    ASSERT_TRUE(FxWaitFor(
-        [&] {
-            return Tool({"search", "--onlyvisible", "--pid", pid}, &shown) &&
-                   shown.trimmed().split('\n').size() > 1;
-        },
-        kXWaitMs))
-        << "no question whether to save";
-    ASSERT_TRUE(Tool({"key", "alt+n"}));
     ASSERT_TRUE(FxWaitFor([&] { return !viewShown(); }, kXWaitMs)) << "the drawing did not close";
-    // Without a window manager the closed box leaves the keyboard focus nowhere: give it back.
+    // Without a window manager the closed window leaves the keyboard focus nowhere: give it back.
     QByteArray windows;
     ASSERT_TRUE(
         Tool({"search", "--onlyvisible", "--pid", QString::number(m_program->processId())}, &windows));

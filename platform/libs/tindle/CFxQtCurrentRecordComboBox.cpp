@@ -1,70 +1,33 @@
 #include "CFxQtCurrentRecordComboBox.h"
 
 #include "CFxDatabase.h"
+#include "CFxRecordListModel.h"
 #include "CFxString.h"
 #include "OdDbDatabase.h"
-#include "OdDbDictionary.h"
-#include "OdDbSymbolTable.h"
-#include "OdDbSymbolTableRecord.h"
 
 #include <QSignalBlocker>
 
-namespace {
-
-struct Record {
-    QString name;
-    OdDbObjectId id;
-};
-
-// The live records of a symbol table or the entries of a dictionary, in their order.
-std::vector<Record> Records(const OdDbObjectId& containerId) {
-    std::vector<Record> records;
-    const OdDbObjectPtr container = containerId.openObject();
-    if (const auto* table = dynamic_cast<const OdDbSymbolTable*>(container.get())) {
-        for (OdDbSymbolTableIteratorPtr it = table->newIterator(); !it->done(); it->step()) {
-            const OdDbSymbolTableRecordPtr record = it->getRecord();
-            if (!record.isNull())
-                records.push_back({CFxString(record->getName()).toQString(), record->objectId()});
-        }
-    } else if (const auto* dictionary = dynamic_cast<const OdDbDictionary*>(container.get())) {
-        for (OdDbDictionaryIteratorPtr it = dictionary->newIterator(); !it->done(); it->next())
-            records.push_back({CFxString(it->name()).toQString(), it->objectId()});
-    }
-    return records;
-}
-
-} // namespace
-
 CFxQtCurrentRecordComboBox::CFxQtCurrentRecordComboBox(QWidget* parent, OdDbDatabase* database, bool flag)
-    : CFxQtComboBox(parent), CFxUIControl(database, flag) {
+    : CFxQtComboBox(parent), CFxUIControl(database, flag), m_records(new CFxRecordListModel(this)) {
+    SetLongListModel(m_records);
+    setMinimumContentsLength(12);
     connect(this, QOverload<int>::of(&QComboBox::activated), this, &CFxQtCurrentRecordComboBox::ApplyChoice);
 }
 
 void CFxQtCurrentRecordComboBox::Update() {
     SetValid();
     OdDbDatabase* database = GetFxDatabase();
-    const std::vector<Record> records = database ? Records(ContainerId(database)) : std::vector<Record>();
-    const OdDbObjectId current = database ? CurrentId(database) : OdDbObjectId();
     const QSignalBlocker blocker(this);
-    clear();
-    m_ids.clear();
-    m_names.clear();
-    int currentIndex = -1;
-    for (const Record& record : records) {
-        if (record.id == current)
-            currentIndex = count();
-        addItem(record.name);
-        m_ids.push_back(record.id);
-        m_names << record.name;
-    }
-    setCurrentIndex(currentIndex);
+    m_records->Fill(database ? ContainerId(database) : OdDbObjectId());
+    setCurrentIndex(database ? m_records->RowOf(CurrentId(database)) : -1);
 }
 
 void CFxQtCurrentRecordComboBox::ApplyChoice(int index) {
     OdDbDatabase* database = GetFxDatabase();
-    if (!database || index < 0 || index >= static_cast<int>(m_ids.size()))
+    const OdDbObjectId id = m_records->IdAt(index);
+    if (!database || id.isNull())
         return;
-    if (ApplyToSelection(database, m_names.at(index))) {
+    if (ApplyToSelection(database, m_records->TextAt(index))) {
         Invalidate();
         return;
     }
@@ -72,7 +35,7 @@ void CFxQtCurrentRecordComboBox::ApplyChoice(int index) {
     if (auto* fxDatabase = dynamic_cast<CFxDatabase*>(database))
         fxDatabase->StartUndoRecord(CFxString(u"SETVAR"));
     try {
-        SetCurrentId(database, m_ids[std::size_t(index)]);
+        SetCurrentId(database, id);
     } catch (const OdError&) {
         // A record erased since the list was filled stays not current.
     }

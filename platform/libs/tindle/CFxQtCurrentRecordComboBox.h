@@ -2,14 +2,15 @@
 // current layer, text style, dimension style, multiline style or table style): the list holds the
 // drawing's records by name, the current entry is the drawing's current record, and choosing an
 // entry makes that record current (the layer box gives a selection the layer instead). Without a
-// drawing the list is empty.
+// drawing the list is empty. The list holds the records' ids and reads a record's name only when
+// its entry shows, so a drawing of a million layers opens the list at once.
 #pragma once
 
 #include "CFxQtComboBox.h"
 #include "CFxUIControl.h"
 #include "OdDbObjectId.h"
 
-#include <QStringList>
+class CFxRecordListModel;
 
 class CFxQtCurrentRecordComboBox : public CFxQtComboBox, public CFxUIControl {
     Q_OBJECT
@@ -36,6 +37,5 @@ protected:
     void showPopup() override;
 
 private:
-    std::vector<OdDbObjectId> m_ids; // the record behind each entry
-    QStringList m_names;             // and its name
+    CFxRecordListModel* m_records; // the list's entries, owned by the box
 };

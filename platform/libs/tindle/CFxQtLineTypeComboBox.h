@@ -10,5 +10,5 @@ public:
                                    bool flag = false);
 
 protected:
-    std::vector<Choice> Choices() override;
+    OdDbObjectId RecordTableId() override;
 };

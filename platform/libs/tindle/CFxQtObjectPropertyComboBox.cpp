@@ -2,7 +2,9 @@
 
 #include "CFxDatabase.h"
 #include "CFxPropertyBase.h"
+#include "CFxRecordListModel.h"
 #include "FxOpenObject.h"
+#include "OdDbSymbolTable.h"
 
 #include <QSignalBlocker>
 
@@ -10,8 +12,9 @@
 
 CFxQtObjectPropertyComboBox::CFxQtObjectPropertyComboBox(const CFxString& propertyGUID, QWidget* parent,
                                                          OdDbDatabase* database, bool flag)
-    : CFxQtComboBox(parent), CFxUIControl(database, flag), m_guid(propertyGUID) {
-    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    : CFxQtComboBox(parent), CFxUIControl(database, flag), m_guid(propertyGUID),
+      m_entries(new CFxRecordListModel(this)) {
+    SetLongListModel(m_entries);
     connect(this, QOverload<int>::of(&QComboBox::activated), this, &CFxQtObjectPropertyComboBox::ApplyChoice);
 }
 
@@ -63,37 +66,54 @@ void CFxQtObjectPropertyComboBox::Update() {
         }
         first = false;
     }
-    const QSignalBlocker blocker(this);
-    clear();
+    // The fixed choices follow the records; a common value found in neither follows them.
+    const OdDbObjectId tableId = GetFxDatabase() ? RecordTableId() : OdDbObjectId();
+    const OdDbObjectId commonRecord = RecordNamed(common, tableId);
+    QStringList texts;
     m_values.clear();
     int current = -1;
     for (const Choice& choice : choices) {
-        if (common.GetType() != CFxVariant::kEmpty && current < 0 &&
+        if (common.GetType() != CFxVariant::kEmpty && commonRecord.isNull() && current < 0 &&
             (choice.value == common || choice.text == common.GetString().toQString()))
-            current = count();
-        addItem(choice.text);
+            current = texts.size();
+        texts << choice.text;
         m_values.push_back(choice.value);
     }
-    if (current < 0 && common.GetType() != CFxVariant::kEmpty) {
-        current = count();
-        addItem(common.GetString().toQString());
+    if (current < 0 && commonRecord.isNull() && common.GetType() != CFxVariant::kEmpty) {
+        current = texts.size();
+        texts << common.GetString().toQString();
         m_values.push_back(common);
     }
     // Differing values show the varies text as an entry of its own, with no value behind it.
     if (varies && !GetVARIESString().isEmpty()) {
-        current = count();
-        addItem(GetVARIESString());
+        current = texts.size();
+        texts << GetVARIESString();
         m_values.push_back(CFxVariant());
     }
+    const QSignalBlocker blocker(this);
+    m_entries->Fill(tableId, texts);
+    if (current >= 0)
+        current += m_entries->RecordCount();
+    else
+        current = m_entries->RowOf(commonRecord);
     setCurrentIndex(current);
     // A narrow palette cuts a long value ("255,128,0", a long layer name); the tip shows it whole.
     setToolTip(currentText());
 }
 
+OdDbObjectId CFxQtObjectPropertyComboBox::RecordNamed(const CFxVariant& value, const OdDbObjectId& tableId) {
+    if (value.GetType() != CFxVariant::kString || tableId.isNull())
+        return OdDbObjectId();
+    const OdDbSymbolTablePtr table = OdDbSymbolTable::cast(tableId.openObject());
+    return table.isNull() ? OdDbObjectId() : table->getAt(value.GetString().toOdString());
+}
+
 void CFxQtObjectPropertyComboBox::ApplyChoice(int index) {
-    if (index < 0 || index >= static_cast<int>(m_values.size()))
+    const int records = m_entries->RecordCount();
+    if (index < 0 || index >= records + static_cast<int>(m_values.size()))
         return;
-    const CFxVariant value = m_values[index];
+    const CFxVariant value = index < records ? CFxVariant::FromString(CFxString(m_entries->TextAt(index)))
+                                             : m_values[size_t(index - records)];
     if (value.GetType() == CFxVariant::kEmpty)
         return; // the varies entry: nothing to write
     ValueModified();

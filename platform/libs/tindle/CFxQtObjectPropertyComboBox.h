@@ -4,7 +4,8 @@
 // holds the subclass's choices; the current entry is the objects' common value, and a common
 // value that is not among the choices is appended. When their values differ, a last entry with
 // the varies text is current (none when that text is empty). Choosing an entry writes its value
-// into every object that opens for writing; the varies entry writes nothing.
+// into every object that opens for writing; the varies entry writes nothing. A box over a symbol
+// table (layers, line types) lists the records by id and reads a name only when its entry shows.
 #pragma once
 
 #include "CFxQtComboBox.h"
@@ -17,6 +18,7 @@
 #include <vector>
 
 class CFxPropertyDescription;
+class CFxRecordListModel;
 class OdDbObject;
 
 class CFxQtObjectPropertyComboBox : public CFxQtComboBox, public CFxUIControl {
@@ -47,7 +49,10 @@ protected:
         QString text;
         CFxVariant value;
     };
-    virtual std::vector<Choice> Choices() = 0;
+    // The fixed choices, listed after the records.
+    virtual std::vector<Choice> Choices() { return {}; }
+    // The symbol table whose records lead the list, each by its name as a text value; null for none.
+    virtual OdDbObjectId RecordTableId() { return OdDbObjectId(); }
     // The property of an object: the given description, else the one of the GUID in its
     // protocol; null when it has none.
     const CFxPropertyDescription* PropertyOf(const OdDbObject* object) const;
@@ -64,5 +69,9 @@ private:
 
     CFxString m_guid;
     const CFxPropertyDescription* m_property = nullptr;
-    std::vector<CFxVariant> m_values; // the value behind each entry
+    // The live record of the table that a text value names; null for none.
+    static OdDbObjectId RecordNamed(const CFxVariant& value, const OdDbObjectId& tableId);
+
+    CFxRecordListModel* m_entries;    // the list's entries, owned by the box
+    std::vector<CFxVariant> m_values; // the value behind each entry after the records
 };

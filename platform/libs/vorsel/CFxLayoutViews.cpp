@@ -549,6 +549,16 @@ void CFxLayoutViews::StoreModelCamera() {
             frame->SheetViewChanged();
         return;
     }
+    // A zoom, pan or wheel step alone leaves the drawing unchanged: the record is written (a save
+    // keeps the view) but the drawing's changed mark stays what it was, so closing asks nothing.
+    auto* drawing = dynamic_cast<CFxDatabase*>(m_database);
+    const short changed = drawing ? drawing->getDBMOD() : 0;
+    WriteModelCamera(*view);
+    if (drawing)
+        drawing->setDBMOD(changed);
+}
+
+void CFxLayoutViews::WriteModelCamera(const CFxView& view) {
     OdDbViewportTableRecordPtr record = ActiveRecord(m_database, OdDb::kForWrite);
     if (record.isNull())
         return;
@@ -556,14 +566,14 @@ void CFxLayoutViews::StoreModelCamera() {
     // A camera whose matrix cannot be turned round is not stored: the record stays as it was.
     OdGeMatrix3d toEye;
     try {
-        toEye = view->worldToEye();
+        toEye = view.worldToEye();
     } catch (const OdError&) {
         return;
     }
     const OdGePoint3d recordTarget = OdGePoint3d(record->target()).transformBy(toEye);
     const OdGePoint2d centre(-recordTarget.x, -recordTarget.y);
     record->setCenterPoint(centre);
-    record->setHeight(view->GetFieldHeight());
-    record->setWidth(view->GetFieldWidth());
-    record->setViewDirection(view->GetViewDirection());
+    record->setHeight(view.GetFieldHeight());
+    record->setWidth(view.GetFieldWidth());
+    record->setViewDirection(view.GetViewDirection());
 }

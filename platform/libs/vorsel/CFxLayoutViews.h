@@ -81,7 +81,8 @@ public:
     bool ZoomWindow(const OdGePoint3d& corner1, const OdGePoint3d& corner2);
     void ZoomAbout(double factor, int x, int y);
     void PanPixels(double dx, double dy);
-    // Writes the model view's camera into the active viewport record.
+    // Writes the model view's camera into the active viewport record; the drawing's changed mark
+    // (DBMOD) stays as it was, a view change being no change of the drawing.
     void StoreModelCamera();
     // A bracketed change of the main view (automation zooms) is kept like a zoom of the window.
     void ViewChanged(CFxView& view) override;
@@ -104,6 +105,7 @@ private:
     void BuildSheet(const OdDbObjectId& blockId);
     void AddViewportView(const OdDbViewport& viewport, long number);
     bool ZoomPaper(CFxView& view) const;
+    void WriteModelCamera(const CFxView& view);
     void PaintPaper(QPainter& painter, const CFxView& view) const;
     // How far a picture painted in parts has got: the view, its step, the entities its window
     // shows, the next of them, those whose recordings hold block references, and how deep the
