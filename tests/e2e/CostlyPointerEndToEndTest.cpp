@@ -59,11 +59,11 @@ bool IsHatch(const Cell& cell) {
 }
 
 const Cell kCells[] = {
-    {&kSpline2000, Placement::kAlone},      {&kSpline2000, Placement::kBlock1000},
-    {&kSpline2000, Placement::kCopies300},  {&kSpline20000, Placement::kAlone},
-    {&kSpline20000, Placement::kBlock1000}, {&kSmallHatch, Placement::kAlone},
-    {&kSmallHatch, Placement::kBlock1000},  {&kSmallHatch, Placement::kGrid},
-    {&kHatch, Placement::kAlone},
+    {&kSpline2000, Placement::kAlone},     {&kSpline2000, Placement::kBlock1000},
+    {&kSpline2000, Placement::kCopies300}, {&kSpline2000, Placement::kGrid},
+    {&kSpline20000, Placement::kAlone},    {&kSpline20000, Placement::kBlock1000},
+    {&kSmallHatch, Placement::kAlone},     {&kSmallHatch, Placement::kBlock1000},
+    {&kSmallHatch, Placement::kGrid},      {&kHatch, Placement::kAlone},
 };
 
 class CostlyPointerEndToEnd : public ::testing::TestWithParam<Cell> {};
