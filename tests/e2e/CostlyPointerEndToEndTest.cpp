@@ -108,9 +108,10 @@ TEST_P(CostlyPointerEndToEnd, APickSelectsWhatIsShown) {
     const QString name = QString::fromStdString(CellName(cell)) + ".dxf";
     const QString path = WriteDrawing(home, name, Drawing(*cell.content, cell.placement));
     // The content begins at the origin (a spline's first point, the hatch's middle); the marker
-    // line stands at kMarkerX, and nothing lies below it, a tenth of the content's width away.
-    const QString below =
-        Point(kMarkerX / 2, -kMarkerReach - cell.content->height * 3 - cell.content->width / 10);
+    // line stands at kMarkerX, and nothing lies below it, a tenth of the drawing's width away (the
+    // grid's hundred columns are the widest: zoomed to its extents, a pick box covers more of it).
+    const double width = cell.content->width * (cell.placement == Placement::kGrid ? 110 : 1);
+    const QString below = Point(kMarkerX / 2, -kMarkerReach - cell.content->height * 3 - width / 10);
     // The first look measures the content and answers Escape meanwhile, and input that comes
     // while it looks is its own: the pick is waited for before the next input.
     const QStringList events =
