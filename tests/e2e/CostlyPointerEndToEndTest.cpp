@@ -146,6 +146,35 @@ TEST(CostlyPointerPick, APickOnASplineOfAMillionFitPointsSelectsIt) {
     EXPECT_TRUE(run.output.contains("probe selection: selected 1")) << output;
 }
 
+// Escape right after a click on a polyface of a million faces: the pick ends with nothing selected
+// and no selection window begun (the program comes back to the command prompt); a click after it
+// selects the polyface.
+TEST(CostlyPointerPick, EscapeDuringAPickEndsItAndALaterPickSelects) {
+    const FxProgramHome home;
+    const QString path = WriteDrawing(home, "polyface.dxf", File(Polyface(1000000)));
+    const QStringList events = Open(path) + QStringList{"click 0,0",
+                                                        "key Escape",
+                                                        "wait idle idle 1",
+                                                        "probe selection",
+                                                        "probe prompt",
+                                                        "click 0,0",
+                                                        "wait idle idle 1",
+                                                        "probe selection",
+                                                        "output " + home.Path("output.txt"),
+                                                        "quit"};
+    const FxProgramHome::Run run =
+        home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), events), 240000);
+    const std::string output = run.output.toStdString();
+    ASSERT_TRUE(run.finished) << output;
+    EXPECT_EQ(run.exitCode, 0) << output;
+    static const QRegularExpression pattern("probe selection: selected (-?\\d+)");
+    QStringList selected;
+    for (auto it = pattern.globalMatch(run.output); it.hasNext();)
+        selected << it.next().captured(1);
+    EXPECT_EQ(selected, (QStringList{"0", "1"})) << output;
+    EXPECT_FALSE(ReadText(home.Path("output.txt")).contains("Specify opposite corner")) << output;
+}
+
 // A filled hatch with an island: a click on the fill selects the hatch, one in the island's hole
 // nothing.
 TEST(CostlyPointerPick, AClickInAnIslandHoleSelectsNothing) {
