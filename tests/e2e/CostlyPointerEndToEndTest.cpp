@@ -34,6 +34,20 @@ QString Point(double x, double y) {
     return QString::number(x, 'g', 12) + "," + QString::number(y, 'g', 12);
 }
 
+// The program started in the home, playing the events, with a limit for the largest drawings.
+FxProgramHome::Run Play(const FxProgramHome& home, const QStringList& events) {
+    return home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), events), 240000);
+}
+
+// How many objects each "probe selection" line of the output said were selected.
+QStringList SelectedCounts(const QString& output) {
+    static const QRegularExpression pattern("probe selection: selected (-?\\d+)");
+    QStringList selected;
+    for (auto it = pattern.globalMatch(output); it.hasNext();)
+        selected << it.next().captured(1);
+    return selected;
+}
+
 struct Cell {
     const PointerContent* content;
     Placement placement;
@@ -89,8 +103,7 @@ TEST_P(CostlyPointerEndToEnd, HoverAtAPointPromptAndEscapeAnswers) {
            << "key Return" << over << "move " + Point(kMarkerX, hatch ? 20 : 1) << "key Escape"
            << "wait idle idle 1"
            << "output " + home.Path("output.txt") << "quit";
-    const FxProgramHome::Run run =
-        home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), events), 240000);
+    const FxProgramHome::Run run = Play(home, events);
     const std::string output = run.output.toStdString();
     ASSERT_TRUE(run.finished) << output;
     EXPECT_EQ(run.exitCode, 0) << output;
@@ -117,16 +130,11 @@ TEST_P(CostlyPointerEndToEnd, APickSelectsWhatIsShown) {
     const QStringList events =
         Open(path) + QStringList{"click 0,0",      "wait idle idle 1", "probe selection", "key Escape",
                                  "click " + below, "probe selection",  "key Escape",      "quit"};
-    const FxProgramHome::Run run =
-        home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), events), 240000);
+    const FxProgramHome::Run run = Play(home, events);
     const std::string output = run.output.toStdString();
     ASSERT_TRUE(run.finished) << output;
     EXPECT_EQ(run.exitCode, 0) << output;
-    static const QRegularExpression pattern("probe selection: selected (-?\\d+)");
-    QStringList selected;
-    for (auto it = pattern.globalMatch(run.output); it.hasNext();)
-        selected << it.next().captured(1);
-    EXPECT_EQ(selected, (QStringList{"1", "0"})) << output;
+    EXPECT_EQ(SelectedCounts(run.output), (QStringList{"1", "0"})) << output;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cells, CostlyPointerEndToEnd, ::testing::ValuesIn(kCells),
@@ -138,8 +146,7 @@ TEST(CostlyPointerPick, APickOnASplineOfAMillionFitPointsSelectsIt) {
     const QString path = WriteDrawing(home, "fit.dxf", Drawing(kFitSpline, Placement::kAlone));
     const QStringList events =
         Open(path) + QStringList{"click 0,0", "wait idle idle 1", "probe selection", "quit"};
-    const FxProgramHome::Run run =
-        home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), events), 240000);
+    const FxProgramHome::Run run = Play(home, events);
     const std::string output = run.output.toStdString();
     ASSERT_TRUE(run.finished) << output;
     EXPECT_EQ(run.exitCode, 0) << output;
@@ -162,16 +169,11 @@ TEST(CostlyPointerPick, EscapeDuringAPickEndsItAndALaterPickSelects) {
                                                         "probe selection",
                                                         "output " + home.Path("output.txt"),
                                                         "quit"};
-    const FxProgramHome::Run run =
-        home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), events), 240000);
+    const FxProgramHome::Run run = Play(home, events);
     const std::string output = run.output.toStdString();
     ASSERT_TRUE(run.finished) << output;
     EXPECT_EQ(run.exitCode, 0) << output;
-    static const QRegularExpression pattern("probe selection: selected (-?\\d+)");
-    QStringList selected;
-    for (auto it = pattern.globalMatch(run.output); it.hasNext();)
-        selected << it.next().captured(1);
-    EXPECT_EQ(selected, (QStringList{"0", "1"})) << output;
+    EXPECT_EQ(SelectedCounts(run.output), (QStringList{"0", "1"})) << output;
     EXPECT_FALSE(ReadText(home.Path("output.txt")).contains("Specify opposite corner")) << output;
 }
 
@@ -187,11 +189,7 @@ TEST(CostlyPointerPick, AClickInAnIslandHoleSelectsNothing) {
         home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), events), 120000);
     const std::string output = run.output.toStdString();
     ASSERT_TRUE(run.finished) << output;
-    static const QRegularExpression pattern("probe selection: selected (-?\\d+)");
-    QStringList selected;
-    for (auto it = pattern.globalMatch(run.output); it.hasNext();)
-        selected << it.next().captured(1);
-    EXPECT_EQ(selected, (QStringList{"1", "0"})) << output;
+    EXPECT_EQ(SelectedCounts(run.output), (QStringList{"1", "0"})) << output;
 }
 
 } // namespace
