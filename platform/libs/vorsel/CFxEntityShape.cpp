@@ -34,7 +34,9 @@ public:
     }
     void arc(const OdGePoint3d& center, double radius, const OdGeVector3d& normal,
              const OdGeVector3d& startVector, double sweep, const Traits& traits) override {
-        if (!Room(2))
+        // The world draw hands only finite sweeps of at most a turn; a sink called otherwise
+        // keeps nothing rather than an arc whose box and distances are not numbers.
+        if (!std::isfinite(sweep) || !std::isfinite(radius) || !Room(2))
             return;
         // Kept whole, counter-clockwise about its normal, its angles from the x axis of its
         // plane; the looks that measure distances take it as chords.
