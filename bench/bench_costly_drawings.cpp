@@ -12,7 +12,7 @@
 // Then the matrix of costly content (an ellipse past a turn, long splines, a fine pattern hatch,
 // 10^6 bulges, a polyface, nested islands, a long fit-point spline, an edge hatch) by placement
 // (alone, in a block inserted 1,000 times, in a 100 x 100 grid, 300 copies): each is opened as a
-// person does and zoomed to its extents, wheeled and hovered at a LINE prompt, each step
+// person does and zoomed to its extents, wheeled, hovered at a LINE prompt and picked, each step
 // waiting for the picture to be whole. The "latency" probe gives the longest time the event loop
 // did not come back during each step: the window held that long. Goal: no step of a cell holds
 // the window more than 1 s longer than the same step of an empty start in the same round
@@ -83,20 +83,21 @@ double Spread(const std::vector<double>& values) {
 
 constexpr int kStallRounds = 3;
 constexpr double kGoalStallMs = 1000.0;
-const char* const kSteps[] = {"open", "zoom extents", "wheel", "hover at LINE"};
+const char* const kSteps[] = {"open", "zoom extents", "wheel", "hover at LINE", "pick"};
 constexpr size_t kStepCount = sizeof kSteps / sizeof kSteps[0];
 
 // The events of one start: the drawing opened, then each step; the latency probe after each
 // tells the longest stall since the one before. The hover is measured while LINE waits for its
-// point. (A pick is played by the end-to-end test; played here after the wheel step, the test
-// aid's click on the fine hatch did not come back, so that it is left out of the figures.)
+// point; the pick is a click on the content with no command running, its grips shown, then
+// Escape.
 QString StallEvents(const QString& drawing, double x, double y) {
     const QString point = QStringLiteral("%1,%2").arg(x).arg(y);
     const QString whole = QStringLiteral("wait idle idle 1\nwait paint picture whole\nprobe latency\n");
     return QStringLiteral("probe latency\nanswer file ") + drawing + "\ntype OPEN\nkey Return\n" + whole +
            "type ZOOM\nkey Return\ntype E\nkey Return\n" + whole + "wheel 120 300,250 px\n" + whole +
            "type LINE\nkey Return\nmove " + point +
-           "\nwait paint picture whole\nprobe latency\nkey Escape\nwait idle idle 1\nquit\n";
+           "\nwait paint picture whole\nprobe latency\nkey Escape\nwait idle idle 1\nclick " + point +
+           "\nwait idle idle 1\nwait paint picture whole\nkey Escape\n" + whole + "quit\n";
 }
 
 // The longest stall of each step of one start; empty when it did not end well.

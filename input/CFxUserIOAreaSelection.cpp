@@ -90,9 +90,17 @@ int CFxUserIOImpl::SelectFromFirstPoint(const OdGePoint3d& firstPoint, CFxSelect
         }
         const bool shift = CFxInputPointManagerImpl::GetHitTestInfoImpl()->IsShiftHeld();
         const bool merging = HostPickadd() == 1 || set->IsRemoveMode() || shift;
-        if (state == 1 && temporary &&
-            temporary->SelectByPoint(firstPoint, GetPickboxSize(), view, chain.get(), HostQxMultisel() == 0) >
-                0) {
+        const int picked = state == 1 && temporary
+                               ? temporary->SelectByPoint(firstPoint, GetPickboxSize(), view, chain.get(),
+                                                          HostQxMultisel() == 0)
+                               : 0;
+        if (picked == CFxSelectionSet::kPickEscaped) {
+            // Escape stopped the pick: it ends the selection as it would at the prompt.
+            temporary.reset();
+            restoreKeywords();
+            return kRTCAN;
+        }
+        if (picked > 0) {
             // Joined to the selection by the set's own pick, so that remove and toggle (Shift)
             // modes apply to what was found; otherwise in place of the selection.
             if (merging)

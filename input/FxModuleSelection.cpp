@@ -78,7 +78,8 @@ extern "C" int FxModuleSelectObjects(OdEdCommandContext* context, const OdString
 // Selects into the main selection set of the command's document, in the set's current mode: how 0
 // picks the nearest object within the pick box of a; 1 takes the box from a to b (a window when b
 // lies right of a, else a crossing window). The selection is ended, so that grips follow it.
-// Returns how many objects were found; RTERROR without a set or a point.
+// Returns how many objects were found, CFxSelectionSet::kPickEscaped when Escape stopped the pick;
+// RTERROR without a set or a point.
 extern "C" int FxModuleMainSelect(OdEdCommandContext* context, int how, const OdGePoint3d* a,
                                   const OdGePoint3d* b) {
     CFxDocument* document = DocumentOf(context);

@@ -135,6 +135,10 @@ private:
     // Shows the choices of a collection value in a list editor.
     void FillChoices(QComboBox* editor, const CFxPropertyDescription* property, const CFxVariant& value,
                      bool varies, bool readOnly);
+    // Shows the numbers 1 to count (and "*VARIES*") in a numbered chooser.
+    static void FillNumberedChoices(QComboBox* editor, int count, bool varies, const QVariant& data);
+    // The digits a numbered chooser is sized for.
+    static constexpr int kNumberedChoiceDigits = 8;
     // Brings the line editor back to its committed text, its signals blocked.
     static void RestoreText(CDeZurerevoziWindowLineEdit* editor);
 

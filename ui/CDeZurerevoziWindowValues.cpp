@@ -3,6 +3,7 @@
 // one undo step named by the property.
 #include "CDeZurerevoziWindow.h"
 #include "CDeZurerevoziWindowLineEdit.h"
+#include "CFxNumberedChoicesModel.h"
 #include "FxPropertyValues.h"
 
 #include "CFxDatabase.h"
@@ -27,7 +28,9 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QListView>
 #include <QSignalBlocker>
+#include <QStandardItemModel>
 
 namespace {
 
@@ -256,22 +259,46 @@ void CDeZurerevoziWindow::FillChoices(QComboBox* editor, const CFxPropertyDescri
                           HasGUID(property, CFxPropertyType::kSplineControlPointGUID) ||
                           HasGUID(property, CFxPropertyType::kSplineFitPointGUID);
     const QVariant data = QVariant::fromValue(reinterpret_cast<quintptr>(property));
-    editor->clear();
-    for (int i = 0; i < count; ++i) {
-        const QString text =
-            numbered ? QString::number(i + 1) : choices->GetAt(i).GetValue().GetString().toQString();
-        editor->insertItem(i, ElideText(this, text), data);
-        if (i == choices->GetCurrentIndex())
-            editor->setToolTip(text);
-    }
     int current = choices ? choices->GetCurrentIndex() : -1;
+    if (numbered) {
+        FillNumberedChoices(editor, count, varies, data);
+        if (current >= 0)
+            editor->setToolTip(QString::number(current + 1));
+    } else {
+        if (qobject_cast<CFxNumberedChoicesModel*>(editor->model()))
+            editor->setModel(new QStandardItemModel(editor));
+        editor->clear();
+        for (int i = 0; i < count; ++i) {
+            const QString text = choices->GetAt(i).GetValue().GetString().toQString();
+            editor->insertItem(i, ElideText(this, text), data);
+            if (i == current)
+                editor->setToolTip(text);
+        }
+        if (varies)
+            editor->addItem(Tr("*VARIES*"), data);
+    }
     if (varies) {
-        editor->addItem(Tr("*VARIES*"), data);
         editor->setToolTip(Tr("*VARIES*"));
         current = editor->count() - 1;
     }
     editor->setCurrentIndex(current);
     editor->setEnabled(!readOnly);
+}
+
+// The numbers come from a model that makes each row's text when it is shown, and the chooser
+// is sized by a few digits rather than by measuring every row.
+void CDeZurerevoziWindow::FillNumberedChoices(QComboBox* editor, int count, bool varies,
+                                              const QVariant& data) {
+    auto* model = qobject_cast<CFxNumberedChoicesModel*>(editor->model());
+    if (!model) {
+        model = new CFxNumberedChoicesModel(editor);
+        editor->setModel(model);
+        editor->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        editor->setMinimumContentsLength(kNumberedChoiceDigits);
+        if (auto* list = qobject_cast<QListView*>(editor->view()))
+            list->setUniformItemSizes(true);
+    }
+    model->Reset(count, varies ? Tr("*VARIES*") : QString(), data);
 }
 
 void CDeZurerevoziWindow::RestoreText(CDeZurerevoziWindowLineEdit* editor) {

@@ -203,10 +203,7 @@ CFxPropertyDescription ItemSelector(const char* name, const char* category, cons
     return CFxPropertyDescription(
         Tr(name), Tr(category), CFxPropertyType(CFxVariant::kCollection, CFxString(guid)),
         [count](const OdDbObject* o, int subItem) {
-            CFxVariantCollection items;
-            const int n = count(o);
-            for (int i = 0; i < n; ++i)
-                items.Append(CFxVariant::FromInteger(i + 1));
+            CFxVariantCollection items = CFxVariantCollection::Numbered(count(o));
             items.SetCurrentIndex(ItemIndex(subItem));
             return CFxVariant::FromCollection(items);
         },

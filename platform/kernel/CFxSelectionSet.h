@@ -84,7 +84,9 @@ public:
 
     // Selections of the render library; a set without them finds nothing. Each answers how many
     // entities it found. The view gives the plane the drawing is seen in (null: the world XY
-    // plane); the filter, a chain of (DXF group, value) pairs, replaces the object filters.
+    // plane); the filter, a chain of (DXF group, value) pairs, replaces the object filters. A
+    // pick that Escape stopped selects nothing and answers kPickEscaped.
+    static constexpr int kPickEscaped = -1;
     virtual int SelectByPoint(const OdGePoint3d&, double /*pickbox*/, const CFxView*, const OdResBuf*,
                               bool /*single*/ = true) {
         return 0;

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <algorithm>
+#include <stdexcept>
+
 CFxVariant CFxVariant::FromReal(double value) {
     CFxVariant v;
     v.m_type = kReal;
@@ -87,6 +90,8 @@ bool CFxVariant::operator==(const CFxVariant& other) const {
         const CFxVariantCollection& b = *other.m_collection;
         if (a.GetCount() != b.GetCount() || a.GetCurrentIndex() != b.GetCurrentIndex())
             return false;
+        if (a.IsNumbered() && b.IsNumbered())
+            return true;
         for (int i = 0; i < a.GetCount(); ++i)
             if (a.GetAt(i).GetValue() != b.GetAt(i).GetValue())
                 return false;
@@ -95,4 +100,27 @@ bool CFxVariant::operator==(const CFxVariant& other) const {
     default:
         return true;
     }
+}
+
+CFxVariantCollection CFxVariantCollection::Numbered(int count) {
+    CFxVariantCollection numbers;
+    numbers.m_numbered = std::max(count, 0);
+    return numbers;
+}
+
+void CFxVariantCollection::Append(const CFxVariant& value) {
+    // Numbers appended to a numbered collection become elements of their own.
+    for (int i = 0; i < m_numbered; ++i)
+        m_elements.emplace_back(CFxVariant::FromInteger(i + 1));
+    m_numbered = 0;
+    m_elements.emplace_back(value);
+}
+
+CFxVariantCollectionElement CFxVariantCollection::GetAt(int index) const {
+    if (m_numbered > 0) {
+        if (index < 0 || index >= m_numbered)
+            throw std::out_of_range("CFxVariantCollection::GetAt");
+        return CFxVariantCollectionElement(CFxVariant::FromInteger(index + 1));
+    }
+    return m_elements.at(index);
 }

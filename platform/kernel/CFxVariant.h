@@ -57,15 +57,22 @@ private:
 };
 
 // The choices of a collection value and the index of the current one (-1: none).
+// A collection of the numbers 1 to n (the items of a vertex list) keeps only n: an entity of a
+// million vertices does not make a million values each time its properties are read.
 class CFxVariantCollection {
 public:
-    void Append(const CFxVariant& value) { m_elements.emplace_back(value); }
-    int GetCount() const { return static_cast<int>(m_elements.size()); }
-    const CFxVariantCollectionElement& GetAt(int index) const { return m_elements.at(index); }
+    // The integers 1 to count, made when asked for.
+    static CFxVariantCollection Numbered(int count);
+
+    void Append(const CFxVariant& value);
+    int GetCount() const { return m_numbered > 0 ? m_numbered : static_cast<int>(m_elements.size()); }
+    CFxVariantCollectionElement GetAt(int index) const;
+    bool IsNumbered() const { return m_numbered > 0; }
     int GetCurrentIndex() const { return m_current; }
     void SetCurrentIndex(int index) { m_current = index >= 0 && index < GetCount() ? index : -1; }
 
 private:
     std::vector<CFxVariantCollectionElement> m_elements;
+    int m_numbered = 0;
     int m_current = -1;
 };

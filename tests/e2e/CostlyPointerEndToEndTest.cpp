@@ -34,6 +34,20 @@ QString Point(double x, double y) {
     return QString::number(x, 'g', 12) + "," + QString::number(y, 'g', 12);
 }
 
+// The program started in the home, playing the events, with a limit for the largest drawings.
+FxProgramHome::Run Play(const FxProgramHome& home, const QStringList& events) {
+    return home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), events), 240000);
+}
+
+// How many objects each "probe selection" line of the output said were selected.
+QStringList SelectedCounts(const QString& output) {
+    static const QRegularExpression pattern("probe selection: selected (-?\\d+)");
+    QStringList selected;
+    for (auto it = pattern.globalMatch(output); it.hasNext();)
+        selected << it.next().captured(1);
+    return selected;
+}
+
 struct Cell {
     const PointerContent* content;
     Placement placement;
@@ -59,11 +73,11 @@ bool IsHatch(const Cell& cell) {
 }
 
 const Cell kCells[] = {
-    {&kSpline2000, Placement::kAlone},      {&kSpline2000, Placement::kBlock1000},
-    {&kSpline2000, Placement::kCopies300},  {&kSpline20000, Placement::kAlone},
-    {&kSpline20000, Placement::kBlock1000}, {&kSmallHatch, Placement::kAlone},
-    {&kSmallHatch, Placement::kBlock1000},  {&kSmallHatch, Placement::kGrid},
-    {&kHatch, Placement::kAlone},
+    {&kSpline2000, Placement::kAlone},     {&kSpline2000, Placement::kBlock1000},
+    {&kSpline2000, Placement::kCopies300}, {&kSpline2000, Placement::kGrid},
+    {&kSpline20000, Placement::kAlone},    {&kSpline20000, Placement::kBlock1000},
+    {&kSmallHatch, Placement::kAlone},     {&kSmallHatch, Placement::kBlock1000},
+    {&kSmallHatch, Placement::kGrid},      {&kHatch, Placement::kAlone},
 };
 
 class CostlyPointerEndToEnd : public ::testing::TestWithParam<Cell> {};
@@ -89,8 +103,7 @@ TEST_P(CostlyPointerEndToEnd, HoverAtAPointPromptAndEscapeAnswers) {
            << "key Return" << over << "move " + Point(kMarkerX, hatch ? 20 : 1) << "key Escape"
            << "wait idle idle 1"
            << "output " + home.Path("output.txt") << "quit";
-    const FxProgramHome::Run run =
-        home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), events), 240000);
+    const FxProgramHome::Run run = Play(home, events);
     const std::string output = run.output.toStdString();
     ASSERT_TRUE(run.finished) << output;
     EXPECT_EQ(run.exitCode, 0) << output;
@@ -108,24 +121,20 @@ TEST_P(CostlyPointerEndToEnd, APickSelectsWhatIsShown) {
     const QString name = QString::fromStdString(CellName(cell)) + ".dxf";
     const QString path = WriteDrawing(home, name, Drawing(*cell.content, cell.placement));
     // The content begins at the origin (a spline's first point, the hatch's middle); the marker
-    // line stands at kMarkerX, and nothing lies below it, a tenth of the content's width away.
-    const QString below =
-        Point(kMarkerX / 2, -kMarkerReach - cell.content->height * 3 - cell.content->width / 10);
+    // line stands at kMarkerX, and nothing lies below it, a tenth of the drawing's width away (the
+    // grid's hundred columns are the widest: zoomed to its extents, a pick box covers more of it).
+    const double width = cell.content->width * (cell.placement == Placement::kGrid ? 110 : 1);
+    const QString below = Point(kMarkerX / 2, -kMarkerReach - cell.content->height * 3 - width / 10);
     // The first look measures the content and answers Escape meanwhile, and input that comes
     // while it looks is its own: the pick is waited for before the next input.
     const QStringList events =
         Open(path) + QStringList{"click 0,0",      "wait idle idle 1", "probe selection", "key Escape",
                                  "click " + below, "probe selection",  "key Escape",      "quit"};
-    const FxProgramHome::Run run =
-        home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), events), 240000);
+    const FxProgramHome::Run run = Play(home, events);
     const std::string output = run.output.toStdString();
     ASSERT_TRUE(run.finished) << output;
     EXPECT_EQ(run.exitCode, 0) << output;
-    static const QRegularExpression pattern("probe selection: selected (-?\\d+)");
-    QStringList selected;
-    for (auto it = pattern.globalMatch(run.output); it.hasNext();)
-        selected << it.next().captured(1);
-    EXPECT_EQ(selected, (QStringList{"1", "0"})) << output;
+    EXPECT_EQ(SelectedCounts(run.output), (QStringList{"1", "0"})) << output;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cells, CostlyPointerEndToEnd, ::testing::ValuesIn(kCells),
@@ -137,12 +146,35 @@ TEST(CostlyPointerPick, APickOnASplineOfAMillionFitPointsSelectsIt) {
     const QString path = WriteDrawing(home, "fit.dxf", Drawing(kFitSpline, Placement::kAlone));
     const QStringList events =
         Open(path) + QStringList{"click 0,0", "wait idle idle 1", "probe selection", "quit"};
-    const FxProgramHome::Run run =
-        home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), events), 240000);
+    const FxProgramHome::Run run = Play(home, events);
     const std::string output = run.output.toStdString();
     ASSERT_TRUE(run.finished) << output;
     EXPECT_EQ(run.exitCode, 0) << output;
     EXPECT_TRUE(run.output.contains("probe selection: selected 1")) << output;
+}
+
+// Escape right after a click on a polyface of a million faces: the pick ends with nothing selected
+// and no selection window begun (the program comes back to the command prompt); a click after it
+// selects the polyface.
+TEST(CostlyPointerPick, EscapeDuringAPickEndsItAndALaterPickSelects) {
+    const FxProgramHome home;
+    const QString path = WriteDrawing(home, "polyface.dxf", File(Polyface(1000000)));
+    const QStringList events = Open(path) + QStringList{"click 0,0",
+                                                        "key Escape",
+                                                        "wait idle idle 1",
+                                                        "probe selection",
+                                                        "probe prompt",
+                                                        "click 0,0",
+                                                        "wait idle idle 1",
+                                                        "probe selection",
+                                                        "output " + home.Path("output.txt"),
+                                                        "quit"};
+    const FxProgramHome::Run run = Play(home, events);
+    const std::string output = run.output.toStdString();
+    ASSERT_TRUE(run.finished) << output;
+    EXPECT_EQ(run.exitCode, 0) << output;
+    EXPECT_EQ(SelectedCounts(run.output), (QStringList{"0", "1"})) << output;
+    EXPECT_FALSE(ReadText(home.Path("output.txt")).contains("Specify opposite corner")) << output;
 }
 
 // A filled hatch with an island: a click on the fill selects the hatch, one in the island's hole
@@ -157,11 +189,7 @@ TEST(CostlyPointerPick, AClickInAnIslandHoleSelectsNothing) {
         home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), events), 120000);
     const std::string output = run.output.toStdString();
     ASSERT_TRUE(run.finished) << output;
-    static const QRegularExpression pattern("probe selection: selected (-?\\d+)");
-    QStringList selected;
-    for (auto it = pattern.globalMatch(run.output); it.hasNext();)
-        selected << it.next().captured(1);
-    EXPECT_EQ(selected, (QStringList{"1", "0"})) << output;
+    EXPECT_EQ(SelectedCounts(run.output), (QStringList{"1", "0"})) << output;
 }
 
 } // namespace

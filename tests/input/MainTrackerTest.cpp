@@ -21,6 +21,7 @@
 
 #include "OdDbBlockTableRecord.h"
 #include "OdDbLine.h"
+#include "OdDbPolyline.h"
 
 #include <QCoreApplication>
 #include <QDrag>
@@ -32,6 +33,7 @@
 
 #include <cmath>
 #include <functional>
+#include <set>
 #include <sstream>
 
 using namespace fxinputtest;
@@ -741,6 +743,47 @@ TEST_F(MainTrackerTest, EveryChangeOfTheMainSelectionRefreshesTheProperties) {
         EXPECT_GT(framed.frame.propertiesInvalidated, 0) << name;
     }
     SetFxSystemServices(&services);
+}
+
+// A selected polyline of 100,000 vertices shows at most one grip in each grip-sized cell of the
+// view, none off the screen, and the hot grip is found among those shown; a zoom shows them again
+// for the new view.
+TEST_F(MainTrackerTest, AViewShowsAtMostOneGripPerCellOfTheScreen) {
+    OdDbPolylinePtr polyline = OdDbPolyline::createObject();
+    constexpr int kVertices = 100000;
+    for (int i = 0; i < kVertices; ++i) // from x = -50 to 50, past both sides of the view
+        polyline->addVertexAt(unsigned(i), OdGePoint2d(-50 + i * 100.0 / kVertices, std::sin(i * 0.01)));
+    OdDbBlockTableRecordPtr space =
+        OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
+    const OdDbObjectId id = space->appendOdDbEntity(polyline);
+    space.release();
+    polyline.release();
+    CFxGripPointsImpl& grips = *Manager().GetGripPointsImpl();
+    grips.Add(id);
+    ASSERT_EQ(grips.GetGrips().size(), size_t(kVertices)) << "every vertex keeps its grip";
+
+    auto checkShown = [&](const char* when) {
+        const auto& shown = grips.Shown(view);
+        const QRect screen = view.GetScreenRect();
+        const int cell = CFxGripPointsImpl::kShownCell;
+        ASSERT_FALSE(shown.empty()) << when;
+        EXPECT_LE(shown.size(), size_t((screen.width() / cell + 3) * (screen.height() / cell + 3))) << when;
+        std::set<std::pair<int, int>> cells;
+        for (const auto& [grip, at] : shown) {
+            EXPECT_TRUE(at.x >= screen.left() - cell && at.x < screen.left() + screen.width() + cell) << when;
+            EXPECT_TRUE(at.y >= screen.top() - cell && at.y < screen.top() + screen.height() + cell) << when;
+            EXPECT_TRUE(cells.insert({int(std::floor(at.x / cell)), int(std::floor(at.y / cell))}).second)
+                << when << ": two grips in one cell";
+            EXPECT_EQ(grip.id, id);
+        }
+    };
+    checkShown("the first view");
+    const size_t first = grips.Shown(view).size();
+    view.Zoom(4);
+    checkShown("zoomed in");
+    EXPECT_NE(grips.Shown(view).size(), first) << "the zoomed view shows its own grips";
+    grips.Clear();
+    EXPECT_TRUE(grips.Shown(view).empty());
 }
 
 // Grips follow a selection in one step as they would object by object, and not at all for a

@@ -21,6 +21,7 @@
 
 #include <cmath>
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -274,6 +275,25 @@ TEST(VariantTest, ComparesByKindAndValue) {
     EXPECT_FALSE(CFxVariant() != CFxVariant());
     other.SetCurrentIndex(5);
     EXPECT_EQ(other.GetCurrentIndex(), -1);
+}
+
+// The numbers 1 to n kept as n equal the same numbers appended one by one.
+TEST(VariantTest, ANumberedCollectionEqualsItsNumbersAppended) {
+    CFxVariantCollection numbered = CFxVariantCollection::Numbered(3), appended;
+    for (int i = 1; i <= 3; ++i)
+        appended.Append(CFxVariant::FromInteger(i));
+    numbered.SetCurrentIndex(2);
+    appended.SetCurrentIndex(2);
+    EXPECT_EQ(numbered.GetCount(), 3);
+    EXPECT_EQ(numbered.GetAt(2).GetValue().GetInteger(), 3);
+    EXPECT_THROW(numbered.GetAt(3), std::out_of_range);
+    EXPECT_EQ(CFxVariant::FromCollection(numbered), CFxVariant::FromCollection(appended));
+    EXPECT_EQ(CFxVariant::FromCollection(numbered).GetString().toUtf8(), "3");
+    EXPECT_NE(CFxVariant::FromCollection(numbered),
+              CFxVariant::FromCollection(CFxVariantCollection::Numbered(4)));
+    numbered.Append(CFxVariant::FromInteger(9));
+    EXPECT_EQ(numbered.GetCount(), 4);
+    EXPECT_EQ(numbered.GetAt(0).GetValue().GetInteger(), 1);
 }
 
 } // namespace

@@ -539,6 +539,33 @@ TEST_F(PropertiesPanelTest, APolylinesVerticesAreSteppedThroughAndEdited) {
     EXPECT_EQ(Editor<QComboBox>(selectorName.c_str())->currentText().toStdString(), "1");
 }
 
+// A polyline of a million vertices: its chooser numbers every vertex, and the last one is shown
+// and edited as the first is.
+TEST_F(PropertiesPanelTest, AMillionVerticesAreNumberedAndTheLastIsEdited) {
+    constexpr int kVertices = 1000000;
+    OdDbPolylinePtr made = OdDbPolyline::createObject();
+    for (int i = 0; i < kVertices; ++i)
+        made->addVertexAt(static_cast<unsigned>(i), OdGePoint2d(i, 0));
+    const OdDbObjectId id = Add(made.get());
+    made.release();
+    const std::string selectorName = CFxString(CFxPropertyType::kVertexGUID).toUtf8();
+    const std::string xName = CFxString(CFxPropertyType::kVertexXGUID).toUtf8();
+    Show({id});
+    auto* selector = Editor<QComboBox>(selectorName.c_str());
+    auto* x = Editor<CDeZurerevoziWindowLineEdit>(xName.c_str());
+    ASSERT_TRUE(selector && x);
+    EXPECT_EQ(selector->count(), kVertices);
+    EXPECT_EQ(selector->itemText(kVertices - 1).toStdString(), "1000000");
+    EXPECT_EQ(selector->currentText().toStdString(), "1");
+    selector->setCurrentIndex(kVertices - 1);
+    EXPECT_EQ(x->text().toStdString(), "999999");
+    x->setText(QStringLiteral("-5"));
+    emit x->editingFinished();
+    OdGePoint2d last;
+    OdDbPolyline::cast(id.safeOpenObject())->getPointAt(kVertices - 1, last);
+    EXPECT_EQ(last.x, -5);
+}
+
 TEST_F(PropertiesPanelTest, OwnEditorsListTheirChoicesAndWriteTheChosenOne) {
     OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::createObject();
     layer->setName(OdString("Walls"));

@@ -44,7 +44,9 @@ void mainSelect(OdEdCommandContext* context) {
     // The first point is the click that started the command: asked without a prompt.
     if (FxModuleGetPoint(context, OdString(), OdString(), nullptr, &first, nullptr) != kRTNORM)
         return;
-    if (FxModuleMainSelect(context, 0, &first, nullptr) > 0)
+    // A pick that found something ends the selection; one that Escape stopped ends it too,
+    // without a window.
+    if (FxModuleMainSelect(context, 0, &first, nullptr) != 0)
         return;
     OdGePoint3d second;
     if (FxModuleGetCorner(context, OdString(u"Specify opposite corner"), &first, &second) != kRTNORM)

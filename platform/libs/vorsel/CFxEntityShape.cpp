@@ -23,7 +23,7 @@ const double kUnboundedReach = 1e10;
 // Records what an entity draws into a shape, as the geometry sink of one draw.
 class CFxShapeRecorder : public OdGiGeometrySink {
 public:
-    explicit CFxShapeRecorder(CFxEntityShape& shape) : m_shape(shape) {}
+    CFxShapeRecorder(CFxEntityShape& shape, CFxPointerBudget* budget) : m_shape(shape), m_budget(budget) {}
 
     void polyline(const OdGePoint3d* points, OdUInt32 count, const Traits& traits) override {
         if (count == 0 || !Room(count))
@@ -34,7 +34,9 @@ public:
     }
     void arc(const OdGePoint3d& center, double radius, const OdGeVector3d& normal,
              const OdGeVector3d& startVector, double sweep, const Traits& traits) override {
-        if (!Room(2))
+        // The world draw hands only finite sweeps of at most a turn; a sink called otherwise
+        // keeps nothing rather than an arc whose box and distances are not numbers.
+        if (!std::isfinite(sweep) || !std::isfinite(radius) || !Room(2))
             return;
         // Kept whole, counter-clockwise about its normal, its angles from the x axis of its
         // plane; the looks that measure distances take it as chords.
@@ -96,7 +98,12 @@ public:
         m_shape.m_references.push_back({block, xform, traits.layer, box});
         return true;
     }
-    bool aborted() const override { return m_shape.m_cut; }
+    // The draw stops at the cap, and when Escape ends the look that asked for the shape.
+    bool aborted() const override {
+        if (!m_shape.m_stopped && m_budget && ++m_checks % CFxPointerBudget::kCheckEvery == 0)
+            m_shape.m_stopped = m_budget->Escaped();
+        return m_shape.m_cut || m_shape.m_stopped;
+    }
 
 private:
     // Whether that many points more fit; past the cap the shape is cut and the draw stops.
@@ -136,11 +143,13 @@ private:
     }
 
     CFxEntityShape& m_shape;
+    CFxPointerBudget* m_budget;
+    mutable size_t m_checks = 0;
 };
 
-std::shared_ptr<CFxEntityShape> CFxEntityShape::Of(const OdDbEntity& entity) {
+std::shared_ptr<CFxEntityShape> CFxEntityShape::Of(const OdDbEntity& entity, CFxPointerBudget* budget) {
     auto shape = std::make_shared<CFxEntityShape>();
-    CFxShapeRecorder recorder(*shape);
+    CFxShapeRecorder recorder(*shape, budget);
     OdGiSinkWorldDraw draw(&recorder);
     draw.drawAll(&entity);
     // A curve draws its pieces as lines and arcs, unless widths make it fill areas: those are

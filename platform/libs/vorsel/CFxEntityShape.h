@@ -42,14 +42,16 @@ public:
     // Points a shape keeps at most; an entity that draws more is kept in part (IsCut).
     static constexpr size_t kMaxPoints = size_t(1) << 21;
 
-    // What the entity draws now.
-    static std::shared_ptr<CFxEntityShape> Of(const OdDbEntity& entity);
+    // What the entity draws now. A look that polls for Escape passes its budget: Escape stops
+    // the draw, and the shape is left unfinished (IsStopped), to be made again when asked.
+    static std::shared_ptr<CFxEntityShape> Of(const OdDbEntity& entity, CFxPointerBudget* budget = nullptr);
 
     // The box of what the entity draws, its references as their blocks' boxes; invalid when it
     // draws nothing.
     const OdGeExtents3d& Bounds() const { return m_box; }
     // Whether the entity drew more than a shape keeps.
     bool IsCut() const { return m_cut; }
+    bool IsStopped() const { return m_stopped; }
     bool HasReferences() const { return !m_references.empty(); }
     size_t MemoryUse() const;
 
@@ -170,6 +172,7 @@ private:
     OdGeBoxTree m_tree;
     OdGeExtents3d m_box;
     bool m_cut = false;
+    bool m_stopped = false; // by Escape
     // A curve that drew its pieces as lines and arcs, nothing else.
     bool m_plainCurve = false;
     mutable Pieces m_pieces;

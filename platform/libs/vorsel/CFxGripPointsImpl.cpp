@@ -4,6 +4,10 @@
 #include "OdDbEntity.h"
 #include "OdDbHostAppServices.h"
 
+#include "CFxView.h"
+
+#include <cmath>
+
 int CFxGripPointsImpl::ObjectLimit(const OdDbObjectId& id) {
     OdDbDatabase* database = id.isNull() ? nullptr : id.database();
     OdDbHostAppServices* host = database ? database->appServices() : nullptr;
@@ -134,4 +138,36 @@ std::vector<OdDbObjectId> CFxGripPointsImpl::GetIds() const {
         if (!entry.removed && !entry.points.empty())
             ids.push_back(entry.id);
     return ids;
+}
+
+const std::vector<CFxGripPointsImpl::ShownGrip>& CFxGripPointsImpl::Shown(const CFxView& view) const {
+    const OdGeMatrix3d toScreen = view.worldToScreen();
+    const QRect rect = view.GetScreenRect();
+    if (m_shownValid && m_shownRect == rect && m_shownTransform == toScreen)
+        return m_shown;
+    m_shown.clear();
+    m_shownValid = true;
+    m_shownRect = rect;
+    m_shownTransform = toScreen;
+    // A grip within a cell of the screen shows, so that a square half on the screen is drawn.
+    const double left = rect.left() - kShownCell, top = rect.top() - kShownCell;
+    const double right = rect.left() + rect.width() + kShownCell,
+                 bottom = rect.top() + rect.height() + kShownCell;
+    const int columns = rect.width() / kShownCell + 3, rows = rect.height() / kShownCell + 3;
+    std::vector<bool> taken(size_t(std::max(columns, 0)) * size_t(std::max(rows, 0)));
+    for (const Entry& entry : m_entries)
+        for (const OdGePoint3d& point : entry.points) {
+            const OdGePoint3d at = OdGePoint3d(point).transformBy(toScreen);
+            if (!(at.x >= left && at.x < right && at.y >= top && at.y < bottom))
+                continue; // off the screen, or not a number
+            const size_t column = size_t((at.x - left) / kShownCell), row = size_t((at.y - top) / kShownCell);
+            if (column >= size_t(columns) || row >= size_t(rows))
+                continue;
+            const size_t cell = row * size_t(columns) + column;
+            if (taken[cell])
+                continue;
+            taken[cell] = true;
+            m_shown.push_back({{entry.id, point}, at});
+        }
+    return m_shown;
 }

@@ -5,15 +5,28 @@
 // Grips are held per entity and indexed by its id, so that adding, dropping and replacing them
 // cost the same for every member of a large selection. Above the grip object limit (the host's
 // GRIPOBJLIMIT; 0 for none) no grips are held at all: the entities are not even opened.
+//
+// A view shows at most one grip in each cell of a few pixels of its screen rectangle, and none
+// outside it: an entity of a million vertices shows as many squares as fit on the screen, and
+// drawing them, or finding the hot grip under the pointer, costs the screen's size, not the
+// number of grips. The shown grips are found again only when the grips or the view change.
 
 #include "OdDbObjectId.h"
+#include "OdGeMatrix3d.h"
 #include "OdGePoint3d.h"
+
+#include <QRect>
 
 #include <unordered_map>
 #include <vector>
 
+class CFxView;
+
 class CFxGripPointsImpl {
 public:
+    // The side of the screen cells that show one grip each, in pixels: a grip square's size.
+    static constexpr int kShownCell = 10;
+
     struct Grip {
         OdDbObjectId id;
         OdGePoint3d point;
@@ -30,6 +43,12 @@ public:
     void Remove(const OdDbObjectId& id);
     void Clear();
     const std::vector<Grip>& GetGrips() const;
+    // The grips the view shows, each with its point on the screen.
+    struct ShownGrip {
+        Grip grip;
+        OdGePoint3d at;
+    };
+    const std::vector<ShownGrip>& Shown(const CFxView& view) const;
     // The grips of one entity; empty when it has none.
     std::vector<OdGePoint3d> GetGripsOf(const OdDbObjectId& id) const;
     // The entities that have grips, each once, in the order they were added.
@@ -57,7 +76,10 @@ private:
     void Append(const OdDbObjectId& id, std::vector<OdGePoint3d> points);
     // Drops the entries of removed entities once they are the larger part.
     void Compact();
-    void Changed() { m_flatValid = false; }
+    void Changed() {
+        m_flatValid = false;
+        m_shownValid = false;
+    }
 
     std::vector<Entry> m_entries;
     std::unordered_map<OdDbObjectId, size_t, IdHash> m_index;
@@ -67,4 +89,9 @@ private:
     bool m_overLimit = false;
     mutable std::vector<Grip> m_flat;
     mutable bool m_flatValid = true;
+    // The grips last shown, and the view's screen and transform they were found for.
+    mutable std::vector<ShownGrip> m_shown;
+    mutable bool m_shownValid = false;
+    mutable QRect m_shownRect;
+    mutable OdGeMatrix3d m_shownTransform;
 };

@@ -707,25 +707,24 @@ void CFxInputPointManagerImpl::UpdateHotGrip(const CFxView& view) {
     const OdGePoint3d cursor = view.WorldToScreen(m_primaryPoint);
     m_hasHotGrip = false;
     double best = kGripSize;
-    for (const auto& grip : m_grips.GetGrips()) {
-        const OdGePoint3d at = view.WorldToScreen(grip.point);
-        const double distance = std::max(std::fabs(at.x - cursor.x), std::fabs(at.y - cursor.y));
+    for (const auto& shown : m_grips.Shown(view)) {
+        const double distance = std::max(std::fabs(shown.at.x - cursor.x), std::fabs(shown.at.y - cursor.y));
         if (distance <= best) {
             best = distance;
-            m_hotGrip = grip.point;
+            m_hotGrip = shown.grip.point;
             m_hasHotGrip = true;
         }
     }
 }
 
 void CFxInputPointManagerImpl::DrawGrips(QPainter& painter, const CFxView& view) const {
-    if (m_grips.GetGrips().empty())
+    const auto& shown = m_grips.Shown(view);
+    if (shown.empty())
         return;
     painter.save();
     painter.setPen(Qt::NoPen);
-    for (const auto& grip : m_grips.GetGrips()) {
+    for (const auto& [grip, at] : shown) {
         const bool hot = m_hasHotGrip && grip.point == m_hotGrip;
-        const OdGePoint3d at = view.WorldToScreen(grip.point);
         painter.setBrush(hot ? QColor(255, 0, 0) : QColor(0, 0, 255));
         painter.drawRect(QRectF(at.x - kGripSize, at.y - kGripSize, 2.0 * kGripSize, 2.0 * kGripSize));
     }

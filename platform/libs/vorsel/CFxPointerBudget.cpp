@@ -15,7 +15,14 @@ void CFxPointerBudget::Check() {
     m_sinceCheck = 0;
     if (m_untilNs != 0 && CFxPaintDeadline::NowNs() >= m_untilNs)
         m_cut = true;
-    if (!m_cut && m_pollFromNs != 0 && CFxPaintDeadline::NowNs() >= m_pollFromNs)
+    if (!m_cut)
+        Escaped();
+}
+
+bool CFxPointerBudget::Escaped() {
+    if (!m_escaped && m_pollFromNs != 0 && CFxPaintDeadline::NowNs() >= m_pollFromNs)
         if (CFxSystemServices* services = GetFxSystemServices())
-            m_cut = services->PollUserBreak();
+            m_escaped = services->PollUserBreak();
+    m_cut = m_cut || m_escaped;
+    return m_escaped;
 }

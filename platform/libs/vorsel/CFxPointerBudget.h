@@ -41,6 +41,11 @@ public:
         return !m_cut;
     }
     bool IsCut() const { return m_cut; }
+    // Whether Escape ended the look: polls as the work's checks do, never for a look without a
+    // poll (a move's). Work that must not stop for the clock, only for the person, asks this.
+    bool Escaped();
+    // Whether Escape ended the look, without polling again.
+    bool WasEscaped() const { return m_escaped; }
 
     // The budget as a box tree's queries spend it.
     bool operator()(size_t units) { return Spend(units); }
@@ -56,4 +61,5 @@ private:
     std::int64_t m_untilNs = 0;    // none when 0
     std::int64_t m_pollFromNs = 0; // no poll when 0
     bool m_cut = false;
+    bool m_escaped = false;
 };

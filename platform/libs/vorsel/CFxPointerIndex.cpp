@@ -113,25 +113,27 @@ void CFxPointerIndex::KeepWithinCap(size_t more) {
     }
 }
 
-std::shared_ptr<const CFxEntityShape> CFxPointerIndex::Build(OdDbStub* id) {
+std::shared_ptr<const CFxEntityShape> CFxPointerIndex::Build(OdDbStub* id, CFxPointerBudget* budget) {
     if (m_lastBuilt.first == id)
         return m_lastBuilt.second;
     OdDbEntityPtr entity = OdDbEntity::cast(OdDbObjectId(id).openObject());
     if (entity.isNull())
         return nullptr;
-    m_lastBuilt = {id, CFxEntityShape::Of(*entity)};
-    return m_lastBuilt.second;
+    std::shared_ptr<const CFxEntityShape> shape = CFxEntityShape::Of(*entity, budget);
+    if (!shape->IsStopped())
+        m_lastBuilt = {id, shape};
+    return shape;
 }
 
-std::shared_ptr<const CFxEntityShape> CFxPointerIndex::ShapeOf(OdDbStub* id) {
+std::shared_ptr<const CFxEntityShape> CFxPointerIndex::ShapeOf(OdDbStub* id, CFxPointerBudget* budget) {
     const auto found = m_shapes.find(id);
     if (found != m_shapes.end()) {
         found->second.used = ++m_uses;
         return found->second.shape;
     }
-    std::shared_ptr<const CFxEntityShape> shape = Build(id);
-    if (!shape)
-        return nullptr;
+    std::shared_ptr<const CFxEntityShape> shape = Build(id, budget);
+    if (!shape || shape->IsStopped())
+        return shape;
     const size_t bytes = shape->MemoryUse();
     KeepWithinCap(bytes);
     // Past the cap a shape serves the look that made it and goes.
@@ -205,8 +207,8 @@ void CFxPointerIndex::WalkBlock(const Walk& walk, const OdDbBlockTableRecord& bl
                                 int depth, CFxPointerBudget& budget) {
     CFxSpaceIndex& space = SpaceOf(block);
     const OdGeMatrix3d toPlane = walk.toPlane * outer.xform;
-    auto measure = [this](OdDbStub* id, OdGeExtents3d& box) {
-        std::shared_ptr<const CFxEntityShape> shape = Build(id);
+    auto measure = [this, &budget](OdDbStub* id, OdGeExtents3d& box) {
+        std::shared_ptr<const CFxEntityShape> shape = Build(id, &budget);
         if (!shape)
             return false;
         box = shape->Bounds();
@@ -221,7 +223,7 @@ void CFxPointerIndex::WalkBlock(const Walk& walk, const OdDbBlockTableRecord& bl
             placed.chain.append(OdDbObjectId(id));
             if (depth == 0)
                 placed.position = position;
-            placed.shape = ShapeOf(id);
+            placed.shape = ShapeOf(id, &budget);
             if (!placed.shape || !budget.Spend())
                 return !budget.IsCut();
             if (walk.visit(placed) && walk.nested && placed.shape->HasReferences())

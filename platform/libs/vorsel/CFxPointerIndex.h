@@ -74,8 +74,9 @@ public:
         return [this, &placed](OdDbStub* layer) { return Shown(layer, placed); };
     }
 
-    // The shape of the entity, made now and kept when it is not kept; null for no entity.
-    std::shared_ptr<const CFxEntityShape> ShapeOf(OdDbStub* id);
+    // The shape of the entity, made now and kept when it is not kept; null for no entity. A
+    // shape that Escape stopped (the budget's look) serves that look and is not kept.
+    std::shared_ptr<const CFxEntityShape> ShapeOf(OdDbStub* id, CFxPointerBudget* budget = nullptr);
     // The curve pieces of the placed entity near the point (CFxEntityShape::NearPieces), in its
     // own coordinates; what they take is counted against the cap.
     void NearPieces(const Placed& placed, const OdGeMatrix3d& toPlane, const OdGePoint2d& point, double reach,
@@ -127,7 +128,7 @@ private:
     OdDbStub* Effective(OdDbStub* layer, const Placed& placed);
     // The shape of the entity, made without keeping it; the last one made is at hand until the
     // next, since a walk measures an entity and then, when it is near, keeps its shape.
-    std::shared_ptr<const CFxEntityShape> Build(OdDbStub* id);
+    std::shared_ptr<const CFxEntityShape> Build(OdDbStub* id, CFxPointerBudget* budget = nullptr);
     CFxSpaceIndex& SpaceOf(const OdDbBlockTableRecord& block);
     void WalkBlock(const Walk& walk, const OdDbBlockTableRecord& block, const Placed& outer, int depth,
                    CFxPointerBudget& budget);

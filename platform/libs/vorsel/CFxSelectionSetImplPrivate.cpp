@@ -393,6 +393,10 @@ int CFxSelectionSetImplPrivate::SelectByPoint(const OdGePoint3d& point, double p
         return true;
     };
     index.Run(walk, budget);
+    if (budget.WasEscaped()) {
+        m_found = 0;
+        return CFxSelectionSet::kPickEscaped;
+    }
     std::vector<std::pair<OdDbStub*, const Hit*>> near;
     for (const auto& hit : hits)
         if (hit.second.distance <= reach)

@@ -88,7 +88,10 @@ bool CFxSpaceIndex::Measured(Slot& slot, OdDbStub* id, const Measure& measure, C
     if (!budget.Spend(CFxPointerBudget::kCheckEvery))
         return false;
     OdGeExtents3d box;
-    if (!measure(id, box)) {
+    const bool drawn = measure(id, box);
+    if (budget.IsCut())
+        return false; // Escape stopped the draw: the next look measures it again
+    if (!drawn) {
         slot.state = kGone;
         return false;
     }
