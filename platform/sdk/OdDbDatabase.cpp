@@ -619,6 +619,12 @@ public:
         }
     }
 
+    // Lets the meter look for Escape (and so the window answer) without a step of progress.
+    void answer() {
+        if (m_meter && m_meter->breakRequested())
+            throw OdError(eUserBreak);
+    }
+
 private:
     OdDbHostAppServices* m_services;
     OdDbHostAppProgressMeter* m_meter = nullptr;
@@ -646,6 +652,7 @@ void OdDbDatabase::readFile(OdStreamBuf* stream, bool partialLoad, OdDbAuditInfo
     ReadProgress progress(services, fileName);
     options.passed = [&bytes](const char* upTo) { bytes.passed(upTo); };
     options.progress = [&progress](double part) { progress.at(part); };
+    options.answer = [&progress] { progress.answer(); };
     options.password = [&](int attempt, OdString& out) {
         if (attempt == 0 && !password.isEmpty())
             out = password;
