@@ -8,6 +8,7 @@
 #include "CFxLayoutControl.h"
 #include "CFxAbstractViewPE.h"
 #include "CFxReadEnvironment.h"
+#include "OdWorkAnswer.h"
 #include "FxOpenFailure.h"
 #include "FxSaveFile.h"
 #include "OdAlloc.h"
@@ -294,6 +295,12 @@ void CFxDrawingReader::FinishRead(OdDbDatabase* db, OdStreamBuf* stream, CFxFile
             throw OdError(eDuplicateLayoutName, OdString("Two layouts have the same name"));
         if (db->getCTABLESTYLE().isNull())
             EnsureCurrentTableStyle(db);
+        // The zoom to the drawing measures every entity, and one of a million pieces takes a
+        // while: the window answers there too, and Escape ends the open as it ends the read.
+        OdWorkAnswerScope answer([this] {
+            if (m_env.UserBreak())
+                throw OdError(eUserBreak);
+        });
         FixActiveViewports(db);
     }
     NoteChangedValues(db);

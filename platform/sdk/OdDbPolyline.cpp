@@ -1,4 +1,6 @@
 #include "OdDbPolyline.h"
+
+#include "OdWorkAnswer.h"
 #include "OdDbFieldIo.h"
 
 #include "OdDb2dPolyline.h"
@@ -317,6 +319,7 @@ void OdDbPolyline::visitSegments(const std::function<bool(const OdGeCurveSegment
         return;
     OdGePoint3d from = worldPoint(m_vertices[first]);
     for (size_t i = first; i < count; ++i) {
+        odWorkStep();
         const OdGePoint3d to = worldPoint(m_vertices[(i + 1) % n]);
         OdGeCurveSegment s =
             OdGeCurveSegment::fromBulge(from, to, m_vertices[i].bulge, m_normal, double(i), double(i + 1));
