@@ -1,4 +1,5 @@
 #include "OdDbDatabase.h"
+#include "OdWorkAnswer.h"
 
 #include "CFxDbExtension.h"
 
@@ -653,6 +654,9 @@ void OdDbDatabase::readFile(OdStreamBuf* stream, bool partialLoad, OdDbAuditInfo
     options.passed = [&bytes](const char* upTo) { bytes.passed(upTo); };
     options.progress = [&progress](double part) { progress.at(part); };
     options.answer = [&progress] { progress.answer(); };
+    // Work over the pieces of one large entity during the read (a long polyline measured as it
+    // is read) answers through the read's meter too.
+    OdWorkAnswerScope answering(options.answer);
     options.password = [&](int attempt, OdString& out) {
         if (attempt == 0 && !password.isEmpty())
             out = password;
