@@ -7,6 +7,7 @@
 #include "OdGiExtentsSink.h"
 #include "OdGiSinkWorldDraw.h"
 #include "OdRxClass.h"
+#include "OdWorkAnswer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -177,6 +178,7 @@ bool CFxView::GetExtents(OdGeExtents3d& eyeBox) const {
     CFxDbExtension* extension = GetFxDbExtension();
     OdGeExtents3d world;
     for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
+        odWorkLook();
         OdDbEntityPtr entity = OdDbEntity::cast(it->objectId().openObject());
         if (entity.isNull())
             continue;
