@@ -15,6 +15,7 @@ constexpr std::chrono::milliseconds kBetweenAnswers{25};
 OdWorkAnswerScope::OdWorkAnswerScope(std::function<void()> answer)
     : m_answer(std::move(answer)), m_outer(t_scope) {
     t_scope = this;
+    t_answered = std::chrono::steady_clock::now();
 }
 
 OdWorkAnswerScope::~OdWorkAnswerScope() {
