@@ -39,7 +39,7 @@ void CFxProgressor::start(const OdString& displayString) {
 }
 
 bool CFxProgressor::breakRequested() {
-    if (!m_break && std::chrono::steady_clock::now() - m_started >= std::chrono::seconds(1))
+    if (!m_break && std::chrono::steady_clock::now() - m_started >= kQuiet)
         m_break = CFxUserBreakPoll::Poll();
     return m_break;
 }

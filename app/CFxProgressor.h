@@ -28,11 +28,14 @@ public:
     void meterProgress() override;
     // Sets the number of steps that make 100 % and resets the count.
     void setLimit(int max) override;
-    // Whether Escape was pressed since `start`. From a second after `start` on, the waiting
+    // Whether Escape was pressed since `start`. From a quarter second after `start` on, the waiting
     // events are let through (at most every few milliseconds), so that the window repaints and
     // shows the progress; input that comes meanwhile is held back, as during a script. A quick
     // operation lets no events through, and input typed meanwhile waits for its end.
     bool breakRequested() override;
+    // How long an operation runs before the waiting events are let through: past it the window
+    // must answer, so that an open of a few seconds holds it no longer than this.
+    static constexpr std::chrono::milliseconds kQuiet{250};
 
     int GetLimit() const { return m_limit; }
     int GetCount() const { return m_count; }

@@ -14,6 +14,7 @@
 #include "OdDbArc.h"
 #include "OdDbBlockReference.h"
 #include "OdDbCircle.h"
+#include "OdWorkAnswer.h"
 #include "OdDbEllipse.h"
 #include "OdDbGeConversion.h"
 #include "OdDbLine.h"
@@ -95,6 +96,7 @@ template <class Polyline> bool polylineBox(const Polyline* polyline, OdGeExtents
                                                   nullptr))
         return false;
     for (const PrenleyHelper::CFxGeSegment& s : segments) {
+        odWorkStep();
         OdGeExtents3d part;
         bool ok = true;
         if (s.type == PrenleyHelper::CFxGeSegment::kCircularArc)

@@ -8,6 +8,7 @@
 #include "CFxLayoutControl.h"
 #include "CFxAbstractViewPE.h"
 #include "CFxReadEnvironment.h"
+#include "OdWorkAnswer.h"
 #include "FxOpenFailure.h"
 #include "FxSaveFile.h"
 #include "OdAlloc.h"
@@ -131,6 +132,7 @@ int CFxDrawingReader::FileTypeOf(const OdString& upperSuffix) {
 
 OdDbDatabasePtr CFxDrawingReader::ReadFile(OdStreamBuf* stream, bool allowCPConversion) {
     FxReadTimerScope timer;
+    m_started = std::chrono::steady_clock::now();
     const OdString fileName = stream->fileName();
     const OdString suffix = UpperSuffix(fileName);
     const bool partialLoad = (m_env.DebugMode() & kPartialLoadBit) != 0;
@@ -294,6 +296,13 @@ void CFxDrawingReader::FinishRead(OdDbDatabase* db, OdStreamBuf* stream, CFxFile
             throw OdError(eDuplicateLayoutName, OdString("Two layouts have the same name"));
         if (db->getCTABLESTYLE().isNull())
             EnsureCurrentTableStyle(db);
+        // The zoom to the drawing measures every entity, and one of a million pieces takes a
+        // while: the window answers there too, and Escape ends the open as it ends the read.
+        // As the read's meter does, a quick open lets no events through.
+        OdWorkAnswerScope answer([this] {
+            if (std::chrono::steady_clock::now() - m_started >= kQuiet && m_env.UserBreak())
+                throw OdError(eUserBreak);
+        });
         FixActiveViewports(db);
     }
     NoteChangedValues(db);

@@ -9,6 +9,8 @@
 
 #include <QString>
 
+#include <chrono>
+
 class CFxReadEnvironment;
 class OdDbAuditInfo;
 class OdDbHostAppServices;
@@ -59,4 +61,7 @@ private:
     CFxReadEnvironment& m_env;
     // The file of the read under way.
     QString m_fileName;
+    // When the read began: the window answers only once an open has taken kQuiet.
+    std::chrono::steady_clock::time_point m_started;
+    static constexpr std::chrono::milliseconds kQuiet{250};
 };

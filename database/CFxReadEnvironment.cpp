@@ -83,6 +83,11 @@ void CFxReadEnvironment::StopProgressMeter() {
         host->releaseProgressMeter(host->newProgressMeter());
 }
 
+bool CFxReadEnvironment::UserBreak() {
+    CFxSystemServices* services = GetFxSystemServices();
+    return services && services->PollUserBreak();
+}
+
 CFxReadEnvironment* CFxReadEnvironment::Get() {
     return g_environment ? g_environment : &g_defaultEnvironment;
 }

@@ -34,6 +34,9 @@ public:
     virtual CFxIO* FormatLibraries();
     // Stops the host services' progress meter.
     virtual void StopProgressMeter();
+    // Lets the window answer during long work; whether the user asked to stop it (Escape).
+    // False without system services.
+    virtual bool UserBreak();
 
     // The installed environment; never null.
     static CFxReadEnvironment* Get();

@@ -11,6 +11,7 @@
 #include "OdGiExtentsSink.h"
 #include "OdGiSinkWorldDraw.h"
 #include "OdRxClass.h"
+#include "OdWorkAnswer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -200,6 +201,7 @@ bool CFxView::GetExtents(OdGeExtents3d& eyeBox) const {
     CFxDbExtension* extension = GetFxDbExtension();
     OdGeExtents3d world;
     for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
+        odWorkLook();
         OdDbEntityPtr entity = OdDbEntity::cast(it->objectId().openObject());
         if (entity.isNull())
             continue;

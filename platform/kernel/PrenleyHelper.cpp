@@ -7,6 +7,7 @@
 #include "OdGeEllipArc3d.h"
 #include "OdGeSamplingBudget.h"
 #include "OdRxClass.h"
+#include "OdWorkAnswer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -83,6 +84,7 @@ bool explodeCurve(const OdDbCurve* polyline, CFxGeSegmentArray& segments, bool i
     OdGeCurveSegments pieces;
     polyline->getCurveSegments(pieces);
     for (const OdGeCurveSegment& s : pieces) {
+        odWorkStep();
         const bool ok = s.kind == OdGeCurveSegment::kArc
                             ? finite(s.center) && finite(s.normal) && finite(s.xAxis) &&
                                   std::isfinite(s.radius) && std::isfinite(s.startAngle) &&
@@ -92,8 +94,10 @@ bool explodeCurve(const OdDbCurve* polyline, CFxGeSegmentArray& segments, bool i
             return false;
     }
     segments.reserve(segments.size() + pieces.size());
-    for (const OdGeCurveSegment& s : pieces)
+    for (const OdGeCurveSegment& s : pieces) {
+        odWorkStep();
         addSegment(s, segments);
+    }
     if (planar)
         *planar = isPlanar;
     return true;

@@ -1,5 +1,7 @@
 #include "OdDbCurve.h"
 
+#include "OdWorkAnswer.h"
+
 #include "OdDbArc.h"
 #include "OdDbLine.h"
 #include "OdGiWorldDraw.h"
@@ -357,9 +359,11 @@ OdDbEntityPtr OdDbCurve::subentPtr(const OdDbFullSubentPath& path) const {
 void OdDbCurve::visitSegments(const std::function<bool(const OdGeCurveSegment&)>& visit, size_t first) const {
     OdGeCurveSegments segs;
     getCurveSegments(segs);
-    for (size_t i = first; i < segs.size(); ++i)
+    for (size_t i = first; i < segs.size(); ++i) {
+        odWorkStep();
         if (!visit(segs[i]))
             return;
+    }
 }
 
 bool OdDbCurve::worldDraw(OdGiWorldDraw* wd) const {

@@ -1,4 +1,5 @@
 #include "OdDbDatabase.h"
+#include "OdWorkAnswer.h"
 
 #include "CFxDbExtension.h"
 
@@ -619,6 +620,12 @@ public:
         }
     }
 
+    // Lets the meter look for Escape (and so the window answer) without a step of progress.
+    void answer() {
+        if (m_meter && m_meter->breakRequested())
+            throw OdError(eUserBreak);
+    }
+
 private:
     OdDbHostAppServices* m_services;
     OdDbHostAppProgressMeter* m_meter = nullptr;
@@ -646,6 +653,10 @@ void OdDbDatabase::readFile(OdStreamBuf* stream, bool partialLoad, OdDbAuditInfo
     ReadProgress progress(services, fileName);
     options.passed = [&bytes](const char* upTo) { bytes.passed(upTo); };
     options.progress = [&progress](double part) { progress.at(part); };
+    options.answer = [&progress] { progress.answer(); };
+    // Work over the pieces of one large entity during the read (a long polyline measured as it
+    // is read) answers through the read's meter too.
+    OdWorkAnswerScope answering(options.answer);
     options.password = [&](int attempt, OdString& out) {
         if (attempt == 0 && !password.isEmpty())
             out = password;

@@ -181,6 +181,7 @@ class Reader {
 public:
     Reader(OdDbDatabase* db, const OdDbFileReader::Options& options) : m_db(db), m_options(options) {
         m_filer = OdDbFileDxfFiler::createNew(db);
+        m_filer->setAnswer([this] { m_answer.now(); });
         m_filer->setResolver([this](int code, const OdString& text, bool isName) {
             return isName ? byName(code, text) : byHandle(text);
         });
@@ -206,6 +207,25 @@ public:
             throw OdError(eNotValidDrawingFile, OdString("The file is not a drawing"));
         }
     }
+
+    // Lets the window answer during the work on one object: step() is called once a group, and
+    // every few thousand steps the read's answer is asked for (Escape may end the read there).
+    class Answer {
+    public:
+        explicit Answer(const std::function<void()>& answer) : m_answer(answer) {}
+        void step() {
+            if ((++m_steps & 0xFFF) == 0)
+                now();
+        }
+        void now() const {
+            if (m_answer)
+                m_answer();
+        }
+
+    private:
+        const std::function<void()>& m_answer;
+        unsigned m_steps = 0;
+    };
 
 private:
     bool tolerant() const { return m_options.audit != nullptr; }
@@ -1016,6 +1036,7 @@ private:
         const double span = within.end > offset ? double(within.end - offset) : 0.0;
         size_t count = 0;
         for (;; ++count) {
+            m_answer.step();
             if (span > 0.0 && (count & 0xFFFF) == 0xFFFF)
                 progress(kReading,
                          (double(within.object) + std::min(1.0, double(m_reader->tell() - offset) / span)) /
@@ -1029,8 +1050,9 @@ private:
         return groups;
     }
 
-    static void removeCode(std::vector<OdDbDxfGroup>& g, int code, bool first = false) {
+    static void removeCode(std::vector<OdDbDxfGroup>& g, Answer& answer, int code, bool first = false) {
         for (auto it = g.begin() + 1; it != g.end(); ++it) {
+            answer.step();
             if (it->code == 1001)
                 return;
             if (it->code == code) {
@@ -1044,12 +1066,13 @@ private:
 
     // Takes the application groups (102 lists such as reactors and the extension dictionary)
     // out of the object's groups; they are kept apart and written back by the writer.
-    static std::vector<OdDbDxfGroup> takeAppGroups(std::vector<OdDbDxfGroup>& g) {
+    static std::vector<OdDbDxfGroup> takeAppGroups(std::vector<OdDbDxfGroup>& g, Answer& answer) {
         std::vector<OdDbDxfGroup> taken;
         int depth = 0;
         auto keep = g.begin();
         auto it = g.begin();
         for (; it != g.end() && it->code != 1001; ++it) {
+            answer.step();
             bool app = it->code == 102 || depth > 0;
             if (it->code == 102)
                 depth += it->text.find(u'{') == 0 ? 1 : (depth > 0 ? -1 : 0);
@@ -1068,10 +1091,12 @@ private:
     }
 
     // Puts groups of a file without subclass markers under the markers the class reads.
-    static void addMarkers(std::vector<OdDbDxfGroup>& g, OdRxClass* cls) {
-        for (const OdDbDxfGroup& group : g)
+    static void addMarkers(std::vector<OdDbDxfGroup>& g, OdRxClass* cls, Answer& answer) {
+        for (const OdDbDxfGroup& group : g) {
+            answer.step();
             if (group.code == 100)
                 return;
+        }
         const std::vector<ProbeSection>& sections = probe(cls);
         if (sections.empty())
             return;
@@ -1079,12 +1104,13 @@ private:
         std::vector<OdDbDxfGroup> head, tail;
         bool xdata = false;
         for (size_t i = 0; i < g.size(); ++i) {
-            const OdDbDxfGroup& group = g[i];
+            answer.step();
+            OdDbDxfGroup& group = g[i];
             xdata = xdata || group.code == 1001;
             if (xdata) {
-                tail.push_back(group);
+                tail.push_back(std::move(group));
             } else if (i == 0 || group.code == 5 || group.code == 330) {
-                head.push_back(group);
+                head.push_back(std::move(group));
             } else {
                 size_t s = sections.size() - 1;
                 for (size_t k = 0; k < sections.size(); ++k)
@@ -1092,7 +1118,7 @@ private:
                         s = k;
                         break;
                     }
-                parts[s].push_back(group);
+                parts[s].push_back(std::move(group));
             }
         }
         g = std::move(head);
@@ -1102,9 +1128,9 @@ private:
             marker.kind = OdDbDxfGroup::kString;
             marker.text = sections[k].marker;
             g.push_back(marker);
-            g.insert(g.end(), parts[k].begin(), parts[k].end());
+            std::move(parts[k].begin(), parts[k].end(), std::back_inserter(g));
         }
-        g.insert(g.end(), tail.begin(), tail.end());
+        std::move(tail.begin(), tail.end(), std::back_inserter(g));
     }
 
     // Whether a section of the class (by its marker) reads the code.
@@ -1133,7 +1159,7 @@ private:
     // Whether a group of [1, end) belongs to another section (see homeOf). Files mostly have
     // every group in place: the sections of the current marker are looked up once per marker.
     static bool anyMoves(const std::vector<OdDbDxfGroup>& g, size_t end,
-                         const std::vector<ProbeSection>& sections, bool isEntity) {
+                         const std::vector<ProbeSection>& sections, bool isEntity, Answer& answer) {
         static const OdString none;
         const OdString* marker = &none;
         const CodeSet* claimed = nullptr; // the one section of the marker, when it has one
@@ -1152,6 +1178,7 @@ private:
         };
         enter(none);
         for (size_t i = 1; i < end; ++i) {
+            answer.step();
             const int code = g[i].code;
             if (code == 100) {
                 enter(g[i].text);
@@ -1177,18 +1204,19 @@ private:
     // record marker before its own: each such group is moved to the section that reads it,
     // so that it is read and written back once, in its place. Of an entity property given
     // twice, the last counts.
-    static void regroup(std::vector<OdDbDxfGroup>& g, OdRxClass* cls, bool isEntity) {
+    static void regroup(std::vector<OdDbDxfGroup>& g, OdRxClass* cls, bool isEntity, Answer& answer) {
         const std::vector<ProbeSection>& sections = probe(cls);
         size_t end = 1;
         while (end < g.size() && g[end].code != 1001 && g[end].code != OdDbMemoryDxfFiler::kXDataStart)
             ++end;
-        if (!anyMoves(g, end, sections, isEntity))
+        if (!anyMoves(g, end, sections, isEntity, answer))
             return;
         // The groups by section, the head (before the first marker) first.
         std::vector<std::pair<OdString, std::vector<OdDbDxfGroup>>> parts(1);
         std::vector<std::pair<const OdString*, OdDbDxfGroup>> moved;
         for (size_t i = 1; i < end; ++i) {
-            const OdDbDxfGroup& group = g[i];
+            answer.step();
+            OdDbDxfGroup& group = g[i];
             if (group.code == 100) {
                 parts.emplace_back(group.text, std::vector<OdDbDxfGroup>());
                 continue;
@@ -1197,9 +1225,9 @@ private:
                                        ? nullptr
                                        : homeOf(sections, parts.back().first, group.code, isEntity);
             if (home)
-                moved.emplace_back(home, group);
+                moved.emplace_back(home, std::move(group));
             else
-                parts.back().second.push_back(group);
+                parts.back().second.push_back(std::move(group));
         }
         if (isEntity) {
             auto entity = std::find_if(parts.begin() + 1, parts.end(),
@@ -1216,7 +1244,7 @@ private:
         if (isEntity)
             for (auto& p : parts)
                 if (p.first == ODDB_TEXT("AcDbEntity"))
-                    keepLastOfEach(p.second);
+                    keepLastOfEach(p.second, answer);
         std::vector<OdDbDxfGroup> out;
         out.reserve(g.size() + 1);
         out.push_back(std::move(g[0]));
@@ -1228,8 +1256,10 @@ private:
                 m.text = parts[k].first;
                 out.push_back(std::move(m));
             }
-            for (OdDbDxfGroup& group : parts[k].second)
+            for (OdDbDxfGroup& group : parts[k].second) {
+                answer.step();
                 out.push_back(std::move(group));
+            }
         }
         for (size_t i = end; i < g.size(); ++i)
             out.push_back(std::move(g[i]));
@@ -1237,11 +1267,11 @@ private:
     }
 
     // Of the common entity properties given more than once, only the last stays.
-    static void keepLastOfEach(std::vector<OdDbDxfGroup>& section) {
+    static void keepLastOfEach(std::vector<OdDbDxfGroup>& section, Answer& answer) {
         std::set<int> seen;
         std::vector<OdDbDxfGroup> kept;
         for (auto it = section.rbegin(); it != section.rend(); ++it)
-            if (!odDbIsCommonEntityCode(it->code) || seen.insert(it->code).second)
+            if (answer.step(), !odDbIsCommonEntityCode(it->code) || seen.insert(it->code).second)
                 kept.push_back(std::move(*it));
         section.assign(std::make_move_iterator(kept.rbegin()), std::make_move_iterator(kept.rend()));
     }
@@ -1302,29 +1332,29 @@ private:
                 applyBlockBegin(f, g);
                 continue;
             }
-            std::vector<OdDbDxfGroup> appGroups = takeAppGroups(g);
+            std::vector<OdDbDxfGroup> appGroups = takeAppGroups(g, m_answer);
             if (!appGroups.empty())
                 extras->appGroups[static_cast<OdUInt64>(f.object->objectId().getHandle())] =
                     std::move(appGroups);
             bool isRecord = f.object->isKindOf(OdDbSymbolTableRecord::desc());
             bool isEntity = f.object->isKindOf(OdDbEntity::desc());
             if (f.object->isKindOf(OdDbSymbolTable::desc()))
-                removeCode(g, 2, true);
+                removeCode(g, m_answer, 2, true);
             if (isRecord || isEntity)
-                removeCode(g, 330, true);
+                removeCode(g, m_answer, 330, true);
             if (isEntity)
-                removeCode(g, 67);
-            for (OdDbDxfGroup& group : g)
-                if (group.code == 105 && isRecord) {
-                    group.code = 5;
+                removeCode(g, m_answer, 67);
+            for (size_t i = 0; isRecord && i < g.size(); ++i)
+                if (g[i].code == 105) {
+                    g[i].code = 5;
                     break;
                 }
             bool proxy =
                 f.object->isKindOf(OdDbProxyObject::desc()) || f.object->isKindOf(OdDbProxyEntity::desc());
             if (!proxy) {
-                addMarkers(g, f.object->isA());
+                addMarkers(g, f.object->isA(), m_answer);
                 if (isRecord || isEntity)
-                    regroup(g, f.object->isA(), isEntity);
+                    regroup(g, f.object->isA(), isEntity, m_answer);
             }
             if (isRecord) {
                 placeRecordName(g);
@@ -1336,6 +1366,8 @@ private:
             try {
                 f.object->dxfIn(m_filer);
             } catch (const OdError& e) {
+                if (e.code() == eUserBreak) // Escape inside the object ends the whole read
+                    throw;
                 if (!tolerant())
                     throw OdError(e.code(), OdString("Object ") + f.object->objectId().getHandle().ascii() +
                                                 OdString(" (") + dxfNameOf(f) + OdString("): ") +
@@ -1570,6 +1602,7 @@ private:
 
     OdDbDatabase* m_db;
     const OdDbFileReader::Options& m_options;
+    Answer m_answer{m_options.answer};
     OdDbFileDxfFilerPtr m_filer;
     OdDbGroupReader* m_reader = nullptr;
     const char* m_base = nullptr;                     // of the data being parsed
@@ -1652,6 +1685,8 @@ std::vector<OdString> OdDbFileReader::subclassMarkers(OdRxClass* cls) {
 void OdDbFileReader::arrangeFlatGroups(std::vector<OdDbDxfGroup>& g, OdRxClass* cls, bool isEntity) {
     if (g.empty() || !cls)
         return;
-    Reader::addMarkers(g, cls);
-    Reader::regroup(g, cls, isEntity);
+    static const std::function<void()> none;
+    Reader::Answer answer(none);
+    Reader::addMarkers(g, cls, answer);
+    Reader::regroup(g, cls, isEntity, answer);
 }

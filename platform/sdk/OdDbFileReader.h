@@ -28,6 +28,9 @@ public:
         // Told how much of the whole read is done, from 0 to 1, every few thousand objects; may
         // throw (eUserBreak) to end the read.
         std::function<void(double part)> progress;
+        // Called every few thousand groups inside the work on one object (a polyline of a million
+        // vertices is one object), so that the window answers there too; may throw (eUserBreak).
+        std::function<void()> answer;
     };
     static void read(OdDbDatabase* db, const char* data, size_t size, const Options& options);
     static void read(OdDbDatabase* db, const std::string& bytes, const Options& options) {

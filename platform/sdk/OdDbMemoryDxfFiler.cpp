@@ -153,6 +153,8 @@ int OdDbMemoryDxfFiler::nextItem() {
         return kEndOfData;
     }
     m_current = m_next++;
+    if ((m_current & 0xFFF) == 0xFFF && m_answer)
+        m_answer();
     return m_groups[m_current].code;
 }
 

@@ -5,6 +5,7 @@
 
 #include "OdDbDxfFiler.h"
 
+#include <functional>
 #include <vector>
 
 // One group: the code and a value of one of a few kinds.
@@ -39,6 +40,9 @@ public:
     void setDatabase(OdDbDatabase* db) { m_db = db; }
     void setFilerType(OdDbDwgFiler::FilerType type) { m_type = type; }
     void setIncludesDefaultValues(bool include) { m_defaults = include; }
+    // Called every few thousand groups that nextItem steps over, so that a reader can let the
+    // window answer inside one object of millions of groups; may throw to end the reading.
+    void setAnswer(std::function<void()> answer) { m_answer = std::move(answer); }
 
     const std::vector<OdDbDxfGroup>& groups() const { return m_groups; }
     void setGroups(const std::vector<OdDbDxfGroup>& groups);
@@ -120,6 +124,7 @@ protected:
     // Set when a value of the current group is read.
     mutable bool m_currentRead = false;
     size_t m_next = 0;
+    std::function<void()> m_answer;
     size_t m_current = 0;
     OdDbDatabase* m_db = nullptr;
     OdDbDwgFiler::FilerType m_type = OdDbDwgFiler::kCopyFiler;

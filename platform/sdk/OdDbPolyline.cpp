@@ -1,4 +1,6 @@
 #include "OdDbPolyline.h"
+
+#include "OdWorkAnswer.h"
 #include "OdDbFieldIo.h"
 
 #include "OdDb2dPolyline.h"
@@ -38,6 +40,7 @@ void OdDbPolyline::addVertexAt(unsigned index, const OdGePoint2d& point, double 
     if (!std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(bulge))
         throw OdError(eInvalidInput);
     assertWriteEnabled();
+    forgetBox();
     Vertex v;
     v.point = point;
     v.bulge = bulge;
@@ -51,11 +54,13 @@ void OdDbPolyline::addVertexAt(unsigned index, const OdGePoint2d& point, double 
 void OdDbPolyline::removeVertexAt(unsigned index) {
     vertexAt(index);
     assertWriteEnabled();
+    forgetBox();
     m_vertices.erase(m_vertices.begin() + index);
 }
 
 void OdDbPolyline::reset(bool reuse, unsigned numVerts) {
     assertWriteEnabled();
+    forgetBox();
     if (!reuse)
         m_vertices.clear();
     else if (numVerts < m_vertices.size())
@@ -75,6 +80,7 @@ void OdDbPolyline::setPointAt(unsigned index, const OdGePoint2d& point) {
     if (!std::isfinite(point.x) || !std::isfinite(point.y))
         throw OdError(eInvalidInput);
     assertWriteEnabled();
+    forgetBox();
     m_vertices[index].point = point;
 }
 
@@ -87,6 +93,7 @@ void OdDbPolyline::setBulgeAt(unsigned index, double bulge) {
     if (!std::isfinite(bulge))
         throw OdError(eInvalidInput);
     assertWriteEnabled();
+    forgetBox();
     m_vertices[index].bulge = bulge;
 }
 
@@ -99,6 +106,7 @@ void OdDbPolyline::getWidthsAt(unsigned index, double& startWidth, double& endWi
 void OdDbPolyline::setWidthsAt(unsigned index, double startWidth, double endWidth) {
     vertexAt(index);
     assertWriteEnabled();
+    forgetBox();
     m_vertices[index].startWidth = std::max(0.0, startWidth);
     m_vertices[index].endWidth = std::max(0.0, endWidth);
 }
@@ -147,8 +155,28 @@ bool OdDbPolyline::worldDraw(OdGiWorldDraw* wd) const {
     return true;
 }
 
+namespace {
+// Vertices past which a polyline is measured as it is read.
+constexpr size_t kMeasuredWhenRead = 4096;
+} // namespace
+
 OdResult OdDbPolyline::getGeomExtents(OdGeExtents3d& extents) const {
     assertReadEnabled();
+    const bool samePlane = m_kept.normal.x == m_normal.x && m_kept.normal.y == m_normal.y &&
+                           m_kept.normal.z == m_normal.z && m_kept.elevation == m_elevation;
+    if (m_kept.known && samePlane) {
+        extents = m_kept.box;
+        return m_kept.result;
+    }
+    m_kept.result = measure(extents);
+    m_kept.box = extents;
+    m_kept.normal = m_normal;
+    m_kept.elevation = m_elevation;
+    m_kept.known = true;
+    return m_kept.result;
+}
+
+OdResult OdDbPolyline::measure(OdGeExtents3d& extents) const {
     if (hasWidth())
         return OdDbCurve::getGeomExtents(extents);
     extents = OdGeExtents3d();
@@ -178,6 +206,7 @@ bool OdDbPolyline::getConstantWidth(double& width) const {
 
 void OdDbPolyline::setConstantWidth(double width) {
     assertWriteEnabled();
+    forgetBox();
     for (Vertex& v : m_vertices)
         v.startWidth = v.endWidth = std::max(0.0, width);
     m_constantWidthForm = true;
@@ -190,6 +219,7 @@ bool OdDbPolyline::isClosed() const {
 
 void OdDbPolyline::setClosed(bool closed) {
     assertWriteEnabled();
+    forgetBox();
     m_flags = static_cast<OdInt16>(closed ? (m_flags | kClosed) : (m_flags & ~kClosed));
 }
 
@@ -200,6 +230,7 @@ bool OdDbPolyline::hasPlinegen() const {
 
 void OdDbPolyline::setPlinegen(bool plinegen) {
     assertWriteEnabled();
+    forgetBox();
     m_flags = static_cast<OdInt16>(plinegen ? (m_flags | kPlinegen) : (m_flags & ~kPlinegen));
 }
 
@@ -302,6 +333,13 @@ OdResult OdDbPolyline::dxfInFields(OdDbDxfFiler* filer) {
             break;
         }
     }
+    forgetBox();
+    // A long polyline is measured now, while the read lets the window answer, so that the first
+    // zoom and paint find its box.
+    if (m_vertices.size() >= kMeasuredWhenRead) {
+        OdGeExtents3d box;
+        getGeomExtents(box);
+    }
     return eOk;
 }
 
@@ -317,6 +355,7 @@ void OdDbPolyline::visitSegments(const std::function<bool(const OdGeCurveSegment
         return;
     OdGePoint3d from = worldPoint(m_vertices[first]);
     for (size_t i = first; i < count; ++i) {
+        odWorkStep();
         const OdGePoint3d to = worldPoint(m_vertices[(i + 1) % n]);
         OdGeCurveSegment s =
             OdGeCurveSegment::fromBulge(from, to, m_vertices[i].bulge, m_normal, double(i), double(i + 1));
@@ -347,6 +386,7 @@ OdResult OdDbPolyline::transformBy(const OdGeMatrix3d& xform) {
     if (normal.isZeroLength())
         return eNotApplicable;
     assertWriteEnabled();
+    forgetBox();
     double widthScale = xform.isUniScaledOrtho() ? xform.scale() : 1.0;
     double elevation = m_elevation;
     for (size_t i = 0; i < m_vertices.size(); ++i) {
@@ -374,6 +414,7 @@ OdResult OdDbPolyline::getGripPoints(OdGePoint3dArray& grips) const {
 
 OdResult OdDbPolyline::moveGripPointsAt(const OdIntArray& indices, const OdGeVector3d& offset) {
     assertWriteEnabled();
+    forgetBox();
     OdGeVector3d inPlane = odDbWcsToOcs(offset, m_normal);
     for (unsigned i = 0; i < indices.size(); ++i) {
         if (indices[i] < 0 || static_cast<size_t>(indices[i]) >= m_vertices.size())

@@ -76,6 +76,8 @@ private:
         OdInt32 id = 0;
     };
     const Vertex& vertexAt(unsigned index) const;
+    // The box of its segments, measured afresh.
+    OdResult measure(OdGeExtents3d& extents) const;
     OdGePoint3d worldPoint(const Vertex& v) const;
     // The pieces made one by one, for a polyline of many vertices.
     void visitSegments(const std::function<bool(const OdGeCurveSegment&)>& visit,
@@ -88,6 +90,19 @@ private:
     OdGeVector3d m_normal = OdGeVector3d::kZAxis;
     // Whether the file gave a common width (group 43) rather than widths per vertex.
     bool m_constantWidthForm = true;
+
+    // The box getGeomExtents found, kept until a change: a polyline of a million vertices is
+    // measured once (as it is read), not at every zoom and first paint. The plane is kept with
+    // it, since the plane's setters are shared with other classes.
+    struct KeptBox {
+        bool known = false;
+        OdResult result = eInvalidExtents;
+        OdGeExtents3d box;
+        OdGeVector3d normal;
+        double elevation = 0.0;
+    };
+    mutable KeptBox m_kept;
+    void forgetBox() { m_kept.known = false; }
 };
 
 typedef OdSmartPtr<OdDbPolyline> OdDbPolylinePtr;

@@ -1,5 +1,7 @@
 #include "OdDbVertexList.h"
 
+#include "OdWorkAnswer.h"
+
 #include "OdDb2dPolyline.h"
 #include "OdDb3dPolyline.h"
 #include "OdDbDatabase.h"
@@ -56,10 +58,12 @@ std::vector<OdDbVertexPtr> OdDbVertexList::vertices(OdDb::OpenMode mode) const {
 
 void OdDbVertexList::visit(const std::function<bool(const OdDbVertex&, size_t place)>& visit,
                            size_t first) const {
-    for (size_t i = first; i < m_ids.size(); ++i)
+    for (size_t i = first; i < m_ids.size(); ++i) {
+        odWorkStep();
         if (OdDbVertexPtr v = OdDbVertex::cast(m_ids[i].openObject()))
             if (!visit(*v, i))
                 return;
+    }
     for (size_t i = std::max(first, m_ids.size()); i < m_ids.size() + m_pending.size(); ++i)
         if (!visit(*m_pending[i - m_ids.size()], i))
             return;

@@ -6,6 +6,7 @@
 #include "SdkDbFixture.h"
 
 #include "FxCostlyDrawingsDxf.h"
+#include "OdDbAuditInfo.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbFileAccess.h"
 #include "OdDbFileExtras.h"
@@ -14,6 +15,7 @@
 #include "OdDbHostAppProgressMeter.h"
 #include "OdDbKeptEntities.h"
 #include "OdDbMInsertBlock.h"
+#include "OdDbPolyline.h"
 #include "OdDbProxyEntity.h"
 #include "OdDbEllipse.h"
 #include "OdDbSpline.h"
@@ -424,6 +426,59 @@ TEST_F(CostBoundsTest, ATableOfManyRecordsIsBoundByNameWithProgress) {
         EXPECT_EQ(error.code(), eUserBreak);
     }
     EXPECT_EQ(counting.meter.steps, 350);
+}
+
+// One polyline of many vertices is one object of many groups: the read asks for its answer every
+// few thousand groups while it reads them, arranges them and the polyline takes them in, and an
+// Escape there ends the whole read, a tolerant one too, instead of leaving the polyline half read.
+TEST_F(CostBoundsTest, ReadingOneLargeObjectAnswersAndStopsWhenAsked) {
+    const std::string text = File(BulgedPolyline(200000));
+    for (bool tolerant : {false, true}) {
+        SCOPED_TRACE(tolerant ? "recovering read" : "plain read");
+        OdDbAuditInfo audit;
+        OdDbFileReader::Options options;
+        options.audit = tolerant ? &audit : nullptr;
+        int answers = 0, stopAt = -1;
+        options.answer = [&] {
+            if (++answers == stopAt)
+                throw OdError(eUserBreak);
+        };
+        OdDbDatabasePtr db = services.createDatabase(false);
+        OdDbFileReader::read(db, text, options);
+        // 600,000 groups read, arranged and taken in: a few hundred answers at least.
+        EXPECT_GE(answers, 3 * 600000 / 4096);
+        stopAt = answers / 2;
+        answers = 0;
+        db = services.createDatabase(false);
+        try {
+            OdDbFileReader::read(db, text, options);
+            ADD_FAILURE() << "the read did not stop";
+        } catch (const OdError& error) {
+            EXPECT_EQ(error.code(), eUserBreak);
+        }
+        EXPECT_EQ(answers, stopAt);
+    }
+}
+
+// A polyline keeps the box it was measured to until it changes: a moved vertex, a new elevation or
+// a read of other groups gives the new box.
+TEST_F(CostBoundsTest, APolylinesKeptBoxFollowsItsChanges) {
+    ASSERT_FALSE(ReadFirst(File(BulgedPolyline(5000))).isNull());
+    OdDbBlockTableRecordPtr space = open<OdDbBlockTableRecord>(read->getModelSpaceId());
+    OdDbPolylinePtr polyline = OdDbPolyline::cast(space->entityIds().front().openObject(OdDb::kForWrite));
+    ASSERT_FALSE(polyline.isNull());
+    OdGeExtents3d box;
+    ASSERT_EQ(polyline->getGeomExtents(box), eOk);
+    EXPECT_LT(box.maxPoint().x, 1001.0);
+    polyline->setPointAt(7, OdGePoint2d(5000, 0));
+    ASSERT_EQ(polyline->getGeomExtents(box), eOk);
+    EXPECT_GE(box.maxPoint().x, 5000.0);
+    polyline->setElevation(3);
+    ASSERT_EQ(polyline->getGeomExtents(box), eOk);
+    EXPECT_DOUBLE_EQ(box.minPoint().z, 3.0);
+    polyline->removeVertexAt(7);
+    ASSERT_EQ(polyline->getGeomExtents(box), eOk);
+    EXPECT_LT(box.maxPoint().x, 1001.0);
 }
 
 } // namespace
