@@ -530,8 +530,11 @@ void CFxCommandWindow::ShowNoDocument() {
         m_pendingLines.clear();
         m_pendingPrompt = m_pendingInput = CFxString();
     }
+    // Leaving a drawing starts the empty history anew; told again that none is shown, the window
+    // keeps what was written meanwhile, for the drawing shown next.
+    if (m_document)
+        m_emptyHistory->clear();
     m_document = nullptr;
-    m_emptyHistory->clear();
     output->setDocument(m_emptyHistory);
     s_inputTexts.erase(nullptr);
     s_prompts.erase(nullptr);
@@ -618,9 +621,23 @@ void CFxCommandWindow::DocumentDestroyed(CFxDocument* document, const CFxString&
     ShowNoDocument();
 }
 
-void CFxCommandWindow::DocumentCreateCanceled(CFxDocument*) {
+// A drawing that did not open was shown while it opened (the drawing named at start-up): what it
+// said (why it did not open, "Opening … was cancelled.") goes on in what the window shows next,
+// instead of going with it.
+void CFxCommandWindow::DocumentCreateCanceled(CFxDocument* document) {
+    QTextDocument* history = document && document == m_document ? HistoryOf(document) : nullptr;
+    const QTextDocumentFragment said =
+        history && !history->isEmpty() ? QTextDocumentFragment(history) : QTextDocumentFragment();
     CFxDocumentManager* documents = FxDocumentManager();
     ShowDocument(documents ? documents->GetActiveDocument() : nullptr);
+    if (!said.isEmpty() && !m_isTextWindow) {
+        QTextCursor cursor(output->document());
+        cursor.movePosition(QTextCursor::End);
+        if (!output->document()->isEmpty())
+            cursor.insertBlock();
+        cursor.insertFragment(said);
+        TrimHistory(output->document());
+    }
     if (m_deferred) {
         m_deferred = false;
         FlushDeferredOutput();

@@ -139,6 +139,25 @@ TEST_F(CommandWindowTest, AMessageShowsThePromptAgainAndANewDocumentGetsCmdlntex
     EXPECT_EQ(window.GetOutputWindow()->toPlainText(), "");
 }
 
+// What is written while no drawing is shown, or into a drawing shown while it opens and then not
+// opened (the start-up drawing's open cancelled by Escape), is read in the drawing shown next: the
+// window told again that no drawing is shown keeps it.
+TEST_F(CommandWindowTest, WhatADrawingThatDidNotOpenSaidIsCarriedToTheNextOne) {
+    CFxDocumentImpl* opening = AddDocument(2, false);
+    window.ShowDocument(opening);
+    window.WriteOutput(CFxString(u"Opening big.dxf was cancelled.\n"), opening);
+    window.DocumentCreateCanceled(opening);
+    EXPECT_NE(window.GetOutputWindow()->toPlainText().toStdString().find("Opening big.dxf was cancelled."),
+              std::string::npos);
+
+    window.ShowDocument(nullptr);
+    window.WriteOutput(CFxString(u"Opening huge.dxf was cancelled.\nCommand: "), nullptr);
+    window.ShowDocument(nullptr);
+    CFxDocumentImpl* fresh = AddDocument(3, false);
+    window.ShowDocument(fresh);
+    EXPECT_NE(History(fresh).find("Opening huge.dxf was cancelled."), std::string::npos) << History(fresh);
+}
+
 // An entry ended by Enter that no one echoed stays with its prompt; an echoed one appears once.
 TEST_F(CommandWindowTest, ATakenEntryStaysInTheHistoryOnce) {
     SetPrompt(u"Command: ");
