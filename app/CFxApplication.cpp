@@ -9,6 +9,7 @@
 #include "CFxMacroMessageFilter.h"
 #include "CFxMainWindowImpl.h"
 #include "CFxSystemFilesImpl.h"
+#include "CFxUserBreakPoll.h"
 #include "FxMainWindowHooks.h"
 #include "FxStartupHooks.h"
 #include "OdError.h"
@@ -20,6 +21,7 @@
 #include <QTranslator>
 #include <atomic>
 #include <new>
+#include <optional>
 #include <clocale>
 
 namespace {
@@ -113,6 +115,10 @@ bool CFxApplication::notify(QObject* receiver, QEvent* event) {
         active = m_systemServices.GetDocumentManagerImpl().GetActiveDocument();
     // A document closed while its event is handled must outlive the handler.
     ActiveDocumentHold hold(active);
+    const bool paint = event->type() == QEvent::Paint || event->type() == QEvent::UpdateRequest;
+    std::optional<CFxUserBreakPoll::PaintScope> painting;
+    if (paint)
+        painting.emplace();
     try {
         return CFxSingleApplication::notify(receiver, event);
     } catch (const std::bad_alloc&) {

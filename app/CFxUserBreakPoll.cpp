@@ -88,6 +88,7 @@ int& DroppedKeys() {
 }
 
 bool g_polling = false;
+int g_paintDepth = 0;
 
 // Restores the flag when the poll ends, also through an exception.
 class FxPollingScope {
@@ -108,7 +109,7 @@ bool CFxUserBreakPoll::Poll() {
     static std::int64_t last = Clock()() - kIntervalMs;
     static std::int64_t interval = kIntervalMs;
     auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    if (polling || !app || QThread::currentThread() != app->thread())
+    if (polling || g_paintDepth > 0 || !app || QThread::currentThread() != app->thread())
         return false;
     const std::int64_t now = Clock()();
     if (now - last < interval)
@@ -124,6 +125,14 @@ bool CFxUserBreakPoll::Poll() {
     last = Clock()();
     interval = std::clamp(kWorkShare * (last - now), kIntervalMs, kMaxIntervalMs);
     return filter.m_escape;
+}
+
+CFxUserBreakPoll::PaintScope::PaintScope() {
+    ++g_paintDepth;
+}
+
+CFxUserBreakPoll::PaintScope::~PaintScope() {
+    --g_paintDepth;
 }
 
 void CFxUserBreakPoll::SetClock(std::function<std::int64_t()> clock) {

@@ -32,6 +32,17 @@ public:
     // The keys held so far and not yet typed again (tests).
     static int HeldKeyCount();
 
+    // Marks a paint in progress (the application holds one around every paint and update
+    // request): a poll meanwhile lets no event through. A window repainted from inside its own
+    // paint would end the painter the outer paint still draws with.
+    class PaintScope {
+    public:
+        PaintScope();
+        ~PaintScope();
+        PaintScope(const PaintScope&) = delete;
+        PaintScope& operator=(const PaintScope&) = delete;
+    };
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Whether the input only opens or looks through a menu, which a poll lets through.
