@@ -10,10 +10,13 @@
 // most 1.2 times three times one drawing opened and given 10^4 commands. Every figure is a difference of
 // two starts of a few hundred milliseconds, so each is made large enough (0.2 s and more: 10^4 commands,
 // a drawing of 10^5 lines) to stand out of what a start moves by. The starts are interleaved and the
-// median of each counts (fifteen of each; a start's fastest runs are mostly luck of the scheduler on a busy
-// machine). A difference that still does not stand clear of what its starts move by (three times their
-// spread) is taken in the program's processor time instead, for both sides of its ratio, and the line says
-// so. The program runs in its private home, so whatever a script leaves behind goes there.
+// median of each counts (25 of each: a start's fastest runs are mostly luck of the scheduler on a busy
+// machine, and this virtual machine has slow moments lasting seconds, so fifteen left the medians of the
+// smaller figures moving across their goals from run to run); the spread printed is that of the rounds'
+// own ratios, each round's start less its base's median. A difference that still does not stand clear of
+// what its starts move by (three times their spread) is taken in the program's processor time instead,
+// for both sides of its ratio, and the line says so. The program runs in its private home, so whatever a
+// script leaves behind goes there.
 #include "FxBenchDrawing.h"
 #include "FxBenchProgram.h"
 #include "FxBenchTimings.h"
@@ -157,7 +160,7 @@ void BM_BatchOverThreeDrawings(benchmark::State& state) {
     Start(state, {"-nologo", "/b", files().batch}, "BM_BatchOverThreeDrawings");
 }
 
-constexpr int kRuns = 15;
+constexpr int kRuns = 25;
 #define FX_START_BENCHMARK(name)                                                                             \
     BENCHMARK(name)->UseManualTime()->Iterations(1)->Repetitions(kRuns)->Unit(benchmark::kMillisecond)
 FX_START_BENCHMARK(BM_StartAndQuit);
@@ -208,13 +211,13 @@ FxRatio CostRatio(const char* start, const char* base, const char* otherStart, c
     const Cost a = CostOf(start, base), b = CostOf(otherStart, otherBase);
     byProcessor = a.byProcessor || b.byProcessor;
     auto& times = byProcessor ? ProcessorTimes() : WallTimes();
+    // A round's cost is its start less the base's median: the base is the same program each time,
+    // and its median moves far less than one of its starts.
     auto cost = [&](const char* name, const char* from, size_t i) {
-        return std::max(1e-3, times[name][i] - times[from][i]);
+        return std::max(1e-3, times[name][i] - FxMedian(times[from]));
     };
     std::vector<double> rounds;
-    for (size_t i = 0; i < times[start].size() && i < times[base].size() && i < times[otherStart].size() &&
-                       i < times[otherBase].size();
-         ++i)
+    for (size_t i = 0; i < times[start].size() && i < times[otherStart].size(); ++i)
         rounds.push_back(scale * cost(start, base, i) / cost(otherStart, otherBase, i));
     FxRatio ratio = FxRatioOfRounds(rounds);
     auto median = [&](const char* name, const char* from) {
