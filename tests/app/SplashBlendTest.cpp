@@ -1,5 +1,6 @@
 // The splash blend: alpha mix rounded like a division by 255, result opaque; and the splash's end,
 // which waits for the main window only when the splash is on the screen.
+#include "FxPostedCounter.h"
 #include "FxSplashScreen.h"
 
 #include <QCoreApplication>
@@ -8,23 +9,6 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
-
-namespace {
-
-// Counts the posted events of one custom type that reach it.
-class PostedCounter : public QObject {
-public:
-    static constexpr QEvent::Type kType = QEvent::Type(QEvent::User + 17);
-    int count = 0;
-
-protected:
-    void customEvent(QEvent* event) override {
-        if (event->type() == kType)
-            ++count;
-    }
-};
-
-} // namespace
 
 TEST(SplashBlend, TwoByTwo) {
     QImage splash(2, 2, QImage::Format_ARGB32);
@@ -61,8 +45,8 @@ TEST(SplashFinish, AHiddenSplashClosesWithoutWaitingForTheWindow) {
     QWidget window;
     window.show();
     QSplashScreen splash(QPixmap(8, 8));
-    PostedCounter counter;
-    QCoreApplication::postEvent(&counter, new QEvent(PostedCounter::kType));
+    FxPostedCounter counter;
+    counter.Post();
     FinishSplashScreen(&splash, &window);
     EXPECT_FALSE(splash.isVisible());
     EXPECT_EQ(counter.count, 0);
