@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStatusBar>
+#include <QWindow>
 #include <limits>
 
 namespace {
@@ -65,9 +66,13 @@ private:
         if (app && app->GetMainWindow())
             m_statusBarWidget = app->GetMainWindow()->GetStatusBar();
     }
-    // The load blocks the event loop: paint the text now so that it is seen.
+    // The load blocks the event loop: paint the text now so that it is seen. Before the window's
+    // first exposure nothing can be seen, and a paint then would only delay the first frame.
     void Repaint() {
-        if (m_statusBarWidget)
+        if (!m_statusBarWidget)
+            return;
+        const QWindow* window = m_statusBarWidget->window()->windowHandle();
+        if (window && window->isExposed())
             m_statusBarWidget->repaint();
     }
 

@@ -22,31 +22,37 @@ QImage BlendSplashOverDesktop(const QImage& splash, const QImage& desktop) {
     const QImage under = desktop.convertToFormat(QImage::Format_ARGB32);
     const int width = std::min(result.width(), under.width());
     const int height = std::min(result.height(), under.height());
-    for (int x = 0; x < width; ++x) {
-        for (int y = 0; y < height; ++y) {
-            const QRgb s = result.pixel(x, y);
-            const QRgb d = under.pixel(x, y);
+    // Row by row over the raw lines: the splash is blended before the first window shows, and
+    // reading and writing it pixel by pixel through QImage costs milliseconds of the start.
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(result.scanLine(y));
+        const auto* below = reinterpret_cast<const QRgb*>(under.constScanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const QRgb s = line[x];
+            const QRgb d = below[x];
             const int a = qAlpha(s);
-            result.setPixel(x, y,
-                            qRgba(BlendChannel(a, qRed(s), qRed(d)), BlendChannel(a, qGreen(s), qGreen(d)),
-                                  BlendChannel(a, qBlue(s), qBlue(d)), 255));
+            line[x] = qRgba(BlendChannel(a, qRed(s), qRed(d)), BlendChannel(a, qGreen(s), qGreen(d)),
+                            BlendChannel(a, qBlue(s), qBlue(d)), 255);
         }
     }
     return result;
 }
 
 void ShowSplashScreen(QSplashScreen* splash) {
-    const QPixmap image(QStringLiteral(":/images/splash.png"));
-    splash->setPixmap(image);
+    // Read straight into an image: the blend works on images, and a pixmap would be converted
+    // back and forth.
+    const QImage image(QStringLiteral(":/images/splash.png"));
     QScreen* screen = QGuiApplication::primaryScreen();
+    QImage shown = image;
     if (screen && !image.isNull()) {
         const QRect desktop = screen->geometry();
         const int left = (desktop.width() - image.width()) / 2;
         const int top = (desktop.height() - image.height()) / 2;
         // Qt 5 grabs the screen through QScreen in place of QPixmap::grabWindow.
         const QPixmap grab = screen->grabWindow(0, left, top, image.width(), image.height());
-        splash->setPixmap(QPixmap::fromImage(BlendSplashOverDesktop(image.toImage(), grab.toImage())));
+        shown = BlendSplashOverDesktop(image, grab.toImage());
     }
+    splash->setPixmap(QPixmap::fromImage(shown));
     splash->show();
 }
 
