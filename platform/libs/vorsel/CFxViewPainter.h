@@ -184,7 +184,10 @@ private:
     };
     const LayerLook& Layer(OdDbStub* layer);
     // Picks the pen for the traits; false when the primitive is not drawn.
-    bool UsePen(const Traits& traits);
+    bool UsePen(const Traits& traits) { return UsePen(traits.layer, traits.color, traits.trueColor); }
+    // The same from the traits a pen depends on, as a recorded primitive holds them: no traits
+    // are put together for the commonest primitive.
+    bool UsePen(OdDbStub* layer, OdUInt16 color, OdUInt32 trueColor);
     // The next primitive picks its pen and its layer's look afresh.
     void ForgetPen() {
         m_lastLayer = nullptr;
@@ -201,7 +204,7 @@ private:
     // drawn with before they are scaled), its characters and the measures of its glyphs.
     void Shape(const OdString& message, const OdFont* textFont, CFxPaintCache::TextLayout& layout);
     // Draws window points with the pen picked last; `allNear` tells that none needs clipping.
-    void DrawPoints(const std::vector<QPointF>& points, bool allNear);
+    void DrawPoints(const QPointF* points, size_t count, bool allNear);
     // Draws a polyline in world points with the pen picked last, in runs of kRun segments that
     // each count as a piece, so that a part may end inside it.
     void Stroke(const OdGePoint3d* points, OdUInt32 count);
