@@ -17,8 +17,6 @@
 
 namespace {
 
-const OdUInt16 kColorByBlock = 0;
-const OdUInt16 kColorByLayer = 256;
 // Window coordinates are kept within this distance of the window: the raster engine loses
 // precision far beyond it.
 const double kFarLimit = 1e6;
@@ -174,7 +172,7 @@ const CFxViewPainter::LayerLook& CFxViewPainter::Layer(OdDbStub* layer) {
     return m_layers.emplace(layer, look).first->second;
 }
 
-bool CFxViewPainter::UsePen(OdDbStub* layerId, OdUInt16 traitsColor, OdUInt32 traitsTrueColor) {
+bool CFxViewPainter::PickPen(OdDbStub* layerId, OdUInt16 traitsColor, OdUInt32 traitsTrueColor) {
     // Entities of one layer follow each other: its look is kept at hand.
     if (!m_look || layerId != m_lookLayer) {
         m_look = &Layer(layerId);
@@ -237,6 +235,7 @@ CFxViewPainter::Batch& CFxViewPainter::BatchOf(int key, const QColor& color) {
     batch.pen = QPen(color, 0);
     if (m_dashed)
         batch.pen.setStyle(Qt::DashLine);
+    batch.fill = QBrush(color, m_dashed ? Qt::Dense5Pattern : Qt::SolidPattern);
     batch.lines.reserve(kBatch);
     return batch;
 }
@@ -282,32 +281,6 @@ void CFxViewPainter::beginPiece(OdUInt64 piece) {
         return;
     m_markPiece = piece;
     m_markVisited = m_visited;
-}
-
-// The pieces of an item come in the same order at every part (the painter set up alike), so that
-// a count of their work tells which ones earlier parts drew. A paused or stopped item unwinds at
-// once; a paused one goes on from here at its next part.
-bool CFxViewPainter::Take(size_t work) {
-    if (m_paused || m_stopped)
-        return false;
-    if (m_visited + work <= m_skip) {
-        m_visited += work;
-        return false;
-    }
-    if (m_budget) {
-        if (m_budget->Exhausted()) {
-            m_stopped = true;
-            m_overBudget = true;
-            return false;
-        }
-        if (m_budget->PartOver()) {
-            m_paused = true;
-            return false;
-        }
-        m_budget->Spend(work);
-    }
-    m_visited += work;
-    return true;
 }
 
 void CFxViewPainter::work(OdUInt64 units) {
@@ -758,7 +731,7 @@ void CFxViewPainter::EndFill() {
     // highlighted area is shaded rather than filled, so that what lies under it shows through.
     m_fillPath.setFillRule(Qt::OddEvenFill);
     m_painter->setPen(m_batch->pen);
-    m_painter->setBrush(QBrush(m_batch->pen.color(), m_dashed ? Qt::Dense5Pattern : Qt::SolidPattern));
+    m_painter->setBrush(m_batch->fill);
     m_painter->drawPath(m_fillPath);
     m_painter->setBrush(Qt::NoBrush);
     m_fillPath.clear();
