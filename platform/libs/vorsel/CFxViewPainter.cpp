@@ -235,7 +235,6 @@ CFxViewPainter::Batch& CFxViewPainter::BatchOf(int key, const QColor& color) {
     batch.pen = QPen(color, 0);
     if (m_dashed)
         batch.pen.setStyle(Qt::DashLine);
-    batch.fill = QBrush(color, m_dashed ? Qt::Dense5Pattern : Qt::SolidPattern);
     batch.lines.reserve(kBatch);
     return batch;
 }
@@ -731,7 +730,7 @@ void CFxViewPainter::EndFill() {
     // highlighted area is shaded rather than filled, so that what lies under it shows through.
     m_fillPath.setFillRule(Qt::OddEvenFill);
     m_painter->setPen(m_batch->pen);
-    m_painter->setBrush(m_batch->fill);
+    m_painter->setBrush(QBrush(m_batch->pen.color(), m_dashed ? Qt::Dense5Pattern : Qt::SolidPattern));
     m_painter->drawPath(m_fillPath);
     m_painter->setBrush(Qt::NoBrush);
     m_fillPath.clear();

@@ -28,7 +28,6 @@
 #include "OdGiGeometrySink.h"
 #include "OdGiSinkWorldDraw.h"
 
-#include <QBrush>
 #include <QColor>
 #include <QFont>
 #include <QPainterPath>
@@ -36,6 +35,7 @@
 #include <QLineF>
 #include <QPointF>
 #include <QRectF>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -321,13 +321,14 @@ private:
     // What is gathered for one pen, drawn kBatch lines at a time at most.
     struct Batch {
         QPen pen;
-        QBrush fill; // of filled areas: solid, or shaded where dashed
         std::vector<QLineF> lines;
         std::vector<QPointF> points;
         bool pending = false; // listed in m_pending
         int key = 0;          // the pen's: 2 per colour index, plain and dashed, then 2 per true colour
         int index = 0;        // in m_batches
     };
+    // Batches are moved as more pens come: what they keep reserved must move with them.
+    static_assert(std::is_nothrow_move_constructible<Batch>::value, "a batch keeps its lines when moved");
     static constexpr size_t kBatch = 4096;
     // Colour indices 0 to 256 and the background, plain and dashed.
     static constexpr int kPens = 2 * (OdGiSubEntityTraits::kColorBackground + 1);
