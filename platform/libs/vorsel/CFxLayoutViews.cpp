@@ -301,7 +301,12 @@ void CFxLayoutViews::BeginPaint() const {
     m_outlines = false;
     m_simplified = 0;
     m_drawnDepth = OdGiSinkWorldDraw::kMaxNesting + 1;
-    m_job = PaintJob();
+    // The list of what the window shows keeps its room from one picture to the next, so that a
+    // repaint of many entities does not grow it again.
+    PaintJob job;
+    job.visible.swap(m_job.visible);
+    job.visible.clear();
+    m_job = std::move(job);
 }
 
 bool CFxLayoutViews::PaintSome(QPainter& painter, const QColor& foreground, const Deadline& deadline) const {

@@ -63,6 +63,9 @@ public:
         OdString message;
         // Made by the painter; a copy of the text shares it.
         mutable std::shared_ptr<TextLayout> layout;
+        // The layout's boxEnd once measured (negative before), kept beside the text too: a text
+        // drawn as its baseline, as most are in a view of a whole drawing, reads nothing more.
+        mutable double boxEnd = -1.0;
     };
     // A circular arc of a block's drawing, kept whole: each insert cuts it into chords for its
     // own scale.

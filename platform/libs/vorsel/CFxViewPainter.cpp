@@ -17,8 +17,6 @@
 
 namespace {
 
-const OdUInt16 kColorByBlock = 0;
-const OdUInt16 kColorByLayer = 256;
 // Window coordinates are kept within this distance of the window: the raster engine loses
 // precision far beyond it.
 const double kFarLimit = 1e6;
@@ -174,13 +172,13 @@ const CFxViewPainter::LayerLook& CFxViewPainter::Layer(OdDbStub* layer) {
     return m_layers.emplace(layer, look).first->second;
 }
 
-bool CFxViewPainter::UsePen(const Traits& traits) {
+bool CFxViewPainter::PickPen(OdDbStub* layerId, OdUInt16 traitsColor, OdUInt32 traitsTrueColor) {
     // Entities of one layer follow each other: its look is kept at hand.
-    if (!m_look || traits.layer != m_lookLayer) {
-        m_look = &Layer(traits.layer);
+    if (!m_look || layerId != m_lookLayer) {
+        m_look = &Layer(layerId);
         if (m_look->zero && m_blockLayer)
             m_look = &Layer(m_blockLayer);
-        m_lookLayer = traits.layer;
+        m_lookLayer = layerId;
     }
     const LayerLook& layer = *m_look;
     if (!layer.visible) {
@@ -189,8 +187,8 @@ bool CFxViewPainter::UsePen(const Traits& traits) {
     }
     // A true colour stands in place of the index; ByBlock and ByLayer take the block's or the
     // layer's, true colour or index.
-    int color = traits.color;
-    OdUInt32 rgb = traits.trueColor;
+    int color = traitsColor;
+    OdUInt32 rgb = traitsTrueColor;
     if (!rgb && color == kColorByBlock) {
         color = m_byBlock;
         rgb = m_byBlockTrue;
@@ -208,9 +206,9 @@ bool CFxViewPainter::UsePen(const Traits& traits) {
         m_batch->pending = true;
         m_pending.push_back(m_batch->key);
     }
-    m_lastLayer = traits.layer;
-    m_lastColor = traits.color;
-    m_lastTrueColor = traits.trueColor;
+    m_lastLayer = layerId;
+    m_lastColor = traitsColor;
+    m_lastTrueColor = traitsTrueColor;
     return true;
 }
 
@@ -241,20 +239,20 @@ CFxViewPainter::Batch& CFxViewPainter::BatchOf(int key, const QColor& color) {
     return batch;
 }
 
-void CFxViewPainter::DrawPoints(const std::vector<QPointF>& points, bool allNear) {
-    if (points.size() == 1) {
+void CFxViewPainter::DrawPoints(const QPointF* points, size_t count, bool allNear) {
+    if (count == 1) {
         if (allNear)
             m_batch->points.push_back(points[0]);
         return;
     }
     // A dashed (highlighted) curve is one polyline, so that its dashes run on across its chords;
     // as separate lines each chord would start a dash again and the curve would look solid.
-    if (m_dashed && allNear && points.size() > 2) {
+    if (m_dashed && allNear && count > 2) {
         m_painter->setPen(m_batch->pen);
-        m_painter->drawPolyline(points.data(), static_cast<int>(points.size()));
+        m_painter->drawPolyline(points, static_cast<int>(count));
         return;
     }
-    for (size_t i = 1; i < points.size(); ++i) {
+    for (size_t i = 1; i < count; ++i) {
         QPointF a = points[i - 1], b = points[i];
         if (allNear || ClipFar(a, b))
             AddLine(a, b);
@@ -284,32 +282,6 @@ void CFxViewPainter::beginPiece(OdUInt64 piece) {
     m_markVisited = m_visited;
 }
 
-// The pieces of an item come in the same order at every part (the painter set up alike), so that
-// a count of their work tells which ones earlier parts drew. A paused or stopped item unwinds at
-// once; a paused one goes on from here at its next part.
-bool CFxViewPainter::Take(size_t work) {
-    if (m_paused || m_stopped)
-        return false;
-    if (m_visited + work <= m_skip) {
-        m_visited += work;
-        return false;
-    }
-    if (m_budget) {
-        if (m_budget->Exhausted()) {
-            m_stopped = true;
-            m_overBudget = true;
-            return false;
-        }
-        if (m_budget->PartOver()) {
-            m_paused = true;
-            return false;
-        }
-        m_budget->Spend(work);
-    }
-    m_visited += work;
-    return true;
-}
-
 void CFxViewPainter::work(OdUInt64 units) {
     Take(size_t(units));
 }
@@ -336,7 +308,7 @@ void CFxViewPainter::ReplayRun(OdUInt32 first, OdUInt32 count) {
             for (OdUInt32 k = i + 1;
                  k < first + count && cache.PrimitiveAt(k).fill == CFxPaintCache::kFillMore; ++k)
                 points += cache.PrimitiveAt(k).count;
-            m_filling = UsePen(TraitsOf(primitive)) && Take(points);
+            m_filling = UsePen(primitive.layer, color, trueColor) && Take(points);
             m_fillMasks = primitive.color == OdGiSubEntityTraits::kColorBackground;
             if (m_filling)
                 AddFillLoop(cache.Points() + primitive.first, primitive.count);
@@ -344,25 +316,25 @@ void CFxViewPainter::ReplayRun(OdUInt32 first, OdUInt32 count) {
             const CFxPaintCache::Text& t = cache.TextAt(primitive.first);
             if (!t.layout)
                 t.layout = std::make_shared<CFxPaintCache::TextLayout>();
-            if (UsePen(TraitsOf(primitive)) && Take(kTextWork))
+            if (UsePen(primitive.layer, color, trueColor) && Take(kTextWork))
                 PaintText(t, *t.layout, TraitsOf(primitive));
         } else if (primitive.shape == CFxPaintCache::kReference) {
             const CFxPaintCache::Reference reference = cache.ReferenceAt(primitive.first);
             DrawReference(reference.block, nullptr, reference.xform, TraitsOf(primitive));
         } else if (primitive.shape == CFxPaintCache::kRay || primitive.shape == CFxPaintCache::kXline) {
-            if (UsePen(TraitsOf(primitive)) && Take(1)) {
+            if (UsePen(primitive.layer, color, trueColor) && Take(1)) {
                 const OdGePoint3d* p = cache.Points() + primitive.first;
                 StrokeRay(p[0], p[1], primitive.shape == CFxPaintCache::kXline);
             }
         } else if (primitive.shape == CFxPaintCache::kArc) {
-            if (UsePen(TraitsOf(primitive))) {
+            if (UsePen(primitive.layer, color, trueColor)) {
                 const CFxPaintCache::Arc& a = cache.ArcAt(primitive.first);
                 m_world.clear();
                 CFxPaintCache::ArcPoints(a.center, a.radius, a.normal, a.start, a.sweep, m_arcPixel, m_world);
                 Stroke(m_world.data(), OdUInt32(m_world.size()));
             }
         } else if ((primitive.layer == m_lastLayer && color == m_lastColor && trueColor == m_lastTrueColor) ||
-                   UsePen(TraitsOf(primitive))) {
+                   UsePen(primitive.layer, color, trueColor)) {
             const OdGePoint3d* p = cache.Points() + primitive.first;
             if (primitive.count == 2) {
                 // A line, the commonest primitive, goes straight to its batch.
@@ -596,7 +568,7 @@ void CFxViewPainter::DrawOutline(const double low[3], const double high[3], cons
                               m[1][0] * x + m[1][1] * y + m[1][2] * low[2] + m[1][3]);
         allNear = allNear && IsNear(m_points[i]);
     }
-    DrawPoints(m_points, allNear);
+    DrawPoints(m_points.data(), m_points.size(), allNear);
 }
 
 void CFxViewPainter::DrawBlock(OdDbStub* blockId) {
@@ -676,13 +648,16 @@ void CFxViewPainter::Stroke(const OdGePoint3d* points, OdUInt32 count) {
 }
 
 void CFxViewPainter::StrokeRun(const OdGePoint3d* points, OdUInt32 count) {
-    m_points.resize(count);
+    // The buffer only grows: a run of a few points neither shrinks nor clears it.
+    if (m_points.size() < count)
+        m_points.resize(count);
+    QPointF* screen = m_points.data();
     bool allNear = true;
     for (OdUInt32 i = 0; i < count; ++i) {
-        m_points[i] = ToScreen(points[i]);
-        allNear = allNear && IsNear(m_points[i]);
+        screen[i] = ToScreen(points[i]);
+        allNear = allNear && IsNear(screen[i]);
     }
-    DrawPoints(m_points, allNear);
+    DrawPoints(screen, count, allNear);
 }
 
 void CFxViewPainter::ray(const OdGePoint3d& basePoint, const OdGePoint3d& throughPoint, bool bothWays,
@@ -791,6 +766,11 @@ void CFxViewPainter::PaintText(const CFxPaintCache::Text& t, CFxPaintCache::Text
     const double pixels = std::hypot(upward.x(), upward.y());
     if (!IsNear(origin) || !(pixels > 0.0) || pixels > kFarLimit)
         return;
+    // Text under two pixels high shows as the line of its baseline.
+    if (pixels < 2.0 && t.boxEnd >= 0.0) {
+        AddLine(origin, origin + along * t.boxEnd);
+        return;
+    }
     if (!layout.measured) {
         double xMin, xMax, yMin, yMax;
         odGiTextBox(t.message, t.height, t.widthFactor, t.oblique, traits.font, xMin, xMax, yMin, yMax);
@@ -798,7 +778,7 @@ void CFxViewPainter::PaintText(const CFxPaintCache::Text& t, CFxPaintCache::Text
         layout.width = odFontTextWidth(traits.font, t.message);
         layout.measured = true;
     }
-    // Text under two pixels high shows as the line of its baseline.
+    t.boxEnd = layout.boxEnd;
     if (pixels < 2.0) {
         AddLine(origin, origin + along * layout.boxEnd);
         return;

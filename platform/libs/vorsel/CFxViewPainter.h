@@ -35,6 +35,7 @@
 #include <QLineF>
 #include <QPointF>
 #include <QRectF>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -158,7 +159,31 @@ private:
                        const Traits& traits);
     // Counts a piece of the item of that much work: true when it is drawn now; false when an
     // earlier part drew it, when the part ends here (Paused) or when the budget is spent (Stopped).
-    bool Take(size_t work);
+    // The pieces of an item come in the same order at every part (the painter set up alike), so
+    // that a count of their work tells which ones earlier parts drew. A paused or stopped item
+    // unwinds at once; a paused one goes on from here at its next part.
+    bool Take(size_t work) {
+        if (m_paused || m_stopped)
+            return false;
+        if (m_visited + work <= m_skip) {
+            m_visited += work;
+            return false;
+        }
+        if (m_budget) {
+            if (m_budget->Exhausted()) {
+                m_stopped = true;
+                m_overBudget = true;
+                return false;
+            }
+            if (m_budget->PartOver()) {
+                m_paused = true;
+                return false;
+            }
+            m_budget->Spend(work);
+        }
+        m_visited += work;
+        return true;
+    }
     // Ends the plan with that depth limit.
     bool Finish(Plan& plan, int depthLimit);
     // The outline of a block's box through the rows, with the pen in use.
@@ -184,7 +209,33 @@ private:
     };
     const LayerLook& Layer(OdDbStub* layer);
     // Picks the pen for the traits; false when the primitive is not drawn.
-    bool UsePen(const Traits& traits);
+    bool UsePen(const Traits& traits) { return UsePen(traits.layer, traits.color, traits.trueColor); }
+    // The same from the traits a pen depends on, as a recorded primitive holds them: no traits
+    // are put together for the commonest primitive.
+    bool UsePen(OdDbStub* layer, OdUInt16 color, OdUInt32 trueColor) {
+        // Most primitives come on the layer of the one before with a colour of their own: that
+        // index's pen, when it was picked before, is found at once.
+        if (m_look && layer == m_lookLayer && m_look->visible && !trueColor && color > kColorByBlock &&
+            color < kColorByLayer) {
+            const int key = int(color) * 2 + (m_dashed ? 1 : 0);
+            if (m_batchOf[key] >= 0) {
+                m_batch = &m_batches[size_t(m_batchOf[key])];
+                if (!m_batch->pending) {
+                    m_batch->pending = true;
+                    m_pending.push_back(key);
+                }
+                m_lastLayer = layer;
+                m_lastColor = color;
+                m_lastTrueColor = 0;
+                return true;
+            }
+        }
+        return PickPen(layer, color, trueColor);
+    }
+    // UsePen for any traits.
+    bool PickPen(OdDbStub* layer, OdUInt16 color, OdUInt32 trueColor);
+    // The colour indices that stand for the block's and the layer's colour.
+    static constexpr OdUInt16 kColorByBlock = 0, kColorByLayer = 256;
     // The next primitive picks its pen and its layer's look afresh.
     void ForgetPen() {
         m_lastLayer = nullptr;
@@ -201,7 +252,7 @@ private:
     // drawn with before they are scaled), its characters and the measures of its glyphs.
     void Shape(const OdString& message, const OdFont* textFont, CFxPaintCache::TextLayout& layout);
     // Draws window points with the pen picked last; `allNear` tells that none needs clipping.
-    void DrawPoints(const std::vector<QPointF>& points, bool allNear);
+    void DrawPoints(const QPointF* points, size_t count, bool allNear);
     // Draws a polyline in world points with the pen picked last, in runs of kRun segments that
     // each count as a piece, so that a part may end inside it.
     void Stroke(const OdGePoint3d* points, OdUInt32 count);
@@ -276,6 +327,8 @@ private:
         int key = 0;          // the pen's: 2 per colour index, plain and dashed, then 2 per true colour
         int index = 0;        // in m_batches
     };
+    // Batches are moved as more pens come: what they keep reserved must move with them.
+    static_assert(std::is_nothrow_move_constructible<Batch>::value, "a batch keeps its lines when moved");
     static constexpr size_t kBatch = 4096;
     // Colour indices 0 to 256 and the background, plain and dashed.
     static constexpr int kPens = 2 * (OdGiSubEntityTraits::kColorBackground + 1);
