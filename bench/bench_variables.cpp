@@ -17,6 +17,7 @@
 #include "FxBenchDrawing.h"
 #include "FxBenchTimings.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -156,8 +157,8 @@ void BM_HostSetTyped(benchmark::State& state) {
 // The difference is a few nanoseconds a read, and the virtual machine this runs on has moments,
 // lasting seconds, when a neighbour on the same core slows both paths, the longer one more: a
 // whole run of rounds taken in such a moment read 1.33 where quiet ones read 1.11. So the rounds
-// are spread over about six seconds, and the ratio is judged on the rounds whose baseline ran
-// within a tenth of its fastest time, the machine's quiet speed (what a busy machine adds is
+// are spread over about twelve seconds, and the ratio is judged on the rounds whose baseline ran
+// within a tenth of its fifth fastest time, the machine's quiet speed (what a busy machine adds is
 // noise, never less work). The count of those rounds is printed with the figure.
 FxRatio ReadRounds() {
     host();
@@ -186,9 +187,13 @@ FxRatio ReadRounds() {
         }
         ratios.push_back(t[0] / t[1]);
         baselines.push_back(t[1]);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
     }
-    const double quiet = *std::min_element(baselines.begin(), baselines.end()) * 1.1;
+    // The fifth fastest baseline stands for the quiet speed: a single round may run far faster
+    // than all others.
+    std::vector<double> fastest = baselines;
+    std::nth_element(fastest.begin(), fastest.begin() + 4, fastest.end());
+    const double quiet = fastest[4] * 1.1;
     std::vector<double> quietRatios;
     for (size_t i = 0; i < ratios.size(); ++i)
         if (baselines[i] <= quiet)
