@@ -90,9 +90,11 @@ void BM_PlainRead(benchmark::State& state, OdDb::SaveType type, const char* name
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(size));
 }
 
-// Saving and reading run seven times each, interleaved, and their medians are compared: one run
-// of either moves by a tenth or more on a busy machine, enough to flip the ratio.
-constexpr int kRuns = 7;
+// Saving and reading run fifteen times each, interleaved, and the median of the rounds' own ratios
+// is judged: one run of either moves by a tenth or more on a busy machine, enough to flip the
+// ratio, and this virtual machine has slow moments lasting seconds (the first three of seven
+// rounds of a run read 280 ms against 176 ms for the rest), which seven rounds could not outvote.
+constexpr int kRuns = 15;
 BENCHMARK_CAPTURE(BM_Write, dxf, OdDb::kDxf, "BM_Write/dxf")
     ->Repetitions(kRuns)
     ->Unit(benchmark::kMillisecond);

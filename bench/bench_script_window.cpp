@@ -9,14 +9,14 @@
 // command line). A batch that opens three such drawings in turn and runs 10^4 commands in each costs at
 // most 1.2 times three times one drawing opened and given 10^4 commands. Every figure is a difference of
 // two starts of a few hundred milliseconds, so each is made large enough (0.2 s and more: 10^4 commands,
-// a drawing of 10^5 lines) to stand out of what a start moves by. The starts are interleaved and the
-// median of each counts (25 of each: a start's fastest runs are mostly luck of the scheduler on a busy
-// machine, and this virtual machine has slow moments lasting seconds, so fifteen left the medians of the
-// smaller figures moving across their goals from run to run); the spread printed is that of the rounds'
-// own ratios, each round's start less its base's median. A difference that still does not stand clear of
-// what its starts move by (three times their spread) is taken in the program's processor time instead,
-// for both sides of its ratio, and the line says so. The program runs in its private home, so whatever a
-// script leaves behind goes there.
+// a drawing of 10^5 lines) to stand out of what a start moves by. The starts are interleaved, 25 of
+// each, one of each kind per round, and a goal judges the median of the rounds' own ratios, each
+// round's start less its base's median (fifteen rounds, and the ratio of the kinds' medians, left
+// the smaller figures moving across their goals from run to run: this virtual machine has slow
+// moments lasting seconds, which the starts of one round mostly meet together). A difference that
+// does not stand clear of what its starts move by (their spread) is taken in the program's
+// processor time instead, for both sides of its ratio, and the line says so. The program runs in
+// its private home, so whatever a script leaves behind goes there.
 #include "FxBenchDrawing.h"
 #include "FxBenchProgram.h"
 #include "FxBenchTimings.h"
@@ -188,8 +188,8 @@ bool FindStarts(const FxTimingReporter& reporter, std::map<std::string, double>&
 }
 
 // A cost in time to exit, when it stands clear of what the starts it is the difference of move by
-// (three times their spread); otherwise the same cost in processor time, which a busy machine
-// moves far less. The time to exit is the measure wherever it means something: it is what the
+// (their spread); otherwise the same cost in processor time, which a busy machine moves far
+// less. The time to exit is the measure wherever it means something: it is what the
 // person waits for.
 struct Cost {
     double seconds;
@@ -198,14 +198,17 @@ struct Cost {
 Cost CostOf(const char* start, const char* base) {
     auto median = [](const char* name) { return FxMedian(WallTimes()[name]); };
     const double wall = median(start) - median(base);
-    if (wall > 3 * std::max(Spread(start), Spread(base)))
+    if (wall > std::max(Spread(start), Spread(base)))
         return {wall, false};
     return {std::max(1e-3, MedianProcessorTime(start) - MedianProcessorTime(base)), true};
 }
 
 // A ratio of two costs, both in time to exit unless either is below the noise, then both in
-// processor time; times `scale`. The ratio is that of the median costs; its spread is that of the
-// rounds' own ratios, the i-th start of each benchmark taken together.
+// processor time; times `scale`. The ratio is the median of the rounds' own ratios, the i-th start
+// of each benchmark taken together, as every other goal is judged: this virtual machine has slow
+// moments lasting seconds, and the medians of two kinds of start could fall one in a slow moment
+// and the other in a quiet one (1.46 against rounds whose middle half was 1.03 to 1.14), where the
+// starts of one round mostly meet the same moment.
 FxRatio CostRatio(const char* start, const char* base, const char* otherStart, const char* otherBase,
                   bool& byProcessor, double scale = 1) {
     const Cost a = CostOf(start, base), b = CostOf(otherStart, otherBase);
@@ -219,12 +222,7 @@ FxRatio CostRatio(const char* start, const char* base, const char* otherStart, c
     std::vector<double> rounds;
     for (size_t i = 0; i < times[start].size() && i < times[otherStart].size(); ++i)
         rounds.push_back(scale * cost(start, base, i) / cost(otherStart, otherBase, i));
-    FxRatio ratio = FxRatioOfRounds(rounds);
-    auto median = [&](const char* name, const char* from) {
-        return std::max(1e-3, FxMedian(times[name]) - FxMedian(times[from]));
-    };
-    ratio.value = scale * median(start, base) / median(otherStart, otherBase);
-    return ratio;
+    return FxRatioOfRounds(rounds);
 }
 
 // The linear and the opening goal of one drawing's scripts, from what each start adds to the
