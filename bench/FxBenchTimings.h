@@ -12,6 +12,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -36,6 +37,13 @@ inline double FxQuantile(std::vector<double> values, double fraction) {
     const size_t below = static_cast<size_t>(at);
     const size_t above = std::min(below + 1, values.size() - 1);
     return values[below] + (values[above] - values[below]) * (at - double(below));
+}
+
+// Seconds the call takes, on the steady clock: for a round that times several steps side by side.
+template <class Call> double FxSecondsOf(Call&& call) {
+    const auto start = std::chrono::steady_clock::now();
+    call();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // A ratio measured over rounds of repetitions (or another figure of each round, such as a cost in

@@ -14,8 +14,10 @@
 // a start-up script (the program started with a script of 10000 of them, less a start whose
 // script only quits; medians of alternated starts); and 10000 calls cost at most 1.2 times ten
 // times 1000 (each stream on a new drawing), so that a client's long stream of commands stays as
-// fast as a short one. Five streams of each length run interleaved and the median of the rounds'
-// ratios counts, as one short stream alone moves by a fifth from run to run.
+// fast as a short one. Each of seven rounds runs ten short streams with the long one in their
+// middle, and the median of the rounds' ratios counts: one short stream alone moves by a fifth
+// from run to run, and a long stream set against short ones run far from it in time met another
+// moment's load.
 //
 // The run fails when a goal is missed.
 #include "FxBenchAnsweringManager.h"
@@ -299,30 +301,32 @@ void BM_InProcessAddLine(benchmark::State& state) {
 // The round trips read just before the SendCommand calls of the long stream, per block of calls.
 PairedTimes g_sent;
 
-// A stream of LINE commands over the bus on a new drawing, as many as the benchmark's iterations.
-// Each call is timed alone (the benchmark's manual time); a read of Version just before each call
-// gives the round trip that the same moment's load allows, so that the ratio compares calls with
-// round trips measured alongside them, block by block (those of the long streams are kept). Every
-// stream reads it, so that the short and the long streams ask the same of the program.
-void BM_BusSendCommand(benchmark::State& state) {
-    Fixture& f = bench();
+// Per round: the mean call of the long stream over the mean call of the ten short streams around it.
+std::vector<double> g_streamRatios;
+// Seconds of a long stream and of ten short ones, per round.
+std::vector<double> g_longSeconds, g_shortSeconds;
+
+// A stream of `calls` LINE commands over the bus on a new drawing; the seconds the calls took
+// (each timed alone), or a negative value with `error` set. A read of Version just before each
+// call gives the round trip that the same moment's load allows, so that the calls can be set
+// against round trips measured alongside them, block by block (with `kept`). Every stream reads
+// it, so that the short and the long streams ask the same of the program.
+double SendStream(Fixture& f, int calls, bool kept, const char*& error) {
     CComPtr<IDispatch> document = NewDocument(f.remote);
     if (!document) {
-        state.SkipWithError("no new drawing over the bus");
-        return;
+        error = "no new drawing over the bus";
+        return -1;
     }
     std::u16string member(u"SendCommand");
     LPOLESTR names[] = {member.data()};
     DISPID id = 0;
     if (FAILED(document->GetIDsOfNames(IID_NULL, names, 1, 0x409, &id))) {
-        state.SkipWithError("no SendCommand over the bus");
-        return;
+        error = "no SendCommand over the bus";
+        return -1;
     }
-    const bool kept = state.max_iterations == kLongStream;
     DISPPARAMS none{};
-    double roundTrip = 0, sent = 0;
-    int i = 0;
-    for (auto _ : state) {
+    double roundTrip = 0, sent = 0, total = 0;
+    for (int i = 0; i < calls;) {
         const int x = i % 100, y = i / 100;
         ++i;
         const QString line = QStringLiteral("_LINE %1,%2 %3,%4;").arg(x).arg(y).arg(x + 1).arg(y);
@@ -335,12 +339,13 @@ void BM_BusSendCommand(benchmark::State& state) {
         start = std::chrono::steady_clock::now();
         if (FAILED(
                 document->Invoke(id, IID_NULL, 0x409, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr))) {
-            state.SkipWithError("SendCommand failed over the bus");
-            break;
+            error = "SendCommand failed over the bus";
+            CloseDocument(document);
+            return -1;
         }
         const double call = MicrosecondsSince(start);
-        state.SetIterationTime(call / 1e6);
         sent += call;
+        total += call;
         if (i % kPairBlock == 0) {
             if (kept) {
                 g_sent.roundTrip.push_back(roundTrip / kPairBlock);
@@ -350,6 +355,32 @@ void BM_BusSendCommand(benchmark::State& state) {
         }
     }
     CloseDocument(document);
+    return total / 1e6;
+}
+
+// One round: ten short streams with the long one in their middle, each on a new drawing, so that
+// the long stream and the ten short ones it is set against meet the same moment's load (a
+// machine's slow spell lasts seconds, about as long as a round).
+void BM_BusSendCommandRound(benchmark::State& state) {
+    Fixture& f = bench();
+    const int shortStreams = kLongStream / kShortStream;
+    for (auto _ : state) {
+        const char* error = nullptr;
+        double shortSeconds = 0, longSeconds = 0;
+        for (int k = 0; k <= shortStreams && !error; ++k) {
+            const bool isLong = k == shortStreams / 2;
+            const double seconds = SendStream(f, isLong ? kLongStream : kShortStream, isLong, error);
+            (isLong ? longSeconds : shortSeconds) += seconds;
+        }
+        if (error) {
+            state.SkipWithError(error);
+            break;
+        }
+        state.SetIterationTime(shortSeconds + longSeconds);
+        g_longSeconds.push_back(longSeconds);
+        g_shortSeconds.push_back(shortSeconds);
+        g_streamRatios.push_back(longSeconds / shortSeconds);
+    }
 }
 
 void BM_ScriptQuits(benchmark::State& state) {
@@ -373,18 +404,13 @@ BENCHMARK(BM_InProcessAddLine)
     ->Iterations(kLines / kRounds)
     ->Repetitions(kRounds)
     ->Unit(benchmark::kMicrosecond);
-// Streams of both lengths, interleaved; the ratio of the i-th of each.
-constexpr int kStreams = 5;
-BENCHMARK(BM_BusSendCommand)
+// Rounds of a long stream amid ten short ones.
+constexpr int kStreamRounds = 7;
+BENCHMARK(BM_BusSendCommandRound)
     ->UseManualTime()
-    ->Iterations(kShortStream)
-    ->Repetitions(kStreams)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BusSendCommand)
-    ->UseManualTime()
-    ->Iterations(kLongStream)
-    ->Repetitions(kStreams)
-    ->Unit(benchmark::kMicrosecond);
+    ->Iterations(1)
+    ->Repetitions(kStreamRounds)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScriptQuits)
     ->UseManualTime()
     ->Iterations(1)
@@ -405,7 +431,7 @@ int main(int argc, char** argv) {
         return std::string(benchmark) + "/iterations:" + std::to_string(iterations);
     };
     const auto summary = [&](const FxTimingReporter& reporter) {
-        FxTimingReporter::Times bus, local, localLine, shortStream, longStream;
+        FxTimingReporter::Times bus, local, localLine;
         if (reporter.Find(name("BM_BusVersion", kCalls / kRounds), bus) &&
             reporter.Find(name("BM_InProcessInvoke", kCalls / kRounds), local)) {
             std::printf("%d calls: over the bus %.1f us (goal <= 1000 us), in process %.3f us, ratio %.0f\n",
@@ -423,20 +449,16 @@ int main(int argc, char** argv) {
                     std::printf("AddLine in process (for information): %.1f us\n", localLine.real * 1e6);
             }
         }
-        if (reporter.FindMedian(name("BM_BusSendCommand", kShortStream) + "/manual_time", shortStream) &&
-            reporter.FindMedian(name("BM_BusSendCommand", kLongStream) + "/manual_time", longStream)) {
-            std::printf("SendCommand LINE: %d calls %.2f s (median), %d calls %.2f s (%.0f us per call)\n",
-                        kShortStream, shortStream.real * kShortStream, kLongStream,
-                        longStream.real * kLongStream, longStream.real * 1e6);
-            // Each long stream against the short one of its round.
-            const std::vector<double> shortRuns =
-                reporter.Repetitions(name("BM_BusSendCommand", kShortStream) + "/manual_time");
-            const std::vector<double> longRuns =
-                reporter.Repetitions(name("BM_BusSendCommand", kLongStream) + "/manual_time");
+        if (!g_streamRatios.empty()) {
+            std::printf(
+                "SendCommand LINE: ten streams of %d calls %.2f s, one of %d calls %.2f s (medians of "
+                "%zu rounds)\n",
+                kShortStream, FxMedian(g_shortSeconds), kLongStream, FxMedian(g_longSeconds),
+                g_longSeconds.size());
             const std::string what = "SendCommand LINE: " + std::to_string(kLongStream) + " calls / " +
                                      std::to_string(kLongStream / kShortStream) + " times " +
                                      std::to_string(kShortStream);
-            missed = !FxPrintRatio(what.c_str(), FxRatioOf(longRuns, shortRuns), 1.2) || missed;
+            missed = !FxPrintRatio(what.c_str(), FxRatioOfRounds(g_streamRatios), 1.2) || missed;
             FxTimingReporter::Times quitStart, lineStart;
             const std::string manual = "/iterations:1/manual_time";
             if (!g_sent.call.empty() && reporter.FindMedian("BM_ScriptQuits" + manual, quitStart) &&

@@ -1,7 +1,7 @@
 // A drawing of 100,000 lines written to and read from disk as DXF and as a drawing file, against
 // a plain read of the same file's bytes in the same run. Saving streams the file as it is made,
 // so a save should take no longer than reading the drawing back (goal: at most 1.0, the median of
-// the interleaved repetitions' own ratios). Then the peak memory of opening
+// the rounds' own ratios, each round a save and a read side by side, twice). Then the peak memory of opening
 // the drawing file and saving it again, against the file's size.
 #include "FxBenchDrawing.h"
 #include "FxBenchTimings.h"
@@ -52,62 +52,69 @@ OdDbDatabasePtr readDrawing(OdDb::SaveType type) {
     return services().readFile(file.get());
 }
 
-std::map<std::string, double>& bytesPerRun() {
-    static std::map<std::string, double> bytes;
-    return bytes;
+// The rounds of one format: the seconds of each save, read and plain read of the file's bytes.
+struct Rounds {
+    std::vector<double> save, read, plain;
+    double bytes = 0;
+};
+
+std::map<std::string, Rounds>& rounds() {
+    static std::map<std::string, Rounds> r;
+    return r;
 }
 
-void BM_Write(benchmark::State& state, OdDb::SaveType type, const char* name) {
+// One round: save, read and a plain read of the file's bytes (the baseline: from disk into
+// memory, nothing more), then the same again in the opposite order, so that a save and the read
+// it is set against run side by side and meet the same moment of the machine's load.
+void BM_SaveAndRead(benchmark::State& state, OdDb::SaveType type, const char* format) {
     OdDbDatabasePtr db = drawingOfLines();
-    OdUInt64 size = 0;
-    for (auto _ : state)
-        size = writeDrawing(db, type);
-    bytesPerRun()[name] = double(size);
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(size));
-}
-
-void BM_Read(benchmark::State& state, OdDb::SaveType type, const char* name) {
-    OdUInt64 size = writeDrawing(drawingOfLines(), type);
-    for (auto _ : state) {
-        OdDbDatabasePtr db = readDrawing(type);
-        if (OdDbBlockTableRecord::cast(db->getModelSpaceId().safeOpenObject())->entityIds().size() != kLines)
-            state.SkipWithError("the lines did not come back");
-    }
-    bytesPerRun()[name] = double(size);
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(size));
-}
-
-// The baseline: the file's bytes read from disk into memory, nothing more.
-void BM_PlainRead(benchmark::State& state, OdDb::SaveType type, const char* name) {
-    OdUInt64 size = writeDrawing(drawingOfLines(), type);
+    const OdUInt64 size = writeDrawing(db, type);
     std::vector<char> buffer(size);
+    Rounds& r = rounds()[format];
+    r.bytes = double(size);
     for (auto _ : state) {
-        std::ifstream in(fileName(type), std::ios::binary);
-        in.read(buffer.data(), static_cast<std::streamsize>(size));
-        benchmark::DoNotOptimize(buffer.data());
+        double save = 0, read = 0, plain = 0;
+        const auto saveOnce = [&] { save += FxSecondsOf([&] { writeDrawing(db, type); }); };
+        const auto readOnce = [&] {
+            OdDbDatabasePtr back;
+            read += FxSecondsOf([&] { back = readDrawing(type); });
+            if (OdDbBlockTableRecord::cast(back->getModelSpaceId().safeOpenObject())->entityIds().size() !=
+                kLines)
+                state.SkipWithError("the lines did not come back");
+        };
+        const auto plainOnce = [&] {
+            plain += FxSecondsOf([&] {
+                std::ifstream in(fileName(type), std::ios::binary);
+                in.read(buffer.data(), static_cast<std::streamsize>(size));
+                benchmark::DoNotOptimize(buffer.data());
+            });
+        };
+        saveOnce();
+        readOnce();
+        plainOnce();
+        plainOnce();
+        readOnce();
+        saveOnce();
+        state.SetIterationTime(save + read + plain);
+        r.save.push_back(save / 2);
+        r.read.push_back(read / 2);
+        r.plain.push_back(plain / 2);
     }
-    bytesPerRun()[name] = double(size);
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(size));
 }
 
-// Saving and reading run fifteen times each, interleaved, and the median of the rounds' own ratios
-// is judged: one run of either moves by a tenth or more on a busy machine, enough to flip the
+// Fifteen rounds: one save or read moves by a tenth or more on a busy machine, enough to flip the
 // ratio, and this virtual machine has slow moments lasting seconds (the first three of seven
-// rounds of a run read 280 ms against 176 ms for the rest), which seven rounds could not outvote.
-constexpr int kRuns = 15;
-BENCHMARK_CAPTURE(BM_Write, dxf, OdDb::kDxf, "BM_Write/dxf")
-    ->Repetitions(kRuns)
+// rounds of a run read 280 ms against 176 ms for the rest), which a few rounds could not outvote.
+constexpr int kRounds = 15;
+BENCHMARK_CAPTURE(BM_SaveAndRead, dxf, OdDb::kDxf, "dxf")
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(kRounds)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Read, dxf, OdDb::kDxf, "BM_Read/dxf")->Repetitions(kRuns)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PlainRead, dxf, OdDb::kDxf, "BM_PlainRead/dxf")
-    ->Repetitions(kRuns)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Write, dwg, OdDb::kDwg, "BM_Write/dwg")
-    ->Repetitions(kRuns)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Read, dwg, OdDb::kDwg, "BM_Read/dwg")->Repetitions(kRuns)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PlainRead, dwg, OdDb::kDwg, "BM_PlainRead/dwg")
-    ->Repetitions(kRuns)
+BENCHMARK_CAPTURE(BM_SaveAndRead, dwg, OdDb::kDwg, "dwg")
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(kRounds)
     ->Unit(benchmark::kMillisecond);
 
 // Kilobytes of a line of /proc/self/status ("VmRSS:", "VmHWM:").
@@ -142,25 +149,22 @@ void PrintPeakOfOpenAndSave() {
 } // namespace
 
 int main(int argc, char** argv) {
-    const int status = FxRunBenchmarks(
-        argc, argv,
-        [](const FxTimingReporter& r) {
-            for (const char* format : {"dxf", "dwg"}) {
-                const std::string suffix = std::string("/") + format;
-                FxTimingReporter::Times write, read;
-                if (r.FindMedian("BM_Write" + suffix, write) && r.FindMedian("BM_Read" + suffix, read))
-                    std::printf("%d lines as %s: %.1f MB, save %.1f ms, read %.1f ms (medians)\n", kLines,
-                                format, bytesPerRun()["BM_Write" + suffix] / 1e6, write.real * 1e3,
-                                read.real * 1e3);
-                r.PrintRatio((std::string(format) + ": save / read").c_str(), "BM_Write" + suffix,
-                             "BM_Read" + suffix, 1.0);
-                r.PrintRatio((std::string(format) + ": read / plain read of the bytes").c_str(),
-                             "BM_Read" + suffix, "BM_PlainRead" + suffix);
-            }
-        },
-        true);
+    bool missed = false;
+    const int status = FxRunBenchmarks(argc, argv, [&](const FxTimingReporter&) {
+        for (const char* format : {"dxf", "dwg"}) {
+            const Rounds& r = rounds()[format];
+            std::printf("%d lines as %s: %.1f MB, save %.1f ms, read %.1f ms (medians of %zu rounds)\n",
+                        kLines, format, r.bytes / 1e6, FxMedian(r.save) * 1e3, FxMedian(r.read) * 1e3,
+                        r.save.size());
+            missed = !FxPrintRatio((std::string(format) + ": save / read").c_str(), FxRatioOf(r.save, r.read),
+                                   1.0) ||
+                     missed;
+            FxPrintRatio((std::string(format) + ": read / plain read of the bytes").c_str(),
+                         FxRatioOf(r.read, r.plain));
+        }
+    });
     PrintPeakOfOpenAndSave();
     std::remove(fileName(OdDb::kDxf).c_str());
     std::remove(fileName(OdDb::kDwg).c_str());
-    return status;
+    return status != 0 ? status : (missed ? 1 : 0);
 }

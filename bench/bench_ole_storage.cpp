@@ -1,7 +1,7 @@
 // An embedded drawing of about 50 MB saved into a compound file in memory and loaded back by a
 // second object, against writing the same drawing to a DWG file and reading it back directly, in
 // the same run. The object writes and reads the content once each, so it should take at most 1.5
-// times the direct round trip.
+// times the direct round trip. Nine rounds of two of each, side by side.
 #include "FxBenchTimings.h"
 
 #include "../tests/common/FxTempUserFolders.h"
@@ -86,59 +86,80 @@ CFxOleObject* newObject() {
 
 double g_contentBytes = 0;
 
-void BM_OleSaveLoad(benchmark::State& state) {
+// Saves the drawing into a compound file in memory and loads it back by a second object.
+bool OleSaveLoad(CFxOleObject* source) {
+    ILockBytes* bytes = nullptr;
+    IStorage* storage = nullptr;
+    CreateILockBytesOnHGlobal(nullptr, TRUE, &bytes);
+    StgCreateDocfileOnILockBytes(bytes, STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_READWRITE, 0, &storage);
+    bool back = SUCCEEDED(static_cast<IPersistStorage*>(source)->Save(storage, FALSE));
+    STATSTG stat;
+    bytes->Stat(&stat, STATFLAG_NONAME);
+    g_contentBytes = double(stat.cbSize.QuadPart);
+    CFxOleObject* target = newObject();
+    back = back && SUCCEEDED(static_cast<IPersistStorage*>(target)->Load(storage)) && target->GetDatabase();
+    target->DeleteTempFile();
+    static_cast<IOleObject*>(target)->Release();
+    storage->Release();
+    bytes->Release();
+    return back;
+}
+
+// Writes the drawing to a DWG file and reads it back.
+bool DirectWriteRead() {
+    const QString path = QDir(program().programFolder.path()).filePath(QStringLiteral("direct.dwg"));
+    {
+        OdFileStreamBufPtr out = OdRxObjectImpl<OdFileStreamBuf>::createObject();
+        out->open(CFxString(path).toOdString(), Oda::kFileWrite, Oda::kCreateAlways);
+        drawing()->writeFile(out, OdDb::kDwg, OdDb::vAC24, false, 16);
+    }
+    return !CFxDatabase::LoadFile(CFxString(path), nullptr, CFxString()).isNull();
+}
+
+// The ratio of each round: two embedded round trips over two direct ones, run as embedded,
+// direct, direct, embedded (or the other way round in every second round), so that both meet the
+// same moments of the machine's load.
+std::vector<double> g_ratios;
+
+void BM_EmbeddedAgainstDirect(benchmark::State& state) {
     CFxOleObject* source = newObject();
     source->SetDatabase(drawing().get());
     source->SetPictureSize(640, 480);
     for (auto _ : state) {
-        ILockBytes* bytes = nullptr;
-        IStorage* storage = nullptr;
-        CreateILockBytesOnHGlobal(nullptr, TRUE, &bytes);
-        StgCreateDocfileOnILockBytes(bytes, STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_READWRITE, 0, &storage);
-        if (FAILED(static_cast<IPersistStorage*>(source)->Save(storage, FALSE)))
-            state.SkipWithError("the drawing was not saved");
-        STATSTG stat;
-        bytes->Stat(&stat, STATFLAG_NONAME);
-        g_contentBytes = double(stat.cbSize.QuadPart);
-        CFxOleObject* target = newObject();
-        if (FAILED(static_cast<IPersistStorage*>(target)->Load(storage)) || !target->GetDatabase())
+        const bool embeddedFirst = g_ratios.size() % 2 == 0;
+        double embedded = 0, direct = 0;
+        bool failed = false;
+        for (int k = 0; k < 4; ++k) {
+            const bool isEmbedded = (k == 0 || k == 3) == embeddedFirst;
+            bool back = false;
+            const double seconds =
+                FxSecondsOf([&] { back = isEmbedded ? OleSaveLoad(source) : DirectWriteRead(); });
+            failed = failed || !back;
+            (isEmbedded ? embedded : direct) += seconds;
+        }
+        if (failed) {
             state.SkipWithError("the drawing did not come back");
-        target->DeleteTempFile();
-        static_cast<IOleObject*>(target)->Release();
-        storage->Release();
-        bytes->Release();
+            break;
+        }
+        state.SetIterationTime(embedded + direct);
+        g_ratios.push_back(embedded / direct);
     }
     static_cast<IOleObject*>(source)->Release();
 }
 
-void BM_DirectWriteRead(benchmark::State& state) {
-    const QString path = QDir(program().programFolder.path()).filePath(QStringLiteral("direct.dwg"));
-    for (auto _ : state) {
-        {
-            OdFileStreamBufPtr out = OdRxObjectImpl<OdFileStreamBuf>::createObject();
-            out->open(CFxString(path).toOdString(), Oda::kFileWrite, Oda::kCreateAlways);
-            drawing()->writeFile(out, OdDb::kDwg, OdDb::vAC24, false, 16);
-        }
-        OdDbDatabasePtr back = CFxDatabase::LoadFile(CFxString(path), nullptr, CFxString());
-        if (back.isNull())
-            state.SkipWithError("the drawing did not come back");
-    }
-}
-
-BENCHMARK(BM_OleSaveLoad)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(3);
-BENCHMARK(BM_DirectWriteRead)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(3);
+BENCHMARK(BM_EmbeddedAgainstDirect)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(9);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    const int status = FxRunBenchmarks(
-        argc, argv,
-        [](const FxTimingReporter& r) {
-            std::printf("compound file of the embedded drawing: %.1f MB\n", g_contentBytes / 1e6);
-            r.PrintRatio("embedded save and load / direct write and read", "BM_OleSaveLoad/iterations:2",
-                         "BM_DirectWriteRead/iterations:2", 1.5);
-        },
-        true);
+    const int status = FxRunBenchmarks(argc, argv, [](const FxTimingReporter& r) {
+        std::printf("compound file of the embedded drawing: %.1f MB\n", g_contentBytes / 1e6);
+        r.PrintGoal("embedded save and load / direct write and read", FxRatioOfRounds(g_ratios), 1.5);
+    });
     drawing().release();
     program().Shutdown();
     return status;

@@ -9,11 +9,12 @@
 // command line). A batch that opens three such drawings in turn and runs 10^4 commands in each costs at
 // most 1.2 times three times one drawing opened and given 10^4 commands. Every figure is a difference of
 // two starts of a few hundred milliseconds, so each is made large enough (0.2 s and more: 10^4 commands,
-// a drawing of 10^5 lines) to stand out of what a start moves by. The starts are interleaved, 25 of
-// each, one of each kind per round, and a goal judges the median of the rounds' own ratios, each
-// round's start less its base's median (fifteen rounds, and the ratio of the kinds' medians, left
-// the smaller figures moving across their goals from run to run: this virtual machine has slow
-// moments lasting seconds, which the starts of one round mostly meet together). A difference that
+// a drawing of 10^5 lines) to stand out of what a start moves by. 25 rounds start each kind once, one
+// after the other, each script next to its base, and a goal judges the median of the rounds' own
+// ratios, each round's start less its base's median (fifteen rounds in random order, and the ratio
+// of the kinds' medians, left the smaller figures moving across their goals from run to run: this
+// virtual machine has slow moments lasting seconds, which the starts of one round mostly meet
+// together). A difference that
 // does not stand clear of what its starts move by (their spread) is taken in the program's
 // processor time instead, for both sides of its ratio, and the line says so. The program runs in
 // its private home, so whatever a script leaves behind goes there.
@@ -120,69 +121,67 @@ double Spread(const char* benchmark) {
     return FxMedian(distances);
 }
 
-// One start of the program per iteration, timed to its exit.
-void Start(benchmark::State& state, const QStringList& args, const char* name) {
+// One start of the program, timed to its exit; false when it did not end normally.
+bool Start(const QStringList& args, const char* name) {
+    const double before = FxBenchChildProcessorSeconds();
+    const double ms = FxBenchTimeToExit(args, files().home);
+    if (ms < 0)
+        return false;
+    ProcessorTimes()[name].push_back(FxBenchChildProcessorSeconds() - before);
+    WallTimes()[name].push_back(ms / 1e3);
+    return true;
+}
+
+// The starts of a round, each script next to its base (the start that runs the same script but
+// the LINE commands), so that a start and the one it is set against meet the same moment.
+struct Kind {
+    const char* name;
+    QStringList args;
+};
+std::vector<Kind> Kinds() {
+    const Files& f = files();
+    return {{"BM_StartAndQuit", {"-nologo", "/b", f.quit}},
+            {"BM_FewLineCommands", {"-nologo", "/b", f.few}},
+            {"BM_ManyLineCommands", {"-nologo", "/b", f.many}},
+            {"BM_OpenDrawingOfLines", {"-nologo", f.drawing, "/b", f.quit}},
+            {"BM_ScriptOpensAndQuits", {"-nologo", "/b", f.openQuit}},
+            {"BM_FewLineCommandsInOpened", {"-nologo", "/b", f.openFew}},
+            {"BM_ManyLineCommandsInOpened", {"-nologo", "/b", f.openMany}},
+            {"BM_BatchOverThreeDrawings", {"-nologo", "/b", f.batch}}};
+}
+
+// One round per iteration: one start of each kind, in turn, forwards in one round and backwards in
+// the next, so that no kind always meets the end of a round.
+void BM_Round(benchmark::State& state) {
+    const std::vector<Kind> kinds = Kinds();
+    size_t round = 0;
     for (auto _ : state) {
-        const double before = FxBenchChildProcessorSeconds();
-        const double ms = FxBenchTimeToExit(args, files().home);
-        if (ms < 0) {
-            state.SkipWithError("the program did not end normally");
-            return;
+        for (size_t k = 0; k < kinds.size(); ++k) {
+            const Kind& kind = kinds[round % 2 ? kinds.size() - 1 - k : k];
+            if (!Start(kind.args, kind.name)) {
+                state.SkipWithError("the program did not end normally");
+                return;
+            }
         }
-        state.SetIterationTime(ms / 1e3);
-        ProcessorTimes()[name].push_back(FxBenchChildProcessorSeconds() - before);
-        WallTimes()[name].push_back(ms / 1e3);
+        ++round;
     }
 }
 
-void BM_StartAndQuit(benchmark::State& state) {
-    Start(state, {"-nologo", "/b", files().quit}, "BM_StartAndQuit");
-}
-void BM_FewLineCommands(benchmark::State& state) {
-    Start(state, {"-nologo", "/b", files().few}, "BM_FewLineCommands");
-}
-void BM_ManyLineCommands(benchmark::State& state) {
-    Start(state, {"-nologo", "/b", files().many}, "BM_ManyLineCommands");
-}
-void BM_OpenDrawingOfLines(benchmark::State& state) {
-    Start(state, {"-nologo", files().drawing, "/b", files().quit}, "BM_OpenDrawingOfLines");
-}
-void BM_ScriptOpensAndQuits(benchmark::State& state) {
-    Start(state, {"-nologo", "/b", files().openQuit}, "BM_ScriptOpensAndQuits");
-}
-void BM_FewLineCommandsInOpened(benchmark::State& state) {
-    Start(state, {"-nologo", "/b", files().openFew}, "BM_FewLineCommandsInOpened");
-}
-void BM_ManyLineCommandsInOpened(benchmark::State& state) {
-    Start(state, {"-nologo", "/b", files().openMany}, "BM_ManyLineCommandsInOpened");
-}
-void BM_BatchOverThreeDrawings(benchmark::State& state) {
-    Start(state, {"-nologo", "/b", files().batch}, "BM_BatchOverThreeDrawings");
-}
-
+// 25 rounds: with fifteen, and the starts of each kind spread over the whole run in random order,
+// the smaller figures moved across their goals from run to run.
 constexpr int kRuns = 25;
-#define FX_START_BENCHMARK(name)                                                                             \
-    BENCHMARK(name)->UseManualTime()->Iterations(1)->Repetitions(kRuns)->Unit(benchmark::kMillisecond)
-FX_START_BENCHMARK(BM_StartAndQuit);
-FX_START_BENCHMARK(BM_FewLineCommands);
-FX_START_BENCHMARK(BM_ManyLineCommands);
-FX_START_BENCHMARK(BM_OpenDrawingOfLines);
-FX_START_BENCHMARK(BM_ScriptOpensAndQuits);
-FX_START_BENCHMARK(BM_FewLineCommandsInOpened);
-FX_START_BENCHMARK(BM_ManyLineCommandsInOpened);
-FX_START_BENCHMARK(BM_BatchOverThreeDrawings);
+BENCHMARK(BM_Round)->Iterations(kRuns)->Unit(benchmark::kSecond);
 
 } // namespace
 
 namespace {
 
-// The median time of each start, in seconds, by benchmark; false when one is missing.
-bool FindStarts(const FxTimingReporter& reporter, std::map<std::string, double>& real) {
+// The median time of each start, in seconds, by kind; false when one is missing.
+bool FindStarts(std::map<std::string, double>& real) {
     bool found = true;
     for (auto& [name, seconds] : real) {
-        FxTimingReporter::Times times;
-        found = reporter.FindMedian(name + "/iterations:1/manual_time", times) && found;
-        seconds = times.real;
+        seconds = FxMedian(WallTimes()[name]);
+        found = WallTimes()[name].size() == size_t(kRuns) && found;
     }
     return found;
 }
@@ -250,64 +249,60 @@ bool PrintDrawingGoals(const char* drawing, const char* base, const char* few, c
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     bool met = true;
-    const int status = FxRunBenchmarks(
-        argc, argv,
-        [&met](const FxTimingReporter& reporter) {
-            std::map<std::string, double> real{{"BM_StartAndQuit", 0},
-                                               {"BM_FewLineCommands", 0},
-                                               {"BM_ManyLineCommands", 0},
-                                               {"BM_OpenDrawingOfLines", 0},
-                                               {"BM_ScriptOpensAndQuits", 0},
-                                               {"BM_FewLineCommandsInOpened", 0},
-                                               {"BM_ManyLineCommandsInOpened", 0},
-                                               {"BM_BatchOverThreeDrawings", 0}};
-            if (!FindStarts(reporter, real)) {
-                std::printf("script through the command window: not measured\n");
-                met = false;
-                return;
-            }
-            const double quit = real["BM_StartAndQuit"];
-            const double openQuit = real["BM_ScriptOpensAndQuits"];
-            std::printf(
-                "medians of %d starts each (ms): quit %.0f, %d LINE %.0f, %d LINE %.0f, open and quit "
-                "%.0f; script opens and quits %.0f, then %d LINE %.0f, then %d LINE %.0f; batch over "
-                "three drawings %.0f\n",
-                kRuns, quit * 1e3, kFew, real["BM_FewLineCommands"] * 1e3, kMany,
-                real["BM_ManyLineCommands"] * 1e3, real["BM_OpenDrawingOfLines"] * 1e3, openQuit * 1e3, kFew,
-                real["BM_FewLineCommandsInOpened"] * 1e3, kMany, real["BM_ManyLineCommandsInOpened"] * 1e3,
-                real["BM_BatchOverThreeDrawings"] * 1e3);
-            // What the drawing adds to a start that only quits.
-            const double openCost = std::max(1e-3, real["BM_OpenDrawingOfLines"] - quit);
-            std::printf("opening the drawing of %d lines: %.0f ms\n", kMany, openCost * 1e3);
-            met = PrintDrawingGoals("start-up drawing", "BM_StartAndQuit", "BM_FewLineCommands",
-                                    "BM_ManyLineCommands");
-            met = PrintDrawingGoals("opened drawing", "BM_ScriptOpensAndQuits", "BM_FewLineCommandsInOpened",
-                                    "BM_ManyLineCommandsInOpened") &&
-                  met;
-            // Three drawings opened and given the commands in turn, against one.
-            bool batchByProcessor = false;
-            const FxRatio batch =
-                CostRatio("BM_BatchOverThreeDrawings", "BM_StartAndQuit", "BM_FewLineCommandsInOpened",
-                          "BM_StartAndQuit", batchByProcessor, 1.0 / 3);
-            const std::string batchWhat = std::string("batch over three drawings / three times one") +
-                                          (batchByProcessor ? ", by processor time" : "");
-            met = FxPrintRatio(batchWhat.c_str(), batch, 1.2) && met;
-            // The same figures from the program's processor time, for a machine too busy for the
-            // time to exit to show a drawing's opening apart from the noise.
-            const double quitCpu = MedianProcessorTime("BM_StartAndQuit");
-            const double openQuitCpu = MedianProcessorTime("BM_ScriptOpensAndQuits");
-            auto cost = [](double cpu, double base) { return std::max(1e-3, cpu - base); };
-            const double openCpu = cost(MedianProcessorTime("BM_OpenDrawingOfLines"), quitCpu);
-            const double fewCpu = cost(MedianProcessorTime("BM_FewLineCommands"), quitCpu);
-            const double manyCpu = cost(MedianProcessorTime("BM_ManyLineCommands"), quitCpu);
-            const double openFewCpu = cost(MedianProcessorTime("BM_FewLineCommandsInOpened"), openQuitCpu);
-            const double openManyCpu = cost(MedianProcessorTime("BM_ManyLineCommandsInOpened"), openQuitCpu);
-            std::printf("by processor time (medians): quit %.0f ms, opening the drawing %.0f ms; start-up "
-                        "drawing %d against ten times %d: %.2f, against opening: %.2f; opened drawing: %.2f, "
-                        "%.2f\n",
-                        quitCpu * 1e3, openCpu * 1e3, kMany, kFew, manyCpu / (10 * fewCpu), manyCpu / openCpu,
-                        openManyCpu / (10 * openFewCpu), openManyCpu / openCpu);
-        },
-        true);
+    const int status = FxRunBenchmarks(argc, argv, [&met](const FxTimingReporter&) {
+        std::map<std::string, double> real{{"BM_StartAndQuit", 0},
+                                           {"BM_FewLineCommands", 0},
+                                           {"BM_ManyLineCommands", 0},
+                                           {"BM_OpenDrawingOfLines", 0},
+                                           {"BM_ScriptOpensAndQuits", 0},
+                                           {"BM_FewLineCommandsInOpened", 0},
+                                           {"BM_ManyLineCommandsInOpened", 0},
+                                           {"BM_BatchOverThreeDrawings", 0}};
+        if (!FindStarts(real)) {
+            std::printf("script through the command window: not measured\n");
+            met = false;
+            return;
+        }
+        const double quit = real["BM_StartAndQuit"];
+        const double openQuit = real["BM_ScriptOpensAndQuits"];
+        std::printf("medians of %d starts each (ms): quit %.0f, %d LINE %.0f, %d LINE %.0f, open and quit "
+                    "%.0f; script opens and quits %.0f, then %d LINE %.0f, then %d LINE %.0f; batch over "
+                    "three drawings %.0f\n",
+                    kRuns, quit * 1e3, kFew, real["BM_FewLineCommands"] * 1e3, kMany,
+                    real["BM_ManyLineCommands"] * 1e3, real["BM_OpenDrawingOfLines"] * 1e3, openQuit * 1e3,
+                    kFew, real["BM_FewLineCommandsInOpened"] * 1e3, kMany,
+                    real["BM_ManyLineCommandsInOpened"] * 1e3, real["BM_BatchOverThreeDrawings"] * 1e3);
+        // What the drawing adds to a start that only quits.
+        const double openCost = std::max(1e-3, real["BM_OpenDrawingOfLines"] - quit);
+        std::printf("opening the drawing of %d lines: %.0f ms\n", kMany, openCost * 1e3);
+        met = PrintDrawingGoals("start-up drawing", "BM_StartAndQuit", "BM_FewLineCommands",
+                                "BM_ManyLineCommands");
+        met = PrintDrawingGoals("opened drawing", "BM_ScriptOpensAndQuits", "BM_FewLineCommandsInOpened",
+                                "BM_ManyLineCommandsInOpened") &&
+              met;
+        // Three drawings opened and given the commands in turn, against one.
+        bool batchByProcessor = false;
+        const FxRatio batch =
+            CostRatio("BM_BatchOverThreeDrawings", "BM_StartAndQuit", "BM_FewLineCommandsInOpened",
+                      "BM_StartAndQuit", batchByProcessor, 1.0 / 3);
+        const std::string batchWhat = std::string("batch over three drawings / three times one") +
+                                      (batchByProcessor ? ", by processor time" : "");
+        met = FxPrintRatio(batchWhat.c_str(), batch, 1.2) && met;
+        // The same figures from the program's processor time, for a machine too busy for the
+        // time to exit to show a drawing's opening apart from the noise.
+        const double quitCpu = MedianProcessorTime("BM_StartAndQuit");
+        const double openQuitCpu = MedianProcessorTime("BM_ScriptOpensAndQuits");
+        auto cost = [](double cpu, double base) { return std::max(1e-3, cpu - base); };
+        const double openCpu = cost(MedianProcessorTime("BM_OpenDrawingOfLines"), quitCpu);
+        const double fewCpu = cost(MedianProcessorTime("BM_FewLineCommands"), quitCpu);
+        const double manyCpu = cost(MedianProcessorTime("BM_ManyLineCommands"), quitCpu);
+        const double openFewCpu = cost(MedianProcessorTime("BM_FewLineCommandsInOpened"), openQuitCpu);
+        const double openManyCpu = cost(MedianProcessorTime("BM_ManyLineCommandsInOpened"), openQuitCpu);
+        std::printf("by processor time (medians): quit %.0f ms, opening the drawing %.0f ms; start-up "
+                    "drawing %d against ten times %d: %.2f, against opening: %.2f; opened drawing: %.2f, "
+                    "%.2f\n",
+                    quitCpu * 1e3, openCpu * 1e3, kMany, kFew, manyCpu / (10 * fewCpu), manyCpu / openCpu,
+                    openManyCpu / (10 * openFewCpu), openManyCpu / openCpu);
+    });
     return status != 0 || !met ? 1 : 0;
 }

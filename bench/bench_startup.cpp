@@ -7,7 +7,8 @@
 // there (Widgets, DBus, Network, Xml) and fills its QMainWindow with the plain Qt widgets of
 // TARVEKQT's first frame ("startup_bare_window_modules --widgets": menus, toolbars, palettes,
 // command line, status bar), so that it loads the fonts and draws the text a window with menus
-// must. Goal: a ratio of at most 1.15, the median of the rounds' own ratios.
+// must. Goal: a ratio of at most 1.15, the median of the rounds' own ratios; a round starts each
+// of the two five times, alternately, and keeps the median of each.
 // Printed for information: the ratios to the same bare window left empty and to an empty window
 // linked against Qt Widgets only, neither of which shows text; and the same starts on Qt's
 // offscreen platform, which maps no window and draws into memory only. All run on a private
@@ -16,7 +17,7 @@
 // timed in this process on fresh copies of the SDK's seeded dictionary, and its timer from a
 // "/perfmon" start's allTimers.txt.
 //
-//   bench_startup [runs]       prints the median of each and their ratios (runs at least 7, 61 by
+//   bench_startup [runs]       prints the median of each and their ratios (runs at least 7, 41 by
 //                              default on the X server, half as many offscreen); exits 1 when the
 //                              goal is missed or no X server starts
 #include "FxBenchTimings.h"
@@ -189,31 +190,55 @@ struct Figures {
 };
 
 // One start of each first, unmeasured, so that no run meets files not yet in the page cache; then
-// the runs, interleaved so that all see the same machine load. False when a start never painted.
+// the rounds, each starting every program in turn so that all see the same machine load. TARVEKQT
+// and its floor start `each` times a round, alternately (T F F T T F ...), and the round keeps the
+// median of each: one start in a slow moment of the machine then moves neither figure. False when a
+// start never painted.
 bool Measure(const QString& folder, const QString& home, const QString& bus, const QString& display, int runs,
-             Figures& figures) {
+             int each, Figures& figures) {
     const QString program = folder + "/../bin/TARVEKQT";
     const QString bareModules = folder + "/startup_bare_window_modules";
     const QString bareWidgets = folder + "/startup_bare_window";
     const QStringList filled{QStringLiteral("--widgets")};
-    const auto startAll = [&](std::vector<double>* times) {
-        const double each[] = {TimeToWindow(program, {"-nologo"}, home, bus, display),
-                               TimeToWindow(bareModules, {}, home, bus, display),
-                               TimeToWindow(bareWidgets, {}, home, bus, display),
-                               TimeToWindow(bareModules, filled, home, bus, display)};
-        for (int k = 0; k < 4; ++k) {
-            if (each[k] < 0)
-                return false;
-            if (times)
-                times[k].push_back(each[k]);
+    const auto start = [&](int kind) {
+        switch (kind) {
+        case 0:
+            return TimeToWindow(program, {"-nologo"}, home, bus, display);
+        case 1:
+            return TimeToWindow(bareModules, {}, home, bus, display);
+        case 2:
+            return TimeToWindow(bareWidgets, {}, home, bus, display);
+        default:
+            return TimeToWindow(bareModules, filled, home, bus, display);
+        }
+    };
+    const auto round = [&](std::vector<double>* times) {
+        std::vector<double> paired[2];
+        for (int k = 0; k < each; ++k) {
+            const bool programFirst = k % 2 == 0;
+            for (const int kind : {programFirst ? 0 : 3, programFirst ? 3 : 0}) {
+                const double t = start(kind);
+                if (t < 0)
+                    return false;
+                paired[kind == 0 ? 0 : 1].push_back(t);
+            }
+        }
+        const double modules = start(1), widgets = start(2);
+        if (modules < 0 || widgets < 0)
+            return false;
+        if (times) {
+            times[0].push_back(FxMedian(paired[0]));
+            times[1].push_back(modules);
+            times[2].push_back(widgets);
+            times[3].push_back(FxMedian(paired[1]));
         }
         return true;
     };
     std::vector<double> times[4];
-    if (!startAll(nullptr))
+    if (!round(nullptr))
         return false;
     for (int i = 0; i < runs; ++i)
-        if (!startAll(times))
+        if (!round(times))
             return false;
     figures = {times[0], times[1], times[2], times[3]};
     return true;
@@ -231,10 +256,12 @@ void Print(const char* where, int runs, const Figures& f) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    // 61 rounds on the X server: with 31 the middle half (1.07 to 1.22) held the goal and the
-    // median moved across it from one idle run to the next. The offscreen starts are for
-    // information only and take half as many.
-    const int runs = argc > 1 ? std::max(7, std::atoi(argv[1])) : 61;
+    // 41 rounds on the X server, each with five starts of TARVEKQT and of its floor: with one
+    // start each, 61 rounds still had a middle half of 1.04 to 1.24 around a median of 1.09 to 1.15,
+    // and with three 1.03 to 1.17: a start moves by a tenth either way, and the floor's starts
+    // fall into a fast and a slow group.
+    // The offscreen starts are for information only and take half as many rounds of one start each.
+    const int runs = argc > 1 ? std::max(7, std::atoi(argv[1])) : 41;
     const int offscreenRuns = std::max(7, runs / 2);
     const QString folder = QCoreApplication::applicationDirPath();
     SessionBus bus;
@@ -247,8 +274,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no X server for the starts: %s\n", qPrintable(why));
         return 1;
     }
-    if (!Measure(folder, home.path(), bus.address, display, runs, onX) ||
-        !Measure(folder, home.path(), bus.address, QString(), offscreenRuns, offscreen)) {
+    if (!Measure(folder, home.path(), bus.address, display, runs, 5, onX) ||
+        !Measure(folder, home.path(), bus.address, QString(), offscreenRuns, 1, offscreen)) {
         std::fprintf(stderr, "a run did not report its painted window\n");
         return 1;
     }

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <thread>
@@ -157,15 +158,17 @@ void BM_HostSetTyped(benchmark::State& state) {
 // The difference is a few nanoseconds a read, and the virtual machine this runs on has moments,
 // lasting seconds, when a neighbour on the same core slows both paths, the longer one more: a
 // whole run of rounds taken in such a moment read 1.33 where quiet ones read 1.11. So the rounds
-// are spread over about twelve seconds, and the ratio is judged on the rounds whose baseline ran
+// are spread over about eight seconds, and the ratio is judged on the rounds whose baseline ran
 // within a tenth of its fifth fastest time, the machine's quiet speed (what a busy machine adds is
 // noise, never less work). The count of those rounds is printed with the figure.
-FxRatio ReadRounds() {
+//
+// The ratios of the quiet rounds of one process.
+std::vector<double> QuietReadRatios() {
     host();
     CFxDatabaseImpl* db = drawing().db.get();
     const OdString name("PICKBOX");
     constexpr int kBlock = 5000;
-    constexpr int kRounds = 301;
+    constexpr int kRounds = 201;
     std::vector<double> ratios, baselines;
     for (int round = 0; round < kRounds; ++round) {
         double t[2] = {0, 0};
@@ -198,7 +201,30 @@ FxRatio ReadRounds() {
     for (size_t i = 0; i < ratios.size(); ++i)
         if (baselines[i] <= quiet)
             quietRatios.push_back(ratios[i]);
-    return FxRatioOfRounds(quietRatios);
+    return quietRatios;
+}
+
+const char kReadRoundsSwitch[] = "--pickbox-read-rounds";
+
+// The quiet rounds of three processes of this program, each started with kReadRoundsSwitch,
+// taken together: where the code and the heap lie moves both reads from one process to the next
+// (the same read took 38 ns in one start and 57 ns in the next), and one process alone drew a
+// single layout, 1.31 in one run against 1.13 in the two before.
+FxRatio ReadRounds(const char* self) {
+    std::vector<double> pooled;
+    for (int process = 0; process < 3; ++process) {
+        const std::string command = std::string("'") + self + "' " + kReadRoundsSwitch;
+        FILE* child = popen(command.c_str(), "r");
+        if (!child)
+            continue;
+        char line[128];
+        double ratio = 0;
+        while (std::fgets(line, sizeof line, child))
+            if (std::sscanf(line, "quiet round %lf", &ratio) == 1)
+                pooled.push_back(ratio);
+        pclose(child);
+    }
+    return FxRatioOfRounds(pooled);
 }
 
 BENCHMARK(BM_ByNameGetSet)->Unit(benchmark::kMillisecond);
@@ -211,9 +237,15 @@ BENCHMARK(BM_HostSetTyped)->Unit(benchmark::kMillisecond)->MinTime(0.2)->Repetit
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], kReadRoundsSwitch) == 0) {
+        for (double ratio : QuietReadRatios())
+            std::printf("quiet round %.6f\n", ratio);
+        return 0;
+    }
+    const char* self = argv[0];
     return FxRunBenchmarks(
         argc, argv,
-        [](const FxTimingReporter& r) {
+        [self](const FxTimingReporter& r) {
             FxTimingReporter::Times byName, direct;
             if (r.Find("BM_ByNameGetSet", byName) && r.Find("BM_DirectMember", direct)) {
                 const double byNameNs = byName.real * 1e9 / kPairs;
@@ -222,7 +254,8 @@ int main(int argc, char** argv) {
                             "ratio %.0f\n",
                             kPairs, byNameNs, directNs, byNameNs / directNs);
             }
-            r.PrintGoal("PICKBOX get: by name / typed", ReadRounds(), 1.3);
+            r.PrintGoal("PICKBOX get: by name / typed, quiet rounds of three processes", ReadRounds(self),
+                        1.3);
             r.PrintRatio("PICKBOX set: by name / typed", "BM_HostSetByName/min_time:0.200",
                          "BM_HostSetTyped/min_time:0.200", 1.5);
         },
