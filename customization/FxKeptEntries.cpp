@@ -13,8 +13,27 @@ constexpr int kEntryLevel = 2;
 
 // Appends the text as UTF-8, with the characters that XML reserves written as references; in an
 // attribute value also the white space that reading would turn into blanks.
+// True for a character written as it is: ASCII that XML does not reserve, and no white space
+// but the blank.
+bool IsPlain(char16_t unit) {
+    return unit >= 0x20 && unit < 0x80 && unit != '&' && unit != '<' && unit != '>' && unit != '"';
+}
+
 void AppendEscaped(QByteArray& out, const QChar* text, int size, bool attribute) {
     for (int i = 0; i < size; ++i) {
+        // A run of plain characters goes in at once: names, ids and most text are nothing else.
+        int end = i;
+        while (end < size && IsPlain(text[end].unicode()))
+            ++end;
+        if (end > i) {
+            const int at = out.size();
+            out.resize(at + (end - i));
+            char* to = out.data() + at;
+            for (int k = i; k < end; ++k)
+                *to++ = char(text[k].unicode());
+            i = end - 1;
+            continue;
+        }
         const char16_t unit = text[i].unicode();
         if (unit >= 0x80) {
             int end = i + 1;
@@ -96,14 +115,18 @@ void FxKeptEntries::WriteToken(const QXmlStreamReader& reader) {
     case QXmlStreamReader::StartElement: {
         m_text += '<';
         AppendEscaped(m_text, reader.qualifiedName(), false);
-        for (const QXmlStreamNamespaceDeclaration& declaration : reader.namespaceDeclarations()) {
+        // Through const copies: a loop over the vector the reader hands back would detach it and
+        // copy every attribute of every element.
+        const QXmlStreamNamespaceDeclarations declarations = reader.namespaceDeclarations();
+        for (const QXmlStreamNamespaceDeclaration& declaration : declarations) {
             const QStringRef prefix = declaration.prefix();
             m_text += prefix.isEmpty() ? QByteArray(" xmlns") : " xmlns:" + prefix.toUtf8();
             m_text += "=\"";
             AppendEscaped(m_text, declaration.namespaceUri(), true);
             m_text += '"';
         }
-        for (const QXmlStreamAttribute& attribute : reader.attributes())
+        const QXmlStreamAttributes attributes = reader.attributes();
+        for (const QXmlStreamAttribute& attribute : attributes)
             AppendAttribute(m_text, attribute.qualifiedName(), attribute.value());
         m_text += '>';
         break;

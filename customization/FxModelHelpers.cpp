@@ -167,7 +167,9 @@ CFxString FxAttributeText(const QXmlStreamAttributes& attributes, const char* na
 QDomElement FxReadDomElement(QXmlStreamReader& reader, QDomDocument& document) {
     const auto made = [&reader, &document]() {
         QDomElement element = document.createElement(reader.qualifiedName().toString());
-        for (const QXmlStreamAttribute& attribute : reader.attributes())
+        // A const copy: a loop over the vector the reader hands back would detach and copy it.
+        const QXmlStreamAttributes attributes = reader.attributes();
+        for (const QXmlStreamAttribute& attribute : attributes)
             element.setAttribute(attribute.qualifiedName().toString(), attribute.value().toString());
         return element;
     };
