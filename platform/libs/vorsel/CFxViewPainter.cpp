@@ -387,8 +387,9 @@ bool CFxViewPainter::PlanReferences(const std::vector<const CFxPaintCache::Recor
         return true;
     }
     // Adds the reference's place to the level when its block's drawing shows there.
+    // Expanding an insert costs its block's own primitives and one for each reference among them.
     const auto place = [&](const CFxPaintCache::Reference& reference, const double m[2][4],
-                           std::vector<Plan::Placed>& into) {
+                           std::vector<Plan::Placed>& into, size_t& cost) {
         const CFxPaintCache::Definition* definition = m_cache->FindDefinition(reference.block);
         if (!definition)
             return;
@@ -396,8 +397,10 @@ bool CFxViewPainter::PlanReferences(const std::vector<const CFxPaintCache::Recor
         placed.block = reference.block;
         Compose(m, reference.xform, placed.m);
         double mid[2];
-        if (LookAt(definition->low, definition->high, placed.m, mid) == kWhole)
+        if (LookAt(definition->low, definition->high, placed.m, mid) == kWhole) {
             into.push_back(placed);
+            cost += definition->run.references ? definition->run.count : definition->own;
+        }
     };
     if (!plan.started) {
         plan.started = true;
@@ -408,7 +411,7 @@ bool CFxViewPainter::PlanReferences(const std::vector<const CFxPaintCache::Recor
                 if (m_cache->PrimitiveAt(i).shape == CFxPaintCache::kReference) {
                     const CFxPaintCache::Reference reference =
                         m_cache->ReferenceAt(m_cache->PrimitiveAt(i).first);
-                    place(reference, m_m, plan.level);
+                    place(reference, m_m, plan.level, plan.levelCost);
                     ++plan.spent;
                 }
         }
@@ -417,6 +420,12 @@ bool CFxViewPainter::PlanReferences(const std::vector<const CFxPaintCache::Recor
     // a plan that takes long goes on from where it stopped at the next part of the picture.
     size_t done = 0;
     for (; !plan.level.empty() && plan.depth <= OdGiSinkWorldDraw::kMaxNesting; ++plan.depth) {
+        if (plan.index == 0) {
+            // A level past the budget is left undrawn, and all below it, without expanding it.
+            plan.levelEnd = plan.spent + plan.levelCost;
+            if (plan.levelEnd > kReferenceBudget)
+                return Finish(plan, plan.depth - 1);
+        }
         for (; plan.index < plan.level.size(); ++plan.index, ++done) {
             if (done >= 4096 && (done & 255) == 0 && deadline.Passed())
                 return false;
@@ -429,10 +438,14 @@ bool CFxViewPainter::PlanReferences(const std::vector<const CFxPaintCache::Recor
                     if (m_cache->PrimitiveAt(i).shape == CFxPaintCache::kReference) {
                         const CFxPaintCache::Reference reference =
                             m_cache->ReferenceAt(m_cache->PrimitiveAt(i).first);
-                        place(reference, placed.m, plan.next);
+                        place(reference, placed.m, plan.next, plan.nextCost);
                         ++plan.spent;
                     }
             }
+            // Once the next level costs more than this one leaves of the budget, it is not drawn:
+            // the rest of this level would only place inserts for it.
+            if (plan.levelEnd + plan.nextCost > kReferenceBudget)
+                return Finish(plan, plan.depth);
             if (plan.spent > kReferenceBudget) {
                 // This level's blocks are left undrawn, and all below them.
                 return Finish(plan, plan.depth - 1);
@@ -441,6 +454,8 @@ bool CFxViewPainter::PlanReferences(const std::vector<const CFxPaintCache::Recor
         plan.level.swap(plan.next);
         plan.next.clear();
         plan.index = 0;
+        plan.levelCost = plan.nextCost;
+        plan.nextCost = 0;
     }
     return Finish(plan, OdGiSinkWorldDraw::kMaxNesting);
 }

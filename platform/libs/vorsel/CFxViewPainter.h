@@ -105,6 +105,10 @@ public:
         std::vector<Placed> level, next; // the inserts placed at this level and at the next
         size_t index = 0;                // of the next insert of this level to expand
         size_t spent = 0;
+        // What expanding the inserts placed at this level and at the next costs, and what is spent
+        // once this level is expanded: a level the budget cannot take is known before it is
+        // expanded, and the next one while this one is.
+        size_t levelCost = 0, nextCost = 0, levelEnd = 0;
         int depth = 0;
         bool started = false, done = false;
         int depthLimit = 0;
