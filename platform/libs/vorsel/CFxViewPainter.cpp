@@ -110,6 +110,7 @@ CFxViewPainter::~CFxViewPainter() {
 }
 
 void CFxViewPainter::DrawBatch(Batch& batch) {
+    ++m_batchesDrawn;
     m_painter->setPen(batch.pen);
     if (!batch.lines.empty())
         m_painter->drawLines(batch.lines.data(), static_cast<int>(batch.lines.size()));
@@ -583,7 +584,44 @@ void CFxViewPainter::DrawOutline(const double low[3], const double high[3], cons
                               m[1][0] * x + m[1][1] * y + m[1][2] * low[2] + m[1][3]);
         allNear = allNear && IsNear(m_points[i]);
     }
+    if (OutlineGathered(m_points.data()))
+        return;
     DrawPoints(m_points.data(), m_points.size(), allNear);
+    // A batch drawn on the way holds part of the outline only: none is known as gathered then.
+    if (m_batchesDrawn != m_outlinesAtBatch)
+        m_outlines.clear();
+}
+
+bool CFxViewPainter::Outline::operator==(const Outline& other) const {
+    return pen == other.pen && std::equal(xy, xy + 10, other.xy);
+}
+
+size_t CFxViewPainter::OutlineHash::operator()(const Outline& outline) const {
+    size_t hash = std::hash<int>()(outline.pen);
+    for (double value : outline.xy)
+        hash = hash * 1000003u ^ std::hash<double>()(value);
+    return hash;
+}
+
+bool CFxViewPainter::OutlineGathered(const QPointF* points) {
+    // Drawn again, a dashed line starts its pattern anew, a translucent or smoothed one blends again.
+    const QPen& pen = m_batch->pen;
+    if (m_dashed || pen.style() != Qt::SolidLine || pen.brush().style() != Qt::SolidPattern ||
+        !pen.color().isValid() || pen.color().alpha() != 255 || m_painter->opacity() != 1.0 ||
+        m_painter->compositionMode() != QPainter::CompositionMode_SourceOver ||
+        m_painter->testRenderHint(QPainter::Antialiasing))
+        return false;
+    if (m_batchesDrawn != m_outlinesAtBatch) {
+        m_outlines.clear();
+        m_outlinesAtBatch = m_batchesDrawn;
+    }
+    Outline outline;
+    outline.pen = m_batch->key;
+    for (int i = 0; i < 5; ++i) {
+        outline.xy[2 * i] = points[i].x();
+        outline.xy[2 * i + 1] = points[i].y();
+    }
+    return !m_outlines.insert(outline).second;
 }
 
 void CFxViewPainter::DrawBlock(OdDbStub* blockId) {
