@@ -194,6 +194,11 @@ void CFxTestEventPlayer::PlayNext() {
         WaitForWindow();
         return;
     }
+    if (m_paintPosted) {
+        m_paintPosted = false;
+        QTimer::singleShot(0, this, &CFxTestEventPlayer::PlayNext);
+        return;
+    }
     // Input is held back while a call to another process waits, as it is for a person.
     if (FxHeldInputDepth() > 0 || IsUnmetWait(line)) {
         QTimer::singleShot(kWaitPollMs, this, &CFxTestEventPlayer::PlayNext);
@@ -529,6 +534,7 @@ void CFxTestEventPlayer::Grab(const QString& fileName) {
     FxPacedCall::FlushAll();                       // the grab shows every change made so far
     const CFxOverallWindow::WholePaintScope whole; // and all of the drawing
     QPixmap shot = m_window->grab();
+    m_paintPosted = true;
     // A modal dialog open over the window shows on the grab where it stands on the screen.
     QWidget* dialog = QApplication::activeModalWidget();
     if (dialog && dialog != m_window && dialog->isVisible()) {

@@ -148,6 +148,9 @@ private:
     QElapsedTimer m_waitClock;
     QElapsedTimer m_exposureClock;
     bool m_windowUp = false;
+    // A grab painted the view: what that paint posted (the lines it writes to the command window)
+    // runs before the next line, as it does before a person's next key.
+    bool m_paintPosted = false;
     bool m_ended = false;
     Qt::MouseButtons m_buttons = Qt::NoButton;
     // Answers for the next file dialogs: a path, or "cancel".

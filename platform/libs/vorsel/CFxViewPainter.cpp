@@ -110,6 +110,7 @@ CFxViewPainter::~CFxViewPainter() {
 }
 
 void CFxViewPainter::DrawBatch(Batch& batch) {
+    ++m_batchesDrawn;
     m_painter->setPen(batch.pen);
     if (!batch.lines.empty())
         m_painter->drawLines(batch.lines.data(), static_cast<int>(batch.lines.size()));
@@ -387,8 +388,9 @@ bool CFxViewPainter::PlanReferences(const std::vector<const CFxPaintCache::Recor
         return true;
     }
     // Adds the reference's place to the level when its block's drawing shows there.
+    // Expanding an insert costs its block's own primitives and one for each reference among them.
     const auto place = [&](const CFxPaintCache::Reference& reference, const double m[2][4],
-                           std::vector<Plan::Placed>& into) {
+                           std::vector<Plan::Placed>& into, size_t& cost) {
         const CFxPaintCache::Definition* definition = m_cache->FindDefinition(reference.block);
         if (!definition)
             return;
@@ -396,8 +398,10 @@ bool CFxViewPainter::PlanReferences(const std::vector<const CFxPaintCache::Recor
         placed.block = reference.block;
         Compose(m, reference.xform, placed.m);
         double mid[2];
-        if (LookAt(definition->low, definition->high, placed.m, mid) == kWhole)
+        if (LookAt(definition->low, definition->high, placed.m, mid) == kWhole) {
             into.push_back(placed);
+            cost += definition->run.references ? definition->run.count : definition->own;
+        }
     };
     if (!plan.started) {
         plan.started = true;
@@ -408,7 +412,7 @@ bool CFxViewPainter::PlanReferences(const std::vector<const CFxPaintCache::Recor
                 if (m_cache->PrimitiveAt(i).shape == CFxPaintCache::kReference) {
                     const CFxPaintCache::Reference reference =
                         m_cache->ReferenceAt(m_cache->PrimitiveAt(i).first);
-                    place(reference, m_m, plan.level);
+                    place(reference, m_m, plan.level, plan.levelCost);
                     ++plan.spent;
                 }
         }
@@ -417,6 +421,12 @@ bool CFxViewPainter::PlanReferences(const std::vector<const CFxPaintCache::Recor
     // a plan that takes long goes on from where it stopped at the next part of the picture.
     size_t done = 0;
     for (; !plan.level.empty() && plan.depth <= OdGiSinkWorldDraw::kMaxNesting; ++plan.depth) {
+        if (plan.index == 0) {
+            // A level past the budget is left undrawn, and all below it, without expanding it.
+            plan.levelEnd = plan.spent + plan.levelCost;
+            if (plan.levelEnd > kReferenceBudget)
+                return Finish(plan, plan.depth - 1);
+        }
         for (; plan.index < plan.level.size(); ++plan.index, ++done) {
             if (done >= 4096 && (done & 255) == 0 && deadline.Passed())
                 return false;
@@ -429,10 +439,14 @@ bool CFxViewPainter::PlanReferences(const std::vector<const CFxPaintCache::Recor
                     if (m_cache->PrimitiveAt(i).shape == CFxPaintCache::kReference) {
                         const CFxPaintCache::Reference reference =
                             m_cache->ReferenceAt(m_cache->PrimitiveAt(i).first);
-                        place(reference, placed.m, plan.next);
+                        place(reference, placed.m, plan.next, plan.nextCost);
                         ++plan.spent;
                     }
             }
+            // Once the next level costs more than this one leaves of the budget, it is not drawn:
+            // the rest of this level would only place inserts for it.
+            if (plan.levelEnd + plan.nextCost > kReferenceBudget)
+                return Finish(plan, plan.depth);
             if (plan.spent > kReferenceBudget) {
                 // This level's blocks are left undrawn, and all below them.
                 return Finish(plan, plan.depth - 1);
@@ -441,6 +455,8 @@ bool CFxViewPainter::PlanReferences(const std::vector<const CFxPaintCache::Recor
         plan.level.swap(plan.next);
         plan.next.clear();
         plan.index = 0;
+        plan.levelCost = plan.nextCost;
+        plan.nextCost = 0;
     }
     return Finish(plan, OdGiSinkWorldDraw::kMaxNesting);
 }
@@ -568,7 +584,44 @@ void CFxViewPainter::DrawOutline(const double low[3], const double high[3], cons
                               m[1][0] * x + m[1][1] * y + m[1][2] * low[2] + m[1][3]);
         allNear = allNear && IsNear(m_points[i]);
     }
+    if (OutlineGathered(m_points.data()))
+        return;
     DrawPoints(m_points.data(), m_points.size(), allNear);
+    // A batch drawn on the way holds part of the outline only: none is known as gathered then.
+    if (m_batchesDrawn != m_outlinesAtBatch)
+        m_outlines.clear();
+}
+
+bool CFxViewPainter::Outline::operator==(const Outline& other) const {
+    return pen == other.pen && std::equal(xy, xy + 10, other.xy);
+}
+
+size_t CFxViewPainter::OutlineHash::operator()(const Outline& outline) const {
+    size_t hash = std::hash<int>()(outline.pen);
+    for (double value : outline.xy)
+        hash = hash * 1000003u ^ std::hash<double>()(value);
+    return hash;
+}
+
+bool CFxViewPainter::OutlineGathered(const QPointF* points) {
+    // Drawn again, a dashed line starts its pattern anew, a translucent or smoothed one blends again.
+    const QPen& pen = m_batch->pen;
+    if (m_dashed || pen.style() != Qt::SolidLine || pen.brush().style() != Qt::SolidPattern ||
+        !pen.color().isValid() || pen.color().alpha() != 255 || m_painter->opacity() != 1.0 ||
+        m_painter->compositionMode() != QPainter::CompositionMode_SourceOver ||
+        m_painter->testRenderHint(QPainter::Antialiasing))
+        return false;
+    if (m_batchesDrawn != m_outlinesAtBatch) {
+        m_outlines.clear();
+        m_outlinesAtBatch = m_batchesDrawn;
+    }
+    Outline outline;
+    outline.pen = m_batch->key;
+    for (int i = 0; i < 5; ++i) {
+        outline.xy[2 * i] = points[i].x();
+        outline.xy[2 * i + 1] = points[i].y();
+    }
+    return !m_outlines.insert(outline).second;
 }
 
 void CFxViewPainter::DrawBlock(OdDbStub* blockId) {

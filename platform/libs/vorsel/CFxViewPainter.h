@@ -37,6 +37,7 @@
 #include <QRectF>
 #include <type_traits>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class CFxView;
@@ -105,6 +106,10 @@ public:
         std::vector<Placed> level, next; // the inserts placed at this level and at the next
         size_t index = 0;                // of the next insert of this level to expand
         size_t spent = 0;
+        // What expanding the inserts placed at this level and at the next costs, and what is spent
+        // once this level is expanded: a level the budget cannot take is known before it is
+        // expanded, and the next one while this one is.
+        size_t levelCost = 0, nextCost = 0, levelEnd = 0;
         int depth = 0;
         bool started = false, done = false;
         int depthLimit = 0;
@@ -188,6 +193,9 @@ private:
     bool Finish(Plan& plan, int depthLimit);
     // The outline of a block's box through the rows, with the pen in use.
     void DrawOutline(const double low[3], const double high[3], const double m[2][4]);
+    // Whether an outline at these window points lies in the pen's gathered lines already, and
+    // adding it again would change no pixel; else it is noted as gathered.
+    bool OutlineGathered(const QPointF* points);
     // Draws the block's entities from the drawing, through the painter's present rows.
     void DrawBlock(OdDbStub* block);
     void ReplayRun(OdUInt32 first, OdUInt32 count);
@@ -311,6 +319,20 @@ private:
     // Reused for every entity and primitive, so that painting allocates little.
     OdGiSinkWorldDraw m_draw;
     std::vector<QPointF> m_points;
+    // The outlines gathered into the pens' batches since a batch was last drawn. Nested references
+    // left undrawn often lie exactly on one another (ten thousand copies in a few hundred places):
+    // an outline drawn twice in one call of an opaque, solid, aliased pen sets the same pixels.
+    struct Outline {
+        int pen;
+        double xy[10];
+        bool operator==(const Outline& other) const;
+    };
+    struct OutlineHash {
+        size_t operator()(const Outline& outline) const;
+    };
+    std::unordered_set<Outline, OutlineHash> m_outlines;
+    size_t m_batchesDrawn = 0;    // DrawBatch calls so far
+    size_t m_outlinesAtBatch = 0; // the count m_outlines was gathered at
     std::vector<OdGePoint3d> m_world;
     // The filled area being gathered, drawn with the pen picked for it.
     QPainterPath m_fillPath;
