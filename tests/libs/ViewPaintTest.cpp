@@ -543,8 +543,8 @@ TEST_F(NestedBlockPaintTest, APictureInPartsIsThePictureAtOnce) {
             done = seen.PaintSome(painter, Qt::white, CFxPaintDeadline{0});
         }
         // How many parts it takes depends on the machine's speed: each part draws for a little
-        // while before it looks at its deadline.
-        EXPECT_GT(calls, 2) << "painted in parts";
+        // while before it looks at its deadline. That it took more than one is what holds anywhere.
+        EXPECT_GT(calls, 1) << "painted in parts";
         EXPECT_LE(DifferingPixels(parts, whole), drawing == db.get() ? 200 : 0);
     }
 }
