@@ -259,3 +259,39 @@ TEST(CostlyDrawingsOpen, EscapeStopsTheReadOfALargeDrawing) {
 }
 
 } // namespace
+
+namespace {
+
+// A grab paints the whole view, and that paint of eight overlapping levels posts its line about the
+// references left undrawn. Keys typed right after the grab reach the command line after that
+// line, as a person's would: ZOOM runs and takes its answer, and nothing is left unrecognized.
+TEST(CostlyDrawingsOpen, KeysTypedRightAfterAGrabReachTheCommandLine) {
+    const FxProgramHome home;
+    {
+        QFile file(home.Path("nested8.dxf"));
+        const std::string text = NestedOverlapping(8);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.data(), qint64(text.size()));
+    }
+    const QStringList events = {
+        "grab " + home.Path("first.png"),
+        "type _ZOOM",
+        "key Return",
+        "type 4x",
+        "key Return",
+        "wait idle idle 1",
+        "output " + home.Path("output.txt"),
+        "quit",
+    };
+    const FxProgramHome::Run run = home.Start({"-nologo", home.Path("nested8.dxf")},
+                                              home.WithTestEvents(home.Environment(), events), 300000);
+    const std::string output = run.output.toStdString();
+    ASSERT_TRUE(run.finished) << output;
+    EXPECT_EQ(run.exitCode, 0) << output;
+    const QString text = ReadText(home.Path("output.txt"));
+    EXPECT_TRUE(text.contains("Command: _ZOOM")) << text.toStdString();
+    EXPECT_FALSE(text.contains("Unrecognized command")) << text.toStdString();
+    EXPECT_EQ(text.count("nested8.dxf: " + QString(kNested)), 1) << text.toStdString();
+}
+
+} // namespace
