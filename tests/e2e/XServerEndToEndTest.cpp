@@ -252,14 +252,20 @@ protected:
         m_program->start(m_programPath, {"/nologo", drawingName});
         ASSERT_TRUE(m_program->waitForStarted(10000));
         QByteArray windows;
+        // A program that ended shows no window: the wait ends there, with what it said.
         ASSERT_TRUE(FxWaitFor(
             [&] {
-                return Tool({"search", "--onlyvisible", "--pid", QString::number(m_program->processId())},
-                            &windows) &&
-                       !windows.trimmed().isEmpty();
+                return m_program->waitForFinished(0) || m_program->state() == QProcess::NotRunning ||
+                       (Tool({"search", "--onlyvisible", "--pid", QString::number(m_program->processId())},
+                             &windows) &&
+                        !windows.trimmed().isEmpty());
             },
             kXWaitMs))
             << "no window appeared";
+        ASSERT_EQ(m_program->state(), QProcess::Running)
+            << "the program ended before its window appeared, exit code " << m_program->exitCode() << ":\n"
+            << m_program->readAll().toStdString() << "\n"
+            << m_server.Diagnostics();
         // Without a window manager the window takes the keyboard focus only when given it.
         const QString window = QString::fromLatin1(windows.trimmed().split('\n').first());
         ASSERT_TRUE(Tool({"windowfocus", "--sync", window}));
