@@ -7,8 +7,9 @@
 //    the same way, each entity opened;
 //  - the maker: kvt_entmake of 10^5 line chains (built before the clock runs), against making the
 //    same lines with the database calls (create, database defaults, end points, append).
-// Runs are interleaved; the processor times are compared (on a loaded machine the wall clock
-// mostly measures the other processes), each goal on the median of the repetitions' own ratios.
+// The walks' runs are interleaved and the makers run side by side in rounds; the processor times
+// are compared (on a loaded machine the wall clock mostly measures the other processes), each goal
+// on the median of the rounds' own ratios.
 // Goals: the walk with entget at most 10 times the iterator
 // walk, the maker at most 1.5 times the database calls; a missed goal fails the run.
 #include "CKVTWrapper.h"
@@ -18,6 +19,7 @@
 #include "kvt.h"
 
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -140,52 +142,76 @@ void FreeChains(std::vector<kvt_resbufA*>& chains) {
     chains.clear();
 }
 
-void BM_EntMake(benchmark::State& state) {
-    std::vector<kvt_resbufA*> chains;
-    for (auto _ : state) {
-        state.PauseTiming();
-        NewMakeDrawing();
-        MakeChains(chains);
-        state.ResumeTiming();
-        int made = 0;
-        for (kvt_resbufA* chain : chains)
-            made += kvt_entmake(chain) == 5100;
-        state.PauseTiming();
-        FreeChains(chains);
-        state.ResumeTiming();
-        if (made != kLines)
-            state.SkipWithError("the maker refused lines");
-    }
+// Processor seconds of this thread that the call takes.
+template <class Call> double ThreadSecondsOf(Call&& call) {
+    timespec start{}, end{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+    call();
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+    return double(end.tv_sec - start.tv_sec) + double(end.tv_nsec - start.tv_nsec) / 1e9;
 }
 
-void BM_DatabaseAppend(benchmark::State& state) {
+// The lines made by kvt_entmake; false when it refused one.
+bool EntMake(const std::vector<kvt_resbufA*>& chains) {
+    int made = 0;
+    for (kvt_resbufA* chain : chains)
+        made += kvt_entmake(chain) == 5100;
+    return made == kLines;
+}
+
+// The same lines made with the database calls; the model space is handed back still open, closed
+// by the caller after the clock stops.
+OdDbBlockTableRecordPtr DatabaseAppend(OdDbDatabase* db) {
+    OdDbBlockTableRecordPtr model =
+        OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
+    for (int i = 0; i < kLines; ++i) {
+        OdDbLinePtr line = OdDbLine::createObject();
+        line->setDatabaseDefaults(db);
+        line->setStartPoint(OdGePoint3d(i, 0, 0));
+        line->setEndPoint(OdGePoint3d(i, 1, 0));
+        benchmark::DoNotOptimize(model->appendOdDbEntity(line));
+    }
+    return model;
+}
+
+// Per round, the maker's processor time over the database calls'.
+std::vector<double> g_makeRatios;
+std::vector<double> g_entMakeSeconds, g_appendSeconds;
+
+// One round: both makers one after the other, which goes first changing each round, each on a new
+// empty drawing with its chains built before the clock runs, so that the two meet the same moment
+// of the machine (random interleaving could put them minutes apart, and the rounds' ratios then
+// had a middle half of 1.43 to 1.85 around a goal of 1.5).
+void BM_MakeRound(benchmark::State& state) {
     std::vector<kvt_resbufA*> chains;
     for (auto _ : state) {
-        state.PauseTiming();
-        OdDbDatabase* db = NewMakeDrawing();
-        MakeChains(chains);
-        state.ResumeTiming();
-        OdDbBlockTableRecordPtr model =
-            OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite));
-        for (int i = 0; i < kLines; ++i) {
-            OdDbLinePtr line = OdDbLine::createObject();
-            line->setDatabaseDefaults(db);
-            line->setStartPoint(OdGePoint3d(i, 0, 0));
-            line->setEndPoint(OdGePoint3d(i, 1, 0));
-            benchmark::DoNotOptimize(model->appendOdDbEntity(line));
+        double seconds[2] = {0, 0}; // entmake, database calls
+        bool refused = false;
+        for (int k = 0; k < 2; ++k) {
+            const int which = (int(g_makeRatios.size()) + k) % 2;
+            OdDbDatabase* db = NewMakeDrawing();
+            MakeChains(chains);
+            OdDbBlockTableRecordPtr model;
+            seconds[which] = which == 0 ? ThreadSecondsOf([&] { refused = !EntMake(chains) || refused; })
+                                        : ThreadSecondsOf([&] { model = DatabaseAppend(db); });
+            model.release();
+            FreeChains(chains);
         }
-        state.PauseTiming();
-        model.release();
-        FreeChains(chains);
-        state.ResumeTiming();
+        if (refused) {
+            state.SkipWithError("the maker refused lines");
+            break;
+        }
+        state.SetIterationTime(seconds[0] + seconds[1]);
+        g_entMakeSeconds.push_back(seconds[0]);
+        g_appendSeconds.push_back(seconds[1]);
+        g_makeRatios.push_back(seconds[0] / seconds[1]);
     }
 }
 
 BENCHMARK(BM_IteratorWalk)->Iterations(3)->Repetitions(kWalkRepetitions)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EntNextWalk)->Iterations(3)->Repetitions(kWalkRepetitions)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EntNextEntGetWalk)->Iterations(3)->Repetitions(kWalkRepetitions)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DatabaseAppend)->Iterations(1)->Repetitions(kMakeRepetitions)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EntMake)->Iterations(1)->Repetitions(kMakeRepetitions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MakeRound)->UseManualTime()->Iterations(kMakeRepetitions)->Unit(benchmark::kMillisecond);
 
 // The processor times of two benchmarks and their ratio, the median of the repetitions' own
 // ratios with their spread; a goal of 0 prints none.
@@ -208,8 +234,9 @@ int main(int argc, char** argv) {
                           "BM_IteratorWalk/iterations:3", 0);
             PrintCpuRatio(reporter, "entnext + entget walk / iterator walk",
                           "BM_EntNextEntGetWalk/iterations:3", "BM_IteratorWalk/iterations:3", 10.0);
-            PrintCpuRatio(reporter, "entmake / database calls", "BM_EntMake/iterations:1",
-                          "BM_DatabaseAppend/iterations:1", 1.5);
+            std::printf("  entmake %.3f s, database calls %.3f s (processor time, medians of %zu rounds)\n",
+                        FxMedian(g_entMakeSeconds), FxMedian(g_appendSeconds), g_makeRatios.size());
+            reporter.PrintGoal("entmake / database calls", FxRatioOfRounds(g_makeRatios), 1.5);
         },
         true);
 }
