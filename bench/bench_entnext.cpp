@@ -14,12 +14,12 @@
 // walk, the maker at most 1.5 times the database calls; a missed goal fails the run.
 #include "CKVTWrapper.h"
 #include "FxBenchExtApi.h"
+#include "FxThreadCpuTime.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbLine.h"
 #include "kvt.h"
 
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
 namespace {
@@ -144,11 +144,9 @@ void FreeChains(std::vector<kvt_resbufA*>& chains) {
 
 // Processor seconds of this thread that the call takes.
 template <class Call> double ThreadSecondsOf(Call&& call) {
-    timespec start{}, end{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+    const auto start = FxThreadCpuTime();
     call();
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
-    return double(end.tv_sec - start.tv_sec) + double(end.tv_nsec - start.tv_nsec) / 1e9;
+    return std::chrono::duration<double>(FxThreadCpuTime() - start).count();
 }
 
 // The lines made by kvt_entmake; false when it refused one.
