@@ -9,9 +9,9 @@
 #include "CFxUIToolbarItemImpl.h"
 #include "CFxUIWorkspaceImpl.h"
 #include "FxModelHelpers.h"
+#include "FxXmlReader.h"
 
 #include <QDomDocument>
-#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <iterator>
@@ -270,7 +270,7 @@ bool CFxUIGroupImpl::ReadSections(const QDomElement& element, bool streamed) {
     return ok;
 }
 
-void CFxUIGroupImpl::ReadGroupStart(QXmlStreamReader& reader, QDomDocument& rest) {
+void CFxUIGroupImpl::ReadGroupStart(FxXmlReader& reader, QDomDocument& rest) {
     QDomElement element = rest.createElement(QStringLiteral("group"));
     rest.appendChild(element);
     element.setAttribute(QStringLiteral("id"), reader.attributes().value(QLatin1String("id")).toString());

@@ -19,7 +19,7 @@ class CFxUIWorkspaceImpl;
 class QDomDocument;
 class QDomElement;
 class QString;
-class QXmlStreamReader;
+class FxXmlReader;
 
 class CFxUIGroupImpl : public CFxUIGroup {
 public:
@@ -99,7 +99,7 @@ public:
     // collections (definitions, menus, context menus) at once and keeps the rest as a "group"
     // element of rest, leaving the reader on the element's end; the second reads the rest once
     // the files the group's workspaces refer to are loaded. A stream that breaks off is not read.
-    void ReadGroupStart(QXmlStreamReader& reader, QDomDocument& rest);
+    void ReadGroupStart(FxXmlReader& reader, QDomDocument& rest);
     bool ReadGroupRest(const QDomDocument& rest);
     // Reads a file of its own; a file that cannot be read or parsed is reported in a message box.
     bool LoadGroupFile(const CFxString& path);

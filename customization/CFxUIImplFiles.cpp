@@ -21,6 +21,7 @@
 #include "FxPrivateRuntimeDir.h"
 #include "FxSupportLocations.h"
 #include "FxTestProbes.h"
+#include "FxXmlReader.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -29,7 +30,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopedValueRollback>
-#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <memory>
@@ -100,13 +100,13 @@ bool StreamCustomizationFile(const CFxString& path, bool main, CustomizationFile
     }
     // Read from the file as the reader goes: the whole file and its decoded text held at once
     // touched three times its size in fresh memory, which costs more than the reads.
-    QXmlStreamReader reader(&file);
+    FxXmlReader reader(&file);
     bool listRead = false;
     // Elements the readers below do not take are counted here, so that a file nested past the
     // cap is refused with its place wherever the nesting lies.
     int depth = 0;
     while (!reader.atEnd()) {
-        const QXmlStreamReader::TokenType token = reader.readNext();
+        const FxXmlReader::TokenType token = reader.readNext();
         if (token == QXmlStreamReader::EndElement)
             --depth;
         if (token != QXmlStreamReader::StartElement)

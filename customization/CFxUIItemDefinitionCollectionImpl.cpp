@@ -4,9 +4,9 @@
 #include "CFxUIImpl.h"
 #include "CFxUIItemDefinitionImpl.h"
 #include "CFxUIIteratorImpl.h"
+#include "FxXmlReader.h"
 
 #include <QDomElement>
-#include <QXmlStreamReader>
 
 #include <vector>
 
@@ -126,9 +126,9 @@ bool CFxUIItemDefinitionCollectionImpl::ReadXml(const QDomElement& element) {
 }
 
 // Every "definition" at any depth below the element, in document order, like the element reader.
-bool CFxUIItemDefinitionCollectionImpl::ReadXml(QXmlStreamReader& reader) {
+bool CFxUIItemDefinitionCollectionImpl::ReadXml(FxXmlReader& reader) {
     for (int depth = 1; depth > 0 && !reader.atEnd();) {
-        const QXmlStreamReader::TokenType token = reader.readNext();
+        const FxXmlReader::TokenType token = reader.readNext();
         if (token == QXmlStreamReader::EndElement) {
             --depth;
         } else if (token == QXmlStreamReader::StartElement) {

@@ -10,7 +10,7 @@
 class CFxUIItemDefinitionImpl;
 class CFxUIItemDefinitionImpl;
 class QDomElement;
-class QXmlStreamReader;
+class FxXmlReader;
 
 class CFxUIItemDefinitionCollectionImpl : public CFxUIItemDefinitionCollection, public CFxUIItem {
 public:
@@ -35,7 +35,7 @@ public:
     // are dropped, the first of an id wins.
     bool ReadXml(const QDomElement& element);
     // The same from a stream reader standing on the "definitions" element; it is left on its end.
-    bool ReadXml(QXmlStreamReader& reader);
+    bool ReadXml(FxXmlReader& reader);
     bool WriteXml(QDomElement& groupElement);
     // Every "MenuMacro" below a CUI "MacroGroup" element.
     bool ImportCui(const QDomElement& element);

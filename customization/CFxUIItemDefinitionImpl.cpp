@@ -23,6 +23,7 @@
 #include "FxSheetCommand.h"
 #include "FxModelHelpers.h"
 #include "FxSupportLocations.h"
+#include "FxXmlReader.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -30,7 +31,6 @@
 #include <QMainWindow>
 #include <QDomElement>
 #include <QFileInfo>
-#include <QXmlStreamAttributes>
 
 namespace {
 
@@ -206,7 +206,7 @@ bool CFxUIItemDefinitionImpl::ReadXml(const QDomElement& element) {
         [&element](const char* name) { return CFxString(element.attribute(QString::fromLatin1(name))); });
 }
 
-bool CFxUIItemDefinitionImpl::ReadXml(const QXmlStreamAttributes& attributes) {
+bool CFxUIItemDefinitionImpl::ReadXml(const FxXmlAttributes& attributes) {
     return ReadValues([&attributes](const char* name) { return FxAttributeText(attributes, name); });
 }
 

@@ -13,7 +13,7 @@
 class QAction;
 class QDomElement;
 class QWidget;
-class QXmlStreamAttributes;
+class FxXmlAttributes;
 
 class CFxUIItemDefinitionImpl : public CFxUIItemDefinition, public CFxUIItem {
 public:
@@ -66,7 +66,7 @@ public:
     // The "definition" element of a customization file, or the attributes of that element where a
     // stream reader stands on it.
     bool ReadXml(const QDomElement& element);
-    bool ReadXml(const QXmlStreamAttributes& attributes);
+    bool ReadXml(const FxXmlAttributes& attributes);
     bool WriteXml(QDomElement& parent);
     // A "MenuMacro" element of a CUI file.
     bool ImportCui(const QDomElement& element);

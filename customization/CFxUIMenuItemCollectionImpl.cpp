@@ -2,9 +2,9 @@
 
 #include "CFxUIMenuItemImpl.h"
 #include "FxModelHelpers.h"
+#include "FxXmlReader.h"
 
 #include <QDomElement>
-#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <memory>
@@ -168,7 +168,7 @@ bool CFxUIMenuItemCollectionImpl::ReadXml(const QDomElement& parent, CFxUIGroup*
     return true;
 }
 
-bool CFxUIMenuItemCollectionImpl::ReadXml(QXmlStreamReader& reader, CFxUIGroup* group,
+bool CFxUIMenuItemCollectionImpl::ReadXml(FxXmlReader& reader, CFxUIGroup* group,
                                           FxMenuDefinitionRefs& refs, int depth) {
     while (reader.readNextStartElement()) {
         if (depth < kMaxMenuDepth && reader.name() == QLatin1String("menu"))
@@ -179,7 +179,7 @@ bool CFxUIMenuItemCollectionImpl::ReadXml(QXmlStreamReader& reader, CFxUIGroup* 
     return true;
 }
 
-void CFxUIMenuItemCollectionImpl::ReadItem(QXmlStreamReader& reader, CFxUIGroup* group,
+void CFxUIMenuItemCollectionImpl::ReadItem(FxXmlReader& reader, CFxUIGroup* group,
                                            FxMenuDefinitionRefs& refs, int depth) {
     if (FxIsTrueAttribute(reader.attributes(), "obsolete")) {
         reader.skipCurrentElement();

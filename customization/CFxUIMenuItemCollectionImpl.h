@@ -12,7 +12,7 @@
 
 class CFxUIMenuItemImpl;
 class QDomElement;
-class QXmlStreamReader;
+class FxXmlReader;
 
 // A menu item a stream reader made before the definitions it refers to were read (a file lists
 // the definitions last), with the id of its definition. For a menu whose entries are kept as text
@@ -60,10 +60,10 @@ public:
     bool ReadXml(const QDomElement& parent, CFxUIGroup* group, int depth = 0);
     // The same from a stream reader standing on parent; it is left on parent's end. Each item that
     // refers to a definition is listed in refs, to be given it once the definitions are read.
-    bool ReadXml(QXmlStreamReader& reader, CFxUIGroup* group, FxMenuDefinitionRefs& refs, int depth = 0);
+    bool ReadXml(FxXmlReader& reader, CFxUIGroup* group, FxMenuDefinitionRefs& refs, int depth = 0);
     // Reads the "menu" element the reader stands on, of that depth, into a new item; an obsolete
     // element is skipped with all below it.
-    void ReadItem(QXmlStreamReader& reader, CFxUIGroup* group, FxMenuDefinitionRefs& refs, int depth);
+    void ReadItem(FxXmlReader& reader, CFxUIGroup* group, FxMenuDefinitionRefs& refs, int depth);
     // Writes every item but the automation layer's own into parent.
     bool WriteXml(QDomElement& parent) const;
 

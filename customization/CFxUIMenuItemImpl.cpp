@@ -4,9 +4,9 @@
 #include "CFxUIItemDefinitionCollectionImpl.h"
 #include "FxKeptEntries.h"
 #include "FxModelHelpers.h"
+#include "FxXmlReader.h"
 
 #include <QDomElement>
-#include <QXmlStreamReader>
 
 #include <utility>
 
@@ -144,12 +144,11 @@ void CFxUIMenuItemImpl::ReadAlias(const QString& text, CFxUIGroup* group) {
     EnterAlias(CFxString(text), group);
 }
 
-bool CFxUIMenuItemImpl::ReadXml(QXmlStreamReader& reader, CFxUIGroup* group, FxMenuDefinitionRefs& refs,
+bool CFxUIMenuItemImpl::ReadXml(FxXmlReader& reader, CFxUIGroup* group, FxMenuDefinitionRefs& refs,
                                 int depth) {
     {
-        // The attributes go before the entries are read: a copy held while the reader moves on
-        // makes the reader copy its own at every entry below.
-        const QXmlStreamAttributes attributes = reader.attributes();
+        // The attributes are read before the entries: the reader's change as it moves on.
+        const FxXmlAttributes& attributes = reader.attributes();
         m_uid = FxAttributeText(attributes, "UID");
         CFxString definition = FxAttributeText(attributes, "definition_ref");
         const bool named = attributes.hasAttribute(QLatin1String("name"));
@@ -224,7 +223,7 @@ void CFxUIMenuItemImpl::MakeKeptEntries(FxMenuDefinitionRefs* refs) {
     m_keptEntries.clear();
     CFxUIGroup* group = GetItemGroup();
     FxMenuDefinitionRefs own;
-    QXmlStreamReader reader(text);
+    FxXmlReader reader(text);
     if (reader.readNextStartElement()) {
         while (reader.readNextStartElement()) {
             if (reader.name() == QLatin1String("menu"))

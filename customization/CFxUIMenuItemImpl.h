@@ -12,7 +12,7 @@
 #include <vector>
 
 class QDomElement;
-class QXmlStreamReader;
+class FxXmlReader;
 
 class CFxUIMenuItemImpl : public CFxUIMenuItem, public CFxUIItem {
 public:
@@ -72,7 +72,7 @@ public:
     // item's definition is not looked up: the item and the definition's id go into refs. A menu of
     // a list (depth 1) keeps its entries as text, made into items when they are first asked for: a
     // large file has hundreds of thousands, of which a session opens a few menus.
-    bool ReadXml(QXmlStreamReader& reader, CFxUIGroup* group, FxMenuDefinitionRefs& refs, int depth);
+    bool ReadXml(FxXmlReader& reader, CFxUIGroup* group, FxMenuDefinitionRefs& refs, int depth);
     // A use of the definition one of the entries kept as text refers to, held until they are made.
     void HoldUseForEntry(CFxUIItemDefinition* definition);
     bool WriteXml(QDomElement& parent) const;

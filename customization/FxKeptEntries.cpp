@@ -2,9 +2,9 @@
 
 #include "CFxUIMenuItemCollectionImpl.h"
 #include "FxModelHelpers.h"
+#include "FxXmlReader.h"
 
 #include <QByteArray>
-#include <QXmlStreamReader>
 
 namespace {
 
@@ -87,13 +87,13 @@ void AppendAttribute(QByteArray& out, const QStringRef& name, const QStringRef& 
 
 FxKeptEntries::FxKeptEntries(QByteArray& text) : m_text(text) {}
 
-void FxKeptEntries::Copy(QXmlStreamReader& reader) {
+void FxKeptEntries::Copy(FxXmlReader& reader) {
     if (!m_started) {
         m_text += "<entries>";
         m_started = true;
     }
     for (int depth = 0; !reader.hasError();) {
-        const QXmlStreamReader::TokenType token = reader.tokenType();
+        const FxXmlReader::TokenType token = reader.tokenType();
         if (token == QXmlStreamReader::StartElement) {
             Note(reader, ++depth);
             WriteToken(reader);
@@ -110,13 +110,19 @@ void FxKeptEntries::Copy(QXmlStreamReader& reader) {
     }
 }
 
-void FxKeptEntries::WriteToken(const QXmlStreamReader& reader) {
+void FxKeptEntries::WriteToken(const FxXmlReader& reader) {
     switch (reader.tokenType()) {
     case QXmlStreamReader::StartElement: {
+        // A tag the scanner has read is copied as it is: it reads back to the same element.
+        const QByteArray tag = reader.OpenTagText();
+        if (!tag.isEmpty()) {
+            m_text += tag;
+            m_text += '>';
+            break;
+        }
         m_text += '<';
         AppendEscaped(m_text, reader.qualifiedName(), false);
-        // Through const copies: a loop over the vector the reader hands back would detach it and
-        // copy every attribute of every element.
+        // Through a const copy: a loop over the vector the reader hands back would detach it.
         const QXmlStreamNamespaceDeclarations declarations = reader.namespaceDeclarations();
         for (const QXmlStreamNamespaceDeclaration& declaration : declarations) {
             const QStringRef prefix = declaration.prefix();
@@ -125,8 +131,7 @@ void FxKeptEntries::WriteToken(const QXmlStreamReader& reader) {
             AppendEscaped(m_text, declaration.namespaceUri(), true);
             m_text += '"';
         }
-        const QXmlStreamAttributes attributes = reader.attributes();
-        for (const QXmlStreamAttribute& attribute : attributes)
+        for (const FxXmlAttribute attribute : reader.attributes())
             AppendAttribute(m_text, attribute.qualifiedName(), attribute.value());
         m_text += '>';
         break;
@@ -144,7 +149,7 @@ void FxKeptEntries::WriteToken(const QXmlStreamReader& reader) {
     }
 }
 
-void FxKeptEntries::Note(QXmlStreamReader& reader, int depth) {
+void FxKeptEntries::Note(FxXmlReader& reader, int depth) {
     if (m_skippedBelow != 0)
         return;
     if (reader.name() == QLatin1String("aliases") || reader.name() == QLatin1String("alias")) {
@@ -156,7 +161,7 @@ void FxKeptEntries::Note(QXmlStreamReader& reader, int depth) {
         m_skippedBelow = depth;
         return;
     }
-    const QXmlStreamAttributes attributes = reader.attributes();
+    const FxXmlAttributes& attributes = reader.attributes();
     // An entry is made only while its menu sits above the deepest level read, and not when
     // obsolete.
     if (depth + kEntryLevel - 1 > CFxUIMenuItemCollectionImpl::kMaxMenuDepth ||

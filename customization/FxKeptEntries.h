@@ -9,7 +9,7 @@
 #include <vector>
 
 class QByteArray;
-class QXmlStreamReader;
+class FxXmlReader;
 
 class FxKeptEntries {
 public:
@@ -20,7 +20,7 @@ public:
 
     // Copies the "menu" element the reader stands on, with all below it; the reader is left on
     // its end.
-    void Copy(QXmlStreamReader& reader);
+    void Copy(FxXmlReader& reader);
     // Closes the text; false when no entry was copied.
     bool Finish();
     bool HasAliases() const { return m_aliases; }
@@ -29,9 +29,9 @@ public:
 
 private:
     // Notes what an entry's start element adds; depth is its nesting level below the menu.
-    void Note(QXmlStreamReader& reader, int depth);
+    void Note(FxXmlReader& reader, int depth);
     // Appends the token the reader stands on as XML text.
-    void WriteToken(const QXmlStreamReader& reader);
+    void WriteToken(const FxXmlReader& reader);
 
     // Written by hand: a large menu keeps many entries, and a general writer spends most of a
     // start on them.

@@ -11,6 +11,7 @@
 #include "FxRegularFileQt.h"
 
 #include "FxPrivateRuntimeDir.h"
+#include "FxXmlReader.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -155,21 +156,19 @@ bool FxIsTrueAttribute(const QDomElement& element, const char* name) {
            element.attribute(attribute).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
 }
 
-bool FxIsTrueAttribute(const QXmlStreamAttributes& attributes, const char* name) {
+bool FxIsTrueAttribute(const FxXmlAttributes& attributes, const char* name) {
     return attributes.value(QLatin1String(name)).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
 }
 
-CFxString FxAttributeText(const QXmlStreamAttributes& attributes, const char* name) {
+CFxString FxAttributeText(const FxXmlAttributes& attributes, const char* name) {
     const QStringRef value = attributes.value(QLatin1String(name));
     return CFxString(reinterpret_cast<const char16_t*>(value.unicode()), value.size());
 }
 
-QDomElement FxReadDomElement(QXmlStreamReader& reader, QDomDocument& document) {
+QDomElement FxReadDomElement(FxXmlReader& reader, QDomDocument& document) {
     const auto made = [&reader, &document]() {
         QDomElement element = document.createElement(reader.qualifiedName().toString());
-        // A const copy: a loop over the vector the reader hands back would detach and copy it.
-        const QXmlStreamAttributes attributes = reader.attributes();
-        for (const QXmlStreamAttribute& attribute : attributes)
+        for (const FxXmlAttribute attribute : reader.attributes())
             element.setAttribute(attribute.qualifiedName().toString(), attribute.value().toString());
         return element;
     };

@@ -17,8 +17,8 @@ class QDomElement;
 class QFile;
 class QIODevice;
 class QString;
-class QXmlStreamAttributes;
-class QXmlStreamReader;
+class FxXmlAttributes;
+class FxXmlReader;
 
 // The UI manager of the system services; null when there are none (tests of single items).
 CFxUI* FxUIManager();
@@ -55,11 +55,11 @@ bool FxIsTrueAttribute(const QDomElement& element, const char* name);
 // of document (not yet placed in it); the reader is left on the element's end. Whitespace-only
 // text is left out, as the document parser does. An element nested deeper than kFxMaxXmlDepth
 // below it raises an error on the reader, and what was built is dropped.
-QDomElement FxReadDomElement(QXmlStreamReader& reader, QDomDocument& document);
+QDomElement FxReadDomElement(FxXmlReader& reader, QDomDocument& document);
 // True when the attribute is there and reads "true" in any letter case.
-bool FxIsTrueAttribute(const QXmlStreamAttributes& attributes, const char* name);
+bool FxIsTrueAttribute(const FxXmlAttributes& attributes, const char* name);
 // The text of an attribute of a stream reader's element, empty when missing; copied once.
-CFxString FxAttributeText(const QXmlStreamAttributes& attributes, const char* name);
+CFxString FxAttributeText(const FxXmlAttributes& attributes, const char* name);
 
 // Opens a customization file for reading: only a regular file, opened without blocking (a FIFO or
 // a device would block or never end), of at most the size a customization file may have. On

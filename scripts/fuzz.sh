@@ -21,6 +21,7 @@ only=" $* "
 # those caches grow with a long run.
 targets=(
   "fuzz_xml_settings   corpus         leaks   -max_len=65536 -timeout=10"
+  "fuzz_customization_xml xml-reader-corpus leaks -max_len=65536 -timeout=10"
   "fuzz_drawing_reader drawing-corpus leaks   -max_len=131072 -timeout=10 -rss_limit_mb=4096"
   "fuzz_menu_import    menu-corpus    noleaks -max_len=65536 -timeout=10 -rss_limit_mb=4096"
   "fuzz_compound_file  storage-corpus leaks   -max_len=65536 -timeout=10"

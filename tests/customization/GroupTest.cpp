@@ -6,12 +6,12 @@
 #include "CFxUITabletMenuImpl.h"
 #include "CFxUITempOverrideKeyImpl.h"
 #include "CFxUIWorkspaceImpl.h"
+#include "FxXmlReader.h"
 
 #include <QDialog>
 #include <QFile>
 #include <QMessageBox>
 #include <QTemporaryDir>
-#include <QXmlStreamReader>
 
 #include <memory>
 
@@ -153,7 +153,7 @@ class GroupTest : public CustomizationModelTest {
 protected:
     // Reads the text of a written group both ways: by stream, as large files are, and by element.
     static void ReadBothWays(const QString& text, CFxUIGroupImpl& streamed, CFxUIGroupImpl& read) {
-        QXmlStreamReader reader(text);
+        FxXmlReader reader(text.toUtf8());
         ASSERT_TRUE(reader.readNextStartElement() && reader.readNextStartElement());
         QDomDocument rest;
         streamed.ReadGroupStart(reader, rest);
@@ -204,7 +204,7 @@ TEST_F(GroupTest, AGroupWrittenAndReadBackIsTheSameModelWithoutObsoleteItemsAndU
 TEST_F(GroupTest, AGroupReadByStreamIsTheGroupReadFromItsElement) {
     QDomDocument document;
     ASSERT_TRUE(group->ReadGroupElement(Parse(document, kGroupFixture).firstChildElement("group")));
-    QXmlStreamReader reader{QByteArray(kGroupFixture)};
+    FxXmlReader reader{QByteArray(kGroupFixture)};
     while (reader.readNextStartElement() && reader.name() != QLatin1String("group")) {
     }
     ASSERT_EQ(reader.name(), QLatin1String("group"));
@@ -237,7 +237,7 @@ TEST_F(GroupTest, AStreamedMenuAnswersForItsEntriesBeforeTheyAreMade) {
      <menu UID="ID_Edit" name="Edit"><menu name="Sub"><aliases><alias Alias="SUB"/></aliases>
       <menu name="Line" definition_ref="ID_LINE"/></menu></menu>
     </menus><definitions><definition id="ID_LINE" name="Line" command="^C^C_LINE"/></definitions></group>)";
-    QXmlStreamReader reader{QByteArray(fixture)};
+    FxXmlReader reader{QByteArray(fixture)};
     ASSERT_TRUE(reader.readNextStartElement());
     CFxUIGroupImpl streamed(CFxString("Main"));
     QDomDocument rest;
