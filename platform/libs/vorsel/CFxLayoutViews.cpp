@@ -384,6 +384,15 @@ bool CFxLayoutViews::PaintView(PaintJob& job, const CFxView& view, const OdDbBlo
         // listed, not one per entity shown.
         // Past its share of the budget, what is not recorded yet is drawn from the drawing, or
         // as its outline once the budget is spent.
+        // Where every entity of the space was found kept before and nothing changed since, the
+        // pass would find the same again: it is counted as made.
+        const bool whole = job.next == 0;
+        if (whole && m_paintCache.AllKept(pixelSize)) {
+            if (!m_budget.RecordingExhausted())
+                m_paintCache.UsedKept(job.visible.size());
+            job.next = job.visible.size();
+        }
+        const OdUInt64 changesBefore = m_paintCache.Changes();
         for (size_t done = 0; job.next < job.visible.size(); ++job.next, ++done) {
             if (done > 0 && m_budget.PartOverBetween())
                 return false;
@@ -394,6 +403,8 @@ bool CFxLayoutViews::PaintView(PaintJob& job, const CFxView& view, const OdDbBlo
             if (recording && recording->references)
                 job.withReferences.push_back(position);
         }
+        if (whole && job.withReferences.empty() && !m_budget.RecordingExhausted())
+            m_paintCache.NoteAllFound(pixelSize, changesBefore);
         job.plan = CFxViewPainter::Plan();
         job.step = PaintJob::kPlanning;
     }
