@@ -313,9 +313,10 @@ TEST_F(ViewPaintTest, RepaintsOfAnUnchangedViewFollowEveryChange) {
         const long before = views.GetPaintCache().GetRecordings();
         for (int repaint = 0; repaint < 3; ++repaint) {
             EXPECT_EQ(DifferingPixels(Paint(), fresh), 0) << step.name << ", repaint " << repaint;
-            if (repaint == 0)
+            if (repaint == 0) {
                 EXPECT_EQ(views.GetPaintCache().GetRecordings() > before, &step != &steps.front())
                     << step.name;
+            }
         }
     }
 }

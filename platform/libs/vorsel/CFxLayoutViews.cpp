@@ -301,11 +301,10 @@ void CFxLayoutViews::BeginPaint() const {
     m_outlines = false;
     m_simplified = 0;
     m_drawnDepth = OdGiSinkWorldDraw::kMaxNesting + 1;
-    // The list of what the window shows keeps its room from one picture to the next, so that a
-    // repaint of many entities does not grow it again.
+    // The list of what the window shows is kept from one picture to the next: a repaint of an
+    // unchanged view uses it again, and one of many entities does not grow it again.
     PaintJob job;
     job.visible.swap(m_job.visible);
-    job.visible.clear();
     m_job = std::move(job);
 }
 

@@ -636,7 +636,6 @@ bool CFxPaintCache::Extents(OdUInt32 position, double low[3], double high[3]) co
 
 void CFxPaintCache::Visible(const OdDbBlockTableRecord& block, const Window& window,
                             std::vector<OdUInt32>& positions) {
-    positions.clear();
     Watch(block.database());
     Space& space = m_spaces[block.objectId().stub()];
     m_space = &space;
@@ -649,6 +648,24 @@ void CFxPaintCache::Visible(const OdDbBlockTableRecord& block, const Window& win
         space.stale = false;
         space.gridStale = true;
     }
+    if (space.entries.size() >= kGridMinimum && space.gridStale)
+        BuildGrid(space);
+    // The list made last for the same window over an unchanged space, still held by the caller.
+    const Listed listed{&space, m_changes, &positions, positions.data(), positions.size(), window};
+    if (listed == m_listed)
+        return;
+    positions.clear();
+    ListInto(space, window, positions);
+    m_listed = Listed{&space, m_changes, &positions, positions.data(), positions.size(), window};
+}
+
+bool CFxPaintCache::Listed::operator==(const Listed& other) const {
+    return space == other.space && changes == other.changes && into == other.into && data == other.data &&
+           count == other.count && window.rect == other.window.rect &&
+           std::equal(&window.m[0][0], &window.m[0][0] + 8, &other.window.m[0][0]);
+}
+
+void CFxPaintCache::ListInto(const Space& space, const Window& window, std::vector<OdUInt32>& positions) {
     const size_t n = space.entries.size();
     if (n < kGridMinimum) {
         for (OdUInt32 i = 0; i < n; ++i) {
@@ -658,8 +675,6 @@ void CFxPaintCache::Visible(const OdDbBlockTableRecord& block, const Window& win
         }
         return;
     }
-    if (space.gridStale)
-        BuildGrid(space);
     // A window holding the whole drawing shows every entity without looking at the cells; zoomed
     // in, only the members of the cells the window touches are looked at.
     const Grid& g = space.grid;

@@ -293,6 +293,8 @@ private:
     void Index(Space& space, const std::vector<OdDbObjectId>& ids);
     void Measure(Space& space, OdDbStub* id, OdUInt32 position);
     void BuildGrid(Space& space);
+    // Lists the entities of the measured space the window shows, in drawing order.
+    void ListInto(const Space& space, const Window& window, std::vector<OdUInt32>& positions);
     // Lists the cells of the grid the window touches; returns how many entities they hold.
     size_t TouchCells(const Grid& grid, const Window& window);
     // The entities the window shows when it touches few of the space's cells, in drawing order.
@@ -341,6 +343,17 @@ private:
         OdUInt64 changes = ~OdUInt64(0);
         int kept = -1; // not looked at yet
     } m_allFound;
+    // The list Visible made last: for which space, change count and window, into which vector
+    // and what that held after.
+    struct Listed {
+        const Space* space = nullptr;
+        OdUInt64 changes = ~OdUInt64(0);
+        const std::vector<OdUInt32>* into = nullptr;
+        const OdUInt32* data = nullptr;
+        size_t count = 0;
+        Window window{};
+        bool operator==(const Listed& other) const;
+    } m_listed;
     size_t m_cap = size_t(16) << 20;
     // The cells the window touches, and whether it holds each whole, reused between paints.
     struct TouchedCell {
