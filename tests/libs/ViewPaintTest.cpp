@@ -27,6 +27,7 @@
 
 #include <cmath>
 #include <set>
+#include <functional>
 #include <string>
 
 namespace {
@@ -270,6 +271,54 @@ TEST_F(ViewPaintTest, KeptDrawingsFollowChangesOfEntitiesAndBlocks) {
     Paint();
     OdDbLine::cast(inside.openObject(OdDb::kForWrite))->setEndPoint(OdGePoint3d(0, 30, 0));
     EXPECT_EQ(Paint(), PaintAfresh()) << "the reference draws the block as it is now";
+}
+
+// Repaints of an unchanged view go without looking at each entity's recording again; each step
+// below changes what that relies on: the first repaint after it records what changed (none after
+// the first step), and every repaint draws the drawing as it is.
+TEST_F(ViewPaintTest, RepaintsOfAnUnchangedViewFollowEveryChange) {
+    OdDbObjectId blockId;
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+    };
+    const std::vector<Step> steps = {
+        {"nothing changed", [] {}},
+        {"zoomed in: arcs for another pixel size", [&] { View().ZoomAbout(3.0, View().GetTarget()); }},
+        {"zoomed back out", [&] { View().ZoomAbout(1.0 / 3.0, View().GetTarget()); }},
+        {"a line added", [&] { AddLine(OdGePoint3d(-5, 40, 0), OdGePoint3d(90, -2, 0)); }},
+        {"a line moved",
+         [&] { OdDbLine::cast(lines[2].openObject(OdDb::kForWrite))->setEndPoint(OdGePoint3d(60, 5, 0)); }},
+        {"a block reference added",
+         [&] {
+             OdDbSymbolTablePtr blocks =
+                 OdDbSymbolTable::cast(db->getBlockTableId().openObject(OdDb::kForWrite));
+             OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::createObject();
+             block->setName(OdString("TICK"));
+             blockId = blocks->add(block);
+             block.release();
+             blocks.release();
+             AddLine(OdGePoint3d(0, 0, 0), OdGePoint3d(8, 8, 0), blockId);
+             OdDbBlockReferencePtr reference = OdDbBlockReference::createObject();
+             reference->setBlockTableRecord(blockId);
+             reference->setPosition(OdGePoint3d(30, 10, 0));
+             Append(reference);
+         }},
+        {"the block changed", [&] { AddLine(OdGePoint3d(0, 8, 0), OdGePoint3d(8, 0, 0), blockId); }},
+    };
+    Paint();
+    for (const auto& step : steps) {
+        step.change();
+        const QImage fresh = PaintAfresh();
+        const long before = views.GetPaintCache().GetRecordings();
+        for (int repaint = 0; repaint < 3; ++repaint) {
+            EXPECT_EQ(DifferingPixels(Paint(), fresh), 0) << step.name << ", repaint " << repaint;
+            if (repaint == 0) {
+                EXPECT_EQ(views.GetPaintCache().GetRecordings() > before, &step != &steps.front())
+                    << step.name;
+            }
+        }
+    }
 }
 
 TEST_F(ViewPaintTest, UndoAndRedoOfAnAddedLineShowInTheNextPaint) {

@@ -301,11 +301,10 @@ void CFxLayoutViews::BeginPaint() const {
     m_outlines = false;
     m_simplified = 0;
     m_drawnDepth = OdGiSinkWorldDraw::kMaxNesting + 1;
-    // The list of what the window shows keeps its room from one picture to the next, so that a
-    // repaint of many entities does not grow it again.
+    // The list of what the window shows is kept from one picture to the next: a repaint of an
+    // unchanged view uses it again, and one of many entities does not grow it again.
     PaintJob job;
     job.visible.swap(m_job.visible);
-    job.visible.clear();
     m_job = std::move(job);
 }
 
@@ -384,6 +383,15 @@ bool CFxLayoutViews::PaintView(PaintJob& job, const CFxView& view, const OdDbBlo
         // listed, not one per entity shown.
         // Past its share of the budget, what is not recorded yet is drawn from the drawing, or
         // as its outline once the budget is spent.
+        // Where every entity of the space was found kept before and nothing changed since, the
+        // pass would find the same again: it is counted as made.
+        const bool whole = job.next == 0;
+        if (whole && m_paintCache.AllKept(pixelSize)) {
+            if (!m_budget.RecordingExhausted())
+                m_paintCache.UsedKept(job.visible.size());
+            job.next = job.visible.size();
+        }
+        const OdUInt64 changesBefore = m_paintCache.Changes();
         for (size_t done = 0; job.next < job.visible.size(); ++job.next, ++done) {
             if (done > 0 && m_budget.PartOverBetween())
                 return false;
@@ -394,6 +402,8 @@ bool CFxLayoutViews::PaintView(PaintJob& job, const CFxView& view, const OdDbBlo
             if (recording && recording->references)
                 job.withReferences.push_back(position);
         }
+        if (whole && job.withReferences.empty() && !m_budget.RecordingExhausted())
+            m_paintCache.NoteAllFound(pixelSize, changesBefore);
         job.plan = CFxViewPainter::Plan();
         job.step = PaintJob::kPlanning;
     }

@@ -274,6 +274,7 @@ void CFxPaintCache::Clear() {
 }
 
 void CFxPaintCache::DropAll() {
+    ++m_changes;
     for (auto& s : m_spaces)
         for (Slot& slot : s.second.entries)
             slot.recording = kNone;
@@ -314,6 +315,7 @@ unsigned CFxPaintCache::TakeSimplified() {
 }
 
 void CFxPaintCache::Drop(Slot& slot) {
+    ++m_changes;
     if (slot.recording >= kTooLarge) {
         slot.recording = kNone;
         return;
@@ -346,6 +348,7 @@ void CFxPaintCache::Index(Space& space, const std::vector<OdDbObjectId>& ids) {
     }
     if (space.indexed == ids.size())
         return;
+    ++m_changes;
     for (size_t i = space.indexed; i < ids.size(); ++i) {
         if (i > 0 && space.ascending && !(ids[i - 1].getHandle() < ids[i].getHandle()))
             space.ascending = false;
@@ -359,6 +362,7 @@ void CFxPaintCache::Index(Space& space, const std::vector<OdDbObjectId>& ids) {
 }
 
 void CFxPaintCache::Measure(Space& space, OdDbStub* id, OdUInt32 position) {
+    ++m_changes;
     Slot& slot = space.entries[position];
     OdDbEntityPtr entity = OdDbEntity::cast(OdDbObjectId(id).openObject());
     if (entity.isNull()) {
@@ -632,7 +636,6 @@ bool CFxPaintCache::Extents(OdUInt32 position, double low[3], double high[3]) co
 
 void CFxPaintCache::Visible(const OdDbBlockTableRecord& block, const Window& window,
                             std::vector<OdUInt32>& positions) {
-    positions.clear();
     Watch(block.database());
     Space& space = m_spaces[block.objectId().stub()];
     m_space = &space;
@@ -645,6 +648,24 @@ void CFxPaintCache::Visible(const OdDbBlockTableRecord& block, const Window& win
         space.stale = false;
         space.gridStale = true;
     }
+    if (space.entries.size() >= kGridMinimum && space.gridStale)
+        BuildGrid(space);
+    // The list made last for the same window over an unchanged space, still held by the caller.
+    const Listed listed{&space, m_changes, &positions, positions.data(), positions.size(), window};
+    if (listed == m_listed)
+        return;
+    positions.clear();
+    ListInto(space, window, positions);
+    m_listed = Listed{&space, m_changes, &positions, positions.data(), positions.size(), window};
+}
+
+bool CFxPaintCache::Listed::operator==(const Listed& other) const {
+    return space == other.space && changes == other.changes && into == other.into && data == other.data &&
+           count == other.count && window.rect == other.window.rect &&
+           std::equal(&window.m[0][0], &window.m[0][0] + 8, &other.window.m[0][0]);
+}
+
+void CFxPaintCache::ListInto(const Space& space, const Window& window, std::vector<OdUInt32>& positions) {
     const size_t n = space.entries.size();
     if (n < kGridMinimum) {
         for (OdUInt32 i = 0; i < n; ++i) {
@@ -654,8 +675,6 @@ void CFxPaintCache::Visible(const OdDbBlockTableRecord& block, const Window& win
         }
         return;
     }
-    if (space.gridStale)
-        BuildGrid(space);
     // A window holding the whole drawing shows every entity without looking at the cells; zoomed
     // in, only the members of the cells the window touches are looked at.
     const Grid& g = space.grid;
@@ -668,6 +687,33 @@ void CFxPaintCache::Visible(const OdDbBlockTableRecord& block, const Window& win
     } else {
         VisibleMany(space, window, positions);
     }
+}
+
+void CFxPaintCache::NoteAllFound(double pixelSize, OdUInt64 changesBefore) {
+    if (changesBefore != m_changes)
+        return;
+    if (m_allFound.space == m_space && m_allFound.pixelSize == pixelSize && m_allFound.changes == m_changes)
+        return;
+    m_allFound = AllFound{m_space, pixelSize, m_changes, -1};
+}
+
+bool CFxPaintCache::AllKept(double pixelSize) {
+    if (!m_space || m_allFound.space != m_space || m_allFound.pixelSize != pixelSize ||
+        m_allFound.changes != m_changes)
+        return false;
+    if (m_allFound.kept < 0) {
+        m_allFound.kept = 1;
+        for (const Slot& slot : m_space->entries) {
+            if (slot.state != kMeasured && slot.state != kNoExtents)
+                continue;
+            const Recording* run = slot.recording >= kTooLarge ? nullptr : &m_recordingRuns[slot.recording];
+            if (!run || run->references || (run->pixelSize != 0.0 && run->pixelSize != pixelSize)) {
+                m_allFound.kept = 0;
+                break;
+            }
+        }
+    }
+    return m_allFound.kept == 1;
 }
 
 const CFxPaintCache::Recording* CFxPaintCache::RecordedNow(OdUInt32 position, double pixelSize,
@@ -690,6 +736,7 @@ const CFxPaintCache::Recording* CFxPaintCache::RecordedNow(OdUInt32 position, do
 }
 
 bool CFxPaintCache::Record(OdDbStub* id, double pixelSize, Slot& slot, CFxPaintBudget* budget) {
+    ++m_changes;
     if (GetMemoryUse() >= m_cap)
         return false;
     OdDbEntityPtr entity = OdDbEntity::cast(OdDbObjectId(id).openObject());
@@ -834,6 +881,7 @@ void CFxPaintCache::Changed(const OdDbObject* object) {
         if (at != kNone) {
             Slot& slot = space->second.entries[at];
             Drop(slot);
+            ++m_changes;
             slot.state = kStale;
             space->second.stale = true;
             return;
@@ -851,6 +899,7 @@ void CFxPaintCache::Changed(const OdDbObject* object) {
     if (entity && owner == m_watched->getPaperSpaceId())
         return;
     DropAll();
+    ++m_changes;
     for (auto& s : m_spaces) {
         for (Slot& slot : s.second.entries)
             slot.state = kStale;

@@ -178,6 +178,20 @@ public:
         return RecordedNow(position, pixelSize, budget);
     }
 
+    // A count that moves whenever an entity's slot changes (measured, recorded, dropped).
+    OdUInt64 Changes() const { return m_changes; }
+    // Notes that a pass of Recorded over the entities the space Visible looked at last lists
+    // found each one kept, for that pixel size, none holding a block reference: AllKept may then
+    // look whether the same holds for all of the space's entities.
+    void NoteAllFound(double pixelSize, OdUInt64 changesBefore);
+    // Whether every entity a window may list in the space Visible looked at last has a recording
+    // for that pixel size and none holds a block reference, so that Recorded would only return
+    // each one as it is. False where no pass noted so since the last change; once looked at, the
+    // answer is kept until something changes.
+    bool AllKept(double pixelSize);
+    // Counts that many entities as used by this paint, as Recorded counts each one it returns.
+    void UsedKept(size_t count) { m_usedThisPaint += count; }
+
     // The drawing of a block, recorded now when it was not; null when the block is gone or the
     // cap leaves no room for it (the caller then draws the block's entities itself). Recording
     // counts against the budget set for the paint (SetBudget).
@@ -279,6 +293,8 @@ private:
     void Index(Space& space, const std::vector<OdDbObjectId>& ids);
     void Measure(Space& space, OdDbStub* id, OdUInt32 position);
     void BuildGrid(Space& space);
+    // Lists the entities of the measured space the window shows, in drawing order.
+    void ListInto(const Space& space, const Window& window, std::vector<OdUInt32>& positions);
     // Lists the cells of the grid the window touches; returns how many entities they hold.
     size_t TouchCells(const Grid& grid, const Window& window);
     // The entities the window shows when it touches few of the space's cells, in drawing order.
@@ -319,6 +335,25 @@ private:
     size_t m_recorded = 0;
     size_t m_wasted = 0; // bytes of recordings dropped but still in the arrays
     size_t m_usedThisPaint = 0;
+    OdUInt64 m_changes = 0;
+    // What NoteAllFound noted last, and what AllKept found for it.
+    struct AllFound {
+        const Space* space = nullptr;
+        double pixelSize = 0;
+        OdUInt64 changes = ~OdUInt64(0);
+        int kept = -1; // not looked at yet
+    } m_allFound;
+    // The list Visible made last: for which space, change count and window, into which vector
+    // and what that held after.
+    struct Listed {
+        const Space* space = nullptr;
+        OdUInt64 changes = ~OdUInt64(0);
+        const std::vector<OdUInt32>* into = nullptr;
+        const OdUInt32* data = nullptr;
+        size_t count = 0;
+        Window window{};
+        bool operator==(const Listed& other) const;
+    } m_listed;
     size_t m_cap = size_t(16) << 20;
     // The cells the window touches, and whether it holds each whole, reused between paints.
     struct TouchedCell {

@@ -848,7 +848,8 @@ void CFxViewPainter::PaintText(const CFxPaintCache::Text& t, CFxPaintCache::Text
     const QTransform base = m_painter->transform();
     QTransform m = QTransform(along.x(), along.y(), upward.x(), upward.y(), origin.x(), origin.y()) * base;
     m.scale(0.01, -0.01);
-    const double slant = std::tan(std::clamp(t.oblique, -1.4, 1.4));
+    // Upright text, the common case, is sheared by nothing: no tangent is taken for it.
+    const double slant = t.oblique == 0.0 ? t.oblique : std::tan(std::clamp(t.oblique, -1.4, 1.4));
     const double wanted = 100.0 * layout.width * t.widthFactor;
     if (layout.advance > 0.0)
         m.scale(std::max(wanted, 1.0) / layout.advance, 1.0);
