@@ -11,14 +11,14 @@ namespace {
 // The entries of a menu of a list are at this level, as the reader counts.
 constexpr int kEntryLevel = 2;
 
-// Appends the text as UTF-8, with the characters that XML reserves written as references; in an
-// attribute value also the white space that reading would turn into blanks.
 // True for a character written as it is: ASCII that XML does not reserve, and no white space
 // but the blank.
 bool IsPlain(char16_t unit) {
     return unit >= 0x20 && unit < 0x80 && unit != '&' && unit != '<' && unit != '>' && unit != '"';
 }
 
+// Appends the text as UTF-8, with the characters that XML reserves written as references; in an
+// attribute value also the white space that reading would turn into blanks.
 void AppendEscaped(QByteArray& out, const QChar* text, int size, bool attribute) {
     for (int i = 0; i < size; ++i) {
         // A run of plain characters goes in at once: names, ids and most text are nothing else.

@@ -420,7 +420,7 @@ FxXmlReader::Scan FxXmlReader::ScanStartTag(const char*& p, const char* end) {
             ++p;
         const int attributeSize = int(p - attribute);
         const bool declaresNamespace = attributeSize >= 5 && std::memcmp(attribute, "xmlns", 5) == 0;
-        if (declaresNamespace || hasAttribute(attribute, attributeSize))
+        if (declaresNamespace || HasAttributeNamed(attribute, attributeSize))
             return Scan::Other;
         while (p < end && IsSpace(*p))
             ++p;
@@ -445,7 +445,7 @@ FxXmlReader::Scan FxXmlReader::ScanStartTag(const char*& p, const char* end) {
     }
 }
 
-bool FxXmlReader::hasAttribute(const char* name, int size) const {
+bool FxXmlReader::HasAttributeNamed(const char* name, int size) const {
     for (const FxXmlAttributes::Entry& entry : m_attributes.m_entries)
         if (SameName(m_attributes.m_text, entry.name, entry.nameSize, name, size))
             return true;

@@ -132,7 +132,7 @@ private:
     Scan ScanValue(const char*& p, const char* end, char quote);
     void ReadMore();
     // Whether the element being scanned has an attribute of that name already.
-    bool hasAttribute(const char* name, int size) const;
+    bool HasAttributeNamed(const char* name, int size) const;
 
     // Qt's reader, once the scanner has handed over.
     std::unique_ptr<QXmlStreamReader> m_qt;

@@ -881,7 +881,6 @@ void CFxPaintCache::Changed(const OdDbObject* object) {
         if (at != kNone) {
             Slot& slot = space->second.entries[at];
             Drop(slot);
-            ++m_changes;
             slot.state = kStale;
             space->second.stale = true;
             return;
@@ -899,7 +898,6 @@ void CFxPaintCache::Changed(const OdDbObject* object) {
     if (entity && owner == m_watched->getPaperSpaceId())
         return;
     DropAll();
-    ++m_changes;
     for (auto& s : m_spaces) {
         for (Slot& slot : s.second.entries)
             slot.state = kStale;
