@@ -15,18 +15,22 @@ CFxUIAcceleratorImpl::~CFxUIAcceleratorImpl() {
 
 void CFxUIAcceleratorImpl::SetAccelerator(const QKeySequence& key) {
     const QKeySequence old = m_key;
-    // An empty key binds nothing and leaves the other shortcuts alone.
-    if (!key.isEmpty()) {
-        const QString name = FxKeyName(key);
-        for (QWidget* host : GetShortcutHostWidgets()) {
-            FxRemoveShortcutNamed(host, name);
-            if (!IsObsolete())
-                new CFxShortcut(m_definition, key, host);
-        }
-    }
+    BindKey(key);
     FxKeepValue(m_key, key);
     if (!old.isEmpty() && old != key)
         UnbindOldKey(old);
+}
+
+// An empty key binds nothing and leaves the other shortcuts alone.
+void CFxUIAcceleratorImpl::BindKey(const QKeySequence& key) const {
+    if (key.isEmpty())
+        return;
+    const QString name = FxKeyName(key);
+    for (QWidget* host : GetShortcutHostWidgets()) {
+        FxRemoveShortcutNamed(host, name);
+        if (!IsObsolete())
+            new CFxShortcut(m_definition, key, host);
+    }
 }
 
 void CFxUIAcceleratorImpl::UnbindOldKey(const QKeySequence& old) {
@@ -41,13 +45,16 @@ void CFxUIAcceleratorImpl::UnbindOldKey(const QKeySequence& old) {
         RestorePredefinedShortcuts();
 }
 
-bool CFxUIAcceleratorImpl::ReadXml(const QDomElement& element, CFxUIGroup* group) {
+bool CFxUIAcceleratorImpl::ReadXml(const QDomElement& element, CFxUIGroup* group, bool bind) {
     m_name = CFxString(element.attribute(QStringLiteral("name")));
     SetObsolete(FxIsTrueAttribute(element, "obsolete"));
     SetDefinition(FxFindDefinition(group, element.attribute(QStringLiteral("definition_ref"))));
     // Set after the obsolete flag: an obsolete key installs nothing but clears its name.
-    SetAccelerator(
-        QKeySequence(element.attribute(QStringLiteral("accelerator")), QKeySequence::PortableText));
+    const QKeySequence key(element.attribute(QStringLiteral("accelerator")), QKeySequence::PortableText);
+    if (bind)
+        SetAccelerator(key);
+    else
+        FxKeepValue(m_key, key);
     return true;
 }
 

@@ -6,8 +6,11 @@
 #include "OdError.h"
 
 #include <QDomElement>
+#include <QSet>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -85,14 +88,33 @@ bool CFxUIAcceleratorsCollectionImpl::FindByDefinition(const CFxUIItemDefinition
 }
 
 bool CFxUIAcceleratorsCollectionImpl::ReadXml(const QDomElement& element, CFxUIGroup* group) {
+    // Each key ends bound to its last shortcut in the list: the keys are bound once the list is
+    // read, in the order of their last shortcuts, each once.
+    std::vector<std::pair<QKeySequence, CFxUIAcceleratorImpl*>> read;
     for (QDomElement child = FxFirstChild(element, "shortcut"); !child.isNull();
          child = child.nextSiblingElement(QStringLiteral("shortcut"))) {
         CFxUIAcceleratorImpl* accelerator = NewAccelerator();
-        accelerator->ReadXml(child, group);
+        accelerator->ReadXml(child, group, false);
+        const QKeySequence key = accelerator->GetAccelerator();
         // Deleting an obsolete one removes the shortcuts of its key that earlier ones installed.
-        if (accelerator->IsObsolete() || !Add(accelerator))
+        if (accelerator->IsObsolete() || !Add(accelerator)) {
             DeleteAccelerator(accelerator);
+            accelerator = nullptr;
+        }
+        if (!key.isEmpty())
+            read.emplace_back(key, accelerator);
     }
+    QSet<QKeySequence> bound;
+    std::vector<CFxUIAcceleratorImpl*> lastOfKey;
+    for (auto entry = read.rbegin(); entry != read.rend(); ++entry) {
+        if (!bound.contains(entry->first)) {
+            bound.insert(entry->first);
+            lastOfKey.push_back(entry->second);
+        }
+    }
+    for (auto last = lastOfKey.rbegin(); last != lastOfKey.rend(); ++last)
+        if (*last)
+            (*last)->BindKey();
     RestorePredefinedShortcuts();
     return true;
 }

@@ -8,9 +8,13 @@
 
 #include <QDomElement>
 
+#include <tuple>
 #include <vector>
 
 namespace {
+
+// A collection smaller than this is searched in its map.
+constexpr size_t kIndexedFrom = 64;
 
 CFxUI* Manager() {
     CFxSystemServices* services = GetFxSystemServices();
@@ -39,6 +43,7 @@ void DeleteDefinition(CFxUIItemDefinition* definition) {
 CFxUIItemDefinitionCollectionImpl::~CFxUIItemDefinitionCollectionImpl() {
     Map definitions;
     definitions.swap(m_definitions);
+    m_index.Clear();
     for (const auto& entry : definitions)
         DeleteDefinition(entry.second);
 }
@@ -53,10 +58,17 @@ bool CFxUIItemDefinitionCollectionImpl::Add(CFxUIItemDefinition* definition) {
         return false;
     // A converted file lists its definitions in the map's order: each goes after the last one
     // without a search.
-    if (m_definitions.empty() || m_definitions.rbegin()->first < id)
-        m_definitions.emplace_hint(m_definitions.end(), id, definition);
-    else if (!m_definitions.try_emplace(id, definition).second)
-        return false;
+    Map::iterator added;
+    if (m_definitions.empty() || m_definitions.rbegin()->first < id) {
+        added = m_definitions.emplace_hint(m_definitions.end(), id, definition);
+    } else {
+        bool inserted = false;
+        std::tie(added, inserted) = m_definitions.try_emplace(id, definition);
+        if (!inserted)
+            return false;
+    }
+    if (m_index.IsBuilt())
+        m_index.Insert(*added);
     if (!impl->GetGroup())
         impl->SetGroup(GetItemGroup());
     FxNoteModelChange();
@@ -68,8 +80,14 @@ CFxUIIterator<CFxUIItemDefinition>* CFxUIItemDefinitionCollectionImpl::GetIterat
 }
 
 CFxUIItemDefinition* CFxUIItemDefinitionCollectionImpl::Find(const CFxString& id) const {
-    const auto found = m_definitions.find(id);
-    return found == m_definitions.end() ? nullptr : found->second;
+    if (m_definitions.size() < kIndexedFrom) {
+        const auto found = m_definitions.find(id);
+        return found == m_definitions.end() ? nullptr : found->second;
+    }
+    if (!m_index.IsBuilt())
+        m_index.Build(m_definitions);
+    const FxDefinitionIdIndex::Entry* found = m_index.Find(id);
+    return found ? found->second : nullptr;
 }
 
 bool CFxUIItemDefinitionCollectionImpl::Remove(CFxUIItemDefinition* definition) {
@@ -78,6 +96,7 @@ bool CFxUIItemDefinitionCollectionImpl::Remove(CFxUIItemDefinition* definition) 
     const auto found = m_definitions.find(definition->GetId());
     if (found == m_definitions.end() || found->second != definition)
         return false;
+    m_index.Erase(*found);
     m_definitions.erase(found);
     FxNoteModelChange();
     return true;

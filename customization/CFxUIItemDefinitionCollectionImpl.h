@@ -4,6 +4,7 @@
 
 #include "CFxUI.h"
 #include "CFxUIItem.h"
+#include "FxDefinitionIdIndex.h"
 
 #include <map>
 
@@ -52,6 +53,8 @@ private:
     void Keep(CFxUIItemDefinitionImpl* definition, bool dropObsolete);
 
     Map m_definitions;
+    // Built at the first look-up of a large collection, then kept with the map.
+    mutable FxDefinitionIdIndex m_index;
 };
 
 // Gives an item's definition to the item's group: a definition without a group joins it (without

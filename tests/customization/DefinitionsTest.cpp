@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include <map>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -284,6 +285,41 @@ TEST_F(DefinitionsTest, AdoptionUsesTheGroupsOwnDefinitionOrAddsACopy) {
     EXPECT_EQ(group.GetItemDefinitions()->Find(CFxString("ID_LOOSE")), nullptr);
     EXPECT_EQ(AdoptDefinition(nullptr, &group), nullptr);
     mine->ReleaseUse();
+}
+
+// Adds and removes in a mixed order over a collection that grows past and shrinks below the size
+// from which it looks ids up in its hash index: every id is found exactly while it is held.
+TEST_F(DefinitionsTest, ACollectionFindsEachIdItHoldsThroughAddsAndRemoves) {
+    CFxUIItemDefinitionCollectionImpl& definitions = group.Definitions();
+    std::map<int, CFxUIItemDefinitionImpl*> held;
+    auto id = [](int n) { return CFxString(QStringLiteral("ID_E%1").arg(n)); };
+    unsigned state = 12345;
+    auto next = [&state](unsigned range) { return (state = state * 1103515245u + 12345u) / 65536u % range; };
+    for (int step = 0; step < 6000; ++step) {
+        const int n = int(next(400));
+        const bool removing = step >= 3000 ? next(4) != 0 : next(4) == 0;
+        const auto found = held.find(n);
+        if (removing && found != held.end()) {
+            ASSERT_TRUE(definitions.Remove(found->second));
+            delete found->second;
+            held.erase(found);
+        } else if (!removing) {
+            auto* definition = new CFxUIItemDefinitionImpl(id(n), nullptr);
+            const bool added = definitions.Add(definition);
+            ASSERT_EQ(added, found == held.end()) << n;
+            if (added)
+                held[n] = definition;
+            else
+                delete definition;
+        }
+        const int probe = int(next(420));
+        const auto expected = held.find(probe);
+        ASSERT_EQ(definitions.Find(id(probe)), expected == held.end() ? nullptr : expected->second)
+            << "step " << step << ", id " << probe;
+    }
+    EXPECT_EQ(definitions.GetCount(), int(held.size()));
+    for (const auto& entry : held)
+        EXPECT_EQ(definitions.Find(id(entry.first)), entry.second);
 }
 
 } // namespace

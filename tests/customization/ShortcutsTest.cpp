@@ -108,6 +108,32 @@ TEST_F(ShortcutsTest, TheLaterOfTwoKeysWinsAndAnObsoleteOneUnbindsTheName) {
     EXPECT_EQ(Of(&window, "F7"), "builtin");
 }
 
+// A long list of keys: each key ends with the last shortcut of it in the list, once on the window,
+// whatever came between; a later group's key of the same name replaces it.
+TEST_F(ShortcutsTest, EachKeyOfAListEndsWithItsLastShortcut) {
+    ReadKeys(group, "<shortcut definition_ref='ID_A' accelerator='Ctrl+K'/>"
+                    "<shortcut definition_ref='ID_B' accelerator='Ctrl+J'/>"
+                    "<shortcut definition_ref='ID_A' accelerator='Ctrl+K' obsolete='true'/>"
+                    "<shortcut definition_ref='ID_A' accelerator='Ctrl+J'/>"
+                    "<shortcut definition_ref='ID_B' accelerator='Ctrl+L' obsolete='true'/>"
+                    "<shortcut definition_ref='ID_NEW' accelerator='Ctrl+L'/>"
+                    "<shortcut definition_ref='ID_B' accelerator=''/>"
+                    "<shortcut definition_ref='ID_B' accelerator='F8'/>");
+    const std::pair<const char*, const char*> expected[] = {
+        {"Ctrl+K", ""}, {"Ctrl+J", "ID_A"}, {"Ctrl+L", "ID_NEW"}, {"F8", "ID_B"}, {"F9", "builtin"}};
+    for (const auto& [key, bound] : expected) {
+        EXPECT_EQ(Of(&window, key), bound) << key;
+        EXPECT_EQ(Count(&window, key), *bound ? 1 : 0) << key;
+    }
+    EXPECT_EQ(group->Accelerators().GetCount(), 6);
+
+    CFxUIGroupImpl* later = AddGroup("Later");
+    Define(later, "ID_B");
+    ReadKeys(later, "<shortcut definition_ref='ID_B' accelerator='Ctrl+J'/>");
+    EXPECT_EQ(Of(&window, "Ctrl+J"), "ID_B");
+    EXPECT_EQ(Count(&window, "Ctrl+J"), 1);
+}
+
 TEST_F(ShortcutsTest, ChangingAKeyFreesTheOldOne) {
     ReadKeys(group, "<shortcut definition_ref='ID_A' accelerator='F5'/>"
                     "<shortcut definition_ref='ID_B' accelerator='Ctrl+J'/>");
