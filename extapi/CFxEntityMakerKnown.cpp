@@ -106,8 +106,9 @@ template <class Char> OdDbObjectId ExistingRecord(const OdDbObjectId& tableId, c
 // What a known chain gives, read in full before anything is made.
 struct KnownChain {
     const KnownKind* kind = nullptr;
-    const double* values[kMostGroups] = {};
-    const KnownGroup* groups[kMostGroups] = {};
+    // Only the first count entries are ever read: left unset, as clearing them costs every call.
+    const double* values[kMostGroups];
+    const KnownGroup* groups[kMostGroups];
     int count = 0;
     OdDbObjectId layer;
     OdDbObjectId linetype;
@@ -117,14 +118,20 @@ struct KnownChain {
 template <class Record> bool ReadKnownChain(const Record* chain, OdDbDatabase* db, KnownChain& known) {
     if (!chain || chain->restype != 0 || !chain->value.string)
         return false;
+    // The chain's records and its name lie apart in memory, rarely in the cache: the next record
+    // is asked for while the name is compared, and each record asks for its follower.
+    __builtin_prefetch(chain->next);
     for (const KnownKind& kind : kKnownKinds)
-        if (SameNameNoCase(chain->value.string, kind.name))
+        if (SameNameNoCase(chain->value.string, kind.name)) {
             known.kind = &kind;
+            break;
+        }
     if (!known.kind)
         return false;
     unsigned seen = 0; // by position of the group in the kind's list, then layer, line type, colour
     const unsigned kindGroups = static_cast<unsigned>(known.kind->groups.size());
     for (const Record* rb = chain->next; rb; rb = rb->next) {
+        __builtin_prefetch(rb->next);
         unsigned bit = 0;
         if (rb->restype == kLayer) {
             known.layer = ExistingRecord(db->getLayerTableId(), rb->value.string);
