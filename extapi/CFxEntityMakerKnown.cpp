@@ -187,9 +187,11 @@ bool CFxEntityMaker::MakeKnownEntityT(const Record* chain, int64_t* out, int& st
     KnownChain known;
     if (!db || (m_sequenceState & 0xFFF00) != 0 || !(known.kind = ReadKnownKind(chain)))
         return false;
-    // The new entity is nobody's until it is appended: it is made, and the owner looked up, while
-    // the rest of the chain comes in from memory. A chain declined after that only drops it.
+    // The new entity is nobody's until it is appended: it is made with the drawing's defaults, and
+    // the owner looked up, while the rest of the chain comes in from memory. A chain declined
+    // after that only drops it.
     OdDbEntityPtr entity = known.kind->create();
+    entity->setDatabaseDefaults(db);
     const OdDbObjectId spaceId = CurrentSpaceId();
     if (!ReadKnownGroups(chain, db, known))
         return false;
@@ -203,7 +205,6 @@ bool CFxEntityMaker::MakeKnownEntityT(const Record* chain, int64_t* out, int& st
     if (out)
         out[0] = out[1] = 0;
     m_api->StartUndoGroup();
-    entity->setDatabaseDefaults(owner->database());
     for (int i = 0; i < known.count; ++i)
         known.groups[i]->set(entity, known.values[i]);
     if (!known.layer.isNull())
