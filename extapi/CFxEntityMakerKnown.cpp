@@ -183,7 +183,7 @@ template <class Record> bool ReadKnownGroups(const Record* chain, OdDbDatabase* 
 
 template <class Record>
 bool CFxEntityMaker::MakeKnownEntityT(const Record* chain, int64_t* out, int& status) {
-    OdDbDatabase* db = m_api->GetDatabaseIfAny();
+    CFxDatabase* db = m_api->GetDatabaseIfAny();
     KnownChain known;
     if (!db || (m_sequenceState & 0xFFF00) != 0 || !(known.kind = ReadKnownKind(chain)))
         return false;
@@ -192,7 +192,7 @@ bool CFxEntityMaker::MakeKnownEntityT(const Record* chain, int64_t* out, int& st
     // after that only drops it.
     OdDbEntityPtr entity = known.kind->create();
     entity->setDatabaseDefaults(db);
-    const OdDbObjectId spaceId = CurrentSpaceId();
+    const OdDbObjectId spaceId = CurrentSpaceIdOf(db);
     if (!ReadKnownGroups(chain, db, known))
         return false;
     // Opened without the cast's second reference: the maker makes one entity per call.
@@ -201,7 +201,7 @@ bool CFxEntityMaker::MakeKnownEntityT(const Record* chain, int64_t* out, int& st
         !space->isKindOf(OdDbBlockTableRecord::desc()))
         return false;
     auto* owner = static_cast<OdDbBlockTableRecord*>(space.get());
-    m_api->ClearError();
+    CFxAPIImpl::ClearErrorOf(*db);
     if (out)
         out[0] = out[1] = 0;
     m_api->StartUndoGroup();
