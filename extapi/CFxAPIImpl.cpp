@@ -32,8 +32,12 @@ kvt_resbufW* CFxAPIImpl::BuildListW(int type, ...) {
 // Every call clears it: a drawing variable is written only when it changes.
 void CFxAPIImpl::ClearError() {
     if (CFxDatabase* drawing = GetDatabaseIfAny())
-        if (drawing->getERRNO() != 0)
-            drawing->setERRNO(0);
+        ClearErrorOf(*drawing);
+}
+
+void CFxAPIImpl::ClearErrorOf(CFxDatabase& drawing) {
+    if (drawing.getERRNO() != 0)
+        drawing.setERRNO(0);
 }
 
 void CFxAPIImpl::SetErrno(short value) {

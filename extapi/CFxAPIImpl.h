@@ -352,6 +352,8 @@ public:
     // Sets the drawing's ERRNO to 0 as a stored value: no notification, no undo record. Without a
     // drawing it does nothing.
     void ClearError() override;
+    // The same on a drawing the caller already has.
+    static void ClearErrorOf(CFxDatabase& drawing);
 
     // The drawing library's result buffers as a new wide chain, which the caller releases with
     // RelRbW: each group by the value type of its group code. Extended-data groups (1001-1999)

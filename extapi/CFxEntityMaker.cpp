@@ -97,7 +97,10 @@ int CFxEntityMaker::ClassifyChain(const kvt_resbufW* chain, int* kind) {
 }
 
 OdDbObjectId CFxEntityMaker::CurrentSpaceId() const {
-    OdDbDatabase* database = m_api->GetDatabaseIfAny();
+    return CurrentSpaceIdOf(m_api->GetDatabaseIfAny());
+}
+
+OdDbObjectId CFxEntityMaker::CurrentSpaceIdOf(OdDbDatabase* database) {
     if (!database)
         return OdDbObjectId();
     // Model space is the current space while TILEMODE is on: found without the round trip through

@@ -136,6 +136,7 @@ private:
         bool operator()(const char16_t* a, const char16_t* b) const;
     };
     OdDbObjectId CurrentSpaceId() const;
+    static OdDbObjectId CurrentSpaceIdOf(OdDbDatabase* database);
 
     std::map<const char16_t*, int, NoCaseLess> m_chainKinds;
     CFxAPIImpl* m_api;

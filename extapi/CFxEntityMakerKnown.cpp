@@ -103,28 +103,37 @@ template <class Char> OdDbObjectId ExistingRecord(const OdDbObjectId& tableId, c
     return table ? table->getAt(name) : OdDbObjectId();
 }
 
-// What a known chain gives, read in full before anything is made.
+// What a known chain gives, read in full before anything goes into the drawing.
 struct KnownChain {
     const KnownKind* kind = nullptr;
-    const double* values[kMostGroups] = {};
-    const KnownGroup* groups[kMostGroups] = {};
+    // Only the first count entries are ever read: left unset, as clearing them costs every call.
+    const double* values[kMostGroups];
+    const KnownGroup* groups[kMostGroups];
     int count = 0;
     OdDbObjectId layer;
     OdDbObjectId linetype;
     int colour = -1;
 };
 
-template <class Record> bool ReadKnownChain(const Record* chain, OdDbDatabase* db, KnownChain& known) {
+// The kind a chain names; null for a chain the short way does not make. The chain's records and
+// its name lie apart in memory, rarely in the cache: the next record is asked for while the name
+// is compared.
+template <class Record> const KnownKind* ReadKnownKind(const Record* chain) {
     if (!chain || chain->restype != 0 || !chain->value.string)
-        return false;
+        return nullptr;
+    __builtin_prefetch(chain->next);
     for (const KnownKind& kind : kKnownKinds)
         if (SameNameNoCase(chain->value.string, kind.name))
-            known.kind = &kind;
-    if (!known.kind)
-        return false;
+            return &kind;
+    return nullptr;
+}
+
+// The groups after the kind's; each record asks for its follower before it is read.
+template <class Record> bool ReadKnownGroups(const Record* chain, OdDbDatabase* db, KnownChain& known) {
     unsigned seen = 0; // by position of the group in the kind's list, then layer, line type, colour
     const unsigned kindGroups = static_cast<unsigned>(known.kind->groups.size());
     for (const Record* rb = chain->next; rb; rb = rb->next) {
+        __builtin_prefetch(rb->next);
         unsigned bit = 0;
         if (rb->restype == kLayer) {
             known.layer = ExistingRecord(db->getLayerTableId(), rb->value.string);
@@ -174,22 +183,28 @@ template <class Record> bool ReadKnownChain(const Record* chain, OdDbDatabase* d
 
 template <class Record>
 bool CFxEntityMaker::MakeKnownEntityT(const Record* chain, int64_t* out, int& status) {
-    OdDbDatabase* db = m_api->GetDatabaseIfAny();
+    CFxDatabase* db = m_api->GetDatabaseIfAny();
     KnownChain known;
-    if (!db || (m_sequenceState & 0xFFF00) != 0 || !ReadKnownChain(chain, db, known))
+    if (!db || (m_sequenceState & 0xFFF00) != 0 || !(known.kind = ReadKnownKind(chain)))
+        return false;
+    // The new entity is nobody's until it is appended: it is made with the drawing's defaults, and
+    // the owner looked up, while the rest of the chain comes in from memory. A chain declined
+    // after that only drops it.
+    OdDbEntityPtr entity = known.kind->create();
+    entity->setDatabaseDefaults(db);
+    const OdDbObjectId spaceId = CurrentSpaceIdOf(db);
+    if (!ReadKnownGroups(chain, db, known))
         return false;
     // Opened without the cast's second reference: the maker makes one entity per call.
     OdDbObjectPtr space;
-    if (CurrentSpaceId().openObject(space, OdDb::kForWrite) != eOk || !space ||
+    if (spaceId.openObject(space, OdDb::kForWrite) != eOk || !space ||
         !space->isKindOf(OdDbBlockTableRecord::desc()))
         return false;
     auto* owner = static_cast<OdDbBlockTableRecord*>(space.get());
-    m_api->ClearError();
+    CFxAPIImpl::ClearErrorOf(*db);
     if (out)
         out[0] = out[1] = 0;
     m_api->StartUndoGroup();
-    OdDbEntityPtr entity = known.kind->create();
-    entity->setDatabaseDefaults(owner->database());
     for (int i = 0; i < known.count; ++i)
         known.groups[i]->set(entity, known.values[i]);
     if (!known.layer.isNull())

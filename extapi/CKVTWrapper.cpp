@@ -68,11 +68,14 @@ int CKVTWrapper::ClearUndo() {
 }
 
 void CKVTWrapper::StartUndoGroup() {
+    // A run of calls (entmake in a loop) finds its group already open: nothing to look up.
+    if (m_undoGroup)
+        return;
     CFxCommandContext* context = m_document ? m_document->GetFxCommandContext() : nullptr;
     if (context && context->IsCommandActive())
         return;
     CFxDatabase* drawing = GetDatabaseIfAny();
-    if (m_undoGroup || !drawing)
+    if (!drawing)
         return;
     m_undoGroup = true;
     if (m_undoGroupName.isEmpty())
