@@ -15,6 +15,7 @@
 #include "CFxUtils.h"
 #include "CRaDuvuzarer.h"
 #include "FxCustomizationReport.h"
+#include "FxIconFolderScope.h"
 #include "FxLanguageFolderName.h"
 #include "FxModelHelpers.h"
 #include "FxModelRevision.h"
@@ -209,6 +210,7 @@ void CFxUIImpl::ReportXmlError(const QString& path, const QString& error) {
 bool CFxUIImpl::LoadCustomizationFile(const CFxString& path, bool main) {
     if (!FxIsFile(path.toQString()))
         return false;
+    const FxIconFolderScope iconFolders;
     CustomizationFileContent content;
     QString error;
     m_writtenFiles.NoteRead(path.toQString());
@@ -656,6 +658,7 @@ void CFxUIImpl::Load() {
     // The toolbars read their Tool Matrix entries from the profile: its file is read once.
     CFxProfile* profile = FxCurrentProfile();
     FxOpenSettingsScope settings(profile ? profile->GetSettings() : nullptr);
+    const FxIconFolderScope iconFolders;
     const QScopedValueRollback<bool> loading(m_inLoad, true);
     m_filesRevision = ~quint64(0);
     m_readPartialFiles.clear();

@@ -21,6 +21,7 @@
 #include "CFxSystemServices.h"
 #include "CFxUndoRedoControl.h"
 #include "FxSheetCommand.h"
+#include "FxIconFolderScope.h"
 #include "FxModelHelpers.h"
 #include "FxSupportLocations.h"
 #include "FxXmlReader.h"
@@ -42,7 +43,7 @@ const char* const kRepeatId = "action_Repeat";
 
 // The file of a candidate path, or an empty text when none exists there.
 QString Existing(const QString& path) {
-    return !path.isEmpty() && QFileInfo(path).isFile() ? path : QString();
+    return !path.isEmpty() && FxIconFolderScope::IsFile(path) ? path : QString();
 }
 
 QString InFolder(const CFxString& folder, const QString& name) {

@@ -6,6 +6,7 @@
 #include "CFxSystemFiles.h"
 #include "CFxUIItemDefinitionCollectionImpl.h"
 #include "CFxUIItemDefinitionImpl.h"
+#include "FxIconFolderScope.h"
 
 #include <QDir>
 #include <QDomDocument>
@@ -173,6 +174,36 @@ TEST_F(DefinitionsTest, TheIconSearchLooksInOrderAndStoresWhereItFoundTheIcon) {
     QDir::setCurrent(previous);
     EXPECT_EQ(relative.GetSmallIconName(resources), CFxString("second.png"));
     EXPECT_FALSE(relative.GetSmallIcon().isNull());
+}
+
+// While a customization is read the icon search answers from folder listings: the same answers as
+// the file system for files, links, folders, hidden and missing names; a file made after the
+// reading is found.
+TEST_F(DefinitionsTest, TheIconSearchAnswersAlikeFromFolderListings) {
+    const QString file = Icon("icons/one.png");
+    const QString hidden = Icon("icons/.hidden.png");
+    ASSERT_TRUE(QFile::link(file, folder.filePath("icons/link.png")));
+    ASSERT_TRUE(QFile::link(folder.filePath("icons/gone.png"), folder.filePath("icons/broken.png")));
+    QDir().mkpath(folder.filePath("icons/sub.png"));
+    const QString paths[] = {file,
+                             hidden,
+                             folder.filePath("icons/link.png"),
+                             folder.filePath("icons/broken.png"),
+                             folder.filePath("icons/sub.png"),
+                             folder.filePath("icons/missing.png"),
+                             folder.filePath("icons/ONE.png"),
+                             folder.filePath("nowhere/one.png"),
+                             folder.filePath("icons/sub.png/../one.png"),
+                             folder.filePath("icons/"),
+                             QString()};
+    {
+        const FxIconFolderScope scope;
+        for (const QString& path : paths)
+            EXPECT_EQ(FxIconFolderScope::IsFile(path), QFileInfo(path).isFile()) << path.toStdString();
+        EXPECT_FALSE(FxIconFolderScope::IsFile(folder.filePath("icons/later.png")));
+    }
+    Icon("icons/later.png");
+    EXPECT_TRUE(FxIconFolderScope::IsFile(folder.filePath("icons/later.png")));
 }
 
 TEST_F(DefinitionsTest, EachIconFallsBackToTheOther) {
