@@ -291,7 +291,7 @@ void CFxUIGroupImpl::ReadGroupStart(FxXmlReader& reader, QDomDocument& rest) {
     }
     // The definitions come after the menus in the file.
     for (const FxMenuDefinitionRef& ref : refs) {
-        CFxUIItemDefinition* definition = m_definitions.Find(ref.id);
+        CFxUIItemDefinition* definition = m_definitions.FindId(ref.id);
         if (ref.entriesBelow)
             ref.item->HoldUseForEntry(definition);
         else

@@ -84,6 +84,14 @@ CFxUIItemDefinition* CFxUIItemDefinitionCollectionImpl::Find(const CFxString& id
         const auto found = m_definitions.find(id);
         return found == m_definitions.end() ? nullptr : found->second;
     }
+    return FindId(id.str());
+}
+
+CFxUIItemDefinition* CFxUIItemDefinitionCollectionImpl::FindId(std::u16string_view id) const {
+    if (m_definitions.size() < kIndexedFrom) {
+        const auto found = m_definitions.find(CFxString(id.data(), int(id.size())));
+        return found == m_definitions.end() ? nullptr : found->second;
+    }
     if (!m_index.IsBuilt())
         m_index.Build(m_definitions);
     const FxDefinitionIdIndex::Entry* found = m_index.Find(id);

@@ -7,6 +7,7 @@
 #include "FxDefinitionIdIndex.h"
 
 #include <map>
+#include <string_view>
 
 class CFxUIItemDefinitionImpl;
 class CFxUIItemDefinitionImpl;
@@ -25,6 +26,7 @@ public:
     bool Add(CFxUIItemDefinition* definition) override;
     CFxUIIterator<CFxUIItemDefinition>* GetIterator() override;
     CFxUIItemDefinition* Find(const CFxString& id) const override;
+    CFxUIItemDefinition* FindId(std::u16string_view id) const;
 
     // Takes the definition's entry out; the definition is not deleted.
     bool Remove(CFxUIItemDefinition* definition);

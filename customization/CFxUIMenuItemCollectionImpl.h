@@ -6,27 +6,13 @@
 
 #include "CFxUI.h"
 #include "CFxUIItem.h"
+#include "FxMenuDefinitionRefs.h"
 
-#include <deque>
 #include <vector>
 
 class CFxUIMenuItemImpl;
 class QDomElement;
 class FxXmlReader;
-
-// A menu item a stream reader made before the definitions it refers to were read (a file lists
-// the definitions last), with the id of its definition. For a menu whose entries are kept as text
-// until first asked for (entriesBelow), the id is one its entries refer to: the menu holds a use
-// of that definition for the entry until the entries are made.
-struct FxMenuDefinitionRef {
-    CFxUIMenuItemImpl* item;
-    CFxString id;
-    bool entriesBelow;
-    // The element had no "name": the entry takes its definition's.
-    bool nameFromDefinition = false;
-};
-// A large file lists hundreds of thousands: a deque grows without moving them.
-using FxMenuDefinitionRefs = std::deque<FxMenuDefinitionRef>;
 
 class CFxUIMenuItemCollectionImpl : public CFxUIMenuItemCollection, public CFxUIItem {
 public:

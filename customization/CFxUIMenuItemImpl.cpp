@@ -150,10 +150,8 @@ bool CFxUIMenuItemImpl::ReadXml(FxXmlReader& reader, CFxUIGroup* group, FxMenuDe
         // The attributes are read before the entries: the reader's change as it moves on.
         const FxXmlAttributes& attributes = reader.attributes();
         m_uid = FxAttributeText(attributes, "UID");
-        CFxString definition = FxAttributeText(attributes, "definition_ref");
         const bool named = attributes.hasAttribute(QLatin1String("name"));
-        if (!definition.isEmpty())
-            refs.push_back({this, std::move(definition), false, !named});
+        refs.Add(this, attributes.value(QLatin1String("definition_ref")), false, !named);
         m_type = attributes.value(QLatin1String("type")).toInt();
         m_name = FxAttributeText(attributes, "name");
         SetObsolete(FxIsTrueAttribute(attributes, "obsolete"));
@@ -161,7 +159,7 @@ bool CFxUIMenuItemImpl::ReadXml(FxXmlReader& reader, CFxUIGroup* group, FxMenuDe
     // The first "aliases" child holds the aliases; the "menu" children are the entries.
     bool aliasesRead = false;
     const bool keep = depth == kKeptDepth;
-    FxKeptEntries kept(m_keptEntries);
+    FxKeptEntries kept(m_keptEntries, refs, this);
     while (reader.readNextStartElement()) {
         if (!aliasesRead && reader.name() == QLatin1String("aliases")) {
             aliasesRead = true;
@@ -183,11 +181,10 @@ bool CFxUIMenuItemImpl::ReadXml(FxXmlReader& reader, CFxUIGroup* group, FxMenuDe
     if (!kept.Finish()) {
         m_keptEntries.clear();
     } else if (kept.HasAliases()) {
-        // The group's alias table lists an entry's aliases from the start.
+        // The group's alias table lists an entry's aliases from the start: the entries are made
+        // now, and refer to their definitions themselves.
+        kept.DropRefs();
         MakeKeptEntries(&refs);
-    } else {
-        for (CFxString& id : kept.DefinitionIds())
-            refs.push_back({this, std::move(id), true});
     }
     return true;
 }
@@ -234,8 +231,9 @@ void CFxUIMenuItemImpl::MakeKeptEntries(FxMenuDefinitionRefs* refs) {
     }
     CFxUIItemDefinitionCollection* definitions = group ? group->GetItemDefinitions() : nullptr;
     for (const FxMenuDefinitionRef& ref : own)
-        ref.item->ResolveDefinition(definitions ? definitions->Find(ref.id) : nullptr,
-                                    ref.nameFromDefinition);
+        ref.item->ResolveDefinition(
+            definitions ? definitions->Find(CFxString(ref.id.data(), int(ref.id.size()))) : nullptr,
+            ref.nameFromDefinition);
     // The entries hold their own uses now.
     ReleaseHeldUses();
 }

@@ -9,15 +9,15 @@ constexpr size_t kSmallestTable = 16;
 
 } // namespace
 
-size_t FxDefinitionIdIndex::Hash(const CFxString& id) {
-    return std::hash<std::u16string_view>()(std::u16string_view(id.str()));
+size_t FxDefinitionIdIndex::Hash(std::u16string_view id) {
+    return std::hash<std::u16string_view>()(id);
 }
 
 void FxDefinitionIdIndex::Build(const Map& map) {
     Clear();
     Reserve(map.size());
     for (const Entry& entry : map)
-        Place({&entry, Hash(entry.first)});
+        Place({&entry, Hash(entry.first.str())});
     m_count = map.size();
 }
 
@@ -49,7 +49,7 @@ void FxDefinitionIdIndex::Place(const Slot& slot) {
 
 void FxDefinitionIdIndex::Insert(const Entry& entry) {
     Reserve(m_count + 1);
-    Place({&entry, Hash(entry.first)});
+    Place({&entry, Hash(entry.first.str())});
     ++m_count;
 }
 
@@ -58,7 +58,7 @@ void FxDefinitionIdIndex::Insert(const Entry& entry) {
 void FxDefinitionIdIndex::Erase(const Entry& entry) {
     if (!IsBuilt())
         return;
-    size_t i = Hash(entry.first) & Mask();
+    size_t i = Hash(entry.first.str()) & Mask();
     while (m_slots[i].entry && m_slots[i].entry != &entry)
         i = (i + 1) & Mask();
     if (!m_slots[i].entry)
@@ -77,13 +77,13 @@ void FxDefinitionIdIndex::Erase(const Entry& entry) {
     }
 }
 
-const FxDefinitionIdIndex::Entry* FxDefinitionIdIndex::Find(const CFxString& id) const {
+const FxDefinitionIdIndex::Entry* FxDefinitionIdIndex::Find(std::u16string_view id) const {
     if (!IsBuilt())
         return nullptr;
     const size_t hash = Hash(id);
     for (size_t i = hash & Mask(); m_slots[i].entry; i = (i + 1) & Mask()) {
         const Slot& slot = m_slots[i];
-        if (slot.hash == hash && slot.entry->first == id)
+        if (slot.hash == hash && std::u16string_view(slot.entry->first.str()) == id)
             return slot.entry;
     }
     return nullptr;

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <map>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -25,7 +26,7 @@ public:
     void Insert(const Entry& entry);
     void Erase(const Entry& entry);
     // The entry of that id, or null.
-    const Entry* Find(const CFxString& id) const;
+    const Entry* Find(std::u16string_view id) const;
 
 private:
     struct Slot {
@@ -33,7 +34,7 @@ private:
         size_t hash = 0;
     };
 
-    static size_t Hash(const CFxString& id);
+    static size_t Hash(std::u16string_view id);
     size_t Mask() const { return m_slots.size() - 1; }
     // Sizes the table for count entries, at most three quarters full, and puts the entries back.
     void Reserve(size_t count);

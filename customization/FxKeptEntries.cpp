@@ -85,7 +85,12 @@ void AppendAttribute(QByteArray& out, const QStringRef& name, const QStringRef& 
 
 } // namespace
 
-FxKeptEntries::FxKeptEntries(QByteArray& text) : m_text(text) {}
+FxKeptEntries::FxKeptEntries(QByteArray& text, FxMenuDefinitionRefs& refs, CFxUIMenuItemImpl* menu)
+    : m_text(text), m_refs(refs), m_menu(menu), m_firstRef(refs.size()) {}
+
+void FxKeptEntries::DropRefs() {
+    m_refs.Truncate(m_firstRef);
+}
 
 void FxKeptEntries::Copy(FxXmlReader& reader) {
     if (!m_started) {
@@ -169,14 +174,14 @@ void FxKeptEntries::Note(FxXmlReader& reader, int depth) {
         m_skippedBelow = depth;
         return;
     }
-    CFxString id = FxAttributeText(attributes, "definition_ref");
-    if (!id.isEmpty())
-        m_definitionIds.push_back(std::move(id));
+    m_refs.Add(m_menu, attributes.value(QLatin1String("definition_ref")), true);
 }
 
 bool FxKeptEntries::Finish() {
     if (!m_started)
         return false;
     m_text += "</entries>";
+    // The room the text grew by goes back to the allocator for what the reading makes next.
+    m_text.squeeze();
     return true;
 }

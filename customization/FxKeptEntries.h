@@ -4,17 +4,18 @@
 // table must list from the start).
 #pragma once
 
-#include "CFxString.h"
+#include <cstddef>
 
-#include <vector>
-
+class CFxUIMenuItemImpl;
+class FxMenuDefinitionRefs;
 class QByteArray;
 class FxXmlReader;
 
 class FxKeptEntries {
 public:
-    // The text goes to text, inside one root element.
-    explicit FxKeptEntries(QByteArray& text);
+    // The text goes to text, inside one root element; the definition each entry would take a use
+    // of goes to refs, as the menu's, in the order the entries would have been made.
+    FxKeptEntries(QByteArray& text, FxMenuDefinitionRefs& refs, CFxUIMenuItemImpl* menu);
     FxKeptEntries(const FxKeptEntries&) = delete;
     FxKeptEntries& operator=(const FxKeptEntries&) = delete;
 
@@ -24,8 +25,8 @@ public:
     // Closes the text; false when no entry was copied.
     bool Finish();
     bool HasAliases() const { return m_aliases; }
-    // The definition of each entry the reader would have made, in the order it would have.
-    std::vector<CFxString>& DefinitionIds() { return m_definitionIds; }
+    // Takes the references these entries added to the list out again.
+    void DropRefs();
 
 private:
     // Notes what an entry's start element adds; depth is its nesting level below the menu.
@@ -41,5 +42,7 @@ private:
     // The depth below which a skipped (obsolete or too deep) entry leaves everything out; 0 when
     // none.
     int m_skippedBelow = 0;
-    std::vector<CFxString> m_definitionIds;
+    FxMenuDefinitionRefs& m_refs;
+    CFxUIMenuItemImpl* m_menu;
+    const size_t m_firstRef;
 };
