@@ -257,16 +257,19 @@ bool CFxUIGroupImpl::ReadSections(const QDomElement& element, bool streamed) {
     const QString id = element.attribute(QStringLiteral("id"));
     if (!id.isEmpty())
         m_id = CFxString(id);
-    bool ok = streamed || ReadCollection(QStringLiteral("definitions"), FxFirstBelow(element, "definitions"));
+    // Each section is the first element of its name below the group: all found in one walk.
+    const QHash<QString, QDomElement> first = FxFirstBelowByName(element);
+    const auto below = [&first](const char* tag) { return first.value(QString::fromLatin1(tag)); };
+    bool ok = streamed || ReadCollection(QStringLiteral("definitions"), below("definitions"));
     for (const char* tag : kItemTags) {
         if (!ok)
             break;
         if (!streamed || !IsStreamed(QString::fromLatin1(tag)))
-            ok = ReadCollection(QString::fromLatin1(tag), FxFirstBelow(element, tag));
+            ok = ReadCollection(QString::fromLatin1(tag), below(tag));
     }
-    const QDomElement middle = FxFirstBelow(element, "middle_button_double_click_action");
+    const QDomElement middle = below("middle_button_double_click_action");
     SetMiddleButtonDoubleClick(FxFindDefinition(this, middle.attribute(QStringLiteral("id"))));
-    ReadWorkspaces(FxFirstBelow(element, "workspaces"), ok);
+    ReadWorkspaces(below("workspaces"), ok);
     return ok;
 }
 

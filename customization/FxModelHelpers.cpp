@@ -123,16 +123,17 @@ QString FxLowerSuffix(const CFxString& path) {
     return QFileInfo(path.toQString()).suffix().toLower();
 }
 
-// Walks the subtree in document order without recursion, so that a deeply nested file cannot
-// exhaust the stack, and stops at the first match.
-QDomElement FxFirstBelow(const QDomElement& element, const char* tag) {
+namespace {
+
+// Walks the subtree below the element in document order without recursion, so that a deeply
+// nested file cannot exhaust the stack, until visit returns true.
+template <class Visit> void WalkBelow(const QDomElement& element, Visit visit) {
     if (element.isNull())
-        return QDomElement();
-    const QString name = QString::fromLatin1(tag);
+        return;
     QDomNode node = element.firstChild();
     while (!node.isNull() && node != element) {
-        if (node.isElement() && node.nodeName() == name)
-            return node.toElement();
+        if (node.isElement() && visit(node))
+            return;
         if (node.hasChildNodes()) {
             node = node.firstChild();
             continue;
@@ -143,7 +144,31 @@ QDomElement FxFirstBelow(const QDomElement& element, const char* tag) {
             break;
         node = node.nextSibling();
     }
-    return QDomElement();
+}
+
+} // namespace
+
+QDomElement FxFirstBelow(const QDomElement& element, const char* tag) {
+    const QString name = QString::fromLatin1(tag);
+    QDomElement found;
+    WalkBelow(element, [&name, &found](const QDomNode& node) {
+        if (node.nodeName() != name)
+            return false;
+        found = node.toElement();
+        return true;
+    });
+    return found;
+}
+
+QHash<QString, QDomElement> FxFirstBelowByName(const QDomElement& element) {
+    QHash<QString, QDomElement> first;
+    WalkBelow(element, [&first](const QDomNode& node) {
+        const QString name = node.nodeName();
+        if (!first.contains(name))
+            first.insert(name, node.toElement());
+        return false;
+    });
+    return first;
 }
 
 QDomElement FxFirstChild(const QDomElement& element, const char* tag) {

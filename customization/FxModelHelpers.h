@@ -5,6 +5,8 @@
 #include "CFxString.h"
 #include "FxXmlDocument.h"
 
+#include <QDomElement>
+#include <QHash>
 #include <QtGlobal>
 
 class CFxUI;
@@ -46,6 +48,9 @@ QString FxLowerSuffix(const CFxString& path);
 
 // The first element of that tag name anywhere below element, in document order; null when none.
 QDomElement FxFirstBelow(const QDomElement& element, const char* tag);
+// The first element of each name anywhere below the element, found in one walk: what FxFirstBelow
+// gives for each name.
+QHash<QString, QDomElement> FxFirstBelowByName(const QDomElement& element);
 // The first direct child element of that tag name; null when none.
 QDomElement FxFirstChild(const QDomElement& element, const char* tag);
 // True when the attribute is there and reads "true" in any letter case.

@@ -111,6 +111,23 @@ protected:
     std::vector<std::string> boxes;
 };
 
+// The sections of a group are found in one walk: the same element of each name as the search
+// for that name alone, also where a deeper element of a name comes before a shallower one.
+TEST(CustomizationSections, OneWalkFindsTheFirstElementOfEachNameAsTheSearchForItDoes) {
+    QDomDocument document;
+    ASSERT_TRUE(document.setContent(
+        QStringLiteral("<group><toolbars><toolbar id='a'><menus id='deep'/></toolbar></toolbars>"
+                       "<!-- a note --><menus id='shallow'>text<menu id='m1'/></menus><menu id='m2'/>"
+                       "<toolbars id='second'/><workspaces/></group>")));
+    const QDomElement group = document.documentElement();
+    const QHash<QString, QDomElement> first = FxFirstBelowByName(group);
+    for (const char* name : {"toolbars", "toolbar", "menus", "menu", "workspaces", "group", "missing"})
+        EXPECT_EQ(first.value(QString::fromLatin1(name)), FxFirstBelow(group, name)) << name;
+    EXPECT_EQ(first.value(QStringLiteral("menus")).attribute(QStringLiteral("id")), QStringLiteral("deep"));
+    EXPECT_EQ(first.size(), 5);
+    EXPECT_TRUE(FxFirstBelowByName(QDomElement()).isEmpty());
+}
+
 TEST_F(CustomizationFilesTest, AFileIsWrittenBesideItselfUnderItsNameUpToTheFirstDotWithXml) {
     struct Case {
         const char* from;
