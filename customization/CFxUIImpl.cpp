@@ -156,7 +156,8 @@ CFxUIItemDefinition* CFxUIImpl::CreateItemDefinition(const CFxString& id, CFxUIC
 }
 
 void CFxUIImpl::NotifyItemDefinitionCreated(CFxUIItemDefinition* definition) {
-    m_liveDefinitions.insert(definition);
+    // Definitions made one after another mostly come at higher addresses: tried at the end first.
+    m_liveDefinitions.insert(m_liveDefinitions.end(), definition);
     NotifyReactors([definition](CFxUIReactor* reactor) { reactor->ItemDefinitionCreated(definition); });
 }
 
