@@ -16,6 +16,7 @@
 #include "OdDbHandleTable.h"
 #include "OdDbHeaderVariables.h"
 #include "OdDbObject.h"
+#include "OdDbSysVarTable.h"
 #include "OdGePoint2d.h"
 #include "OdGePoint3d.h"
 #include "OdGeVector3d.h"
@@ -192,7 +193,9 @@ public:
     // entry's map function first (direction 1: CTAB's turns a layout name into the layout's id);
     // a value read is in its stored form, which by-name readers map with direction 0. Unknown names raise
     // eKeyNotFound, a read-only variable eNotApplicable, an unsuitable value eInvalidInput.
-    OdResBufPtr getSysVar(const OdString& name) const;
+    OdResBufPtr getSysVar(const OdString& name) const {
+        return OdDbSysVarTable::get(this, name);
+    }
     void setSysVar(const OdString& name, const OdResBuf* value);
 
     // Reactors are held without a reference and told of events in the order they were added.

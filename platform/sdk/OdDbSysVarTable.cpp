@@ -416,8 +416,9 @@ struct EntryFunctions {
 };
 
 // The entry of a name as a by-name call found it, with the last stamp of the dictionaries at the
-// time: while it holds, no dictionary changed or went, so the registry still holds the variable
-// dictionary and the dictionary the entry, and the entry is used again without a look-up. Kept by
+// time: while it holds, no dictionary changed or went and the runtime kept its registry (letting
+// it go renews the stamp), so the registry still holds the variable dictionary and the dictionary
+// the entry, and the entry is used again without a look-up. Kept by
 // the exact spelling of the name in a few slots per thread; plain data, so that reaching the slots
 // costs no initialisation check. Names longer than a slot holds are looked up every time.
 struct FoundEntry {
@@ -427,9 +428,28 @@ struct FoundEntry {
     OdUInt64 stamp;
     const OdSysVarInfo* info;
 
-    // memcmp compares a name in a few wide steps, where a compare of UTF-16 units goes one by one.
     bool holds(const std::u16string& key) const {
-        return info && key.size() == length && std::memcmp(name, key.data(), length * sizeof(char16_t)) == 0;
+        return info && key.size() == length && sameUnits(name, key.data(), length);
+    }
+    // Compares eight bytes a step, inline: a call to memcmp costs more than the compare of a
+    // variable's name. The last step overlaps the one before when the length is not a multiple of
+    // four units; names shorter than four units go unit by unit.
+    static bool sameUnits(const char16_t* a, const char16_t* b, size_t n) {
+        if (n < 4) {
+            for (size_t i = 0; i < n; ++i)
+                if (a[i] != b[i])
+                    return false;
+            return true;
+        }
+        for (size_t i = 0; i + 4 < n; i += 4)
+            if (word(a + i) != word(b + i))
+                return false;
+        return word(a + n - 4) == word(b + n - 4);
+    }
+    static OdUInt64 word(const char16_t* units) {
+        OdUInt64 w;
+        std::memcpy(&w, units, sizeof w);
+        return w;
     }
     void keep(const std::u16string& key, OdUInt64 stampAt, const OdSysVarInfo* found) {
         info = nullptr;
@@ -513,8 +533,9 @@ namespace {
 } // namespace
 
 OdResBufPtr OdDbSysVarTable::get(const OdDbDatabase* db, const OdString& name) {
+    // A kept entry was found through the registry, which is still there while the stamp holds.
     const OdSysVarInfo* kept = keptEntry(name.str());
-    if (kept && kept->getFn && odrxSysRegistry())
+    if (kept && kept->getFn)
         return kept->getFn(db);
     return getLookedUp(db, name);
 }
