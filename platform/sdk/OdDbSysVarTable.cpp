@@ -492,7 +492,7 @@ const OdSysVarInfo* lookUp(OdRxDictionary* registry, const OdString& name, Found
 }
 
 // The entry a by-name call of this thread found for the name, while no dictionary changed since;
-// null otherwise. Inline and without calls but memcmp, so that a read by name of a variable read
+// null otherwise. Inline and without calls, so that a read by name of a variable read
 // before costs a few dozen instructions besides the variable's own getter.
 inline const OdSysVarInfo* keptEntry(const std::u16string& key) {
     const FoundEntry& slot = foundSlot(key);
