@@ -44,12 +44,8 @@ OdString FxSysVarRow_MENUNAME::get(const OdDbDatabase* db) {
     return db->getMENUNAME();
 }
 
-CFxHostAppServicesImpl* FxHostVariableOwner() {
-    CFxSystemServices* services = GetFxSystemServices();
-    CFxHostAppServicesImpl* host = services ? services->GetHostAppServices() : nullptr;
-    if (!host)
-        throw OdError(eNotInitializedYet);
-    return host;
+void FxNoHostVariableOwner() {
+    throw OdError(eNotInitializedYet);
 }
 
 namespace {

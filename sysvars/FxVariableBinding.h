@@ -7,6 +7,7 @@
 #include "CFxDatabase.h"
 #include "CFxHostAppServicesImpl.h"
 #include "CFxString.h"
+#include "CFxSystemServices.h"
 #include "FxSavedSdkAccessors.h"
 #include "FxSysVarByName.h"
 #include "FxVariableTable.h"
@@ -107,10 +108,20 @@ struct FxSysVarRow_MENUNAME {
     static ValueType get(const OdDbDatabase* db);
 };
 
+// Raises OdError(eNotInitializedYet): a by-name request on a host variable without host services.
+[[noreturn]] void FxNoHostVariableOwner();
+
 // The host services a by-name request on a host variable reaches, fetched anew on every call so that
 // a request never reaches services that shutdown destroyed. Before start-up has made them, and after
-// shutdown, raises OdError(eNotInitializedYet).
-CFxHostAppServicesImpl* FxHostVariableOwner();
+// shutdown, raises OdError(eNotInitializedYet). Inline: every by-name read of a host variable
+// passes here.
+inline CFxHostAppServicesImpl* FxHostVariableOwner() {
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxHostAppServicesImpl* host = services ? services->GetHostAppServices() : nullptr;
+    if (!host)
+        FxNoHostVariableOwner();
+    return host;
+}
 
 // One row class per variable the host services hold. The drawing a request concerns does not
 // matter (it may be null): every drawing reads and writes the one value.

@@ -476,10 +476,6 @@ void OdDbDatabase::applyPartialUndo(OdDbDwgFiler* undoFiler, OdRxClass* objClass
     }
 }
 
-OdResBufPtr OdDbDatabase::getSysVar(const OdString& name) const {
-    return OdDbSysVarTable::get(this, name);
-}
-
 void OdDbDatabase::setSysVar(const OdString& name, const OdResBuf* value) {
     OdDbSysVarTable::set(this, name, value);
 }

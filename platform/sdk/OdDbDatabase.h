@@ -16,6 +16,7 @@
 #include "OdDbHandleTable.h"
 #include "OdDbHeaderVariables.h"
 #include "OdDbObject.h"
+#include "OdDbSysVarTable.h"
 #include "OdGePoint2d.h"
 #include "OdGePoint3d.h"
 #include "OdGeVector3d.h"
@@ -192,7 +193,12 @@ public:
     // entry's map function first (direction 1: CTAB's turns a layout name into the layout's id);
     // a value read is in its stored form, which by-name readers map with direction 0. Unknown names raise
     // eKeyNotFound, a read-only variable eNotApplicable, an unsuitable value eInvalidInput.
-    OdResBufPtr getSysVar(const OdString& name) const;
+    // A variable read before is read straight through its kept getter.
+    OdResBufPtr getSysVar(const OdString& name) const {
+        if (OdDbSysVarTable::GetFn kept = OdDbSysVarTable::keptGetter(name))
+            return kept(this);
+        return OdDbSysVarTable::get(this, name);
+    }
     void setSysVar(const OdString& name, const OdResBuf* value);
 
     // Reactors are held without a reference and told of events in the order they were added.

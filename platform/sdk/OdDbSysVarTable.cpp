@@ -415,45 +415,11 @@ struct EntryFunctions {
     OdSysVarInfo::MapFn map = nullptr;
 };
 
-// The entry of a name as a by-name call found it, with the last stamp of the dictionaries at the
-// time: while it holds, no dictionary changed or went, so the registry still holds the variable
-// dictionary and the dictionary the entry, and the entry is used again without a look-up. Kept by
-// the exact spelling of the name in a few slots per thread; plain data, so that reaching the slots
-// costs no initialisation check. Names longer than a slot holds are looked up every time.
-struct FoundEntry {
-    static constexpr size_t kMaxName = 32;
-    char16_t name[kMaxName];
-    size_t length;
-    OdUInt64 stamp;
-    const OdSysVarInfo* info;
-
-    // memcmp compares a name in a few wide steps, where a compare of UTF-16 units goes one by one.
-    bool holds(const std::u16string& key) const {
-        return info && key.size() == length && std::memcmp(name, key.data(), length * sizeof(char16_t)) == 0;
-    }
-    void keep(const std::u16string& key, OdUInt64 stampAt, const OdSysVarInfo* found) {
-        info = nullptr;
-        if (key.size() > kMaxName)
-            return;
-        length = key.size();
-        std::char_traits<char16_t>::copy(name, key.data(), length);
-        stamp = stampAt;
-        info = found;
-    }
-};
-constexpr size_t kFoundSlots = 32;
-thread_local FoundEntry t_found[kFoundSlots];
-
-[[gnu::always_inline]] inline FoundEntry& foundSlot(const std::u16string& name) {
-    const size_t n = name.size();
-    const size_t mix = n == 0 ? 0 : n * 7 + name[0] + name[n / 2] * 3 + name[n - 1] * 5;
-    return t_found[mix % kFoundSlots];
-}
-
 // Looks the name up in the registry's variable dictionary. Null when the runtime keeps no variable
 // dictionary; a name the dictionary lacks raises eKeyNotFound, an entry of another kind
 // eNotThatKindOfClass.
-const OdSysVarInfo* lookUp(OdRxDictionary* registry, const OdString& name, FoundEntry& slot) {
+const OdSysVarInfo* lookUp(OdRxDictionary* registry, const OdString& name,
+                           OdDbSysVarTable::FoundEntry& slot) {
     static const OdString key(ODDB_SYSVARDICT_KEY);
     // Taken before the look-up: a change meanwhile makes the slot miss next time.
     const OdUInt64 stamp = OdRxDictionary::lastStamp();
@@ -471,12 +437,12 @@ const OdSysVarInfo* lookUp(OdRxDictionary* registry, const OdString& name, Found
     return info;
 }
 
-// The entry a by-name call of this thread found for the name, while no dictionary changed since;
-// null otherwise. Inline and without calls but memcmp, so that a read by name of a variable read
-// before costs a few dozen instructions besides the variable's own getter.
 inline const OdSysVarInfo* keptEntry(const std::u16string& key) {
-    const FoundEntry& slot = foundSlot(key);
-    return slot.holds(key) && slot.stamp == OdRxDictionary::lastStamp() ? slot.info : nullptr;
+    return OdDbSysVarTable::keptEntry(key);
+}
+
+inline OdDbSysVarTable::FoundEntry& foundSlot(const std::u16string& key) {
+    return OdDbSysVarTable::foundSlot(key);
 }
 
 // The functions of the name's dictionary entry; false when the runtime is not initialised.
@@ -513,8 +479,9 @@ namespace {
 } // namespace
 
 OdResBufPtr OdDbSysVarTable::get(const OdDbDatabase* db, const OdString& name) {
+    // A kept entry was found through the registry, which is still there while the stamp holds.
     const OdSysVarInfo* kept = keptEntry(name.str());
-    if (kept && kept->getFn && odrxSysRegistry())
+    if (kept && kept->getFn)
         return kept->getFn(db);
     return getLookedUp(db, name);
 }

@@ -47,6 +47,10 @@ public:
     // The last stamp handed out, by any dictionary made, changed or freed: while it holds, no
     // dictionary anywhere changed, so whatever a caller found in any of them is still there.
     static OdUInt64 lastStamp() { return s_lastStamp.load(std::memory_order_acquire); }
+    // Hands out a new last stamp without changing a dictionary: what callers kept with the old
+    // one is found again. The runtime does so when it lets its registry go, which a dictionary
+    // still referenced elsewhere would not show.
+    static void renewLastStamp() { nextStamp(); }
     // Walks a snapshot: changes made during the walk do not affect it.
     OdRxDictionaryIteratorPtr newIterator(OdRx::DictIterType type = OdRx::kDictCollated) const;
 

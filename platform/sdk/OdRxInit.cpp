@@ -2,6 +2,7 @@
 
 #include "OdDbInit.h"
 #include "OdEditorImpl.h"
+#include "OdRxDictionary.h"
 #include "OdHatchPatternManager.h"
 #include "OdRxObjectImpl.h"
 #include "OdRxOverrule.h"
@@ -71,6 +72,8 @@ void odUninitialize() {
     r.serviceDictionary.release();
     r.sysRegistry.release();
     r.services.release();
+    // Entries found through the registry are no longer reached by name.
+    OdRxDictionary::renewLastStamp();
 }
 
 bool odIsInitialized() {
