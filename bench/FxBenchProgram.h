@@ -18,6 +18,9 @@
 
 #include <sys/resource.h>
 
+#include <utility>
+#include <vector>
+
 // The folder of a benchmark that starts the program: the files it writes, named by File, and the
 // program's private home; removed at exit. A benchmark derives its files from it and writes them
 // in its constructor.
@@ -109,6 +112,64 @@ inline bool FxBenchRunEvents(const QString& home, const QStringList& args, const
         *ms = elapsed;
     output = QString::fromLocal8Bit(process.readAllStandardOutput());
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+// A start-up script that times its own steps by the program's clock (the DATE variable, in days,
+// read to the millisecond): the start and the exit of the program, which move by tens of
+// milliseconds from one start to the next, are in none of its figures. The script reads the clock
+// into marks between its commands and ends with FxBenchClockReport, which shows the milliseconds
+// between pairs of marks in the command window as ("fxbench" ms ...) and then sets USERI1 to 7;
+// the test aid waits for that, writes the command window's text to a file and ends the program.
+//
+// A mark is a LISP symbol of the drawing the script is in. A drawing the script opens has symbols
+// of its own, so a mark read before an _OPEN and used after it goes into a session variable
+// (GFCLRLUM, a real the program keeps for the session and nothing here draws with) instead.
+inline QByteArray FxBenchClockMark(const char* symbol) {
+    return QStringLiteral("(setq %1 (getvar \"DATE\"))\n").arg(symbol).toUtf8();
+}
+inline QByteArray FxBenchClockMarkAcrossDrawings() {
+    return "(setvar \"GFCLRLUM\" (getvar \"DATE\"))\n";
+}
+// The names of the marks in a report: a symbol, the mark across drawings, or the present moment.
+constexpr const char* kFxBenchMarkAcrossDrawings = "(getvar \"GFCLRLUM\")";
+constexpr const char* kFxBenchNow = "(getvar \"DATE\")";
+
+// The script's last lines: the milliseconds from the first to the second mark of each span.
+inline QByteArray FxBenchClockReport(const std::vector<std::pair<QString, QString>>& spans) {
+    QString text = QStringLiteral("(list \"fxbench\"");
+    for (const auto& [from, to] : spans)
+        text += QStringLiteral(" (* 86400000.0 (- %1 %2))").arg(to, from);
+    return (text + ")\n_SETVAR\nUSERI1\n7\n").toUtf8();
+}
+
+// Starts the program in a fresh home with the start-up script (and the command-line arguments
+// before it) and returns the milliseconds its report showed, one per span; none when the program
+// did not end normally or the report is missing. The events file and the text written go beside
+// the home.
+inline std::vector<double> FxBenchRunTimedScript(const QString& home, const QStringList& args,
+                                                 const QString& script) {
+    const QString events = home + ".events", shown = home + ".shown";
+    FxBenchWriteFile(
+        events,
+        QStringLiteral("wait uservars USERI1 7\nwait idle idle 1\noutput %1\nquit\n").arg(shown).toUtf8());
+    QFile::remove(shown);
+    QString output;
+    if (!FxBenchRunEvents(home, args + QStringList{"/b", script}, events, output))
+        return {};
+    QFile file(shown);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
+    for (auto line = lines.crbegin(); line != lines.crend(); ++line) {
+        if (!line->startsWith("(\"fxbench\" "))
+            continue;
+        std::vector<double> spans;
+        const QStringList fields = line->mid(11).chopped(1).split(' ', Qt::SkipEmptyParts);
+        for (const QString& field : fields)
+            spans.push_back(field.toDouble());
+        return spans;
+    }
+    return {};
 }
 
 // One start of the program per iteration, timed to its exit; beforeEach() runs before each
