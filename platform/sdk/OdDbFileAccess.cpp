@@ -13,6 +13,7 @@
 #include "OdRxObjectImpl.h"
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 
 const std::vector<OdDbFileAccess::TableSlot>& OdDbFileAccess::tableSlots() {
@@ -294,7 +295,7 @@ void assignId(OdDbObjectId& slot, const OdDbObjectId& value) {
 
 void OdDbFileAccess::setHeaderId(OdDbDatabase* db, const char* name, const OdDbObjectId& value) {
 #define ODDB_HV_SETID(Type, NAME, dflt, access)                                                              \
-    if (std::string(name) == #NAME)                                                                          \
+    if (std::strcmp(name, #NAME) == 0)                                                                       \
         assignId(db->m_header.NAME, value);
     ODDB_HEADER_VARIABLES(ODDB_HV_SETID)
 #undef ODDB_HV_SETID
@@ -312,7 +313,10 @@ bool OdDbFileAccess::readHeaderVariable(OdDbDatabase* db, const OdString& name, 
 #undef ODDB_HV_READ
         return byName;
     }();
-    auto it = readers.find(name.upper().str());
+    // Files write the names in upper case: the name as it stands is found without a copy.
+    auto it = readers.find(name.str());
+    if (it == readers.end())
+        it = readers.find(name.upper().str());
     if (it == readers.end())
         return false;
     it->second(db, filer);

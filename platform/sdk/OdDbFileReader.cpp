@@ -261,6 +261,13 @@ private:
 
     // Names the first pass meets are kept once, by index: object types repeat a million times.
     OdUInt32 intern(const OdString& text) {
+        // Objects of one type mostly come one after another.
+        if (m_lastName < m_names.size() && m_names[m_lastName].str() == text.str())
+            return m_lastName;
+        m_lastName = internNew(text);
+        return m_lastName;
+    }
+    OdUInt32 internNew(const OdString& text) {
         auto it = m_nameIndex.find(text.str());
         if (it != m_nameIndex.end())
             return it->second;
@@ -1287,11 +1294,12 @@ private:
         }
         if (base == g.size() || name == g.size() || name == base + 1)
             return;
-        OdDbDxfGroup n = g[name];
-        g.erase(g.begin() + static_cast<long>(name));
-        if (name < base)
-            --base;
-        g.insert(g.begin() + static_cast<long>(base) + 1, n);
+        // Only the groups between the two places move, by one.
+        const auto at = [&g](size_t i) { return g.begin() + static_cast<long>(i); };
+        if (name > base)
+            std::rotate(at(base + 1), at(name), at(name + 1));
+        else
+            std::rotate(at(name), at(name + 1), at(base + 1));
     }
 
     // The record keeps the name the first pass gave it.
@@ -1406,14 +1414,17 @@ private:
             const OdDbDxfGroup& nameGroup = m_headerGroups[i++];
             if (nameGroup.code != 9)
                 continue;
-            std::vector<OdDbDxfGroup> values;
+            const auto first = m_headerGroups.begin() + static_cast<long>(i);
             while (i < m_headerGroups.size() && m_headerGroups[i].code != 9)
-                values.push_back(m_headerGroups[i++]);
-            OdString name = nameGroup.text;
-            if (values.empty() || name == ODDB_TEXT("$ACADVER") || name == ODDB_TEXT("$HANDSEED"))
+                ++i;
+            const auto last = m_headerGroups.begin() + static_cast<long>(i);
+            const OdString& name = nameGroup.text;
+            if (first == last || name == ODDB_TEXT("$ACADVER") || name == ODDB_TEXT("$HANDSEED"))
                 continue;
-            std::vector<OdDbDxfGroup> copy = values;
-            m_filer->startObject(std::move(copy));
+            // The values go to the filer in the vector it handed back, which keeps its storage.
+            std::vector<OdDbDxfGroup> values = std::move(m_filer->writtenGroups());
+            values.assign(first, last);
+            m_filer->startObject(std::move(values));
             m_filer->nextItem();
             bool known = false;
             try {
@@ -1424,7 +1435,7 @@ private:
             }
             if (!known) {
                 extras->headerGroups.push_back(nameGroup);
-                extras->headerGroups.insert(extras->headerGroups.end(), values.begin(), values.end());
+                extras->headerGroups.insert(extras->headerGroups.end(), first, last);
             }
         }
     }
@@ -1620,6 +1631,7 @@ private:
     std::set<OdDbObjectId> m_filledBlocks;
     std::map<const OdDbObject*, OdDbObjectId> m_mergedTables; // a table given twice -> the first
     std::unordered_map<std::u16string, OdUInt32> m_nameIndex;
+    OdUInt32 m_lastName = 0; // the name interned last, asked first
     // Records found by name, by group code (see byName).
     std::unordered_map<int, std::unordered_map<std::u16string, OdDbObjectId>> m_byName;
     std::vector<OdDbDxfGroup> m_headerGroups;

@@ -557,11 +557,14 @@ bool plainAscii(const char* p, size_t n) {
     return true;
 }
 
-// A group made empty for the next value, keeping the storage of its text.
-void clearGroup(OdDbDxfGroup& g, int code) {
+// A group made empty for the next value, keeping the storage of its text. The text of a group
+// whose value is text is left for the value to overwrite (keepText), which costs less than
+// making it longer again.
+void clearGroup(OdDbDxfGroup& g, int code, bool keepText = false) {
     g.code = static_cast<OdInt16>(code);
     g.kind = OdDbDxfGroup::kNone;
-    g.text.empty();
+    if (!keepText)
+        g.text.empty();
     g.integer = 0;
     g.real[0] = g.real[1] = g.real[2] = 0.0;
     g.id = OdDbObjectId();
@@ -677,7 +680,9 @@ bool OdDbGroupReader::readTextFlat(OdDbDxfGroup& g) {
     size_t len = 0;
     if (!textGroup(code, value, len))
         return false;
-    clearGroup(g, code);
+    // parseTextValue sets the text of every text or handle group.
+    const OdDbFlatType type = odDbFlatType(code);
+    clearGroup(g, code, type == OdDbFlatType::kString || type == OdDbFlatType::kHandle);
     parseTextValue(code, value, len, g);
     return true;
 }

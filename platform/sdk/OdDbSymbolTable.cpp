@@ -100,13 +100,33 @@ OdResult OdDbSymbolTableRecord::dxfInFields(OdDbDxfFiler* filer) {
 // ---------------------------------------------------------------------------------------------
 // Tables
 
-OdString OdDbSymbolTable::indexKey(const OdString& name) {
-    return name.upper();
+namespace {
+// A character as OdString::upper makes it.
+inline OdChar foldedChar(OdChar c) {
+    return c < 0x80 ? (c >= u'a' && c <= u'z' ? static_cast<OdChar>(c - 32) : c) : odToUpper(c);
+}
+} // namespace
+
+size_t OdDbSymbolTable::FoldedHash::operator()(const OdString& name) const {
+    size_t h = 14695981039346656037ull; // FNV-1a over the folded characters
+    for (OdChar c : name.str())
+        h = (h ^ foldedChar(c)) * 1099511628211ull;
+    return h;
+}
+
+bool OdDbSymbolTable::FoldedEqual::operator()(const OdString& a, const OdString& b) const {
+    const std::u16string& x = a.str();
+    const std::u16string& y = b.str();
+    if (x.size() != y.size())
+        return false;
+    for (size_t i = 0; i < x.size(); ++i)
+        if (x[i] != y[i] && foldedChar(x[i]) != foldedChar(y[i]))
+            return false;
+    return true;
 }
 
 void OdDbSymbolTable::reindex(const OdDbObjectId& id, const OdString& oldName, const OdString& newName) {
-    const OdString oldKey = indexKey(oldName);
-    auto it = m_index.find(oldKey);
+    auto it = m_index.find(oldName);
     if (oldName.str() == newName.str() && it != m_index.end() &&
         std::find(it->second.begin(), it->second.end(), id) != it->second.end())
         return; // named again as it is: already indexed under its name
@@ -115,11 +135,11 @@ void OdDbSymbolTable::reindex(const OdDbObjectId& id, const OdString& oldName, c
         if (it->second.empty())
             m_index.erase(it);
     }
-    m_index[indexKey(newName)].push_back(id);
+    m_index[newName].push_back(id);
 }
 
 OdDbObjectId OdDbSymbolTable::find(const OdString& name, bool getErased, const OdDbObjectId& except) const {
-    auto it = m_index.find(indexKey(name));
+    auto it = m_index.find(name);
     if (it == m_index.end())
         return OdDbObjectId();
     OdDbObjectId erasedMatch;
@@ -190,7 +210,7 @@ OdDbObjectId OdDbSymbolTable::add(OdDbSymbolTableRecord* record) {
     record->m_name = name;
     OdDbObjectId id = db->addOdDbObject(record, objectId());
     m_items.push_back(id);
-    m_index[indexKey(name)].push_back(id);
+    m_index[name].push_back(id);
     return id;
 }
 

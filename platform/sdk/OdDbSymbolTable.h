@@ -50,12 +50,20 @@ private:
     OdDbObjectId find(const OdString& name, bool getErased,
                       const OdDbObjectId& except = OdDbObjectId()) const;
     OdString uniqueAnonymousName(const OdString& prefix);
-    static OdString indexKey(const OdString& name);
     void reindex(const OdDbObjectId& id, const OdString& oldName, const OdString& newName);
 
+    // Names compared and hashed as their upper case, without making the upper-case text: a read
+    // looks names up several times for every record.
+    struct FoldedHash {
+        size_t operator()(const OdString& name) const;
+    };
+    struct FoldedEqual {
+        bool operator()(const OdString& a, const OdString& b) const;
+    };
+
     std::vector<OdDbObjectId> m_items;
-    // Record ids by upper-case name, erased records included.
-    std::unordered_map<OdString, std::vector<OdDbObjectId>> m_index;
+    // Record ids by name in any letter case, erased records included.
+    std::unordered_map<OdString, std::vector<OdDbObjectId>, FoldedHash, FoldedEqual> m_index;
     std::map<OdString, int> m_anonymousCounters;
 };
 

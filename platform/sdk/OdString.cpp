@@ -148,10 +148,14 @@ OdString::OdString(const OdChar* text, int length) {
 }
 
 void OdString::assignLatin1(const char* bytes, size_t count) {
-    m_text.resize(count);
+    // A text read into again mostly fits in what it held: shrinking sets the length inline,
+    // where growing fills the new characters first in a call.
+    if (count > m_text.size())
+        m_text.resize(count);
     char16_t* out = &m_text[0];
     for (size_t i = 0; i < count; ++i)
         out[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[i]));
+    m_text.resize(count);
 }
 
 OdString::OdString(OdChar ch, int repeat) {

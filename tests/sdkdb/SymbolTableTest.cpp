@@ -41,6 +41,11 @@ TEST_F(SdkDbTest, TableLookupIgnoresCaseAndSkipsErasedRecords) {
     OdDbObjectId again = addLayer(db, "WALLS");
     EXPECT_NE(again, walls);
     EXPECT_EQ(layers->getAt(OdString("Walls")), again);
+
+    // Letters beyond ASCII match their upper case too; a name one letter longer is another.
+    OdDbObjectId doors = addLayer(db, "T\xC3\xBCren"); // "Türen"
+    EXPECT_EQ(layers->getAt(OdString("T\xC3\x9CREN")), doors);
+    EXPECT_TRUE(layers->getAt(OdString("T\xC3\xBCrens")).isNull());
 }
 
 // An erased record cannot come back while a live record has taken its name; once that one is
@@ -162,7 +167,6 @@ TEST_F(SdkDbTest, RenamedRecordsAreFoundByTheirNameAlsoAfterUndo) {
     db->redo();
     EXPECT_EQ(layers->getAt(OdString("Partitions")), walls);
 }
-
 
 TEST_F(SdkDbTest, LayerAuditFindsALineTypeThatIsGone) {
     OdDbLinetypeTableRecordPtr dashed = OdDbLinetypeTableRecord::createObject();
