@@ -15,6 +15,13 @@ QString Reported(const QString& output, const QString& probe) {
     return QString();
 }
 
+// What the profile keeps of the palette: whether it shows, its view and its column count. How
+// many columns its tools fall into ("of <n>") follows the palette's height, which the window's
+// layout may still be settling when the probe runs.
+QString Kept(const QString& reported) {
+    return reported.section(QStringLiteral(" of "), 0, 0);
+}
+
 } // namespace
 
 TEST(MatrixToolbarEndToEnd, SmallViewAndColumnCountSurviveARestart) {
@@ -32,6 +39,6 @@ TEST(MatrixToolbarEndToEnd, SmallViewAndColumnCountSurviveARestart) {
     const FxProgramHome::Run second =
         home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), {"probe showmatrix", "quit"}));
     ASSERT_TRUE(second.finished) << second.output.toStdString();
-    EXPECT_EQ(Reported(second.output, "showmatrix"), toggled)
+    EXPECT_EQ(Kept(Reported(second.output, "showmatrix")), Kept(toggled))
         << second.output.toStdString() << first.output.toStdString();
 }
