@@ -239,20 +239,24 @@ bool CFxTestEventPlayer::IsUnmetWait(const QString& line) {
         Report(QStringLiteral("waitfor: %1 did not appear").arg(words.at(1)));
         return false;
     }
-    if (words.size() != 4 || words.at(0) != QLatin1String("wait"))
+    if (words.size() < 4 || words.at(0) != QLatin1String("wait"))
         return false;
     const FxTestProbe probe = FxFindTestProbe(words.at(1));
     if (!probe)
         return false;
+    // The value is the rest of the line: a reported line ends with it, word for word.
+    const QStringList wanted = words.mid(3);
     bool wantedIsNumber = false;
-    const double wanted = words.at(3).toDouble(&wantedIsNumber);
+    const double number = wanted.size() == 1 ? wanted.first().toDouble(&wantedIsNumber) : 0;
     for (const QString& reported : probe(*m_window)) {
         const QStringList fields = reported.simplified().split(QLatin1Char(' '));
         if (fields.size() < 2 || fields.first().compare(words.at(2), Qt::CaseInsensitive) != 0)
             continue;
+        if (fields.size() > wanted.size() && fields.mid(fields.size() - wanted.size()) == wanted)
+            return false;
         bool isNumber = false;
         const double value = fields.last().toDouble(&isNumber);
-        if (fields.last() == words.at(3) || (wantedIsNumber && isNumber && value >= wanted))
+        if (wantedIsNumber && isNumber && value >= number)
             return false;
     }
     return true;

@@ -29,8 +29,9 @@
 //   close                             the window's close button
 //   probe <name>                      what the named probe reports
 //   wait <probe> <name> <value>      holds the lines after it back until the probe reports a line
-//                                     that starts with the name and ends with the value, or with a
-//                                     number at least the value when both are numbers
+//                                     that starts with the name and ends with the value (one or
+//                                     more words), or with a number at least the value when both
+//                                     are numbers
 //   waitfor <file>                    holds the lines after it back until the file exists (at most
 //                                     30 s, then reports that it did not appear and goes on)
 //   answer file <path>|cancel         answers the next file dialog with the file or cancels it;

@@ -310,7 +310,7 @@ TEST_F(AutomationBusEndToEnd, CancelledAndAbandonedRequestsEnd) {
            "wait prompt prompt Command:",
            "output " + home.Path("back"),
            "waitfor " + home.Path("go3"),
-           "wait idle idle 0",
+           "wait prompt prompt next point&raquo;</b>",
            "output " + home.Path("asked2"),
            "wait prompt prompt Command:",
            "type LINE",
