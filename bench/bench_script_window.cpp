@@ -19,7 +19,6 @@
 #include "FxBenchTimings.h"
 
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 

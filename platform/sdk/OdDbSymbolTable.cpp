@@ -100,17 +100,10 @@ OdResult OdDbSymbolTableRecord::dxfInFields(OdDbDxfFiler* filer) {
 // ---------------------------------------------------------------------------------------------
 // Tables
 
-namespace {
-// A character as OdString::upper makes it.
-inline OdChar foldedChar(OdChar c) {
-    return c < 0x80 ? (c >= u'a' && c <= u'z' ? static_cast<OdChar>(c - 32) : c) : odToUpper(c);
-}
-} // namespace
-
 size_t OdDbSymbolTable::FoldedHash::operator()(const OdString& name) const {
     size_t h = 14695981039346656037ull; // FNV-1a over the folded characters
     for (OdChar c : name.str())
-        h = (h ^ foldedChar(c)) * 1099511628211ull;
+        h = (h ^ odToUpperFast(c)) * 1099511628211ull;
     return h;
 }
 
@@ -120,7 +113,7 @@ bool OdDbSymbolTable::FoldedEqual::operator()(const OdString& a, const OdString&
     if (x.size() != y.size())
         return false;
     for (size_t i = 0; i < x.size(); ++i)
-        if (x[i] != y[i] && foldedChar(x[i]) != foldedChar(y[i]))
+        if (x[i] != y[i] && odToUpperFast(x[i]) != odToUpperFast(y[i]))
             return false;
     return true;
 }

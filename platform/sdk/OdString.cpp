@@ -273,9 +273,8 @@ OdString OdString::mid(int start, int count) const {
 }
 
 OdString& OdString::makeUpper() {
-    // Names are mostly ASCII, folded here without a call per character.
     for (auto& c : m_text)
-        c = c < 0x80 ? (c >= u'a' && c <= u'z' ? static_cast<OdChar>(c - 32) : c) : odToUpper(c);
+        c = odToUpperFast(c);
     return *this;
 }
 

@@ -110,6 +110,11 @@ struct OdStringLessNoCase {
 OdChar odToUpper(OdChar ch);
 OdChar odToLower(OdChar ch);
 
+// odToUpper with ASCII folded inline: names are mostly ASCII, and this runs once per character.
+inline OdChar odToUpperFast(OdChar c) {
+    return c < 0x80 ? (c >= u'a' && c <= u'z' ? static_cast<OdChar>(c - 32) : c) : odToUpper(c);
+}
+
 namespace std {
 template <> struct hash<OdString> {
     size_t operator()(const OdString& s) const { return hash<u16string>()(s.str()); }
