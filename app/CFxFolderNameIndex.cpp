@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstring>
+
+#include <dirent.h>
 #include <sys/stat.h>
 
 namespace {
@@ -48,8 +51,16 @@ const CFxFolderNameIndex::Folder* CFxFolderNameIndex::Listed(const QString& fold
     it->stamp = stamp;
     it->namesByFolded.clear();
     ++m_listings;
-    for (const QString& entry :
-         QDir(folderPath).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-        it->namesByFolded[entry.toCaseFolded()].append(entry);
+    // Read with readdir: names are all that is needed, without the status and sorting of a QDir
+    // listing, which the search pays for each support folder it looks into.
+    if (DIR* dir = ::opendir(QFile::encodeName(folderPath).constData())) {
+        while (const dirent* entry = ::readdir(dir)) {
+            if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+                continue;
+            const QString name = QFile::decodeName(entry->d_name);
+            it->namesByFolded[name.toCaseFolded()].append(name);
+        }
+        ::closedir(dir);
+    }
     return &*it;
 }
