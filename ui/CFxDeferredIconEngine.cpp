@@ -1,5 +1,7 @@
 #include "CFxDeferredIconEngine.h"
 
+#include "CFxSvgIconEngine.h"
+
 #include <private/qicon_p.h>
 
 #include <QDataStream>
@@ -100,7 +102,7 @@ QIcon FxDeferredIcon(std::function<QIcon()> make) {
 QIcon FxDeferredFileIcon(const QString& fileName) {
     if (fileName.isEmpty())
         return QIcon();
-    return FxDeferredIcon([fileName] { return QIcon(fileName); });
+    return FxDeferredIcon([fileName] { return FxFileIcon(fileName); });
 }
 
 namespace {

@@ -42,7 +42,7 @@ private:
 
 // An icon made by make() when first needed.
 QIcon FxDeferredIcon(std::function<QIcon()> make);
-// The icon of a file, read when first needed; QIcon(fileName) otherwise.
+// The icon of a file, read when first needed (FxFileIcon); QIcon(fileName) otherwise.
 QIcon FxDeferredFileIcon(const QString& fileName);
 // Whether icon is a deferred icon that has not been made yet.
 bool FxIsDeferredIconPending(const QIcon& icon);

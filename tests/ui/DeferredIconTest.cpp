@@ -6,11 +6,13 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDataStream>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -105,4 +107,57 @@ TEST(DeferredIconTest, TheShellStyleDefersStandardIconsAndDrawsThemAsItsBase) {
     }
     QStyleOptionToolButton rich;
     EXPECT_FALSE(FxIsDeferredIconPending(style.standardIcon(QStyle::SP_TitleBarCloseButton, &rich)));
+}
+
+namespace {
+
+// A 10 x 20 SVG: a red rectangle whose left half is blue, so that the drawn size and aspect show.
+const char kTwoColourSvg[] = R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="20">
+<rect x="0" y="0" width="10" height="20" fill="#ff0000"/><rect x="0" y="0" width="5" height="20" fill="#0000ff"/></svg>)";
+
+QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& content) {
+    QFile file(dir.filePath(name));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    return file.fileName();
+}
+
+} // namespace
+
+// An SVG file's icon draws like Qt's own icon of that file, at every size and mode, keeps its
+// aspect, and saves as that icon does; a missing or broken file gives a null icon.
+TEST(DeferredIconTest, SvgFileIconsDrawAsTheFileAtEachSizeAndMode) {
+    QTemporaryDir dir;
+    const QString svg = WriteFile(dir, "two.SVG", kTwoColourSvg);
+    const QIcon fast = FxDeferredFileIcon(svg);
+    const QIcon plain(svg);
+    for (const QSize size : {QSize(16, 16), QSize(32, 32), QSize(24, 48)}) {
+        SCOPED_TRACE(size.width());
+        EXPECT_EQ(fast.actualSize(size), plain.actualSize(size));
+        for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Selected}) {
+            const QImage mine = fast.pixmap(size, mode).toImage().convertToFormat(QImage::Format_ARGB32);
+            const QImage theirs = plain.pixmap(size, mode).toImage().convertToFormat(QImage::Format_ARGB32);
+            EXPECT_EQ(mine.size(), theirs.size());
+            EXPECT_EQ(mine, theirs);
+        }
+    }
+    const QImage drawn = fast.pixmap(QSize(32, 32)).toImage();
+    EXPECT_EQ(drawn.size(), QSize(16, 32));
+    EXPECT_EQ(drawn.pixelColor(2, 16), QColor(Qt::blue));
+    EXPECT_EQ(drawn.pixelColor(13, 16), QColor(Qt::red));
+
+    QByteArray saved;
+    {
+        QDataStream out(&saved, QIODevice::WriteOnly);
+        out << fast;
+    }
+    QIcon loaded;
+    QDataStream in(saved);
+    in >> loaded;
+    EXPECT_EQ(loaded.pixmap(QSize(16, 16)).toImage().convertToFormat(QImage::Format_ARGB32),
+              plain.pixmap(QSize(16, 16)).toImage().convertToFormat(QImage::Format_ARGB32));
+
+    EXPECT_TRUE(FxIsIconNull(FxDeferredFileIcon(WriteFile(dir, "broken.svg", "<svg><rect"))));
+    EXPECT_TRUE(FxIsIconNull(FxDeferredFileIcon(dir.filePath("missing.svg"))));
+    EXPECT_TRUE(FxDeferredFileIcon(dir.filePath("missing.svg")).pixmap(16, 16).isNull());
 }
