@@ -330,13 +330,18 @@ void CFxMainWindowImpl::OnFrameNotify(int) {}
 
 void CFxMainWindowImpl::OnFocusChanged(QWidget*, QWidget*) {}
 
+// The palettes are made as this window's children and stay so, docked, tabbed or floating: only
+// the direct children are looked at, not the many menus, actions and widgets below them, since
+// palettes and their layout ask for this list on every show and resize.
 std::vector<CFxDockWidgetImpl*> CFxMainWindowImpl::GetDockWidgets() const {
     std::vector<CFxDockWidgetImpl*> palettes;
     if (m_documentWindowManager && m_documentWindowManager->IsTopLevelMode()) {
-        for (CFxDockWidgetMac* palette : findChildren<CFxDockWidgetMac*>(QString()))
+        for (CFxDockWidgetMac* palette :
+             findChildren<CFxDockWidgetMac*>(QString(), Qt::FindDirectChildrenOnly))
             palettes.push_back(palette);
     } else {
-        for (CFxDockWidgetWin* palette : findChildren<CFxDockWidgetWin*>(QString()))
+        for (CFxDockWidgetWin* palette :
+             findChildren<CFxDockWidgetWin*>(QString(), Qt::FindDirectChildrenOnly))
             palettes.push_back(palette);
     }
     return palettes;
