@@ -8,7 +8,7 @@
 // TARVEKQT's first frame ("startup_bare_window_modules --widgets": menus, toolbars, palettes,
 // command line, status bar), so that it loads the fonts and draws the text a window with menus
 // must. Goal: a ratio of at most 1.15, the median of the rounds' own ratios; a round starts each
-// of the two five times, alternately, and keeps the median of each.
+// of the two fifteen times, alternately, and keeps the median of each.
 // Printed for information: the ratios to the same bare window left empty and to an empty window
 // linked against Qt Widgets only, neither of which shows text; and the same starts on Qt's
 // offscreen platform, which maps no window and draws into memory only. All run on a private
@@ -42,6 +42,8 @@ namespace {
 
 const char kPainted[] = "TARVEKQT: window painted";
 constexpr double kGoal = 1.15;
+// Starts of TARVEKQT and of its floor in each round on the X server.
+constexpr int kStartsPerRound = 15;
 
 // The private session bus of all starts, so that connecting to it costs each the same.
 struct SessionBus {
@@ -256,10 +258,11 @@ void Print(const char* where, int runs, const Figures& f) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    // 41 rounds on the X server, each with five starts of TARVEKQT and of its floor: with one
+    // 41 rounds on the X server, each with fifteen starts of TARVEKQT and of its floor: with one
     // start each, 61 rounds still had a middle half of 1.04 to 1.24 around a median of 1.09 to 1.15,
-    // and with three 1.03 to 1.17: a start moves by a tenth either way, and the floor's starts
-    // fall into a fast and a slow group.
+    // with three 1.03 to 1.17, and with five 1.06 to 1.20 in one run of three: a start moves by a
+    // tenth either way, and the floor's starts fall into a fast and a slow group. Fifteen gave
+    // middle halves of 0.04 to 0.07.
     // The offscreen starts are for information only and take half as many rounds of one start each.
     const int runs = argc > 1 ? std::max(7, std::atoi(argv[1])) : 41;
     const int offscreenRuns = std::max(7, runs / 2);
@@ -274,7 +277,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no X server for the starts: %s\n", qPrintable(why));
         return 1;
     }
-    if (!Measure(folder, home.path(), bus.address, display, runs, 5, onX) ||
+    if (!Measure(folder, home.path(), bus.address, display, runs, kStartsPerRound, onX) ||
         !Measure(folder, home.path(), bus.address, QString(), offscreenRuns, 1, offscreen)) {
         std::fprintf(stderr, "a run did not report its painted window\n");
         return 1;
