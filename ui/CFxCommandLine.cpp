@@ -116,11 +116,19 @@ void CFxCommandLine::SetTextWindowMode(bool textWindow) {
 }
 
 void CFxCommandLine::SetPrompt(const QString& html) {
-    const QSignalBlocker blocker(document());
-    clear();
-    insertHtml(html);
-    m_promptPosition = textCursor().position();
-    m_promptLength = toPlainText().length();
+    // A drawing writes its idle prompt as it is attached, activated and left idle: the same prompt
+    // again, on a line that holds only it, changes nothing and its HTML is not parsed again.
+    const QTextCursor cursor = textCursor();
+    const bool unchanged = !html.isEmpty() && html == m_prompt && cursor.position() == m_promptPosition &&
+                           !cursor.hasSelection() && toPlainText() == m_promptText;
+    if (!unchanged) {
+        const QSignalBlocker blocker(document());
+        clear();
+        insertHtml(html);
+        m_promptPosition = textCursor().position();
+        m_promptText = toPlainText();
+        m_promptLength = m_promptText.length();
+    }
     m_prompt = html;
     // The text window's line edits the same document; it needs the same prompt bounds.
     CFxCommandOutput* window = MainCommandWindow();
@@ -128,6 +136,7 @@ void CFxCommandLine::SetPrompt(const QString& html) {
     if (other && other != this) {
         other->m_promptPosition = m_promptPosition;
         other->m_promptLength = m_promptLength;
+        other->m_promptText = m_promptText;
         other->m_prompt = m_prompt;
     }
 }

@@ -89,6 +89,8 @@ private:
     bool m_afterRefusal = false;
     int m_promptPosition = 0;
     int m_promptLength = 0;
+    // The line's text as the prompt left it.
+    QString m_promptText;
     QString m_prompt;
     CommandRunner m_runCommand;
 };

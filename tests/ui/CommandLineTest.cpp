@@ -463,6 +463,37 @@ TEST_F(CommandLineTest, InputTextIsTheTextAfterThePrompt) {
     EXPECT_EQ(line->CurrentInputText(), "");
 }
 
+// Setting the prompt again leaves only the prompt, whatever the line held: typed text, a
+// selection, a cursor moved back, a same-length text or the same prompt alone.
+TEST_F(CommandLineTest, SettingThePromptAgainLeavesOnlyThePrompt) {
+    const QString alone = line->toPlainText();
+    const auto check = [&](const char* what) {
+        SCOPED_TRACE(what);
+        line->SetPrompt(kPrompt);
+        EXPECT_EQ(line->toPlainText(), alone);
+        EXPECT_EQ(line->CurrentInputText(), "");
+        EXPECT_EQ(CursorPosition(), alone.length());
+        EXPECT_FALSE(line->textCursor().hasSelection());
+    };
+    check("prompt alone");
+    Type(QStringLiteral("line"));
+    check("typed text");
+    Type(QStringLiteral("ab"));
+    QTextCursor cursor = line->textCursor();
+    cursor.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor);
+    line->setTextCursor(cursor);
+    check("selection");
+    {
+        QSignalBlocker blocker(line->document());
+        line->setPlainText(QString(alone.length(), QLatin1Char('x')));
+    }
+    line->moveCursor(QTextCursor::End);
+    check("same-length text");
+    line->SetPrompt(QStringLiteral("Next&raquo; "));
+    EXPECT_EQ(line->toPlainText(), QStringLiteral("Next\u00bb "));
+    check("another prompt before");
+}
+
 TEST_F(CommandLineTest, TheTextWindowsLineSharesTheDocumentAndThePrompt) {
     auto* textLine = new CFxCommandLine(&window);
     textLine->SetTextWindowMode(true);
