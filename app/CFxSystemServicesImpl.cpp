@@ -154,7 +154,7 @@ void CFxSystemServicesImpl::Initialize(CFxExtendedApiModule* extendedApi, CZuDUD
             odInitialize(&m_sdkServices);
             odgsInitialize();
             FxTraceServiceStep(QStringLiteral("load PdfModuleVI"));
-            pdfModule = odrxDynamicLinker()->loadModule(OdString("PdfModuleVI"), true);
+            pdfModule = odrxDynamicLinker()->loadModule(OdString(kFxPdfModuleName), true);
             if (pdfModule.isNull())
                 FxTraceServiceStep(QStringLiteral("missing PdfModuleVI"));
             // The module's display support stays; its commands do not.

@@ -16,6 +16,7 @@
 #include "FxSplashScreen.h"
 #include "FxSplitCommandLine.h"
 #include "FxStartupHooks.h"
+#include "FxStartupPreloader.h"
 #include "FxLanguageFolderName.h"
 #include "FxTranslations.h"
 #include "FxExtApiParts.h"
@@ -216,6 +217,8 @@ int RunMainWindow(CFxApplication& app, Loaders& loaders, QSplashScreen* splash) 
         const bool crashReports = SetUpCrashReports(app);
         FxFaultRecovery::Install(FxFaultRecovery::DefaultListFile());
         QCoreApplication::postEvent(window, new QEvent(QEvent::Type(CFxMainWindowImpl::kStartupFinished)));
+        // The start-up modules are loaded: from here the linker alone decides when they go.
+        FxReleaseProgramPreloader();
         GetFxStartupHooks().startAppCast(-1);
         FxTraceStartupStep("exec");
         result = QApplication::exec();

@@ -31,6 +31,15 @@ const char* const kShutdownUnloadOrder[] = {"Lomond",  "Ostrey", "Prenley", "TD_
 
 } // namespace
 
+const char kFxPdfModuleName[] = "PdfModuleVI";
+
+std::vector<const char*> FxStartupModuleNames() {
+    std::vector<const char*> names{kFxPdfModuleName};
+    for (const ModuleRow& row : kStartupModules)
+        names.push_back(row.name);
+    return names;
+}
+
 bool IsKestrumFilePresent() {
     const QString path = QStringLiteral("%1/Kestrum%2.tx")
                              .arg(GetFxStartupHooks().programFolder(), QStringLiteral(OD_MODULE_SUFFIX));

@@ -2,6 +2,11 @@
 // SDK's module linker, and the order in which shutdown unloads them.
 #pragma once
 
+#include <vector>
+
+// The PDF module, loaded before the command modules.
+extern const char kFxPdfModuleName[];
+
 // The start-up batches: the first comes before the profiles are read, the second
 // after the variable validator exists.
 enum class FxModuleBatch { kEarly, kLate };
@@ -20,3 +25,7 @@ void UnloadStartupModules();
 // The Kestrum file that start-up looks for: "<program folder>/Kestrum<suffix>.tx",
 // with the program folder of the start-up hooks.
 bool IsKestrumFilePresent();
+
+// The names of the modules that start-up loads, the PDF module first, then the table of both
+// batches.
+std::vector<const char*> FxStartupModuleNames();

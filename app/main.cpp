@@ -30,6 +30,7 @@
 #include "CFxCOMModule.h"
 #include "FxMain.h"
 #include "FxCompiledResources.h"
+#include "FxStartupPreloader.h"
 #include "OdError.h"
 
 #include <QCoreApplication>
@@ -48,6 +49,13 @@ struct AllocatorHandOver {
     }
 };
 AllocatorHandOver g_allocatorHandOver __attribute__((init_priority(101)));
+
+// Right after the allocator, so that reading the font configuration overlaps the making of the
+// program's statics; the start-up modules are linked once `main` is reached.
+struct StartupPreload {
+    StartupPreload() { FxStartProgramPreloader(); }
+};
+StartupPreload g_startupPreload __attribute__((init_priority(102)));
 
 // The compiled-in resource tree is registered before `main` and released at exit.
 struct CompiledResources {
@@ -165,6 +173,7 @@ void InstallAutomationHooks() {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    FxAllowProgramPreloaderLinking();
     InstallAutomationHooks();
     g_module.SetClassObjectCreator(CLSID_AcadApplication, &CreateAcadApplicationClassObject);
     g_module.SetClassObjectCreator(CLSID_AcadLayerStateManager, &CFxAcadLayerStateManager::CreateClassObject);
