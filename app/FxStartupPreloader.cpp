@@ -6,7 +6,6 @@
 #include <dlfcn.h>
 #include <memory>
 #include <system_error>
-#include <unistd.h>
 
 namespace {
 
@@ -21,16 +20,6 @@ void ReadFontConfiguration() {
         init();
 }
 
-// The folder of the running program, from the link the system keeps to it.
-std::string ProgramFolder() {
-    std::string path(4096, '\0');
-    const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size());
-    if (length <= 0 || static_cast<size_t>(length) >= path.size())
-        return std::string();
-    path.resize(static_cast<size_t>(length));
-    return path.substr(0, path.rfind('/'));
-}
-
 std::unique_ptr<FxStartupPreloader>& ProgramPreloader() {
     static std::unique_ptr<FxStartupPreloader> preloader;
     return preloader;
@@ -38,8 +27,8 @@ std::unique_ptr<FxStartupPreloader>& ProgramPreloader() {
 
 } // namespace
 
-FxStartupPreloader::FxStartupPreloader(std::vector<std::string> moduleFiles)
-    : m_moduleFiles(std::move(moduleFiles)) {
+FxStartupPreloader::FxStartupPreloader(std::vector<std::string> moduleNames)
+    : m_moduleNames(std::move(moduleNames)) {
     try {
         m_thread = std::thread([this] { Run(); });
     } catch (const std::system_error&) {
@@ -59,10 +48,14 @@ void FxStartupPreloader::Run() {
         if (m_linking == Linking::kDropped)
             return;
     }
-    // The same flags as the module linker's, so that its load finds the module linked already.
-    for (const std::string& file : m_moduleFiles)
-        if (void* handle = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL))
+    // The linker's own lookup and flags, so that its load finds the module linked already.
+    for (const std::string& name : m_moduleNames) {
+        const OdString file = OdRxSystemServices::findModuleFile(OdString(name));
+        if (file.isEmpty())
+            continue;
+        if (void* handle = ::dlopen(file.toUtf8().c_str(), RTLD_NOW | RTLD_LOCAL))
             m_handles.push_back(handle);
+    }
 }
 
 void FxStartupPreloader::SetLinking(Linking linking) {
@@ -92,20 +85,12 @@ void FxStartupPreloader::Release() {
     m_handles.clear();
 }
 
-std::vector<std::string> FxStartupPreloader::StartupModuleFiles() {
-    const std::string folder = ProgramFolder();
-    if (folder.empty())
-        return {};
-    std::vector<std::string> files;
-    for (const char* name : FxStartupModuleNames())
-        files.push_back(folder + "/" + name + OD_MODULE_SUFFIX ".tx");
-    return files;
-}
-
 void FxStartProgramPreloader() {
     std::unique_ptr<FxStartupPreloader>& preloader = ProgramPreloader();
-    if (!preloader)
-        preloader = std::make_unique<FxStartupPreloader>(FxStartupPreloader::StartupModuleFiles());
+    if (preloader)
+        return;
+    const std::vector<const char*> names = FxStartupModuleNames();
+    preloader = std::make_unique<FxStartupPreloader>(std::vector<std::string>(names.begin(), names.end()));
 }
 
 void FxAllowProgramPreloaderLinking() {

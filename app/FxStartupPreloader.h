@@ -16,11 +16,11 @@
 
 class FxStartupPreloader {
 public:
-    // `moduleFiles` are paths of shared objects; one that is missing or is not a library is
-    // passed over without a word (its own load says what failed, as it did). The modules are
-    // linked once `AllowLinking` is called: a module's statics may refer to the program's, which
-    // must be made first.
-    explicit FxStartupPreloader(std::vector<std::string> moduleFiles);
+    // `moduleNames` are found as the module linker finds them; one that is missing or is not a
+    // library is passed over without a word (its own load says what failed, as it did). The
+    // modules are linked once `AllowLinking` is called: a module's statics may refer to the
+    // program's, which must be made first.
+    explicit FxStartupPreloader(std::vector<std::string> moduleNames);
     ~FxStartupPreloader();
     FxStartupPreloader(const FxStartupPreloader&) = delete;
     FxStartupPreloader& operator=(const FxStartupPreloader&) = delete;
@@ -32,16 +32,13 @@ public:
     // linked any more. Safe to call again.
     void Release();
 
-    // The paths of the modules that start-up loads, in the program's folder.
-    static std::vector<std::string> StartupModuleFiles();
-
 private:
     enum class Linking { kWaiting, kAllowed, kDropped };
 
     void Run();
     void SetLinking(Linking linking);
 
-    std::vector<std::string> m_moduleFiles;
+    std::vector<std::string> m_moduleNames;
     std::vector<void*> m_handles;
     std::mutex m_mutex;
     std::condition_variable m_changed;

@@ -143,6 +143,10 @@ OdString OdRxSystemServices::createGuid() {
 }
 
 OdString OdRxSystemServices::findModule(const OdString& moduleFileName) {
+    return findModuleFile(moduleFileName);
+}
+
+OdString OdRxSystemServices::findModuleFile(const OdString& moduleFileName) {
     if (moduleFileName.isEmpty())
         return OdString();
     std::vector<OdString> candidates;

@@ -46,6 +46,8 @@ public:
     // is looked for as "<name>_3.05_9.tx", then "<name>.tx", then "lib<name>.so"; a name with a
     // folder is taken as it is.
     virtual OdString findModule(const OdString& moduleFileName);
+    // The lookup of findModule, for callers that have no services object (yet).
+    static OdString findModuleFile(const OdString& moduleFileName);
     // The base writes the warning to the standard error stream.
     virtual void warning(const OdString& message);
     // Reserved operations of the interface; the base answers eNotImplementedYet.
