@@ -42,34 +42,41 @@ FxStartupPreloader::~FxStartupPreloader() {
 
 void FxStartupPreloader::Run() {
     ReadFontConfiguration();
+    std::vector<std::string> files;
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         m_changed.wait(lock, [this] { return m_linking != Linking::kWaiting; });
         if (m_linking == Linking::kDropped)
             return;
+        files = m_moduleFiles;
     }
-    // The linker's own lookup and flags, so that its load finds the module linked already.
-    for (const std::string& name : m_moduleNames) {
-        const OdString file = OdRxSystemServices::findModuleFile(OdString(name));
-        if (file.isEmpty())
-            continue;
-        if (void* handle = ::dlopen(file.toUtf8().c_str(), RTLD_NOW | RTLD_LOCAL))
+    // The linker's flags, so that its load finds the module linked already.
+    for (const std::string& file : files)
+        if (void* handle = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL))
             m_handles.push_back(handle);
-    }
 }
 
-void FxStartupPreloader::SetLinking(Linking linking) {
+void FxStartupPreloader::SetLinking(Linking linking, std::vector<std::string> files) {
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
         if (m_linking != Linking::kWaiting)
             return;
         m_linking = linking;
+        m_moduleFiles = std::move(files);
     }
     m_changed.notify_all();
 }
 
 void FxStartupPreloader::AllowLinking() {
-    SetLinking(Linking::kAllowed);
+    // Found here, on the caller's thread, with the linker's own lookup: the thread touches none of
+    // the program's statics, which a program that ends soon destroys as it goes.
+    std::vector<std::string> files;
+    for (const std::string& name : m_moduleNames) {
+        const OdString file = OdRxSystemServices::findModuleFile(OdString(name));
+        if (!file.isEmpty())
+            files.push_back(file.toUtf8());
+    }
+    SetLinking(Linking::kAllowed, std::move(files));
 }
 
 void FxStartupPreloader::Wait() {
@@ -78,7 +85,7 @@ void FxStartupPreloader::Wait() {
 }
 
 void FxStartupPreloader::Release() {
-    SetLinking(Linking::kDropped);
+    SetLinking(Linking::kDropped, {});
     Wait();
     for (void* handle : m_handles)
         ::dlclose(handle);

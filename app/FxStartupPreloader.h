@@ -36,9 +36,10 @@ private:
     enum class Linking { kWaiting, kAllowed, kDropped };
 
     void Run();
-    void SetLinking(Linking linking);
+    void SetLinking(Linking linking, std::vector<std::string> files);
 
     std::vector<std::string> m_moduleNames;
+    std::vector<std::string> m_moduleFiles;
     std::vector<void*> m_handles;
     std::mutex m_mutex;
     std::condition_variable m_changed;
@@ -47,8 +48,8 @@ private:
 };
 
 // The program's own preloader: started once among the program's first statics, allowed to link
-// first thing in `main`, and released once the start-up loads are done (or at exit, when the
-// program ends sooner).
+// first thing in `main`, and released once the start-up loads are done, or as `main` returns
+// (before the program's statics go) when the program ends sooner.
 void FxStartProgramPreloader();
 void FxAllowProgramPreloaderLinking();
 void FxReleaseProgramPreloader();

@@ -182,5 +182,8 @@ int main(int argc, char* argv[]) {
     // the 8-bit exit status of Linux without turning a failure into 0. A run whose script stopped
     // at a failure, or whose customization could not be written at exit, fails too.
     const int status = CAtlExeModule::ExitStatus(g_module.WinMain(argc, argv));
+    // A run that ended before the event loop (a registration, a hand-over) stops the thread here,
+    // while the statics its modules refer to still exist.
+    FxReleaseProgramPreloader();
     return status == 0 && FxRunFailed() ? 1 : status;
 }

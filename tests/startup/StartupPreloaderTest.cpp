@@ -93,6 +93,21 @@ TEST_F(StartupPreloaderTest, LinksTheModulesUntilReleasedAndPassesOverWhatIsNoLi
         EXPECT_FALSE(IsLoaded(file)) << file.toUtf8();
 }
 
+// The files are found when linking is allowed, on the caller's thread: the thread reads none of
+// the linker's settings, which a program that ends soon destroys with its other statics.
+TEST_F(StartupPreloaderTest, TheFilesAreFoundWhenLinkingIsAllowed) {
+    std::vector<OdString> modules;
+    for (const std::string& name : m_names)
+        modules.push_back(OdRxSystemServices::findModuleFile(OdString(name)));
+    FxStartupPreloader preloader(m_names);
+    preloader.AllowLinking();
+    OdRxSystemServices::setModuleFolders({OdString(m_folder.path().toStdString())});
+    preloader.Wait();
+    for (const OdString& file : modules)
+        EXPECT_TRUE(IsLoaded(file)) << file.toUtf8();
+    preloader.Release();
+}
+
 TEST_F(StartupPreloaderTest, ReleasedBeforeLinkingIsAllowedItLinksNothing) {
     FxStartupPreloader preloader(m_names);
     preloader.Release();
