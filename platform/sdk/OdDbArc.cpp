@@ -35,8 +35,7 @@ void OdDbArc::setEndAngle(double angle) {
 }
 double OdDbArc::sweep() const {
     assertReadEnabled();
-    double s = normalized(m_endAngle - m_startAngle);
-    return s <= 0.0 ? kTwoPi : s;
+    return OdGeAngles::sweep(m_startAngle, m_endAngle);
 }
 
 OdDbArcPtr OdDbArc::fromSegment(const OdGeCurveSegment& s) {

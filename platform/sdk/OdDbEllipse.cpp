@@ -41,8 +41,7 @@ bool OdDbEllipse::getGeEllipse(OdGeEllipArc3d& ellipse) const {
 
 bool OdDbEllipse::isClosed() const {
     assertReadEnabled();
-    const double sweep = OdGeAngles::sweep(m_startParam, m_endParam);
-    return sweep < 1e-10 || sweep > kTwoPi - 1e-10;
+    return OdGeAngles::sweep(m_startParam, m_endParam) >= kTwoPi;
 }
 
 void OdDbEllipse::buildSegments(OdGeCurveSegments& segments) const {

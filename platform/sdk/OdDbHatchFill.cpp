@@ -63,8 +63,6 @@ OdGePoint2d flat2d(const OdGePoint3d& p) {
 void addArc(std::vector<OdGePoint2d>& loop, Flattening flat, const OdGePoint2d& center,
             const OdGeVector2d& major, const OdGeVector2d& minor, double start, double end, bool ccw) {
     double sweep = ccw ? OdGeAngles::sweep(start, end) : OdGeAngles::sweep(end, start);
-    if (sweep <= 1e-12)
-        sweep = 2 * kPi;
     if (!ccw)
         sweep = -sweep;
     flat.before += loop.size();

@@ -10,6 +10,10 @@
 namespace OdGeAngles {
 
 constexpr double kTwoPi = 6.28318530717958647692;
+// A sweep this close to none or to a whole turn is a whole turn: writers that round the parameters
+// of a full ellipse or arc (6.28318530718 for 2 pi, 12 digits) leave a sliver of a sweep past the
+// turn, which would otherwise draw nothing.
+constexpr double kWholeTurnTolerance = 1e-9;
 
 // The angle in [0, 2 pi); 0 for a value that is no finite number.
 inline double normalized(double angle) {
@@ -22,10 +26,10 @@ inline double normalized(double angle) {
 }
 
 // The counter-clockwise sweep from one angle to the other, in (0, 2 pi]: equal angles (or angles
-// a whole number of turns apart) make a full turn.
+// a whole number of turns apart, within kWholeTurnTolerance) make a full turn.
 inline double sweep(double from, double to) {
     const double s = normalized(normalized(to) - normalized(from));
-    return s > 0.0 ? s : kTwoPi;
+    return s > kWholeTurnTolerance && s < kTwoPi - kWholeTurnTolerance ? s : kTwoPi;
 }
 
 // How many pieces an arc of that sweep is cut into at `perTurn` pieces a full turn, from `least`

@@ -9,6 +9,7 @@
 #include "OdDbBlockReference.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbCircle.h"
+#include "OdDbEllipse.h"
 #include "OdDbLine.h"
 #include "OdDbPolyline.h"
 #include "OdDbSymbolTable.h"
@@ -522,5 +523,59 @@ TEST_F(EntityGeometryTest, EvenlyScaledPlaneExplodesCirclesAndArcs) {
                   [](const OdGePoint3d& a, const OdGePoint3d& b) { return a.x < b.x; });
         EXPECT_TRUE(ends[c.scale.x < 0 ? 0 : 1].isEqualTo(OdGePoint3d(10 + c.scale.x, 0, 0))) << ends[1].x;
         EXPECT_TRUE(ends[c.scale.x < 0 ? 1 : 0].isEqualTo(OdGePoint3d(10, 2, 0)));
+    }
+}
+
+// A whole turn as older writers save it, rounded to twelve digits (6.28318530718 is a sliver past
+// 2 pi), or a sliver short of it, is a whole turn: the ellipse and the arc (angles in radians, as
+// entmake gives them) are closed, as long as their whole outline and measured round; the arc snaps
+// at all four quadrants. A sweep well beyond the tolerance stays the small arc it is.
+TEST_F(EntityGeometryTest, CurvesOfARoundedWholeTurnAreWhole) {
+    const double rounded = 6.28318530718;
+    const struct {
+        const char* name;
+        double start, end;
+        bool whole;
+    } cases[] = {
+        {"0 to a rounded turn", 0.0, rounded, true},
+        {"a sliver short of a turn", 0.0, 2 * kPi - 1e-11, true},
+        {"1 to 1 and a rounded turn", 1.0, 1.0 + rounded, true},
+        {"a rounded turn to 0", rounded, 0.0, true},
+        {"0 to a thousandth", 0.0, 1e-3, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OdDbEllipsePtr ellipse = OdDbEllipse::createObject();
+        ellipse->setMajorAxis(OdGeVector3d(10, 0, 0));
+        ellipse->setRadiusRatio(0.5);
+        ellipse->setStartParam(c.start);
+        ellipse->setEndParam(c.end);
+        OdDbArcPtr bow = arc(OdGePoint3d(), 10, 0, 0);
+        bow->setStartAngle(c.start);
+        bow->setEndAngle(c.end);
+        const double ring = 2 * kPi * 10;
+        for (OdDbCurve* curve :
+             {static_cast<OdDbCurve*>(ellipse.get()), static_cast<OdDbCurve*>(bow.get())}) {
+            SCOPED_TRACE(curve == bow.get() ? "arc" : "ellipse");
+            EXPECT_EQ(curve->isClosed(), c.whole);
+            double end = 0, length = 0;
+            ASSERT_EQ(curve->getEndParam(end), eOk);
+            ASSERT_EQ(curve->getDistAtParam(end, length), eOk);
+            OdGeExtents3d box;
+            ASSERT_EQ(curve->getGeomExtents(box), eOk);
+            OdGePoint3dArray quadrants;
+            curve->getOsnapPoints(OdDb::kOsModeQuad, 0, OdGePoint3d(), OdGePoint3d(), OdGeMatrix3d(),
+                                  quadrants);
+            if (c.whole) {
+                EXPECT_GT(length, curve == bow.get() ? ring - 1e-6 : 48.0);
+                EXPECT_NEAR(box.maxPoint().x - box.minPoint().x, 20.0, 0.01);
+                EXPECT_GT(box.maxPoint().y - box.minPoint().y, 9.99);
+                if (curve == bow.get())
+                    EXPECT_EQ(quadrants.size(), 4u);
+            } else {
+                EXPECT_LT(length, 0.02);
+                EXPECT_LT(box.maxPoint().y - box.minPoint().y, 0.02);
+            }
+        }
     }
 }
