@@ -18,14 +18,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QTimer>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include <sys/stat.h>
+
 namespace {
 CFxSettingsImpl::PathRule g_pathRule = nullptr;
+CFxSettingsImpl::NoticeSink g_noticeSink = nullptr;
 
 std::vector<CFxString> ToVector(const QStringList& list) {
     return std::vector<CFxString>(list.begin(), list.end());
@@ -51,6 +55,10 @@ OdGePoint3d ParsePoint(const QString& text) {
 
 void CFxSettingsImpl::SetPathRule(PathRule rule) {
     g_pathRule = rule;
+}
+
+void CFxSettingsImpl::SetNoticeSink(NoticeSink sink) {
+    g_noticeSink = sink;
 }
 
 CFxSettingsImpl::CFxSettingsImpl(std::int32_t kind, const CFxString& profileName, bool copy)
@@ -89,25 +97,73 @@ void CFxSettingsImpl::Close() {
     const bool synced = Sync();
     m_syncContext.reset();
     m_syncPending = false;
+    if (!synced)
+        ForgetUnwrittenChanges();
     m_changed.clear();
     m_removed.clear();
     // The settings stay while they are what the file holds, so that the next Open need not read
     // the file again unless it changed.
     m_kept = synced && m_status == QSettings::NoError;
-    if (!m_kept) {
-        m_values.clear();
-        m_spellings.Clear();
-        m_spellingsBuilt = false;
-        m_groupsBuilt = false;
-    }
+    if (!m_kept)
+        ClearValues();
 }
 
 namespace {
-void StampOf(const QString& path, qint64& size, qint64& time) {
-    const QFileInfo info(path);
-    size = info.exists() ? info.size() : -1;
-    time = info.exists() ? info.lastModified().toMSecsSinceEpoch() : 0;
+// The file as a write leaves it: a write renames a new file into place, so its inode changes
+// with every write, and the time is kept to the nanosecond.
+CFxSettingsImpl::Stamp StampOf(const QString& path) {
+    CFxSettingsImpl::Stamp stamp;
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return stamp;
+    stamp.size = st.st_size;
+    stamp.time = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stamp.inode = st.st_ino;
+    return stamp;
 }
+
+// Whether anything is there under the name, also a link that leads nowhere.
+bool EntryExists(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+// Why a file that is there could not be read, as the person would say it.
+QString UnreadableReason(const QString& path, FxFileReadStatus status, int error) {
+    if (status == FxFileReadStatus::kNotRegular) {
+        struct stat st {};
+        const bool known = ::stat(QFile::encodeName(path).constData(), &st) == 0;
+        if (known && S_ISDIR(st.st_mode))
+            return QStringLiteral("it is a folder, not a file");
+        if (known && S_ISFIFO(st.st_mode))
+            return QStringLiteral("it is a FIFO, not a regular file");
+        return QStringLiteral("it is not a regular file");
+    }
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// The settings a file of the format gives when it reads whole (values that do not convert left
+// out); false when it is missing, unreadable, damaged or holds no settings element.
+bool ReadWholeSettings(const QString& path, QHash<QString, QVariant>& values) {
+    QByteArray bytes;
+    CFxXmlSettingsReader reader;
+    if (FxReadRegularFile(path, CFxXmlSettingsReader::kMaxFileSize, bytes) != FxFileReadStatus::kRead ||
+        !reader.Read(bytes) || !reader.HasDocumentElement())
+        return false;
+    const QVector<CFxXmlSettingsReader::BadValue> bad = reader.BadValues();
+    values = reader.TakeValues();
+    for (const CFxXmlSettingsReader::BadValue& value : bad)
+        values.remove(value.key);
+    return true;
+}
+
+// Two values are the same setting when they are of one type and equal.
+bool SameValue(const QVariant& a, const QVariant& b) {
+    return a.isValid() == b.isValid() && a.userType() == b.userType() && a == b;
+}
+
+// How long a write waits for another process's write of the same file to end.
+constexpr int kWriteLockWaitMs = 3000;
 } // namespace
 
 QString CFxSettingsImpl::LastGoodCopyPath(const QString& path) {
@@ -118,122 +174,155 @@ QString CFxSettingsImpl::DamagedCopyPath(const QString& path) {
     return path + QStringLiteral(".bad");
 }
 
-// Reads the file into the store. A malformed file is kept beside itself as "<file>.bad"; what it
-// still gives stays, and what it no longer gives is taken from its last good copy, so that the
-// next write repairs it without putting defaults over the person's settings. A missing file is
-// rebuilt from its last good copy or, for a main file, from its restore point.
-void CFxSettingsImpl::Load() {
-    const bool kept = m_kept && m_path == m_keptPath;
-    m_kept = false;
-    m_keptPath = m_path;
-    if (kept) {
-        qint64 size = 0, time = 0;
-        StampOf(m_path, size, time);
-        if (size == m_fileSize && time == m_fileTime)
-            return;
-    }
+QString CFxSettingsImpl::WriteLockPath(const QString& path) {
+    return path + QStringLiteral(".lock-settings");
+}
+
+// Changes dropped unwritten are no longer what this session saw in the file: set again, they
+// count as changes and are tried again.
+void CFxSettingsImpl::ForgetUnwrittenChanges() {
+    for (auto it = m_changed.constBegin(); it != m_changed.constEnd(); ++it)
+        m_seen.remove(it.key().toCaseFolded());
+    for (const QString& removed : m_removed)
+        m_seen.remove(removed.toCaseFolded());
+}
+
+void CFxSettingsImpl::ClearValues() {
     m_values.clear();
     m_spellings.Clear();
     m_spellingsBuilt = false;
     m_groupsBuilt = false;
     m_changed.clear();
     m_removed.clear();
-    StampOf(m_path, m_fileSize, m_fileTime);
-    if (!QFileInfo::exists(m_path)) {
-        RestoreMissingFile();
+}
+
+// Reads the file into the store. A damaged file (cut, emptied, malformed, with values that do
+// not convert) is kept beside itself as "<file>.bad"; what it still gives stays, and what it no
+// longer gives is taken from its last good copy, so that the next write repairs it without
+// putting defaults over the person's settings. A missing or unreadable file is served from its
+// last good copy or, for a main file, from its restore point. The person is told each time.
+void CFxSettingsImpl::Load() {
+    const bool kept = m_kept && m_path == m_keptPath;
+    m_kept = false;
+    m_keptPath = m_path;
+    if (kept && StampOf(m_path) == m_stamp)
         return;
+    ClearValues();
+    m_spareGoodCopy = false;
+    m_stamp = StampOf(m_path);
+    try {
+        LoadFile();
+    } catch (const std::exception& error) {
+        // A file that costs more memory than there is must not cost the settings too.
+        qWarning("Settings file %s: %s", qUtf8Printable(m_path), error.what());
+        ClearValues();
+        m_status = QSettings::FormatError;
+        TakeDamagedFile(QHash<QString, QVariant>(),
+                        QStringLiteral(": it could not be read in the memory at hand"), false);
     }
+}
+
+void CFxSettingsImpl::LoadFile() {
     QByteArray text;
-    if (!ReadFile(m_values, true, &text))
-        return;
-    if (m_status != QSettings::FormatError) {
+    errno = 0;
+    const FxFileReadStatus status = FxReadRegularFile(m_path, CFxXmlSettingsReader::kMaxFileSize, text);
+    const int error = errno;
+    if (status == FxFileReadStatus::kMissing && !EntryExists(m_path))
+        return RestoreMissingFile();
+    if (status != FxFileReadStatus::kRead && status != FxFileReadStatus::kTooLarge)
+        return TakeUnreadableFile(UnreadableReason(m_path, status, error));
+    QHash<QString, QVariant> values;
+    QVector<CFxXmlSettingsReader::BadValue> bad;
+    QString damage;
+    CFxXmlSettingsReader reader;
+    if (status == FxFileReadStatus::kTooLarge) {
+        damage = QStringLiteral(": it is larger than %1 bytes").arg(CFxXmlSettingsReader::kMaxFileSize);
+    } else if (text.isEmpty()) {
+        damage = QStringLiteral(": it is empty");
+    } else if (!reader.Read(text)) {
+        QString first;
+        values = CFxXmlSettingsReader::Salvage(text, first, &bad);
+        damage = QStringLiteral(" at ") + first;
+    } else if (!reader.HasDocumentElement()) {
+        damage = QStringLiteral(": it holds no settings element (it may have been cut)");
+    } else {
+        bad = reader.BadValues();
+        values = reader.TakeValues();
+        if (!bad.isEmpty())
+            damage = QStringLiteral(" at ") + CFxXmlSettingsReader::DescribeBadValue(bad.front());
+    }
+    // A value that does not convert is left out, so that the good copy or the default serves.
+    for (const CFxXmlSettingsReader::BadValue& value : bad)
+        values.remove(value.key);
+    if (damage.isEmpty()) {
+        m_values = std::move(values);
         KeepLastGoodCopy(text);
         return;
     }
-    const int filled = FillFromLastGoodCopy();
-    for (auto it = m_values.constBegin(); it != m_values.constEnd(); ++it)
-        m_changed.insert(it.key(), it.value());
-    const QString taken =
-        filled == 1 ? QStringLiteral("; 1 setting it no longer gives is taken from its last good copy")
-        : filled > 1
-            ? QStringLiteral("; %1 settings it no longer gives are taken from its last good copy").arg(filled)
-            : QString();
-    QString damage = m_damage;
     while (damage.endsWith(QLatin1Char('.')))
         damage.chop(1);
-    Notice(QStringLiteral("Settings file %1 is damaged at %2; it is kept as %3%4.")
-               .arg(QDir::toNativeSeparators(m_path), damage,
-                    QDir::toNativeSeparators(DamagedCopyPath(m_path)), taken));
+    if (bad.size() > 1)
+        damage += QStringLiteral(" (and %1 more values that do not convert)").arg(bad.size() - 1);
+    qWarning("Settings file %s is damaged%s", qUtf8Printable(m_path), qUtf8Printable(damage));
+    m_status = QSettings::FormatError;
+    TakeDamagedFile(values, damage, !text.isEmpty());
 }
 
-// Reads the store's file; a missing or empty file reads as empty. False when it could not be
-// read or was malformed (which sets the status); with keepDamaged what the damaged file still
-// gives is kept in values, and the file is kept as "<file>.bad". text gets the bytes read.
-bool CFxSettingsImpl::ReadFile(QHash<QString, QVariant>& values, bool keepDamaged, QByteArray* text) {
-    QByteArray bytes;
-    const FxFileReadStatus status = FxReadRegularFile(m_path, CFxXmlSettingsReader::kMaxFileSize, bytes);
-    if (status == FxFileReadStatus::kMissing)
-        return true;
-    if (status != FxFileReadStatus::kRead && status != FxFileReadStatus::kTooLarge) {
-        if (m_status == QSettings::NoError)
-            m_status = QSettings::AccessError;
-        qWarning("Settings file %s cannot be read", qUtf8Printable(m_path));
-        if (keepDamaged)
-            Notice(QStringLiteral("Settings file %1 cannot be read (%2); its settings are not changed.")
-                       .arg(QDir::toNativeSeparators(m_path), status == FxFileReadStatus::kNotRegular
-                                                                  ? QStringLiteral("not a regular file")
-                                                                  : QString::fromLocal8Bit(strerror(errno))));
-        return false;
-    }
-    if (text)
-        *text = bytes;
-    CFxXmlSettingsReader reader;
-    if (status == FxFileReadStatus::kRead && (bytes.isEmpty() || reader.Read(bytes))) {
-        values = reader.TakeValues();
-        return true;
-    }
-    m_damage =
-        status == FxFileReadStatus::kTooLarge
-            ? QStringLiteral("its size: it is larger than %1 bytes").arg(CFxXmlSettingsReader::kMaxFileSize)
-            : reader.ErrorString();
-    qWarning("Settings file %s is not valid: %s", qUtf8Printable(m_path), qUtf8Printable(m_damage));
-    if (m_status == QSettings::NoError)
-        m_status = QSettings::FormatError;
-    if (!keepDamaged)
-        return false;
-    KeepMalformedFile(m_path);
-    if (status == FxFileReadStatus::kRead)
-        values = CFxXmlSettingsReader::Salvage(bytes, m_damage);
-    return true;
+// A damaged file gives what it still gives; the rest comes from its last good copy (or a main
+// profile file's restore point), and all of it is written back at the next write.
+void CFxSettingsImpl::TakeDamagedFile(const QHash<QString, QVariant>& values, const QString& damage,
+                                      bool keepCopy) {
+    const bool kept = keepCopy && KeepMalformedFile(m_path);
+    m_values = values;
+    const bool nothingLeft = m_values.isEmpty();
+    QString source;
+    const int filled = FillFromCopies(source);
+    for (auto it = m_values.constBegin(); it != m_values.constEnd(); ++it)
+        m_changed.insert(it.key(), it.value());
+    QStringList parts;
+    if (kept)
+        parts << QStringLiteral("it is kept as %1").arg(QDir::toNativeSeparators(DamagedCopyPath(m_path)));
+    if (filled > 0 && nothingLeft)
+        parts << QStringLiteral("its settings are taken from %1").arg(source);
+    else if (filled == 1)
+        parts << QStringLiteral("1 setting it no longer gives is taken from %1").arg(source);
+    else if (filled > 1)
+        parts << QStringLiteral("%1 settings it no longer gives are taken from %2").arg(filled).arg(source);
+    else if (source.isEmpty())
+        parts << QStringLiteral("there is no last good copy: the defaults serve for what it no longer gives");
+    Notice(QStringLiteral("Settings file %1 is damaged%2; %3.")
+               .arg(QDir::toNativeSeparators(m_path), damage, parts.join(QStringLiteral("; "))));
+}
+
+// A file that is there but cannot be read (no permission, a folder, a FIFO, a link loop) is left
+// as it is; the session takes its settings from the last good copy, and the next write puts them
+// back in place where it can.
+void CFxSettingsImpl::TakeUnreadableFile(const QString& reason) {
+    qWarning("Settings file %s cannot be read: %s", qUtf8Printable(m_path), qUtf8Printable(reason));
+    m_status = QSettings::AccessError;
+    QString source;
+    FillFromCopies(source);
+    for (auto it = m_values.constBegin(); it != m_values.constEnd(); ++it)
+        m_changed.insert(it.key(), it.value());
+    Notice(QStringLiteral("Settings file %1 cannot be read (%2); %3.")
+               .arg(QDir::toNativeSeparators(m_path), reason,
+                    source.isEmpty() ? QStringLiteral("the defaults serve for this session")
+                                     : QStringLiteral("its settings are taken from %1").arg(source)));
 }
 
 // The malformed file stays in place until the next successful write replaces it; a copy beside
 // it keeps its content for the user after that.
-void CFxSettingsImpl::KeepMalformedFile(const QString& path) const {
+bool CFxSettingsImpl::KeepMalformedFile(const QString& path) const {
     const QString keptPath = DamagedCopyPath(path);
     QFile::remove(keptPath);
     if (QFile::copy(path, keptPath)) {
         // The copy holds the same settings: it is as private as the file it keeps.
         QFile::setPermissions(keptPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        qWarning("Settings file %s is malformed; a copy is kept as %s", qUtf8Printable(path),
-                 qUtf8Printable(keptPath));
-    } else {
-        qWarning("Settings file %s is malformed; no copy could be kept", qUtf8Printable(path));
+        return true;
     }
+    qWarning("Settings file %s is malformed; no copy could be kept", qUtf8Printable(path));
+    return false;
 }
-
-namespace {
-// The settings a whole file of the format gives; false when it is missing or not whole.
-bool ReadWholeSettings(const QString& path, QHash<QString, QVariant>& values) {
-    QByteArray bytes;
-    CFxXmlSettingsReader reader;
-    if (FxReadRegularFile(path, CFxXmlSettingsReader::kMaxFileSize, bytes) != FxFileReadStatus::kRead ||
-        !reader.Read(bytes))
-        return false;
-    values = reader.TakeValues();
-    return true;
-}
-} // namespace
 
 // A main file keeps a last good copy beside it (a restore point is a copy already): the file as
 // last written or read whole, so that a damaged or missing file does not cost the settings.
@@ -242,7 +331,7 @@ bool CFxSettingsImpl::KeepsLastGoodCopy() const {
 }
 
 void CFxSettingsImpl::KeepLastGoodCopy(const QByteArray& text) const {
-    if (!KeepsLastGoodCopy() || text.isEmpty())
+    if (!KeepsLastGoodCopy() || text.isEmpty() || m_spareGoodCopy)
         return;
     const QString path = LastGoodCopyPath(m_path);
     const QFileInfo good(path);
@@ -255,14 +344,36 @@ void CFxSettingsImpl::KeepLastGoodCopy(const QByteArray& text) const {
         qWarning("Settings file %s: its last good copy could not be written", qUtf8Printable(m_path));
 }
 
-// Settings the last good copy holds and the store does not; answers how many were taken.
-int CFxSettingsImpl::FillFromLastGoodCopy() {
-    QHash<QString, QVariant> good;
-    if (!KeepsLastGoodCopy() || !ReadWholeSettings(LastGoodCopyPath(m_path), good))
+// The restore point of a profile's main file: the "_copy" twin the path rule names.
+QString CFxSettingsImpl::RestorePointPath() const {
+    if (!KeepsLastGoodCopy() || m_kind != 0 || !g_pathRule)
+        return QString();
+    const QString path = g_pathRule(m_kind, m_profileName, true);
+    return path == m_path ? QString() : path;
+}
+
+// Settings the last good copy (or else the restore point) holds and the store does not; answers
+// how many were taken, and source names the file they came from ("its last good copy <path>"),
+// empty when neither could be read. A good copy that is there but not whole is not replaced for
+// the rest of the session: it may hold more than the store now does.
+int CFxSettingsImpl::FillFromCopies(QString& source) {
+    source.clear();
+    if (!KeepsLastGoodCopy())
         return 0;
+    const QString goodPath = LastGoodCopyPath(m_path);
+    QHash<QString, QVariant> copy;
+    if (ReadWholeSettings(goodPath, copy)) {
+        source = QStringLiteral("its last good copy %1").arg(QDir::toNativeSeparators(goodPath));
+    } else {
+        m_spareGoodCopy = EntryExists(goodPath);
+        const QString restorePoint = RestorePointPath();
+        if (restorePoint.isEmpty() || !ReadWholeSettings(restorePoint, copy))
+            return 0;
+        source = QStringLiteral("its restore point %1").arg(QDir::toNativeSeparators(restorePoint));
+    }
     int filled = 0;
-    for (auto it = good.constBegin(); it != good.constEnd(); ++it) {
-        if (Value(QString(), it.key()).isValid())
+    for (auto it = copy.constBegin(); it != copy.constEnd(); ++it) {
+        if (Value(QString(), it.key(), false).isValid())
             continue;
         m_values.insert(Spellings().Add(it.key()), it.value());
         ++filled;
@@ -277,64 +388,84 @@ int CFxSettingsImpl::FillFromLastGoodCopy() {
 void CFxSettingsImpl::RestoreMissingFile() {
     if (!KeepsLastGoodCopy() || m_kind != 0)
         return;
-    const QString restorePoint = g_pathRule ? g_pathRule(m_kind, m_profileName, true) : QString();
-    for (const QString& source : {LastGoodCopyPath(m_path), restorePoint}) {
-        if (source.isEmpty() || source == m_path || !ReadWholeSettings(source, m_values))
-            continue;
-        for (auto it = m_values.constBegin(); it != m_values.constEnd(); ++it)
-            m_changed.insert(it.key(), it.value());
-        Notice(QStringLiteral("Settings file %1 was missing; it is rebuilt from %2.")
-                   .arg(QDir::toNativeSeparators(m_path), QDir::toNativeSeparators(source)));
+    QString source;
+    if (FillFromCopies(source) == 0)
         return;
-    }
+    for (auto it = m_values.constBegin(); it != m_values.constEnd(); ++it)
+        m_changed.insert(it.key(), it.value());
+    Notice(QStringLiteral("Settings file %1 was missing; it is rebuilt from %2.")
+               .arg(QDir::toNativeSeparators(m_path), source));
 }
 
-void CFxSettingsImpl::Notice(const QString& text) const {
-    CFxUserIO::WriteNotice(CFxString(text));
+// Each notice is said once by a store: a file read again at every open would repeat it.
+void CFxSettingsImpl::Notice(const QString& text) {
+    if (m_said.contains(text))
+        return;
+    m_said.insert(text);
+    if (g_noticeSink)
+        g_noticeSink(text);
+    else
+        CFxUserIO::WriteNotice(CFxString(text));
 }
 
 // Writes the store when something changed, through a temporary file renamed over the old one,
-// so that a failed or interrupted write leaves the previous file whole.
+// so that a failed or interrupted write leaves the previous file whole. Another process may
+// write the same file (a second instance on the same settings): a lock beside the file keeps the
+// two writes apart, and each takes in what the other wrote before it.
 bool CFxSettingsImpl::Sync() {
     if (m_changed.isEmpty() && m_removed.isEmpty())
         return true;
-    MergeChangesIntoFile();
     const QFileInfo info(m_path);
-    QSettings::SettingsMap ordered;
-    for (auto it = m_values.constBegin(); it != m_values.constEnd(); ++it)
-        ordered.insert(it.key(), it.value());
-    FxRemoveStaleSaveTemporaries(m_path);
+    QString failure;
     QByteArray text;
-    QBuffer buffer(&text);
-    buffer.open(QIODevice::WriteOnly);
-    FxSaveFile file(m_path);
-    // Settings say much about the user (folders, servers, what was typed): they are the user's only.
-    const bool written = WriteXmlSettings(buffer, ordered) && FxMakePrivatePath(info.absolutePath()) &&
-                         file.open(QIODevice::WriteOnly) &&
-                         (FxKeepPrivate(file), file.write(text) == text.size()) && file.commit();
-    if (!written) {
+    if (!FxMakePrivatePath(info.absolutePath())) {
+        failure = QStringLiteral("Cannot write %1: its folder cannot be made.").arg(m_path);
+    } else {
+        QLockFile lock(WriteLockPath(m_path));
+        if (!lock.tryLock(kWriteLockWaitMs))
+            qWarning("Settings file %s: written without the lock of another writer", qUtf8Printable(m_path));
+        MergeChangesIntoFile();
+        QSettings::SettingsMap ordered;
+        for (auto it = m_values.constBegin(); it != m_values.constEnd(); ++it)
+            ordered.insert(it.key(), it.value());
+        FxRemoveStaleSaveTemporaries(m_path);
+        QBuffer buffer(&text);
+        buffer.open(QIODevice::WriteOnly);
+        FxSaveFile file(m_path);
+        // Settings say much about the user (folders, servers, what was typed): they are the user's only.
+        if (!WriteXmlSettings(buffer, ordered) || !file.open(QIODevice::WriteOnly) ||
+            (FxKeepPrivate(file), file.write(text) != text.size()) || !file.commit())
+            failure =
+                file.Failure().isEmpty() ? QStringLiteral("Cannot write %1.").arg(m_path) : file.Failure();
+        else
+            m_stamp = StampOf(m_path);
+    }
+    if (!failure.isEmpty()) {
         if (m_status == QSettings::NoError)
             m_status = QSettings::AccessError;
-        qWarning("Settings file %s could not be written; the previous file is unchanged",
-                 qUtf8Printable(m_path));
+        qWarning("Settings file %s could not be written; the previous file is unchanged: %s",
+                 qUtf8Printable(m_path), qUtf8Printable(failure));
+        // Said once for a run of failed writes, while the person can still act on it.
+        if (m_writeFailure.isEmpty())
+            Notice(QStringLiteral("The settings could not be saved: %1").arg(failure));
+        m_writeFailure = failure;
         return false;
     }
+    m_writeFailure.clear();
     KeepLastGoodCopy(text);
     m_changed.clear();
     m_removed.clear();
-    StampOf(m_path, m_fileSize, m_fileTime);
     return true;
 }
 
 // When another store or process wrote the file since it was read, its content is read again and
-// this store's removals and settings are applied over it.
+// this store's removals and settings are applied over it. A file that does not read whole then
+// gives nothing: the store's own settings are written.
 void CFxSettingsImpl::MergeChangesIntoFile() {
-    qint64 size = 0, time = 0;
-    StampOf(m_path, size, time);
-    if (size == m_fileSize && time == m_fileTime)
+    if (StampOf(m_path) == m_stamp)
         return;
     QHash<QString, QVariant> values;
-    if (!ReadFile(values, false, nullptr))
+    if (!ReadWholeSettings(m_path, values))
         return;
     std::swap(m_values, values);
     m_spellingsBuilt = false;
@@ -402,7 +533,8 @@ QStringList CFxSettingsImpl::Children(const QString& group, bool groups) const {
     return names;
 }
 
-QVariant CFxSettingsImpl::Value(const QString& group, const QString& key) const {
+// A value read is noted as what this session saw of the key (the comparison of a later set).
+QVariant CFxSettingsImpl::Value(const QString& group, const QString& key, bool seen) const {
     if (!CheckOpen("reading"))
         return QVariant();
     const QString joined = CFxSettingsKeyIndex::Join(group, key);
@@ -411,14 +543,26 @@ QVariant CFxSettingsImpl::Value(const QString& group, const QString& key) const 
     auto it = m_values.constFind(joined);
     if (it == m_values.constEnd())
         it = m_values.constFind(Spellings().Resolve(joined));
-    return it == m_values.constEnd() ? QVariant() : it.value();
+    const QVariant value = it == m_values.constEnd() ? QVariant() : it.value();
+    if (seen)
+        m_seen.insert(joined.toCaseFolded(), value);
+    return value;
 }
 
+// A value the same as the one this session last read or set is no change of its own: writing it
+// would put a stale value over what another process wrote meanwhile.
 void CFxSettingsImpl::SetValue(const QString& group, const QString& key, const QVariant& value) {
     if (!CheckOpen("writing"))
         return;
     const QString joined = CFxSettingsKeyIndex::Join(group, key);
     if (joined.isEmpty())
+        return;
+    const QString folded = joined.toCaseFolded();
+    const auto seen = m_seen.constFind(folded);
+    const bool unchanged = seen != m_seen.constEnd() && SameValue(seen.value(), value);
+    m_seen.insert(folded, value);
+    // (Where the store shows another value, another process wrote it since: theirs stays.)
+    if (unchanged)
         return;
     const QString resolved = Spellings().Add(joined);
     m_values.insert(resolved, value);
@@ -539,17 +683,44 @@ void CFxSettingsImpl::SetInt(const CFxString& group, const CFxString& key, std::
     SetValue(group, key, QVariant::fromValue<int>(value));
 }
 
+// A removal is this session's for each key it saw as the store now holds it (or never looked
+// at); a key it saw missing or with another value was written by another process since, and
+// stays.
 void CFxSettingsImpl::RemoveKey(const CFxString& group, const CFxString& key) {
     if (!CheckOpen("RemoveKey"))
         return;
     const QString resolved = Resolve(group, key);
-    // Settings set since the last write that the removal covers are dropped from the changes.
     const QString below = resolved + kKeySeparator;
+    const auto covers = [&](const QString& name) {
+        return resolved.isEmpty() || name == resolved || name.startsWith(below);
+    };
+    // Settings set since the last write that the removal covers are dropped from the changes.
     for (auto it = m_changed.begin(); it != m_changed.end();)
-        it = resolved.isEmpty() || it.key() == resolved || it.key().startsWith(below) ? m_changed.erase(it)
-                                                                                      : ++it;
-    m_removed.append(resolved);
-    Remove(resolved);
+        it = covers(it.key()) ? m_changed.erase(it) : ++it;
+    QStringList mine;
+    bool all = true;
+    for (auto it = m_values.constBegin(); it != m_values.constEnd(); ++it) {
+        if (!covers(it.key()))
+            continue;
+        const auto seen = m_seen.constFind(it.key().toCaseFolded());
+        if (seen == m_seen.constEnd() || SameValue(seen.value(), it.value()))
+            mine << it.key();
+        else
+            all = false;
+    }
+    for (const QString& removed : mine)
+        m_seen.insert(removed.toCaseFolded(), QVariant());
+    if (mine.isEmpty())
+        return;
+    if (all) {
+        m_removed.append(resolved);
+        Remove(resolved);
+    } else {
+        for (const QString& removed : mine) {
+            m_removed.append(removed);
+            Remove(removed);
+        }
+    }
     Changed();
 }
 

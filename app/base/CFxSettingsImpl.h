@@ -17,18 +17,41 @@ class QObject;
 // the profile manager turns them into a path when the store is first opened, and a complete
 // path given as the profile name is used as it stands. The file is read by the first Open into
 // memory and written, atomically, by the last Close when something changed (and soon after a
-// change while the event loop runs). A file changed on disk meanwhile is read again before a
-// write, and this store's changes are applied over it, so that two stores of one file keep
-// each other's changes.
+// change while the event loop runs). Only what this store changed is written: a value set the
+// same as this store last read or set it is no change. A file changed on disk meanwhile is read
+// again before a write (under a lock beside the file, which another process's write of it takes
+// too), and this store's changes are applied over it, so that two stores or two processes of one
+// file keep each other's changes.
+//
+// An empty, cut or malformed file, or a value in it that does not convert, is damage: the file is
+// named on the command line, kept as "<file>.bad", and what it no longer gives comes from its
+// last good copy "<file>.good" (for a profile's main file, else from its restore point). A file
+// that cannot be read is named with the reason and served the same way. The good copy is written
+// with every write and whenever the file reads whole, and never from a store that could not read
+// it whole.
 //
 // Names compare without regard to letter case: a key or group that already exists keeps the
 // spelling it was first stored with.
 class CFxSettingsImpl : public CFxSettings {
 public:
+    // The file as a write leaves it, to tell whether another writer changed it since.
+    struct Stamp {
+        qint64 size = -1;
+        qint64 time = 0;
+        quint64 inode = 0;
+        bool operator==(const Stamp& other) const {
+            return size == other.size && time == other.time && inode == other.inode;
+        }
+    };
+
     // (kind, profile name, copy flag) -> file path; an empty result means "use the profile
     // name as the path".
     using PathRule = QString (*)(std::int32_t kind, const CFxString& profileName, bool copy);
     static void SetPathRule(PathRule rule);
+    // Where the notices about damaged, unreadable and unwritten files go: the command line (held
+    // until it exists) unless a test names another sink; null goes back to the command line.
+    using NoticeSink = void (*)(const QString& text);
+    static void SetNoticeSink(NoticeSink sink);
 
     CFxSettingsImpl(std::int32_t kind, const CFxString& profileName, bool copy);
     ~CFxSettingsImpl() override;
@@ -40,14 +63,17 @@ public:
     bool IsCopy() const { return m_copy; }
     bool IsOpen() const { return m_openCount > 0; }
     // The first problem met since the store was last opened: FormatError when the file was
-    // malformed (it is then kept beside itself as "<file>.bad", and the settings read before
-    // the damage stay in the store), AccessError when it could not
-    // be written.
+    // damaged (it is then kept beside itself as "<file>.bad", and the settings it still gives
+    // stay in the store), AccessError when it could not be read or written.
     QSettings::Status GetStatus() const { return m_status; }
     // The files kept beside a main settings file: its last good copy (written with the file and
     // when it reads whole) and the damaged file as it was found.
     static QString LastGoodCopyPath(const QString& path);
     static QString DamagedCopyPath(const QString& path);
+    // The lock file that keeps two processes' writes of one settings file apart.
+    static QString WriteLockPath(const QString& path);
+    // Why the last write failed ("Cannot write <file>: ..."), empty when it succeeded.
+    const QString& WriteFailure() const { return m_writeFailure; }
 
     void Open() override;
     void Close() override;
@@ -92,22 +118,27 @@ public:
 private:
     QString FilePath() const;
     void Load();
-    bool ReadFile(QHash<QString, QVariant>& values, bool keepDamaged, QByteArray* text);
+    void LoadFile();
+    void ClearValues();
+    void ForgetUnwrittenChanges();
+    void TakeDamagedFile(const QHash<QString, QVariant>& values, const QString& damage, bool keepCopy);
+    void TakeUnreadableFile(const QString& reason);
     bool KeepsLastGoodCopy() const;
     void KeepLastGoodCopy(const QByteArray& text) const;
-    int FillFromLastGoodCopy();
+    QString RestorePointPath() const;
+    int FillFromCopies(QString& source);
     void RestoreMissingFile();
-    void Notice(const QString& text) const;
+    void Notice(const QString& text);
     CFxSettingsKeyIndex& Spellings() const;
     const QSet<QString>& Groups() const;
     void AddGroupsOf(const QString& key) const;
-    void KeepMalformedFile(const QString& path) const;
+    bool KeepMalformedFile(const QString& path) const;
     bool Sync();
     void MergeChangesIntoFile();
     void Changed();
     QString Resolve(const QString& group, const QString& key) const;
     QStringList Children(const QString& group, bool groups) const;
-    QVariant Value(const QString& group, const QString& key) const;
+    QVariant Value(const QString& group, const QString& key, bool seen = true) const;
     void SetValue(const QString& group, const QString& key, const QVariant& value);
     void Remove(const QString& resolved);
     bool CheckOpen(const char* operation) const;
@@ -135,12 +166,17 @@ private:
     bool m_kept = false;
     QString m_keptPath;
     // The file as last read or written, to tell whether another writer changed it since.
-    qint64 m_fileSize = -1;
-    qint64 m_fileTime = 0;
+    Stamp m_stamp;
+    // What this session last read or set of each key (case-folded; invalid for a key seen
+    // missing): a set of the same value is no change. Kept for the store's life, across reads.
+    mutable QHash<QString, QVariant> m_seen;
+    // The last good copy is there but could not be read whole: it is not replaced this session.
+    bool m_spareGoodCopy = false;
+    QString m_writeFailure;
+    // The notices said, each once.
+    QSet<QString> m_said;
     // Owns the pending deferred write, so that it goes with the store.
     std::unique_ptr<QObject> m_syncContext;
     bool m_syncPending = false;
     QSettings::Status m_status = QSettings::NoError;
-    // Where and how the file was found damaged, for the notice.
-    QString m_damage;
 };

@@ -6,6 +6,7 @@
 #include <QBuffer>
 
 #include <algorithm>
+#include <limits>
 
 #include <QFileDevice>
 
@@ -33,41 +34,68 @@ int CFxXmlSettingsReader::TypeOfName(const QString& typeName) {
     return IsStorableType(type) ? type : int(QMetaType::UnknownType);
 }
 
-QVariant CFxXmlSettingsReader::ConvertText(int type, const QString& text) {
-    return ConvertText(type, QStringRef(&text));
+QVariant CFxXmlSettingsReader::ConvertText(int type, const QString& text, bool* converted) {
+    return ConvertText(type, QStringRef(&text), converted);
 }
 
 // The common types are converted here directly, exactly as the variant conversion would do it
 // (an integer keeps the low bits of a wider number, text that does not convert gives zero); the
 // others go through the variant conversion.
-QVariant CFxXmlSettingsReader::ConvertText(int type, const QStringRef& text) {
-    bool ok = false;
+QVariant CFxXmlSettingsReader::ConvertText(int type, const QStringRef& text, bool* converted) {
+    bool ok = true;
+    QVariant value;
     switch (type) {
     case QMetaType::UnknownType:
-        return QVariant();
+        ok = false;
+        break;
     case QMetaType::QString:
-        return text.toString();
+        value = text.toString();
+        break;
     case QMetaType::QByteArray:
-        return QByteArray::fromBase64(text.toLatin1());
+        value = QByteArray::fromBase64(text.toLatin1());
+        break;
     case QMetaType::Int: {
-        const qlonglong value = text.toLongLong(&ok);
-        return ok ? QVariant(int(value)) : QVariant(type, nullptr);
+        const qlonglong number = text.toLongLong(&ok);
+        value = ok ? QVariant(int(number)) : QVariant(type, nullptr);
+        ok = ok && number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max();
+        break;
     }
     case QMetaType::LongLong: {
-        const qlonglong value = text.toLongLong(&ok);
-        return ok ? QVariant(value) : QVariant(type, nullptr);
+        const qlonglong number = text.toLongLong(&ok);
+        value = ok ? QVariant(number) : QVariant(type, nullptr);
+        break;
     }
     case QMetaType::Double: {
-        const double value = text.toDouble(&ok);
-        return ok ? QVariant(value) : QVariant(type, nullptr);
+        const double number = text.toDouble(&ok);
+        value = ok ? QVariant(number) : QVariant(type, nullptr);
+        break;
     }
-    default: {
-        QVariant value(text.toString());
-        if (value.convert(type))
-            return value;
-        return QVariant(type, nullptr);
+    default:
+        value = QVariant(text.toString());
+        ok = value.convert(type);
+        if (!ok)
+            value = QVariant(type, nullptr);
+        break;
     }
-    }
+    if (converted)
+        *converted = ok;
+    return value;
+}
+
+QString CFxXmlSettingsReader::DescribeBadValue(const BadValue& bad) {
+    constexpr int kShown = kMaxBadValueText - 1;
+    QString text = bad.text.left(kShown);
+    for (QChar& c : text)
+        if (!c.isPrint())
+            c = QLatin1Char('?');
+    if (bad.text.size() > kShown)
+        text += QStringLiteral("...");
+    const QString place = bad.line > 0 ? QStringLiteral("line %1: ").arg(bad.line) : QString();
+    return bad.type.isEmpty() || TypeOfName(bad.type) == QMetaType::UnknownType
+               ? QStringLiteral("%1the value \"%2\" of %3 has no known type (\"%4\")")
+                     .arg(place, text, bad.key, bad.type.left(kShown))
+               : QStringLiteral("%1the value \"%2\" of %3 does not convert to %4")
+                     .arg(place, text, bad.key, bad.type);
 }
 
 // Documents name few types, so the last ones met are looked up without building a name.
@@ -110,6 +138,8 @@ bool CFxXmlSettingsReader::Read(const QByteArray& bytes) {
     m_errorLine = 0;
     m_keyCharacters = 0;
     m_typeNames.clear();
+    m_sawRoot = false;
+    m_badValues.clear();
     if (s_fastPath && ReadPlain(bytes))
         return true;
     // The XML reader refuses a whole block of text around a byte that is not UTF-8 and names the
@@ -131,12 +161,18 @@ bool CFxXmlSettingsReader::Read(const QByteArray& bytes) {
     return read;
 }
 
-QHash<QString, QVariant> CFxXmlSettingsReader::Salvage(QByteArray text, QString& firstDamage) {
+QHash<QString, QVariant> CFxXmlSettingsReader::Salvage(QByteArray text, QString& firstDamage,
+                                                       QVector<BadValue>* badValues) {
     CFxXmlSettingsReader reader;
-    if (reader.Read(text))
+    const auto keep = [&reader, badValues] {
+        if (badValues)
+            *badValues = reader.BadValues();
         return reader.TakeValues();
+    };
+    if (reader.Read(text))
+        return keep();
     firstDamage = reader.ErrorString();
-    QHash<QString, QVariant> beforeDamage = reader.TakeValues();
+    QHash<QString, QVariant> beforeDamage = keep();
     // Each line left out costs a read of the whole text: a text far larger than a settings file
     // gives what came before the damage.
     if (text.size() > kMaxSalvagedSize)
@@ -145,7 +181,7 @@ QHash<QString, QVariant> CFxXmlSettingsReader::Salvage(QByteArray text, QString&
         text = QString::fromUtf8(text).replace(QChar::ReplacementCharacter, QLatin1Char('?')).toUtf8();
     for (int left = 0; left <= kMaxSalvagedLines; ++left) {
         if (reader.Read(text))
-            return reader.TakeValues();
+            return keep();
         const int line = reader.ErrorLine();
         int start = 0;
         for (int i = 1; i < line && start >= 0; ++i) {
@@ -209,15 +245,19 @@ bool CFxXmlSettingsReader::ReadPlain(const QByteArray& bytes) {
     m_events = &scanner.Events();
     m_current = &m_events->front();
     m_next = 1;
+    m_sawRoot = true;
     ReadElement(RootKey(), 0);
     m_events = nullptr;
     m_current = nullptr;
-    if (!m_xml.hasError())
+    // A value that does not convert is named by its line, which only the full reader knows.
+    if (!m_xml.hasError() && m_badValues.isEmpty())
         return true;
     m_xml.clear();
     m_map.clear();
     ResetSpellings();
     m_keyCharacters = 0;
+    m_sawRoot = false;
+    m_badValues.clear();
     return false;
 }
 
@@ -229,7 +269,7 @@ bool CFxXmlSettingsReader::ReadXml() {
             m_xml.raiseError(QStringLiteral("document type declarations are not allowed"));
             break;
         case QXmlStreamReader::StartElement:
-            sawRoot = true;
+            sawRoot = m_sawRoot = true;
             ReadElement(RootKey(), 0);
             break;
         default:
@@ -278,9 +318,21 @@ bool CFxXmlSettingsReader::StoreValue(const Key& key, bool hasType, const QStrin
                                       const QStringRef& text) {
     const int type = hasType ? TypeOfName(typeName) : int(QMetaType::UnknownType);
     const bool isList = hasType && IsListType(type);
-    if (hasType && !isList)
-        Store(key, ConvertText(type, text));
-    return isList;
+    if (!hasType || isList)
+        return isList;
+    bool converted = false;
+    Store(key, ConvertText(type, text, &converted));
+    // An element with neither type nor value is what the writer makes of a value of no type.
+    const bool noValue = type == QMetaType::UnknownType && typeName.isEmpty() && text.isEmpty();
+    if (!converted && !noValue && !key.spelt.isEmpty() && !m_xml.hasError()) {
+        BadValue bad;
+        bad.key = key.spelt;
+        bad.type = typeName.toString();
+        bad.text = text.left(kMaxBadValueText).toString();
+        bad.line = m_events ? 0 : int(m_xml.lineNumber());
+        m_badValues.append(bad);
+    }
+    return false;
 }
 
 // Moves to the next child element of the current one; false at the end of the current one

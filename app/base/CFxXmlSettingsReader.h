@@ -34,11 +34,28 @@ public:
     // stays proportional to the file however deeply its keys nest.
     static constexpr qint64 kMaxKeyCharacters = 32 * 1024 * 1024;
 
+    // A value whose text does not convert to its named type (or whose type is no type a value
+    // can have): the map holds the type's zero value for it (or an invalid value), and the
+    // settings store counts it as damage.
+    static constexpr int kMaxBadValueText = 41;
+    struct BadValue {
+        QString key;
+        QString type;
+        QString text; // the first kMaxBadValueText characters
+        int line = 0;
+    };
+
     // False when the document is malformed, too large or too deep; a device holding no
     // document element reads as an empty map.
     bool Read(QIODevice& device);
     bool Read(const QByteArray& bytes);
     QString ErrorString() const { return m_error; }
+    // Whether the last Read met a document element: an empty or cut file has none.
+    bool HasDocumentElement() const { return m_sawRoot; }
+    // The values of the last Read that did not convert, in document order.
+    const QVector<BadValue>& BadValues() const { return m_badValues; }
+    // "the value "x" of key does not convert to type" for a bad value, its text shortened.
+    static QString DescribeBadValue(const BadValue& bad);
     // The keys read; after a failed Read, the values read before the error, so that a caller
     // can keep what a damaged tail did not destroy.
     QSettings::SettingsMap TakeMap();
@@ -51,7 +68,9 @@ public:
     // the reason of the first damage.
     static constexpr int kMaxSalvagedLines = 16;
     static constexpr int kMaxSalvagedSize = 8 * 1024 * 1024;
-    static QHash<QString, QVariant> Salvage(QByteArray text, QString& firstDamage);
+    // badValues, when given, gets the values of what is kept that did not convert.
+    static QHash<QString, QVariant> Salvage(QByteArray text, QString& firstDamage,
+                                            QVector<BadValue>* badValues = nullptr);
 
     static QString DeviceName(const QIODevice& device);
     // Plain documents are read by a fast scanner unless this is off (tests compare both ways).
@@ -60,9 +79,10 @@ public:
     // converts to.
     static int TypeOfName(const QString& typeName);
     // The value text converted to a type; an unknown type gives an invalid value, text that
-    // does not convert gives the type's zero value.
-    static QVariant ConvertText(int type, const QString& text);
-    static QVariant ConvertText(int type, const QStringRef& text);
+    // does not convert gives the type's zero value (and converted false, as does an integer that
+    // 32 bits cannot hold, whose low bits are kept).
+    static QVariant ConvertText(int type, const QString& text, bool* converted = nullptr);
+    static QVariant ConvertText(int type, const QStringRef& text, bool* converted = nullptr);
 
 private:
     // One name of a key path, as first spelt, and the names below it by their folded form. Each
@@ -104,6 +124,8 @@ private:
     SpellingNode m_root;
     QString m_error;
     int m_errorLine = 0;
+    bool m_sawRoot = false;
+    QVector<BadValue> m_badValues;
     qint64 m_keyCharacters = 0;
     QVector<QPair<QString, int>> m_typeNames;
     // While a plain document is read from the scanner's events: the events, the current

@@ -1,5 +1,6 @@
 #include "CFxXmlSettingsScanner.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -97,9 +98,9 @@ bool CFxXmlSettingsScanner::Scan(const QString& text, int maxDepth) {
     m_pos = 0;
     m_events.clear();
     m_decoded.clear();
-    // Each tag gives at most two events (an empty element both); reserved at once, the events are
-    // never moved as they grow.
-    m_events.reserve(2 * text.count(QLatin1Char('<')));
+    // Each tag gives at most two events (an empty element both); reserved at once (up to the cap),
+    // the events are never moved as they grow.
+    m_events.reserve(int(std::min<qint64>(2 * qint64(text.count(QLatin1Char('<'))), kMaxEvents)));
     if (!SkipDeclaration())
         return false;
     QVector<QStringRef> open;
@@ -129,7 +130,7 @@ bool CFxXmlSettingsScanner::Scan(const QString& text, int maxDepth) {
             return false;
         if (!empty)
             open.append(tag);
-        if (open.size() > maxDepth + 1)
+        if (open.size() > maxDepth + 1 || m_events.size() > kMaxEvents)
             return false;
     } while (!open.isEmpty());
     SkipSpace();

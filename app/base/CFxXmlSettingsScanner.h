@@ -23,8 +23,12 @@ public:
         QStringRef value;
     };
 
+    // More events than this leave the document to the full reader, which streams it: a file of
+    // millions of tiny elements would otherwise cost gigabytes of events here.
+    static constexpr int kMaxEvents = 1 << 20;
+
     // Scans a whole document; false when it is not of the plain form (or nests deeper than
-    // maxDepth). The events refer to text, which must outlive them.
+    // maxDepth, or gives more than kMaxEvents). The events refer to text, which must outlive them.
     bool Scan(const QString& text, int maxDepth);
     const QVector<Event>& Events() const { return m_events; }
 

@@ -1,6 +1,7 @@
 // The settings store over files in a temporary folder; the real home folder is never used.
 #include "CFxSettingsImpl.h"
 #include "CFxXmlSettingsReader.h"
+#include "FxReadOnlyFolder.h"
 #include "FxWaitFor.h"
 
 #include <QCoreApplication>
@@ -15,6 +16,9 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 QByteArray FileBytes(const QString& path) {
@@ -28,10 +32,22 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
     file.write(bytes);
 }
 
+QStringList& Notices() {
+    static QStringList notices;
+    return notices;
+}
+
 class SettingsStore : public ::testing::Test {
 public:
-    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
-    void TearDown() override { CFxSettingsImpl::SetPathRule(nullptr); }
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        Notices().clear();
+        CFxSettingsImpl::SetNoticeSink([](const QString& text) { Notices() << text; });
+    }
+    void TearDown() override {
+        CFxSettingsImpl::SetPathRule(nullptr);
+        CFxSettingsImpl::SetNoticeSink(nullptr);
+    }
 
     QString Path(const char* name = "profile.xml") const { return m_dir.filePath(QString::fromLatin1(name)); }
 
@@ -246,7 +262,7 @@ TEST_F(SettingsStore, EdgeCases) {
                  EXPECT_EQ(s.GetInt("a", "b"), 2);
              });
          }},
-        {"a file with a list and another root name",
+        {"a file with a list and another root name; a value of no known type is left out",
          [](SettingsStore& t) {
              WriteFile(t.Path(), "<other><setting name=\"l\" type=\"QVariantList\">"
                                  "<setting name=\"list_element_0\" type=\"int\" value=\"5\"/>"
@@ -255,14 +271,13 @@ TEST_F(SettingsStore, EdgeCases) {
              t.WithStore([](CFxSettingsImpl& s) {
                  EXPECT_EQ(s.GetInt("l", "list_element_0"), 5);
                  EXPECT_EQ(s.GetString("l", "list_element_1"), "x");
-                 EXPECT_TRUE(s.Contains("", "u"));
-                 EXPECT_EQ(s.GetInt("", "u"), 0);
-                 s.SetInt("", "n", 1); // forces a write of everything
+                 EXPECT_FALSE(s.Contains("", "u"));
+                 s.SetInt("", "n", 1);
              });
              const QByteArray text = FileBytes(t.Path());
              EXPECT_TRUE(text.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<settings>\n"));
              EXPECT_TRUE(text.contains("<setting name=\"l\" type=\"QVariantList\">"));
-             EXPECT_TRUE(text.contains("<setting name=\"u\" type=\"\" value=\"\"/>"));
+             EXPECT_FALSE(text.contains("name=\"u\""));
          }},
         {"points read x and y of a point's text and the origin otherwise",
          [](SettingsStore& t) {
@@ -565,4 +580,217 @@ TEST_F(SettingsStore, TheFileIsPrivateAndOldTemporariesOfKilledWritesGo) {
     EXPECT_TRUE(QFile::exists(kept + ".Fresh1"));
     EXPECT_TRUE(QFile::exists(kept + ".bak"));
     EXPECT_TRUE(QFile::exists(kept + ".toolong7"));
+}
+
+namespace {
+// A profile as a session keeps it: a few dozen settings, the command window's text colour and
+// the aperture among them, each read at the start and set again at the end as a save does.
+void WriteProfile(CFxSettingsImpl& s, int aperture) {
+    for (int i = 0; i < 40; ++i)
+        s.SetInt("preferences_system", QStringLiteral("Option%1").arg(i), i);
+    s.SetInt("preferences_display", "TextWinTextColor", 16777215);
+    s.SetInt("variables", "APERTURE", aperture);
+    s.SetInt("variables", "PICKBOX", 3);
+    s.SetString("Recent Files", "File 1", "/d/a.dwg");
+}
+
+// What a session reads at its start and writes back at its end, with its own changes.
+struct Session {
+    QMap<QString, QVariant> values;
+    void Load(CFxSettingsImpl& s) {
+        for (const char* key : {"APERTURE", "PICKBOX"})
+            values[key] = s.GetInt("variables", key);
+        values["recent"] = s.GetString("Recent Files", "File 1").toQString();
+    }
+    void Save(CFxSettingsImpl& s) const {
+        for (const char* key : {"APERTURE", "PICKBOX"})
+            s.SetInt("variables", key, values[key].toInt());
+        s.RemoveGroup("Recent Files");
+        s.SetString("Recent Files", "File 1", values["recent"].toString());
+    }
+};
+} // namespace
+
+// Damage of every kind a profile meets (emptied, cut, flooded, a value changed) is named with the
+// file and what is wrong, the settings come from the last good copy, and neither the file written
+// back nor the good copy loses them.
+TEST_F(SettingsStore, DamageOfEveryKindIsNamedAndTheLastGoodCopyServes) {
+    WithStore([](CFxSettingsImpl& s) { WriteProfile(s, 17); });
+    const QByteArray good = FileBytes(Path());
+    const QString goodPath = CFxSettingsImpl::LastGoodCopyPath(Path());
+    ASSERT_EQ(FileBytes(goodPath), good);
+    const int colour = good.indexOf("16777215");
+    const int aperture = good.indexOf("name=\"APERTURE\" type=\"int\" value=\"17\"") + 34;
+    ASSERT_GT(colour, 0);
+    const struct {
+        const char* name;
+        QByteArray text;
+        const char* said;
+    } cases[] = {
+        {"zero bytes", "", "is damaged: it is empty"},
+        {"cut after its declaration", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n",
+         "holds no settings element"},
+        {"cut to a few bytes", "<?xm", "holds no settings element"},
+        {"cut in half", good.left(good.size() / 2), "is damaged at line"},
+        {"20 MB of <", QByteArray(20 * 1024 * 1024, '<'), "is damaged at line 1, column"},
+        {"one character of the colour changed", QByteArray(good).replace(colour + 7, 1, "x"),
+         "the value \"1677721x\" of preferences_display/TextWinTextColor does not convert to int"},
+        {"the colour's type misspelt",
+         QByteArray(good).replace(good.lastIndexOf("type=\"int\"", colour) + 8, 1, "x"),
+         "of preferences_display/TextWinTextColor has no known type (\"inx\")"},
+        {"NUL bytes in a value", QByteArray(good).replace(aperture, 2, QByteArray("1\0\0", 3)),
+         "is damaged at line"},
+        {"a number 32 bits cannot hold", QByteArray(good).replace(aperture, 2, "99999999999"),
+         "of variables/APERTURE does not convert to int"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Notices().clear();
+        WriteFile(Path(), c.text);
+        CFxSettingsImpl s(1, Path(), false);
+        s.Open();
+        EXPECT_EQ(s.GetStatus(), QSettings::FormatError);
+        EXPECT_EQ(s.GetInt("variables", "APERTURE"), 17);
+        EXPECT_EQ(s.GetInt("preferences_display", "TextWinTextColor"), 16777215);
+        EXPECT_EQ(s.GetInt("preferences_system", "Option39"), 39);
+        s.Close();
+        ASSERT_EQ(Notices().size(), 1);
+        EXPECT_TRUE(Notices()[0].startsWith("Settings file " + QDir::toNativeSeparators(Path())))
+            << Notices()[0].toStdString();
+        EXPECT_TRUE(Notices()[0].contains(c.said)) << Notices()[0].toStdString();
+        EXPECT_TRUE(Notices()[0].contains("taken from its last good copy")) << Notices()[0].toStdString();
+        EXPECT_EQ(FileBytes(Path()), good) << "the file is repaired";
+        EXPECT_EQ(FileBytes(goodPath), good) << "the good copy keeps the settings";
+    }
+}
+
+// Without a good copy a damaged file serves what it still gives; a good copy that is there but
+// damaged too is not replaced by a file made of defaults.
+TEST_F(SettingsStore, AGoodCopyIsNeverReplacedByAFileOfDefaults) {
+    const QString goodPath = CFxSettingsImpl::LastGoodCopyPath(Path());
+    WriteFile(goodPath,
+              "<?xml version=\"1.0\"?>\n<settings><group name=\"variables\"><setting name=\"APERTURE\"");
+    WriteFile(Path(), "");
+    WithStore([](CFxSettingsImpl& s) {
+        EXPECT_FALSE(s.Contains("variables", "APERTURE"));
+        s.SetInt("variables", "PICKBOX", 3);
+    });
+    EXPECT_TRUE(FileBytes(Path()).contains("PICKBOX"));
+    EXPECT_FALSE(FileBytes(goodPath).contains("PICKBOX"));
+    ASSERT_EQ(Notices().size(), 1);
+    EXPECT_TRUE(Notices()[0].contains("there is no last good copy")) << Notices()[0].toStdString();
+}
+
+// A file that is there but cannot be read is named with the real reason, and the session runs on
+// its last good copy instead of the defaults. What cannot be written over stays as it is.
+TEST_F(SettingsStore, AnUnreadableFileIsNamedWithItsReasonAndTheGoodCopyServes) {
+    WithStore([](CFxSettingsImpl& s) { WriteProfile(s, 17); });
+    const QByteArray good = FileBytes(Path());
+    const QString path = Path();
+    struct Case {
+        const char* name;
+        std::function<bool()> make;
+        const char* reason;
+        bool repaired;
+    };
+    const Case cases[] = {
+        {"a folder", [&] { return QDir().mkdir(path); }, "it is a folder, not a file", false},
+        {"a FIFO", [&] { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; },
+         "it is a FIFO, not a regular file", false},
+        {"a link loop", [&] { return QFile::link(path, path); }, "Too many levels of symbolic links", false},
+        {"mode 000",
+         [&] {
+             WriteFile(path, good);
+             return geteuid() != 0 && QFile::setPermissions(path, {});
+         },
+         "Permission denied", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Notices().clear();
+        QDir(path).removeRecursively();
+        QFile::remove(path);
+        if (!c.make())
+            continue; // root reads whatever the mode says
+        CFxSettingsImpl s(1, path, false);
+        s.Open();
+        EXPECT_EQ(s.GetStatus(), QSettings::AccessError);
+        EXPECT_EQ(s.GetInt("variables", "APERTURE"), 17);
+        s.Close();
+        ASSERT_FALSE(Notices().isEmpty());
+        EXPECT_EQ(Notices()[0], QStringLiteral("Settings file %1 cannot be read (%2); its settings are taken "
+                                               "from its last good copy %3.")
+                                    .arg(QDir::toNativeSeparators(path), c.reason,
+                                         QDir::toNativeSeparators(CFxSettingsImpl::LastGoodCopyPath(path))));
+        EXPECT_EQ(FileBytes(CFxSettingsImpl::LastGoodCopyPath(path)), good);
+        if (c.repaired)
+            EXPECT_EQ(FileBytes(path), good);
+    }
+}
+
+// Two sessions on one file, each reading every setting at its start and writing every one at its
+// end as a profile save does: only what each changed reaches the file, in either order of ending,
+// and a list one session never touched keeps what the other put in it.
+TEST_F(SettingsStore, TwoSessionsOnOneFileKeepEachOthersChangesInEitherOrder) {
+    for (const bool firstEndsFirst : {true, false}) {
+        SCOPED_TRACE(firstEndsFirst ? "first ends first" : "second ends first");
+        QFile::remove(Path());
+        WithStore([](CFxSettingsImpl& s) { WriteProfile(s, 10); });
+        CFxSettingsImpl first(1, Path(), false);
+        CFxSettingsImpl second(1, Path(), false);
+        Session a, b;
+        first.Open();
+        a.Load(first);
+        first.Close();
+        second.Open();
+        b.Load(second);
+        second.Close();
+        a.values["APERTURE"] = 20;
+        a.values["recent"] = "/d/new.dwg";
+        b.values["PICKBOX"] = 9;
+        for (int round = 0; round < 2; ++round) {
+            const bool firstNow = (round == 0) == firstEndsFirst;
+            CFxSettingsImpl& store = firstNow ? first : second;
+            store.Open();
+            (firstNow ? a : b).Save(store);
+            store.Close();
+        }
+        WithStore([](CFxSettingsImpl& s) {
+            EXPECT_EQ(s.GetInt("variables", "APERTURE"), 20);
+            EXPECT_EQ(s.GetInt("variables", "PICKBOX"), 9);
+            EXPECT_EQ(s.GetString("Recent Files", "File 1"), "/d/new.dwg");
+            EXPECT_EQ(s.GetInt("preferences_system", "Option7"), 7);
+        });
+    }
+}
+
+// A write refused by a read-only folder is said once, and the change is written at the next write
+// that can be made, also when the session sets the same value again.
+TEST_F(SettingsStore, AFailedWriteIsSaidAndTriedAgain) {
+    const QString folder = m_dir.filePath("locked");
+    const QString path = folder + "/profile.xml";
+    QDir().mkpath(folder);
+    CFxSettingsImpl s(1, path, false);
+    {
+        ReadOnlyFolder locked(folder);
+        if (!locked.Held())
+            GTEST_SKIP() << "the folder cannot be made read-only here";
+        s.Open();
+        EXPECT_FALSE(s.Contains("variables", "APERTURE"));
+        s.SetInt("variables", "APERTURE", 17);
+        s.Close();
+        EXPECT_TRUE(s.WriteFailure().contains(path)) << s.WriteFailure().toStdString();
+        s.Open();
+        s.SetInt("variables", "APERTURE", 17);
+        s.Close();
+        ASSERT_EQ(Notices().size(), 1);
+        EXPECT_TRUE(Notices()[0].startsWith("The settings could not be saved: "))
+            << Notices()[0].toStdString();
+    }
+    s.Open();
+    s.SetInt("variables", "APERTURE", 17);
+    s.Close();
+    EXPECT_TRUE(s.WriteFailure().isEmpty());
+    WithStore([](CFxSettingsImpl& r) { EXPECT_EQ(r.GetInt("variables", "APERTURE"), 17); },
+              "locked/profile.xml");
 }
