@@ -80,7 +80,7 @@ HRESULT HTTPServices::DownloadFile(CFxString url, CFxString localFile) {
     if (m_progress.stop)
         m_progress.stop();
 
-    std::unique_ptr<QSaveFile> file = std::move(m_file);
+    std::unique_ptr<FxSaveFile> file = std::move(m_file);
     m_fileReply = nullptr;
     if (m_failed || !m_dataReady || !file) {
         if (file)
@@ -90,7 +90,9 @@ HRESULT HTTPServices::DownloadFile(CFxString url, CFxString localFile) {
         return E_FAIL;
     }
     if (!file->commit()) {
-        m_error = Tr("The downloaded file %1 could not be written.").arg(m_localFile);
+        m_error = file->Failure(); // names the file and the reason: a full disk, a refused target
+        if (m_error.isEmpty())
+            m_error = Tr("The downloaded file %1 could not be written.").arg(m_localFile);
         return E_FAIL;
     }
     return 0;

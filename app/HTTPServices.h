@@ -18,7 +18,7 @@
 
 class CFxNetworkAccessManager;
 class QNetworkReply;
-class QSaveFile;
+class FxSaveFile;
 class QTimer;
 
 class HTTPServices : public QObject, public CFxNetworkReply {
@@ -80,7 +80,7 @@ private:
     bool m_failed = false;
     QString m_localFile;
     // The local file being written, and the reply whose body it receives.
-    std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<FxSaveFile> m_file;
     QNetworkReply* m_fileReply = nullptr;
     qint64 m_received = 0;
     qint64 m_sizeLimit = DefaultSizeLimit;

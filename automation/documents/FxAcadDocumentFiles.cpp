@@ -651,11 +651,12 @@ HRESULT CFxAcadDocument::Export(BSTR FileName, BSTR Extension, IAcadSelectionSet
             settings.ConvertUnits(pixels, CFxExportSettings::kPixels, CFxExportSettings::kMillimetres);
         settings.SetPaperRect_mm(millimetres);
         settings.SetPageRect_mm(millimetres);
-        if (CFxExport::Export(format, settings))
+        QString failure;
+        if (CFxExport::Export(format, settings, &failure))
             return S_OK;
-        return FxReportError(E_FAIL,
-                             QCoreApplication::translate("CFxAcadDocument", "Unable to write the image %1.")
-                                 .arg(QString::fromUtf16(name.c_str(), name.getLength()))
-                                 .toStdU16String());
+        if (failure.isEmpty())
+            failure = QCoreApplication::translate("CFxAcadDocument", "Unable to write the image %1.")
+                          .arg(QString::fromUtf16(name.c_str(), name.getLength()));
+        return FxReportError(E_FAIL, failure.toStdU16String());
     });
 }

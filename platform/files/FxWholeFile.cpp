@@ -7,9 +7,11 @@
 #include <climits>
 #include <cstdio>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -88,6 +90,50 @@ bool LockFileHolds(const std::string& target) {
     return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
+// What a companion adds to the target's file name: "." and the random part, then ".tmp".
+constexpr std::size_t kRandomLength = 6;
+constexpr char kCompanionSuffix[] = ".tmp";
+constexpr std::size_t kCompanionAddition = 1 + kRandomLength + sizeof kCompanionSuffix - 1;
+// Fresh companion names tried before giving up on a folder full of names that clash.
+constexpr int kCompanionAttempts = 64;
+
+// The longest file name the folder takes, in bytes.
+std::size_t NameLimitOf(const std::string& folder) {
+    const long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    return limit > 0 ? static_cast<std::size_t>(limit) : 255;
+}
+
+// The first `size` bytes of a UTF-8 name, ending before a character that would be cut.
+std::string CutAtCharacter(const std::string& name, std::size_t size) {
+    if (name.size() <= size)
+        return name;
+    while (size > 0 && (static_cast<unsigned char>(name[size]) & 0xC0) == 0x80)
+        --size;
+    return name.substr(0, size);
+}
+
+std::string RandomPart() {
+    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937_64 generator{std::random_device{}() ^
+                                           (static_cast<std::uint64_t>(::getpid()) << 32)};
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof kAlphabet - 2);
+    std::string part(kRandomLength, 'x');
+    for (char& each : part)
+        each = kAlphabet[pick(generator)];
+    return part;
+}
+
+std::string FileNameOf(const std::string& path) {
+    const std::string::size_type slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Whether something is at the path and is no regular file, the path itself not followed.
+bool IsThereButNotRegular(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
 bool MayMakeFilesIn(const std::string& folder) {
     return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
@@ -118,7 +164,34 @@ std::string FxResolvedWriteTarget(const std::string& name) {
 }
 
 std::string FxCompanionName(const std::string& target) {
-    return target + ".tmp";
+    const std::string folder = FolderOf(target);
+    const std::string::size_type slash = target.find_last_of('/');
+    const std::string prefix = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    const std::size_t limit = NameLimitOf(folder);
+    const std::size_t room = limit > kCompanionAddition ? limit - kCompanionAddition : 1;
+    return prefix + CutAtCharacter(FileNameOf(target), room) + "." + RandomPart() + kCompanionSuffix;
+}
+
+bool FxIsCompanionNameOf(const std::string& target, const std::string& name) {
+    const std::string base = FileNameOf(target);
+    const std::size_t suffix = sizeof kCompanionSuffix - 1;
+    if (name.size() != base.size() + kCompanionAddition || name.compare(0, base.size(), base) != 0 ||
+        name[base.size()] != '.' || name.compare(name.size() - suffix, suffix, kCompanionSuffix) != 0)
+        return false;
+    for (std::size_t at = base.size() + 1; at < base.size() + 1 + kRandomLength; ++at) {
+        const char each = name[at];
+        if (!((each >= 'A' && each <= 'Z') || (each >= 'a' && each <= 'z') || (each >= '0' && each <= '9')))
+            return false;
+    }
+    return true;
+}
+
+std::string FxOddLockFile(const std::string& target) {
+    const std::string lock = target + ".lock";
+    if (IsThereButNotRegular(lock))
+        return lock;
+    const std::string guard = lock + ".rmlock";
+    return IsThereButNotRegular(guard) ? guard : std::string();
 }
 
 FxWholeFileError FxCheckWholeFileTarget(const std::string& name, int* systemError, bool followLinks) {
@@ -128,6 +201,10 @@ FxWholeFileError FxCheckWholeFileTarget(const std::string& name, int* systemErro
     if (name.empty())
         return FxWholeFileError::kNoName;
     const std::string target = followLinks ? FxResolvedWriteTarget(name) : name;
+    // The hold is looked for in the lock file beside the target, which must be one that can be
+    // read without blocking, whether the target is there yet or not.
+    if (!FxOddLockFile(target).empty())
+        return FxWholeFileError::kLockNotRegular;
     struct stat st {};
     if ((followLinks ? ::stat(target.c_str(), &st) : ::lstat(target.c_str(), &st)) == 0) {
         // A FIFO would block the write or feed a reader, a device would take the drawing (or be
@@ -167,6 +244,11 @@ std::string FxWholeFileFailureText(const std::string& name, FxWholeFileError err
         return "No file name was given.";
     case FxWholeFileError::kNotRegular:
         return name + " is not a regular file.";
+    case FxWholeFileError::kLockNotRegular: {
+        const std::string odd = FxOddLockFile(FxResolvedWriteTarget(name));
+        return "Cannot write " + name + ": its lock file " + (odd.empty() ? name + ".lock" : odd) +
+               " is not a regular file.";
+    }
     case FxWholeFileError::kHeld:
         return name + " is open for editing in another session.";
     case FxWholeFileError::kReadOnly:
@@ -189,17 +271,24 @@ std::string FxWholeFileFailureText(const std::string& name, FxWholeFileError err
     return std::string();
 }
 
-int FxCreateCompanion(const std::string& target, const std::string& companion, unsigned newFileMode) {
+int FxCreateCompanion(const std::string& target, std::string& companion, unsigned newFileMode) {
     struct stat st {};
     const bool original = ::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode);
     const mode_t permissions = original ? (st.st_mode & 07777) : static_cast<mode_t>(newFileMode & 0777);
-    // A stale companion of a killed write goes; a link planted under its name is removed, never
-    // followed.
-    ::unlink(companion.c_str());
-    const int fd =
-        ::open(companion.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, permissions & 0777);
-    if (fd < 0)
+    // Made exclusively under a fresh name: a file of the user's, or a link planted there, that
+    // happens to have the name is neither opened nor removed; another name is tried instead.
+    int fd = -1;
+    for (int attempt = 0; attempt < kCompanionAttempts && fd < 0; ++attempt) {
+        companion = FxCompanionName(target);
+        fd = ::open(companion.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                    permissions & 0777);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0) {
+        companion.clear();
         return -1;
+    }
     if (original) {
         // The group first: changing it may clear the set-group-id bit, which the mode then
         // restores. Only the owner's groups are allowed; another stays the default one.
@@ -209,6 +298,7 @@ int FxCreateCompanion(const std::string& target, const std::string& companion, u
             const int error = errno;
             ::close(fd);
             ::unlink(companion.c_str());
+            companion.clear();
             errno = error;
             return -1;
         }
@@ -230,7 +320,6 @@ bool FxPlaceWholeFile(const std::string& companion, const std::string& target) {
 FxWholeFile::FxWholeFile(std::string name, unsigned newFileMode, bool followLinks)
     : m_name(std::move(name)), m_newFileMode(newFileMode), m_followLinks(followLinks) {
     m_target = followLinks ? FxResolvedWriteTarget(m_name) : m_name;
-    m_companion = FxCompanionName(m_target);
 }
 
 FxWholeFile::~FxWholeFile() {

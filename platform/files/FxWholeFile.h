@@ -4,8 +4,10 @@
 // here. A target that exists must be a regular file (a FIFO, a device, a socket or a folder, or a
 // link to one, is refused and left as it is), must not be held open by another session, and its
 // folder must let the user make a file. The file is written beside the target under a companion
-// name and renamed over it only when whole, so the target always holds the old content or the new,
-// never a part; a write that fails leaves no companion behind. Standard C++ and POSIX only, so
+// name (one no file had, made by this write alone) and renamed over it only when whole, so the
+// target always holds the old content or the new, never a part; a write that fails removes its own
+// companion and nothing else. The lock file beside a target is looked at, never opened, when it is
+// no regular file. Standard C++ and POSIX only, so
 // that every library can use it; the failures are whole sentences naming the file as it was asked
 // for, never the companion.
 
@@ -17,6 +19,7 @@ enum class FxWholeFileError {
     kNone,
     kNoName,            // no file name was given
     kNotRegular,        // the target is there and is no regular file
+    kLockNotRegular,    // the lock file beside the target (or its removal guard) is no regular file
     kHeld,              // another session holds the target open for editing
     kReadOnly,          // the target is there and may not be written
     kNoFolder,          // the target's folder does not exist
@@ -37,8 +40,20 @@ FxWholeFileHoldCheck FxSetWholeFileHoldCheck(FxWholeFileHoldCheck check);
 // otherwise the name itself. Writing goes there so that a link stays a link.
 std::string FxResolvedWriteTarget(const std::string& name);
 
-// The companion a target is written under until it is whole: the name with ".tmp" appended.
+// A name for a companion of the target, in its folder: the target's file name, then "." and six
+// random letters or digits, then ".tmp". A file name too long to take the suffix within the
+// folder's limit is shortened (at a character's start) first, so that every name a folder takes
+// has a companion. Each call answers another name; FxCreateCompanion makes one that is free.
 std::string FxCompanionName(const std::string& target);
+
+// Whether `name` is a companion name FxCompanionName makes for the target (a full-length one).
+bool FxIsCompanionNameOf(const std::string& target, const std::string& name);
+
+// The lock file beside the (resolved) target ("<target>.lock") or the guard of its removal
+// ("<target>.lock.rmlock") when one of them is there and is no regular file (a FIFO, a socket, a
+// folder, a link): reading it could block for good and removing it would destroy what another
+// program made. Empty when both are regular files or absent. Only looks, opens nothing.
+std::string FxOddLockFile(const std::string& target);
 
 // Checks that `name` may be written as a whole file: a name is given, what it stands for (links
 // followed) is a regular file or nothing yet, nobody else holds it, the user may write it, and its
@@ -53,10 +68,12 @@ FxWholeFileError FxCheckWholeFileTarget(const std::string& name, int* systemErro
 // permission to make files in its folder ro." ... Empty for kNone.
 std::string FxWholeFileFailureText(const std::string& name, FxWholeFileError error, int systemError);
 
-// Makes `companion` afresh (a stale one of a killed write is removed first) with the permission
-// bits and group of `target` when that exists, so that the content is never readable by more users
-// than before, not even while it is written. Answers the open descriptor, or -1 with errno.
-int FxCreateCompanion(const std::string& target, const std::string& companion, unsigned newFileMode = 0666);
+// Makes a companion of `target` under a name no file has (exclusively, never through a link; an
+// existing file of that name is never touched) with the permission bits and group of `target`
+// when that exists, so that the content is never readable by more users than before, not even
+// while it is written. Sets `companion` to its name and answers the open descriptor, or -1 with
+// errno.
+int FxCreateCompanion(const std::string& target, std::string& companion, unsigned newFileMode = 0666);
 
 // Puts `companion` in the place of `target` in one step, replacing an existing target: the
 // companion's content reaches the disk before the rename and the rename before this returns.
@@ -90,6 +107,7 @@ public:
 
     const std::string& Name() const { return m_name; }
     const std::string& Target() const { return m_target; }
+    // The companion's name once Open made it; empty before.
     const std::string& Companion() const { return m_companion; }
     FxWholeFileError Error() const { return m_error; }
     int SystemError() const { return m_systemError; }

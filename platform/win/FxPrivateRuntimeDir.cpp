@@ -1,4 +1,5 @@
 #include "FxPrivateRuntimeDir.h"
+#include "FxWholeFile.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -82,7 +83,10 @@ void FxRemoveStaleSaveTemporaries(const QString& fileName) {
         target.absoluteDir().entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
     for (const QFileInfo& each : found) {
         const QString name = each.fileName();
-        if (!name.startsWith(prefix) || !sixLettersOrDigits.match(name.mid(prefix.size())).hasMatch())
+        const bool companion = FxIsCompanionNameOf(QFile::encodeName(target.fileName()).toStdString(),
+                                                   QFile::encodeName(name).toStdString());
+        if (!companion &&
+            (!name.startsWith(prefix) || !sixLettersOrDigits.match(name.mid(prefix.size())).hasMatch()))
             continue;
         if (each.lastModified().toUTC() < limit)
             QFile::remove(each.absoluteFilePath());

@@ -20,7 +20,8 @@ bool FxEnsurePrivateDir(const QString& path);
 // afterwards.
 bool FxMakePrivatePath(const QString& path);
 
-// Gives a file being written (a QSaveFile before its commit) read and write for its owner only.
+// Gives a file being written (the companion of an FxSaveFile before its commit) read and write for
+// its owner only.
 class QFileDevice;
 void FxKeepPrivate(QFileDevice& file);
 // Whether a path lies in the user's configuration, data or cache folder, whose files hold the
@@ -28,7 +29,8 @@ void FxKeepPrivate(QFileDevice& file);
 bool FxIsInUserFolders(const QString& path);
 
 // Removes what writes of the file that were killed half-way left beside it: the write-then-rename
-// temporaries "<file name>.XXXXXX" (six letters or digits) untouched for longer than a write takes.
+// companions "<file name>.XXXXXX.tmp", and "<file name>.XXXXXX" of earlier versions (six letters
+// or digits), untouched for longer than a write takes.
 // A write running now in another process keeps its fresh temporary.
 void FxRemoveStaleSaveTemporaries(const QString& fileName);
 constexpr int kFxStaleTemporarySeconds = 3600;

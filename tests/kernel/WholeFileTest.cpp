@@ -1,6 +1,7 @@
 // The one writer of whole files: every target that is not a regular file is refused and left as
 // it was, a file another session holds is refused, every failure names the file as asked in a
 // whole sentence, and no write that fails leaves anything beside the target.
+#include "../common/FxOddFiles.h"
 #include "../common/FxReadOnlyFolder.h"
 
 #include "CFxFileData.h"
@@ -10,13 +11,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QImageWriter>
 #include <QProcess>
 #include <QSysInfo>
 #include <QTemporaryDir>
+#include <QTextStream>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
+#include <random>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -237,7 +244,8 @@ TEST_F(WholeFileTest, AWriteReplacesWholeOrNotAtAll) {
         FxWholeFile given(Local(plan));
         ASSERT_TRUE(given.Open());
         ASSERT_TRUE(given.Write("half", 4));
-        EXPECT_TRUE(QFileInfo::exists(Path("plan.dxf.tmp"))) << "written beside the target";
+        EXPECT_TRUE(QFileInfo::exists(QFile::decodeName(given.Companion().c_str())))
+            << "written beside the target";
     }
     FxWholeFile failing(Local(plan));
     ASSERT_TRUE(failing.Open());
@@ -246,4 +254,235 @@ TEST_F(WholeFileTest, AWriteReplacesWholeOrNotAtAll) {
     EXPECT_EQ(failing.Failure(), "Cannot write " + Local(plan) + ": the disk is full.");
     EXPECT_EQ(Contents(plan), "second");
     ExpectOnly({"plan.dxf", "link.dxf"});
+}
+
+namespace {
+
+// Writes the text through the Qt form of the writer; its failure, if any, to failure.
+bool WriteWithQt(const QString& path, const QByteArray& text, QString* failure = nullptr) {
+    FxSaveFile file(path);
+    const bool written = file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit();
+    if (failure)
+        *failure = file.Failure();
+    return written;
+}
+
+// A file name of `size` bytes ending in ".dxf", made of the letter (one byte) or the character
+// (two bytes) given.
+QString NameOfBytes(int size, const QString& character = QStringLiteral("n")) {
+    QString name;
+    while (QFile::encodeName(name + character).size() + 4 <= size)
+        name += character;
+    while (QFile::encodeName(name).size() + 4 < size)
+        name += 'n';
+    return name + ".dxf";
+}
+
+// Lets files grow to at most `bytes` for the life of the object: a write past that fails as on a
+// full disk (EFBIG), without a file system of the test's own.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &m_previous);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_previous;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_previous{};
+    void (*m_handler)(int) = nullptr;
+};
+
+} // namespace
+
+// A lock file beside the target, or the guard of its removal, that is no regular file is never
+// opened (a FIFO would block the writer for good): both writers refuse the target at once, naming
+// it, whether the target is there yet or not, and leave the odd file as it was.
+TEST_F(WholeFileTest, ALockFileThatIsNoRegularFileRefusesTheWrite) {
+    for (const char* suffix : {".lock", ".lock.rmlock"}) {
+        for (const QString& kind : FxOddFiles::SpecialKinds()) {
+            for (bool targetThere : {false, true}) {
+                SCOPED_TRACE(std::string(suffix) + " " + kind.toStdString() +
+                             (targetThere ? ", target" : ""));
+                QTemporaryDir folder;
+                const QString plan = folder.filePath("plan.dxf");
+                if (targetThere) {
+                    ASSERT_TRUE(WriteWhole(plan, "old"));
+                }
+                FxOddFiles odd;
+                const QString lock = plan + suffix;
+                ASSERT_TRUE(odd.Make(lock, kind));
+                const QString expected =
+                    QStringLiteral("Cannot write %1: its lock file %2 is not a regular file.")
+                        .arg(plan, lock);
+                FxOddFiles::WithinBound({lock, lock + ".fifo"}, "write", [&] {
+                    std::string failure;
+                    EXPECT_FALSE(WriteWhole(plan, "new", &failure));
+                    EXPECT_EQ(QString::fromStdString(failure), expected);
+                    QString qtFailure;
+                    EXPECT_FALSE(WriteWithQt(plan, "new", &qtFailure));
+                    EXPECT_EQ(qtFailure, expected);
+                });
+                EXPECT_EQ(FxOddFiles::KindAt(lock), kind.contains("link") ? "link" : kind);
+                EXPECT_EQ(Contents(plan), targetThere ? "old" : "(absent)");
+            }
+        }
+    }
+}
+
+// A companion has a name no file had, of the form "<name>.XXXXXX.tmp": files under the names
+// companions had before, or of the companions' form, are the user's and outlive writes that
+// succeed, fail or are given up.
+TEST_F(WholeFileTest, ACompanionHasANameNoFileHad) {
+    const QString plan = Path("plan.dxf");
+    const std::string local = Local(plan);
+    const std::string companion = FxCompanionName(local);
+    EXPECT_TRUE(FxIsCompanionNameOf(local, companion.substr(companion.rfind('/') + 1))) << companion;
+    EXPECT_NE(FxCompanionName(local), companion) << "each call gives another name";
+    for (const char* notOne :
+         {"plan.dxf.tmp", "plan.dxf.ABCDEF", "plan.dxf.ABC-EF.tmp", "plan.dxf.ABCDEFG.tmp"})
+        EXPECT_FALSE(FxIsCompanionNameOf(local, notOne)) << notOne;
+
+    const QStringList users = {"plan.dxf.tmp", "plan.dxf.AAAAAA.tmp", "plan.dxf.AAAAAA"};
+    for (const QString& name : users)
+        ASSERT_TRUE(WriteWhole(Path(name), name.toStdString()));
+    ASSERT_TRUE(WriteWhole(plan, "first"));
+    ASSERT_TRUE(WriteWithQt(plan, "second"));
+    {
+        FxWholeFile failing(local);
+        ASSERT_TRUE(failing.Open());
+        failing.NoteWriteFailure(ENOSPC);
+        EXPECT_FALSE(failing.Commit());
+        FxSaveFile givenUp(plan);
+        ASSERT_TRUE(givenUp.open(QIODevice::WriteOnly));
+        givenUp.write("third");
+        givenUp.cancelWriting();
+        EXPECT_FALSE(givenUp.commit());
+        FxSaveFile dropped(plan);
+        ASSERT_TRUE(dropped.open(QIODevice::WriteOnly));
+        dropped.write("fourth");
+    }
+    for (const QString& name : users)
+        EXPECT_EQ(Contents(Path(name)), name);
+    EXPECT_EQ(Contents(plan), "second");
+    ExpectOnly(users + QStringList{"plan.dxf"});
+}
+
+// Every name a folder takes can be written, also one of 252 to 255 bytes, to which a companion
+// suffix would not fit: its companion's name is cut (at a character's start) to fit. A name one
+// byte over the limit is refused as too long.
+TEST_F(WholeFileTest, EveryNameAFolderTakesCanBeWritten) {
+    const QString twoBytes = QString(QChar(0x00E9));
+    for (const QString& name : {NameOfBytes(252), NameOfBytes(253), NameOfBytes(254), NameOfBytes(255),
+                                NameOfBytes(255, twoBytes), NameOfBytes(254, twoBytes)}) {
+        SCOPED_TRACE(QFile::encodeName(name).size());
+        ASSERT_LE(QFile::encodeName(name).size(), 255);
+        std::string failure;
+        EXPECT_TRUE(WriteWhole(Path(name), "whole", &failure)) << failure;
+        EXPECT_TRUE(WriteWhole(Path(name), "again", &failure)) << failure;
+        QString qtFailure;
+        EXPECT_TRUE(WriteWithQt(Path(name), "and again", &qtFailure)) << qtFailure.toStdString();
+        EXPECT_EQ(Contents(Path(name)), "and again");
+        const std::string companion = FxCompanionName(Local(Path(name)));
+        const std::string companionName = companion.substr(companion.rfind('/') + 1);
+        EXPECT_LE(companionName.size(), 255u);
+        EXPECT_TRUE(QString::fromUtf8(companionName.c_str()).toUtf8() == QByteArray(companionName.c_str()))
+            << "cut at a character's start";
+        ExpectOnly({name});
+        QFile::remove(Path(name));
+    }
+    std::string failure;
+    EXPECT_FALSE(WriteWhole(Path(NameOfBytes(256)), "x", &failure));
+    EXPECT_EQ(failure, "Cannot write " + Local(Path(NameOfBytes(256))) + ": file name too long.");
+    ExpectOnly({});
+}
+
+// The Qt form of the writer checks every write as it is made: a write that fails half-way (here a
+// file grown past the process's file size limit, as on a full disk) fails the write and the commit
+// with a sentence naming the file, whoever writes (bytes, a text stream, an image encoder), and the
+// old file keeps its bytes; nothing is left beside it.
+TEST_F(WholeFileTest, TheQtWriterFailsAWriteThatDoesNotReachTheDiskAndKeepsTheOldFile) {
+    const QString keep = Path("keep.png");
+    ASSERT_TRUE(WriteWhole(keep, "the old picture"));
+    std::mt19937 random(7);
+    const auto noise = [&](int side) {
+        QImage image(side, side, QImage::Format_RGB32);
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x)
+                image.setPixel(x, y, static_cast<QRgb>(random()));
+        return image;
+    };
+    const QImage small = noise(50); // a few kilobytes, less than a write buffer holds
+    const QImage big = noise(600);
+    const QByteArray large(256 * 1024, 'x');
+    const QByteArray piece(3000, 'y');
+    const struct {
+        const char* name;
+        std::function<bool(FxSaveFile&)> write;
+    } writers[] = {
+        {"bytes at once", [&](FxSaveFile& file) { return file.write(large) == large.size(); }},
+        {"small pieces",
+         [&](FxSaveFile& file) {
+             bool all = true;
+             for (int i = 0; i < 4; ++i)
+                 all = file.write(piece) == piece.size() && all;
+             return all;
+         }},
+        {"text stream",
+         [&](FxSaveFile& file) {
+             QTextStream out(&file);
+             out << large;
+             out.flush();
+             return out.status() == QTextStream::Ok;
+         }},
+        {"small PNG", [&](FxSaveFile& file) { return QImageWriter(&file, "png").write(small); }},
+        {"large PNG", [&](FxSaveFile& file) { return QImageWriter(&file, "png").write(big); }},
+    };
+    for (const auto& writer : writers) {
+        SCOPED_TRACE(writer.name);
+        FxSaveFile file(keep);
+        bool wrote = false;
+        bool committed = false;
+        {
+            FileSizeLimit limit(4 * 1024);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            wrote = writer.write(file);
+            committed = file.commit();
+        }
+        EXPECT_FALSE(wrote);
+        EXPECT_FALSE(committed);
+        EXPECT_EQ(file.Failure(), QStringLiteral("Cannot write %1: file too large.").arg(keep));
+        EXPECT_EQ(Contents(keep), "the old picture");
+        ExpectOnly({"keep.png"});
+    }
+    // A commit that was not preceded by a failed write puts the file in place.
+    ASSERT_TRUE(WriteWithQt(keep, large));
+    EXPECT_EQ(QFileInfo(keep).size(), large.size());
+}
+
+// A file the Qt writer writes may be made private before its commit, as the settings are: the
+// companion takes the permissions, and the target has them once in place.
+TEST_F(WholeFileTest, TheQtWritersPermissionsGoToTheFileWritten) {
+    const QString settings = Path("settings.ini");
+    ASSERT_TRUE(WriteWhole(settings, "old"));
+    ASSERT_EQ(::chmod(Local(settings).c_str(), 0644), 0);
+    FxSaveFile file(settings);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    struct stat st {};
+    ASSERT_EQ(::stat(Local(settings).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u) << "the target is untouched before the commit";
+    file.write("new");
+    ASSERT_TRUE(file.commit());
+    ASSERT_EQ(::stat(Local(settings).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(Contents(settings), "new");
 }

@@ -71,7 +71,7 @@ void CFxExport::GetScreen(int& dpiX, int& dpiY) {
     dpiY = std::max(1, int(std::lround(screen->logicalDotsPerInchY())));
 }
 
-bool CFxExport::Export(int format, const CFxExportSettings& settings) {
+bool CFxExport::Export(int format, const CFxExportSettings& settings, QString* failure) {
     const ExportFormat* row = FormatRow(format);
     OdDbDatabase* database = settings.GetLayoutId().database();
     if (!row || settings.GetFileName().isEmpty() || !database)
@@ -85,12 +85,15 @@ bool CFxExport::Export(int format, const CFxExportSettings& settings) {
     const QImage image = CFxLayoutViews::RenderFitted(database, size);
 
     FxSaveFile file(settings.GetFileName());
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     QImageWriter writer(&file, row->writerFormat);
-    if (!writer.write(image)) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    if (file.open(QIODevice::WriteOnly) && writer.write(image) && file.commit())
+        return true;
+    // A write of the image that failed left its reason with the file; the encoder's own failure
+    // names the file too.
+    if (failure)
+        *failure =
+            !file.Failure().isEmpty()
+                ? file.Failure()
+                : QStringLiteral("Cannot write %1: %2.").arg(settings.GetFileName(), writer.errorString());
+    return false;
 }

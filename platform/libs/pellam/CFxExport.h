@@ -19,8 +19,10 @@ public:
     // Draws the settings' layout, fitted to its extents, into an image the size of the page
     // rectangle at the settings' resolution and writes it to the settings' file in the format.
     // The file is replaced only when the whole image was written. False for an unknown format,
-    // an empty file name, a layout of no drawing, a page too small or too large, or a failed write.
-    static bool Export(int format, const CFxExportSettings& settings);
+    // an empty file name, a layout of no drawing, a page too small or too large, or a refused
+    // target or failed write, which `failure` then names in a sentence ("Cannot write keep.png: the
+    // disk is full."); the old file then keeps its bytes.
+    static bool Export(int format, const CFxExportSettings& settings, QString* failure = nullptr);
 
     // The largest side of an exported image, in pixels.
     static constexpr int kMaxSide = 16384;
