@@ -73,15 +73,15 @@ private:
     bool m_armed = true;
 };
 
-// Removes the companion when the save leaves without putting it in place, also by an exception:
-// no failed save leaves a file beside the target. The drawing is still open with its changes, and
-// the target holds what it held before.
+// Removes the companion this save made when the save leaves without putting it in place, also by
+// an exception: no failed save leaves a file beside the target. The drawing is still open with its
+// changes, and the target holds what it held before.
 class FxCompanionGuard {
 public:
     FxCompanionGuard(CFxSaveEnvironment& env, const QString& companion)
         : m_env(env), m_companion(companion) {}
     ~FxCompanionGuard() {
-        if (!m_placed && m_env.Exists(m_companion))
+        if (!m_placed && !m_companion.isEmpty() && m_env.Exists(m_companion))
             m_env.Remove(m_companion);
     }
     void Placed() { m_placed = true; }
@@ -97,6 +97,9 @@ private:
 QString ToQ(const CFxString& text) {
     return text.toQString();
 }
+
+// Fresh names tried for a backup's companion before the backup is given up.
+constexpr int kBackupNameAttempts = 16;
 
 QString Tr(const char* text) {
     return QCoreApplication::translate("CFxDatabase", text);
@@ -115,10 +118,6 @@ QString WholeFileFailure(const QString& asked, FxWholeFileError error, int syste
 
 CFxDatabaseSaver::CFxDatabaseSaver(CFxDatabaseImpl& db, CFxSaveEnvironment& environment)
     : m_db(db), m_env(environment) {}
-
-QString CFxDatabaseSaver::CompanionName(const QString& fileName) {
-    return QFile::decodeName(FxCompanionName(Local(fileName)).c_str());
-}
 
 QString CFxDatabaseSaver::BackupName(const QString& fileName) {
     const QFileInfo info(fileName);
@@ -147,6 +146,7 @@ bool CFxDatabaseSaver::Save(const CFxFileData* target, bool noBackup) {
     CFxIncrementalTimerHelper timer(CFxString("Save file"), true, true);
     CFxFileData& own = *m_db.GetFileData();
     m_failure.clear();
+    m_notice.clear();
 
     // A read-only drawing may be saved under another name only. Its read-only mark stays until
     // that save succeeds, so a failed attempt does not open the drawing's own file to writing.
@@ -211,11 +211,15 @@ bool CFxDatabaseSaver::WriteAndPlace(CFxFileData& working, bool noBackup, bool a
     const QString targetName = ResolvedTarget(m_asked);
     // Held while it is written, so that no other session opens a file about to be replaced.
     working.Lock(true);
-    const QString companion = CompanionName(targetName);
-    if (m_env.Exists(companion))
-        m_env.Remove(companion);
+    // Made afresh under a name no file had, with the target's permissions: a file of that name
+    // is the user's and stays.
+    const QString companion = m_env.MakeCompanion(targetName);
+    if (companion.isEmpty()) {
+        const int systemError = errno;
+        working.Lock(false);
+        return Fail(WholeFileFailure(m_asked, FxWholeFileError::kCannotCreate, systemError));
+    }
     FxCompanionGuard companionGuard(m_env, companion);
-    m_env.KeepAttributes(targetName, companion);
 
     OdEditorImpl* editor = asSave ? FxVariableEditor() : nullptr;
     if (editor)
@@ -318,16 +322,46 @@ bool CFxDatabaseSaver::PutInPlace(const QString& target, const QString& companio
 }
 
 // The previous drawing gets its backup name while it keeps the target's, so there is no moment
-// without a drawing under the target name. The backup too is made under a companion name and
-// renamed, so a failed backup leaves the previous one; it does not stop the save.
+// without a drawing under the target name. The backup is a whole file like any other: its name is
+// checked as every target is (a FIFO, a socket, a folder or a link to one stays as it is; a link to
+// a file gets the backup in that file), and it is made under a companion of a free name and
+// renamed. A backup that cannot be made keeps the previous one and does not stop the save; the
+// command line says that none was made and why.
 void CFxDatabaseSaver::KeepBackup(const QString& target) {
     const QString backup = BackupName(target);
-    const QString fresh = CompanionName(backup);
-    if (m_env.Exists(fresh))
-        m_env.Remove(fresh);
-    if (!m_env.Duplicate(target, fresh) || !m_env.Replace(fresh, backup))
-        qWarning("No new backup of %s could be made; the previous backup is kept", qUtf8Printable(target));
+    int systemError = 0;
+    const FxWholeFileError refusal = FxCheckWholeFileTarget(Local(backup), &systemError);
+    if (refusal != FxWholeFileError::kNone) {
+        NoBackup(target, WholeFileFailure(backup, refusal, systemError));
+        return;
+    }
+    const QString placed = ResolvedTarget(backup);
+    // A second name of the previous drawing, under a name no file had: link and copy both refuse
+    // a name that is there, and a file that is there is another's and is not touched.
+    QString fresh;
+    for (int attempt = 0; attempt < kBackupNameAttempts && fresh.isEmpty(); ++attempt) {
+        const QString candidate = QFile::decodeName(FxCompanionName(Local(placed)).c_str());
+        if (m_env.Exists(candidate))
+            continue;
+        errno = 0;
+        if (!m_env.Duplicate(target, candidate)) {
+            NoBackup(target, WholeFileFailure(backup, FxWholeFileError::kCannotCreate, errno));
+            return;
+        }
+        fresh = candidate;
+    }
+    if (fresh.isEmpty()) {
+        NoBackup(target, WholeFileFailure(backup, FxWholeFileError::kCannotCreate, EEXIST));
+        return;
+    }
+    if (!m_env.Replace(fresh, placed))
+        NoBackup(target, WholeFileFailure(backup, FxWholeFileError::kCannotPlace, errno));
     // Left when the rename failed, or when the backup already was the same file.
     if (m_env.Exists(fresh))
         m_env.Remove(fresh);
+}
+
+void CFxDatabaseSaver::NoBackup(const QString& target, const QString& reason) {
+    m_notice = Tr("No backup of %1 was made. %2").arg(target, reason);
+    m_env.PrintLine(CFxString(m_notice));
 }

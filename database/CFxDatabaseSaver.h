@@ -2,10 +2,12 @@
 // Saving a drawing database to its own file or to another file record.
 //
 // The target is checked and the file put in place by the writer of whole files (FxWholeFile.h):
-// the drawing is written to a companion file (the target name with ".tmp" appended) which then
-// takes the target's place in one rename, so the target always holds either the previous drawing
-// or the new one, whole, and a failed save leaves no companion. Unless the caller asks for none,
-// the previous file is kept under the backup name before that rename. A name that is a symbolic
+// the drawing is written to a companion file (made beside the target under a name no file had)
+// which then takes the target's place in one rename, so the target always holds either the
+// previous drawing or the new one, whole, and a failed save leaves no companion; no file the save
+// did not make is removed. Unless the caller asks for none, the previous file is kept under the
+// backup name before that rename; a backup that cannot be made is said on the command line and
+// does not stop the save. A name that is a symbolic
 // link is saved through to the file it points at, and the new file keeps the permissions and group
 // of the one it replaces. Saving a read-only drawing over its own file, saving over a file another
 // process holds and saving over what is not a regular file are refused; editor reactors hear of
@@ -34,9 +36,9 @@ public:
     bool WriteCopy(const CFxFileData& target);
     // Why the last Save or WriteCopy failed, in words for the user; empty after a good save.
     const QString& Failure() const { return m_failure; }
+    // What the last Save said beside a good save (no backup was made, and why); empty otherwise.
+    const QString& Notice() const { return m_notice; }
 
-    // The companion: the name exactly as given with ".tmp" appended.
-    static QString CompanionName(const QString& fileName);
     // The backup: the target's folder (canonical, or absolute for a file that does not exist yet),
     // its name without the last suffix, then ".bak", in native separators.
     static QString BackupName(const QString& fileName);
@@ -55,10 +57,12 @@ private:
     bool WriteWithSdk(const CFxFileData& working, const QString& companion);
     bool PutInPlace(const QString& target, const QString& companion, bool noBackup);
     void KeepBackup(const QString& target);
+    void NoBackup(const QString& target, const QString& reason);
 
     CFxDatabaseImpl& m_db;
     CFxSaveEnvironment& m_env;
     QString m_failure;
+    QString m_notice;
     QString m_asked; // the target's name as it was given, which every failure names
     OdDb::DwgVersion m_writtenVersion = OdDb::kDHL_Unknown;
 };

@@ -81,6 +81,20 @@ bool CFxSaveEnvironment::WriteShpFile(CFxDatabase*, const CFxString&) {
     return false;
 }
 
+void CFxSaveEnvironment::PrintLine(const CFxString& text) {
+    if (CFxSystemServices* services = GetFxSystemServices())
+        services->PrintLine(text, nullptr);
+}
+
+QString CFxSaveEnvironment::MakeCompanion(const QString& target) {
+    std::string companion;
+    const int fd = FxCreateCompanion(QFile::encodeName(target).toStdString(), companion);
+    if (fd < 0)
+        return QString();
+    ::close(fd);
+    return QFile::decodeName(companion.c_str());
+}
+
 bool CFxSaveEnvironment::IsFile(const QString& path) {
     return QFileInfo(path).isFile();
 }

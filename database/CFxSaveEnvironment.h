@@ -38,7 +38,14 @@ public:
     virtual bool WriteDwfFile(CFxDatabase* db, const CFxString& fileName);
     virtual bool WriteShpFile(CFxDatabase* db, const CFxString& fileName);
 
+    // Adds a line to the command window (through the system services; nothing without them).
+    virtual void PrintLine(const CFxString& text);
+
     // Disk operations.
+    // Makes an empty companion of `target` beside it under a name no file had, with the target's
+    // permissions and group when it exists (FxWholeFile.h); answers its name, or an empty name
+    // with errno telling why.
+    virtual QString MakeCompanion(const QString& target);
     virtual bool IsFile(const QString& path);
     virtual bool Exists(const QString& path);
     virtual bool Remove(const QString& path);

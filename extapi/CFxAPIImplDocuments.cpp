@@ -68,21 +68,6 @@ int FileTypeOfSuffix(const QString& fileName) {
     return -1;
 }
 
-// The backup of a drawing file: its name up to the last "." (all of it without one) and ".bak".
-QString BackupName(const QString& fileName) {
-    const int dot = fileName.lastIndexOf(QLatin1Char('.'));
-    const int slash = fileName.lastIndexOf(QLatin1Char('/'));
-    return (dot > slash ? fileName.left(dot) : fileName) + QStringLiteral(".bak");
-}
-
-void KeepBackup(const QString& fileName) {
-    if (!QFileInfo::exists(fileName))
-        return;
-    const QString backup = BackupName(fileName);
-    QFile::remove(backup);
-    QFile::copy(fileName, backup);
-}
-
 void PrintTemplateMissing(const CFxString& templateName) {
     CFxSystemServices* services = GetFxSystemServices();
     if (!services)
@@ -213,11 +198,9 @@ int CFxAPIImpl::SaveDrawing() {
     if (file.IsNewFile() ||
         (type != CFxFileData::kDwg && type != CFxFileData::kDxf && type != CFxFileData::kBinaryDxf))
         return SaveAsW(file.GetFilename().c_str());
+    // Null saves to the drawing's own record; the save keeps the backup when ISAVEBAK asks for one.
     CFxHostAppServicesImpl* host = FxHostAppServices();
-    if (host && host->getISAVEBAK())
-        KeepBackup(file.GetFilename().toQString());
-    // Null saves to the drawing's own record; the backup, when wanted, is made above.
-    if (!drawing->Save(nullptr, true))
+    if (!drawing->Save(nullptr, !(host && host->getISAVEBAK())))
         return kRtError;
     drawing->setDBMOD(0);
     return kRtNorm;

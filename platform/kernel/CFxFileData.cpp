@@ -11,6 +11,8 @@
 #include <QSysInfo>
 #include <QThread>
 
+#include <sys/stat.h>
+
 namespace {
 
 void SleepBriefly(int) {
@@ -72,6 +74,22 @@ QSet<QString>& HeldHere() {
     return held;
 }
 
+// Whether the lock file of a drawing, and the guard of its removal, are regular files or absent.
+// The lock library opens and reads both without a check of its own: a FIFO under either name would
+// block the program for good, a link could lead anywhere, and clearing one would remove what
+// another program made. Such a file is left alone, and the drawing can then be neither held nor
+// told held. Only looks; the writers of whole files refuse the drawing with the same look.
+bool HoldFilesUsable(const QString& lockName) {
+    for (const QString& name : {lockName, lockName + QStringLiteral(".rmlock")}) {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(name).constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
+            qWarning("%s is not a regular file and is left alone", qUtf8Printable(name));
+            return false;
+        }
+    }
+    return true;
+}
+
 // A fresh lock object on the file's lock file. Age never makes a hold stale: a drawing may stay
 // open for days; only a holder that no longer runs frees it.
 std::unique_ptr<QLockFile> NewHold(const CFxString& fileName) {
@@ -85,7 +103,8 @@ std::unique_ptr<QLockFile> NewHold(const CFxString& fileName) {
 // looking for it costs a single look-up.
 bool HeldElsewhere(const std::string& path) {
     const CFxString fileName(QFile::decodeName(path.c_str()));
-    if (!QFileInfo::exists(CFxFileData::LockFileName(fileName).toQString()))
+    const QString lockName = CFxFileData::LockFileName(fileName).toQString();
+    if (!QFileInfo::exists(lockName) || !HoldFilesUsable(lockName))
         return false;
     CFxFileData probe;
     probe.SetFilename(fileName);
@@ -142,12 +161,17 @@ bool CFxFileData::Lock(bool lock) {
     if (!lock) {
         if (m_hold)
             HeldHere().remove(m_holdName);
+        // Releasing removes the lock file. One that something else has put in its place since
+        // (a FIFO, a link) is not the hold's and stays: the lock object, which would remove it,
+        // is let go without being destroyed.
+        if (m_hold && !HoldFilesUsable(m_holdName))
+            static_cast<void>(m_hold.release());
         m_hold.reset(); // unlocks and removes the lock file
         return true;
     }
     if (IsLocked())
         return true;
-    if (m_fileName.isEmpty())
+    if (m_fileName.isEmpty() || !HoldFilesUsable(LockFileName(m_fileName).toQString()))
         return false;
     ClearAbandonedRemovalGuard(LockFileName(m_fileName).toQString());
     std::unique_ptr<QLockFile> hold = NewHold(m_fileName);
@@ -168,7 +192,9 @@ bool CFxFileData::IsLocked() const {
 }
 
 bool CFxFileData::IsLockedGlobal() const {
-    if (IsLocked() || m_fileName.isEmpty())
+    // A lock file that is no regular file tells nothing and is never read; the writers of whole
+    // files refuse the drawing for it with words of their own.
+    if (IsLocked() || m_fileName.isEmpty() || !HoldFilesUsable(LockFileName(m_fileName).toQString()))
         return false;
     // Trying the hold clears a stale lock file and tells a live one apart from none at all.
     ClearAbandonedRemovalGuard(LockFileName(m_fileName).toQString());

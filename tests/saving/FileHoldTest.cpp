@@ -1,3 +1,4 @@
+#include "../common/FxOddFiles.h"
 #include "CFxFileData.h"
 
 #include <QCoreApplication>
@@ -191,4 +192,48 @@ TEST(FileHoldTest, ALinkSharesTheHoldOfItsFileWhichOnlyTheOwnerReads) {
     EXPECT_FALSE(throughLink.Lock(true));
     mine.Lock(false);
     EXPECT_TRUE(throughLink.Lock(true));
+}
+
+// A lock file, or the guard of its removal, that is no regular file is never opened (a FIFO would
+// block the program for good) nor removed: taking, testing and releasing the hold answer at once,
+// the drawing is neither held nor told held, and the odd file stays what it was.
+TEST(FileHoldTest, ALockFileThatIsNoRegularFileIsLeftAloneAndBlocksNothing) {
+    for (const char* suffix : {".lock", ".lock.rmlock"}) {
+        for (const QString& kind : FxOddFiles::SpecialKinds()) {
+            SCOPED_TRACE(suffix + (" " + kind.toStdString()));
+            QTemporaryDir dir;
+            const QString plan = dir.filePath("plan.dwg");
+            const QString odd = plan + suffix;
+            FxOddFiles files;
+            ASSERT_TRUE(files.Make(odd, kind));
+            const QString before = FxOddFiles::KindAt(odd);
+            CFxFileData data = record(plan);
+            FxOddFiles::WithinBound({odd, odd + ".fifo"}, "the hold", [&] {
+                EXPECT_FALSE(data.IsLockedGlobal());
+                EXPECT_FALSE(data.Lock(true));
+                EXPECT_FALSE(data.IsLocked());
+                EXPECT_TRUE(data.Lock(false));
+            });
+            EXPECT_EQ(FxOddFiles::KindAt(odd), before);
+            if (QString(suffix) == ".lock")
+                EXPECT_FALSE(QFileInfo::exists(odd + ".rmlock"));
+            else
+                EXPECT_FALSE(QFileInfo::exists(plan + ".lock"));
+        }
+    }
+}
+
+// What something else put in the place of a hold's lock file while it was held is not the hold's:
+// releasing the hold leaves it.
+TEST(FileHoldTest, ReleasingAHoldLeavesWhatReplacedItsLockFile) {
+    QTemporaryDir dir;
+    const QString plan = dir.filePath("plan.dwg");
+    CFxFileData data = record(plan);
+    ASSERT_TRUE(data.Lock(true));
+    ASSERT_TRUE(QFile::remove(plan + ".lock"));
+    FxOddFiles files;
+    ASSERT_TRUE(files.Make(plan + ".lock", "FIFO"));
+    FxOddFiles::WithinBound({plan + ".lock"}, "the release", [&] { EXPECT_TRUE(data.Lock(false)); });
+    EXPECT_FALSE(data.IsLocked());
+    EXPECT_EQ(FxOddFiles::KindAt(plan + ".lock"), "FIFO");
 }

@@ -49,7 +49,7 @@ TEST_P(SaveOutcomeTest, DiskAfterSave) {
         EXPECT_EQ(contents(path("plan.bak")), "older backup");
     else
         EXPECT_EQ(markOf(path("plan.bak")), outcome.backup);
-    EXPECT_FALSE(QFileInfo::exists(path("plan.dwg.tmp")));
+    EXPECT_EQ(companions(), QStringList());
     const std::string end = outcome.result ? "complete " + plan.toStdString() : "abort";
     EXPECT_EQ(reactor->trace, (std::vector<std::string>{"begin " + plan.toStdString(), end}));
     EXPECT_TRUE(db->GetFileData()->IsLocked()) << "the own file is held again after the save";
@@ -91,7 +91,7 @@ TEST_F(SavingTest, SavingThroughALinkUpdatesTheLinkedFile) {
     }
     EXPECT_EQ(markOf(path("real/plan.bak")), "link.dwg");
     for (const QString& folder : {dir.path(), path("real")})
-        EXPECT_TRUE(QDir(folder).entryList({"*.tmp"}, QDir::Files | QDir::System).isEmpty());
+        EXPECT_EQ(companions(folder), QStringList());
 
     // A link to a file that does not exist yet makes that file.
     ASSERT_TRUE(QFile::link(path("real/new.dwg"), path("dangling.dwg")));
@@ -114,7 +114,10 @@ TEST_F(SavingTest, ASaveKeepsTheFilesPermissionsAndGroup) {
         SCOPED_TRACE(int(mode));
         ASSERT_TRUE(QFile::setPermissions(plan, mode | QFileDevice::ReadUser | QFileDevice::WriteUser));
         QFileDevice::Permissions companionMode;
-        env.onWrite = [&] { companionMode = QFileInfo(path("plan.dwg.tmp")).permissions(); };
+        env.onWrite = [&] {
+            ASSERT_EQ(companions().size(), 1);
+            companionMode = QFileInfo(path(companions().front())).permissions();
+        };
         ASSERT_TRUE(db->Save(nullptr, false));
         EXPECT_EQ(QFileInfo(plan).permissions() & ~QFileDevice::Permissions(0x0F00), mode);
         EXPECT_EQ(companionMode & ~QFileDevice::Permissions(0x0F00), mode);
@@ -137,13 +140,28 @@ TEST_F(SavingTest, NoBackupLeavesAnExistingBackupAlone) {
     EXPECT_EQ(contents(path("plan.bak")), "kept");
 }
 
-TEST_F(SavingTest, StaleCompanionIsRemovedBeforeWriting) {
+// A file under the name a companion had in earlier versions, or under a name of the companions'
+// form, is the user's: saves that succeed and saves that fail write beside it and leave it as it
+// was.
+TEST_F(SavingTest, FilesNamedLikeACompanionAreLeftAlone) {
     name(db.get(), path("plan.dwg"));
-    writeText(path("plan.dwg.tmp"), "left by a crash");
+    const QStringList users = {"plan.dwg.tmp", "plan.dwg.AAAAAA.tmp", "copy.dwg.tmp", "plan.bak.tmp"};
+    for (const QString& user : users)
+        writeText(path(user), user.toStdString());
     env.failAt = "write";
     EXPECT_FALSE(db->Save(nullptr, true));
-    EXPECT_FALSE(QFileInfo::exists(path("plan.dwg.tmp")));
     EXPECT_FALSE(QFileInfo::exists(path("plan.dwg")));
+    env.failAt.clear();
+    EXPECT_TRUE(db->Save(nullptr, true));
+    EXPECT_TRUE(db->Save(nullptr, false)) << "with a backup";
+    CFxDatabaseSaver copier(*db, env);
+    CFxFileData copy(*db->GetFileData());
+    copy.SetFilename(CFxString(path("copy.dwg")));
+    EXPECT_TRUE(copier.WriteCopy(copy)) << copier.Failure().toStdString();
+    for (const QString& user : users)
+        EXPECT_EQ(contents(path(user)), user.toStdString());
+    EXPECT_EQ(companions(), QStringList{"plan.dwg.AAAAAA.tmp"});
+    EXPECT_TRUE(QFileInfo::exists(path("plan.bak")));
 }
 
 TEST_F(SavingTest, NamesDerivedFromTheTarget) {
@@ -155,7 +173,6 @@ TEST_F(SavingTest, NamesDerivedFromTheTarget) {
     EXPECT_EQ(CFxDatabaseSaver::BackupName(path("sub/../new.dwg")),
               QDir::toNativeSeparators(QFileInfo(path("sub/../new.dwg")).absolutePath() + "/new.bak"))
         << "a target that does not exist yet takes its absolute folder";
-    EXPECT_EQ(CFxDatabaseSaver::CompanionName("/d/./plan.dwg"), "/d/./plan.dwg.tmp");
 }
 
 TEST_F(SavingTest, FirstSaveMakesNoBackup) {

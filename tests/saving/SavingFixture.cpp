@@ -4,6 +4,7 @@
 #include "../common/FxDatabaseTestEnvironment.h"
 #include "OdRxInit.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
@@ -94,6 +95,11 @@ void SavingTest::writeText(const QString& fileName, const std::string& text) {
     QFile file(fileName);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(text.data(), static_cast<qint64>(text.size()));
+}
+
+QStringList SavingTest::companions(const QString& folder) const {
+    return QDir(folder.isEmpty() ? dir.path() : folder)
+        .entryList({"*.??????.tmp"}, QDir::Files | QDir::System | QDir::Hidden);
 }
 
 std::string SavingTest::markOf(const QString& fileName) {

@@ -9,6 +9,7 @@
 #include "OdRxObjectImpl.h"
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -42,6 +43,7 @@ public:
     bool CanWrite(const CFxString& fileName) override {
         return writable ? CFxSaveEnvironment::CanWrite(fileName) : false;
     }
+    void PrintLine(const CFxString& text) override { lines.push_back(text.toQString()); }
     bool IsFile(const QString& path) override;
     bool Duplicate(const QString& from, const QString& to) override;
     bool Replace(const QString& from, const QString& to) override;
@@ -55,6 +57,7 @@ public:
         int flags;
     };
     std::vector<Message> messages;
+    QStringList lines; // what the save said on the command line
     struct Write {
         int saveType;
         bool thumbnail;
@@ -91,6 +94,9 @@ protected:
     // A file's bytes, or "(absent)".
     static std::string contents(const QString& fileName);
     static void writeText(const QString& fileName, const std::string& text);
+    // The names in the temporary folder (or a folder in it) that a write left beside its targets:
+    // its companions, "<file name>.XXXXXX.tmp".
+    QStringList companions(const QString& folder = QString()) const;
     // The USERS1 mark of the drawing in the file; "(unreadable)" when the file does not open.
     std::string markOf(const QString& fileName);
     static void setMark(CFxDatabaseImpl* db, const char* mark);
