@@ -11,6 +11,7 @@
 #include "OdWorkAnswer.h"
 #include "FxOpenFailure.h"
 #include "FxSaveFile.h"
+#include "FxWholeFile.h"
 #include "OdAlloc.h"
 #include "OdDbAttribute.h"
 #include "OdDbFileExtras.h"
@@ -322,8 +323,18 @@ void CFxDrawingReader::FinishRead(OdDbDatabase* db, OdStreamBuf* stream, CFxFile
     const CFxFileBuf* shared = afterRecovery ? nullptr : dynamic_cast<const CFxFileBuf*>(stream);
     const bool holdsNothing =
         shared && (shared->getShareMode() & Oda::kShareDenyNo) != 0 && shared->Reservation() < 0;
-    if (!data.IsReadOnly() && !holdsNothing)
-        record->Lock(true);
+    if (!data.IsReadOnly() && !holdsNothing && !record->Lock(true)) {
+        // A lock file that is no regular file is left as it is: the drawing opens unheld, and
+        // saving it under its name is refused until that file is gone.
+        const std::string odd =
+            FxOddLockFile(QFile::encodeName(CFxFileData::ResolvedName(data.GetFilename())).toStdString());
+        if (!odd.empty())
+            m_env.PrintLine(CFxString(
+                QCoreApplication::translate("CFxDrawingReader",
+                                            "%1 is not a regular file: other sessions are not told that "
+                                            "%2 is open, and it cannot be saved under its name.")
+                    .arg(QFile::decodeName(odd.c_str()), QFileInfo(m_fileName).fileName())));
+    }
 }
 
 void CFxDrawingReader::NoteChangedValues(OdDbDatabase* db) {

@@ -2,6 +2,7 @@
 // read, the file record, the failure messages with scripted box answers, and the recovery with
 // its audit log.
 
+#include "../common/FxOddFiles.h"
 #include "CFxDatabaseImpl.h"
 #include "CFxDrawingReader.h"
 #include "CFxFileBuf.h"
@@ -434,6 +435,22 @@ TEST_F(DrawingReaderTest, HoldDependsOnWriteAccessAndSharing) {
     ASSERT_FALSE(db.isNull());
     EXPECT_TRUE(Record(db).IsReadOnly());
     EXPECT_FALSE(Record(db).IsLocked());
+}
+
+// A drawing whose lock file is a FIFO opens at once, unheld, and the command line says why; the
+// FIFO stays.
+TEST_F(DrawingReaderTest, ALockFileThatIsNoRegularFileLeavesTheDrawingUnheldAndSaysSo) {
+    const QString path = Save(m_db, "plan.dwg");
+    FxOddFiles odd;
+    ASSERT_TRUE(odd.Make(path + ".lock", "FIFO"));
+    OdDbDatabasePtr db;
+    FxOddFiles::WithinBound({path + ".lock"}, "the open", [&] { db = Read(path); });
+    ASSERT_FALSE(db.isNull());
+    EXPECT_FALSE(Record(db).IsLocked());
+    EXPECT_TRUE(Contains(m_env.events, "line " + QFileInfo(path).canonicalFilePath().toStdString() +
+                                           ".lock is not a regular file: other sessions are not told that "
+                                           "plan.dwg is open, and it cannot be saved under its name."));
+    EXPECT_EQ(FxOddFiles::KindAt(path + ".lock"), "FIFO");
 }
 
 TEST_F(DrawingReaderTest, RecoverFileByExtension) {
