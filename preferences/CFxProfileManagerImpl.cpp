@@ -699,6 +699,12 @@ void CFxProfileManagerImpl::Initialize(const QString& switchProfileName) {
 }
 
 void CFxProfileManagerImpl::Terminate() {
+    QStringList unsaved;
+    const auto noteUnsaved = [&unsaved](CFxProfileImpl& profile) {
+        const auto* settings = static_cast<CFxSettingsImpl*>(profile.GetSettings());
+        if (settings && !settings->WriteFailure().isEmpty() && !unsaved.contains(settings->WriteFailure()))
+            unsaved << settings->WriteFailure();
+    };
     Guarded("Terminate", [&] {
         if (m_fixed) {
             CFxSettings* fixedSettings = m_fixed->SaveToSettings();
@@ -706,6 +712,7 @@ void CFxProfileManagerImpl::Terminate() {
             NotifyReactors(9, CFxString(), nullptr);
             RegisterRecentFiles(false);
             m_fixed->CloseSettings();
+            noteUnsaved(*m_fixed);
         }
         SwitchTo(nullptr);
         delete m_fixed;
@@ -717,8 +724,26 @@ void CFxProfileManagerImpl::Terminate() {
                 SaveWithNotifications(*profile);
                 return 0;
             });
+            noteUnsaved(*profile);
             delete profile;
         }
         return 0;
     });
+    SayUnsavedSettings(unsaved);
+}
+
+// The command window is gone when the last settings are written: a write that failed then is
+// said in a box, the last thing the person sees of the program.
+void CFxProfileManagerImpl::SayUnsavedSettings(const QStringList& failures) {
+    if (failures.isEmpty())
+        return;
+    const QString text =
+        QCoreApplication::translate("CFxProfileManagerImpl",
+                                    "The settings of this session could not be saved:\n%1\nThe files keep "
+                                    "the settings they held before.")
+            .arg(failures.join(QLatin1Char('\n')));
+    qWarning("%s", qUtf8Printable(text));
+    const QString title = m_hostVariables ? CFxString(m_hostVariables->program()).toQString()
+                                          : QCoreApplication::applicationName();
+    CFxMessageBox::warning(nullptr, title, text, QMessageBox::Ok);
 }

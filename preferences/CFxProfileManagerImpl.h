@@ -92,6 +92,7 @@ private:
     void DiscardHalfMadeProfile(CFxProfileImpl* profile);
     void MoveToFolderOf(CFxProfileImpl& profile, const CFxString& name);
     void ReadProfiles(const QStringList& folders, CFxSettings& fixedSettings);
+    void SayUnsavedSettings(const QStringList& failures);
     template <class Body> int Guarded(const char* operation, Body body);
     // Hands the fixed profile's recent files to the document manager and the editor, or takes
     // them back (also when the manager goes without Terminate).
