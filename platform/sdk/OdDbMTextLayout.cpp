@@ -1,6 +1,7 @@
 #include "OdDbMTextLayout.h"
 
 #include "OdCmColor.h"
+#include "OdDbTextCodes.h"
 #include "OdDbTextStyleTableRecord.h"
 #include "OdFont.h"
 #include "OdGiWorldDraw.h"
@@ -23,6 +24,8 @@ const size_t kMaxLines = 100000;
 // Letter heights a height code may set, as a part of the paragraph's own (relative codes) and at
 // most, so that a code cannot make a paragraph of unbounded size.
 const double kMaxScale = 1e4;
+// Width factors and oblique angles (degrees either way) a code may set.
+const double kMinWidthFactor = 0.01, kMaxWidthFactor = 100.0, kMaxOblique = 85.0;
 // Where the lines under, over and through a text run, in letter heights above its baseline.
 const double kUnderline = -0.2, kOverline = 1.2, kStrike = 0.5;
 // A stacked fraction: the bar's height above the baseline and the gap to the letters, in letter
@@ -64,17 +67,18 @@ OdDbMTextLayout::OdDbMTextLayout(const OdString& contents, const OdDbMTextFrame&
     read(contents);
 }
 
-double OdDbMTextLayout::measure(const OdString& text, double height) const {
-    return odFontTextWidth(m_frame.font, text) * height * m_frame.widthFactor;
+double OdDbMTextLayout::measure(const OdString& text, double height, const Format& format) const {
+    return odFontTextWidth(m_frame.font, text) * height * format.widthFactor;
 }
 
 void OdDbMTextLayout::measure(Piece& piece) const {
     const double h = piece.format.height;
     if (!piece.stack) {
-        piece.width = measure(piece.text, h);
+        piece.width = measure(piece.text, h, piece.format);
         return;
     }
-    const double upper = measure(piece.upper, h * kStackScale), lower = measure(piece.lower, h * kStackScale);
+    const double upper = measure(piece.upper, h * kStackScale, piece.format),
+                 lower = measure(piece.lower, h * kStackScale, piece.format);
     piece.width =
         piece.kind == u'#' ? upper + kSlash * h + lower : std::max(upper, lower) + 2 * kStackGap * h;
 }
@@ -85,6 +89,7 @@ void OdDbMTextLayout::read(const OdString& contents) {
     size_t deeper = 0; // braces past kMaxNesting
     Format format;
     format.height = m_frame.height;
+    format.widthFactor = m_frame.widthFactor;
     std::u16string text;
     // The text gathered so far goes into pieces of words and of spaces, in the format it was in.
     const auto flush = [&] {
@@ -135,7 +140,15 @@ void OdDbMTextLayout::read(const OdString& contents) {
         if (c == u'\n' || (c == u'\\' && i + 1 < s.size() && (s[i + 1] == u'P' || s[i + 1] == u'N'))) {
             flush();
             endParagraph();
+            if (c == u'\\' && s[i + 1] == u'N' && !m_lines.empty())
+                m_lines.back().endsColumn = true;
             i += c == u'\\' ? 1 : 0;
+            continue;
+        }
+        // "%%d", "%%c" and "%%p": the degree, diameter and plus-minus signs.
+        if (c == u'%' && i + 2 < s.size() && s[i + 1] == u'%' && odDbTextSign(s[i + 2])) {
+            text.push_back(odDbTextSign(s[i + 2]));
+            i += 2;
             continue;
         }
         if (c != u'\\' || i + 1 >= s.size()) {
@@ -219,6 +232,13 @@ void OdDbMTextLayout::read(const OdString& contents) {
             if (code == u'H' && number > 0.0) {
                 const double height = relative ? format.height * number : number;
                 format.height = std::clamp(height, m_frame.height / kMaxScale, m_frame.height * kMaxScale);
+            } else if (code == u'W' && number > 0.0) {
+                // A width factor, or a part of the one in force ("\W0.5x;").
+                const double factor = relative ? format.widthFactor * number : number;
+                format.widthFactor = std::clamp(factor, kMinWidthFactor, kMaxWidthFactor);
+            } else if (code == u'Q' && !relative) {
+                format.oblique =
+                    std::clamp(number, -kMaxOblique, kMaxOblique) * 3.14159265358979323846 / 180.0;
             } else if (code == u'C' && number >= 0 && number <= 256 && !relative) {
                 format.colored = true;
                 format.color = static_cast<OdUInt16>(number);
@@ -319,26 +339,61 @@ std::vector<OdString> OdDbMTextLayout::plainLines() const {
     return lines;
 }
 
-void OdDbMTextLayout::draw(OdGiWorldDraw* wd) const {
+bool OdDbMTextLayout::begin(OdGiWorldDraw* wd) const {
     if (m_simplified)
         wd->drewSimplified(kOdGiSimplerText);
     if (m_lines.empty())
-        return;
+        return false;
     wd->subEntityTraits().setTextFont(m_frame.font);
+    return true;
+}
+
+double OdDbMTextLayout::advanceTo(const Line& line) const {
+    return line.height * kLineAdvance * m_frame.lineSpacingFactor;
+}
+
+void OdDbMTextLayout::draw(OdGiWorldDraw* wd) const {
+    if (begin(wd))
+        drawLines(wd, 0, m_lines.size(), m_frame.location);
+}
+
+void OdDbMTextLayout::drawColumns(OdGiWorldDraw* wd, const std::vector<double>& heights, double advance,
+                                  bool restInLast) const {
+    if (!begin(wd))
+        return;
+    size_t first = 0;
+    for (size_t column = 0; first < m_lines.size() && !wd->regenAbort(); ++column) {
+        const size_t which = std::min(column, heights.empty() ? 0 : heights.size() - 1);
+        const bool rest = heights.empty() || (restInLast && column + 1 >= heights.size());
+        const double height = heights.empty() ? HUGE_VAL : heights[which];
+        size_t last = first + 1;
+        for (double down = m_lines[first].height; last < m_lines.size() && !m_lines[last - 1].endsColumn;
+             ++last) {
+            down += advanceTo(m_lines[last]);
+            if (!rest && down > height * (1.0 + 1e-9))
+                break;
+        }
+        drawLines(wd, first, last, m_frame.location + m_frame.direction * (advance * double(column)));
+        first = last;
+    }
+}
+
+void OdDbMTextLayout::drawLines(OdGiWorldDraw* wd, size_t first, size_t last,
+                                const OdGePoint3d& location) const {
     // The baseline of each line below the top, and the height of the whole.
     std::vector<double> baselines;
-    double down = m_lines.front().height;
-    for (size_t i = 0; i < m_lines.size(); ++i) {
-        if (i > 0)
-            down += m_lines[i].height * kLineAdvance * m_frame.lineSpacingFactor;
+    double down = m_lines[first].height;
+    for (size_t i = first; i < last; ++i) {
+        if (i > first)
+            down += advanceTo(m_lines[i]);
         baselines.push_back(down);
     }
     const int column = (m_frame.attachment - 1) % 3, row = (m_frame.attachment - 1) / 3;
     const double top = row == 0 ? 0.0 : (row == 1 ? down / 2 : down);
-    for (size_t i = 0; i < m_lines.size() && !wd->regenAbort(); ++i) {
+    for (size_t i = first; i < last && !wd->regenAbort(); ++i) {
         const Line& line = m_lines[i];
         double x = column == 0 ? 0.0 : (column == 1 ? -line.width / 2 : -line.width);
-        const OdGePoint3d start = m_frame.location + m_up * (top - baselines[i]);
+        const OdGePoint3d start = location + m_up * (top - baselines[i - first]);
         for (const Piece& piece : line.pieces) {
             if (!piece.space || piece.format.underline || piece.format.overline || piece.format.strike)
                 drawPiece(wd, piece, start + m_frame.direction * x);
@@ -347,10 +402,11 @@ void OdDbMTextLayout::draw(OdGiWorldDraw* wd) const {
     }
 }
 
-void OdDbMTextLayout::drawText(OdGiWorldDraw* wd, const OdGePoint3d& at, double height,
+void OdDbMTextLayout::drawText(OdGiWorldDraw* wd, const OdGePoint3d& at, double height, const Format& format,
                                const OdString& text) const {
     if (!text.isEmpty())
-        wd->geometry().text(at, m_frame.normal, m_frame.direction, height, m_frame.widthFactor, 0.0, text);
+        wd->geometry().text(at, m_frame.normal, m_frame.direction, height, format.widthFactor, format.oblique,
+                            text);
 }
 
 void OdDbMTextLayout::drawLine(OdGiWorldDraw* wd, const OdGePoint3d& from, const OdGePoint3d& to) const {
@@ -373,19 +429,20 @@ void OdDbMTextLayout::drawPiece(OdGiWorldDraw* wd, const Piece& piece, const OdG
         const std::u16string text(piece.text.c_str());
         const size_t first = text.find_first_not_of(u' '), last = text.find_last_not_of(u' ');
         if (first != std::u16string::npos)
-            drawText(wd, at + x * measure(OdString(text.substr(0, first)), h), h,
+            drawText(wd, at + x * measure(OdString(text.substr(0, first)), h, piece.format), h, piece.format,
                      OdString(text.substr(first, last + 1 - first)));
     } else {
         const double s = h * kStackScale;
-        const double upper = measure(piece.upper, s), lower = measure(piece.lower, s);
+        const Format& f = piece.format;
+        const double upper = measure(piece.upper, s, f), lower = measure(piece.lower, s, f);
         if (piece.kind == u'#') {
-            drawText(wd, at + m_up * ((1.0 - kStackScale) * h), s, piece.upper);
+            drawText(wd, at + m_up * ((1.0 - kStackScale) * h), s, f, piece.upper);
             drawLine(wd, at + x * upper - m_up * (kStackGap * h), at + x * (upper + kSlash * h) + m_up * h);
-            drawText(wd, at + x * (upper + kSlash * h), s, piece.lower);
+            drawText(wd, at + x * (upper + kSlash * h), s, f, piece.lower);
         } else {
-            drawText(wd, at + x * ((piece.width - upper) / 2) + m_up * ((kBar + kStackGap) * h), s,
+            drawText(wd, at + x * ((piece.width - upper) / 2) + m_up * ((kBar + kStackGap) * h), s, f,
                      piece.upper);
-            drawText(wd, at + x * ((piece.width - lower) / 2) + m_up * ((kBar - kStackGap) * h - s), s,
+            drawText(wd, at + x * ((piece.width - lower) / 2) + m_up * ((kBar - kStackGap) * h - s), s, f,
                      piece.lower);
             if (piece.kind == u'/')
                 drawLine(wd, at + m_up * (kBar * h), at + x * piece.width + m_up * (kBar * h));

@@ -1,9 +1,9 @@
 #pragma once
 // A paragraph text laid out as it is drawn. Its contents are read into pieces of one format each
-// (colour by index or true colour, letter height, underline, overline, strike-through; braces
-// keep a format change within them) and stacked fractions ("\S1/2;" over a bar, "\S1^2;" without
-// one, "\S1#2;" beside a slash), the pieces are broken into lines between words at the reference
-// width, and the lines are placed by the attachment point, each line as high as its highest
+// (colour by index or true colour, letter height, width factor, oblique angle, underline,
+// overline, strike-through; braces keep a format change within them) and stacked fractions ("\S1/2;" over a
+// bar, "\S1^2;" without one, "\S1#2;" beside a slash), the pieces are broken into lines between words at the
+// reference width, and the lines are placed by the attachment point, each line as high as its highest
 // letters. Paragraph texts and the text of a multileader draw through it.
 
 #include "OdDbObjectId.h"
@@ -41,6 +41,13 @@ public:
     // Draws the lines: their texts, the lines under and over them, the bars of fractions; a
     // piece in a colour of its own is drawn in it.
     void draw(OdGiWorldDraw* wd) const;
+    // Draws the lines flowing through columns side by side, `advance` apart along the lines (a
+    // column's width and its gutter). Each column takes the lines whose baselines lie within its
+    // height, the heights given in turn; past the last height the columns repeat it, or with
+    // restInLast the last column takes the rest. A column break ("\N") ends a column, and a
+    // column takes one line at least.
+    void drawColumns(OdGiWorldDraw* wd, const std::vector<double>& heights, double advance,
+                     bool restInLast) const;
 
     // Letters of a stacked fraction are this part of the height they stand in.
     static constexpr double kStackScale = 0.7;
@@ -48,14 +55,16 @@ public:
 private:
     struct Format {
         double height = 0.0;
+        double widthFactor = 1.0;
+        double oblique = 0.0; // radians, positive leaning right
         bool colored = false; // the colour below, not the entity's
         OdUInt16 color = 256;
         OdUInt32 trueColor = 0;
         bool underline = false, overline = false, strike = false;
         bool operator==(const Format& o) const {
-            return height == o.height && colored == o.colored && color == o.color &&
-                   trueColor == o.trueColor && underline == o.underline && overline == o.overline &&
-                   strike == o.strike;
+            return height == o.height && widthFactor == o.widthFactor && oblique == o.oblique &&
+                   colored == o.colored && color == o.color && trueColor == o.trueColor &&
+                   underline == o.underline && overline == o.overline && strike == o.strike;
         }
     };
     // A run of text in one format, a run of spaces, or a stacked fraction.
@@ -71,7 +80,8 @@ private:
     struct Line {
         std::vector<Piece> pieces;
         double width = 0.0;
-        double height = 0.0; // of its highest letters
+        double height = 0.0;     // of its highest letters
+        bool endsColumn = false; // a column break follows it
     };
 
     void read(const OdString& contents);
@@ -81,11 +91,18 @@ private:
     void append(Piece piece);
     void pushLine();
     void endParagraph();
-    double measure(const OdString& text, double height) const;
+    // Whether there is anything to draw; says so when the text is drawn in part.
+    bool begin(OdGiWorldDraw* wd) const;
+    // How far below the previous line's baseline a line's baseline lies.
+    double advanceTo(const Line& line) const;
+    // Draws lines [first, last) as a block whose attachment point is at location.
+    void drawLines(OdGiWorldDraw* wd, size_t first, size_t last, const OdGePoint3d& location) const;
+    double measure(const OdString& text, double height, const Format& format) const;
     void measure(Piece& piece) const;
     // Draws one piece whose baseline starts at x along the line and y up from it.
     void drawPiece(OdGiWorldDraw* wd, const Piece& piece, const OdGePoint3d& at) const;
-    void drawText(OdGiWorldDraw* wd, const OdGePoint3d& at, double height, const OdString& text) const;
+    void drawText(OdGiWorldDraw* wd, const OdGePoint3d& at, double height, const Format& format,
+                  const OdString& text) const;
     void drawLine(OdGiWorldDraw* wd, const OdGePoint3d& from, const OdGePoint3d& to) const;
 
     OdDbMTextFrame m_frame;

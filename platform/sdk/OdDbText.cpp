@@ -3,6 +3,7 @@
 
 #include "OdDbDatabase.h"
 #include "OdDbOcs.h"
+#include "OdDbTextCodes.h"
 #include "OdFontServices.h"
 #include "OdGiWorldDraw.h"
 
@@ -70,11 +71,50 @@ const OdFont* OdDbText::font(OdDbDatabase* db) const {
     return OdFontServices::instance().styleFont(db ? db : database(), m_textStyle);
 }
 
+namespace {
+// Generation flags: the text mirrored along its baseline (backward) or across it (upside down).
+const OdInt16 kBackward = 2, kUpsideDown = 4;
+// Where the lines under and over a text run, in letter heights above its baseline.
+const double kUnderline = -0.2, kOverline = 1.2;
+} // namespace
+
 bool OdDbText::worldDraw(OdGiWorldDraw* wd) const {
     assertReadEnabled();
-    wd->subEntityTraits().setTextFont(font());
-    wd->geometry().text(m_position, m_normal, baselineDirection(m_rotation, m_normal), m_height,
-                        m_widthFactor, m_oblique, shownString());
+    const OdFont* textFont = font();
+    wd->subEntityTraits().setTextFont(textFont);
+    const OdDbShownText shown = odDbShownText(shownString());
+    // The text's frame: its baseline's start, along the baseline and up the letters. A mirrored
+    // text is mirrored about the point it is placed by, so that it keeps that point: the start
+    // of a left-justified text, the alignment point of another, the middle between the two
+    // points of an aligned or fitted one.
+    OdGePoint3d origin = m_position;
+    OdGeVector3d along = baselineDirection(m_rotation, m_normal);
+    OdGeVector3d up = m_normal.crossProduct(along);
+    const OdGePoint3d anchor = !isJustified() ? m_position
+                               : m_horizontalMode == 3 || m_horizontalMode == 5
+                                   ? m_position + (m_alignmentPoint - m_position) * 0.5
+                                   : m_alignmentPoint;
+    if (m_generationFlags & kBackward) {
+        origin -= along * (2.0 * (origin - anchor).dotProduct(along));
+        along = -along;
+    }
+    if (m_generationFlags & kUpsideDown) {
+        origin -= up * (2.0 * (origin - anchor).dotProduct(up));
+        up = -up;
+    }
+    wd->geometry().text(origin, along.crossProduct(up), along, m_height, m_widthFactor, m_oblique,
+                        shown.text);
+    const std::u16string text(shown.text.c_str());
+    const double scale = m_height * m_widthFactor;
+    for (const OdDbTextDecoration& line : shown.lines) {
+        const double from = odFontTextWidth(textFont, OdString(text.substr(0, line.begin))) * scale;
+        const double to =
+            from +
+            odFontTextWidth(textFont, OdString(text.substr(line.begin, line.end - line.begin))) * scale;
+        const OdGeVector3d lift = up * ((line.overline ? kOverline : kUnderline) * m_height);
+        const OdGePoint3d ends[2] = {origin + along * from + lift, origin + along * to + lift};
+        wd->geometry().polyline(2, ends);
+    }
     return true;
 }
 
@@ -145,7 +185,7 @@ void OdDbText::adjustAlignment(OdDbDatabase* db) {
     if (horizontal == kLeft && vertical == kBaseline)
         return;
     assertWriteEnabled();
-    const double unitLength = textLength(font(db), shownString());
+    const double unitLength = textLength(font(db), odDbShownText(shownString()).text);
     if (!(unitLength > 0.0))
         return;
     if (horizontal == kAligned || horizontal == kFit) {

@@ -570,8 +570,9 @@ TEST_F(EntityGeometryTest, CurvesOfARoundedWholeTurnAreWhole) {
                 EXPECT_GT(length, curve == bow.get() ? ring - 1e-6 : 48.0);
                 EXPECT_NEAR(box.maxPoint().x - box.minPoint().x, 20.0, 0.01);
                 EXPECT_GT(box.maxPoint().y - box.minPoint().y, 9.99);
-                if (curve == bow.get())
+                if (curve == bow.get()) {
                     EXPECT_EQ(quadrants.size(), 4u);
+                }
             } else {
                 EXPECT_LT(length, 0.02);
                 EXPECT_LT(box.maxPoint().y - box.minPoint().y, 0.02);

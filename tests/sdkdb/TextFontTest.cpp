@@ -325,3 +325,118 @@ TEST_F(TextFontTest, ParagraphsOfEndlessFormatsOrLinesAreDrawnInPart) {
         EXPECT_EQ(sink.what & kOdGiSimplerText, contents == lines ? 0u : unsigned(kOdGiSimplerText));
     }
 }
+
+namespace {
+// What a text draws: each text with its start, and each line, as words.
+struct DrawnWords : OdGiGeometrySink {
+    std::vector<std::string> drawn;
+    static std::string at(const OdGePoint3d& p) {
+        char words[64];
+        std::snprintf(words, sizeof words, "%g,%g", p.x, p.y);
+        return words;
+    }
+    void polyline(const OdGePoint3d* p, OdUInt32 count, const Traits&) override {
+        drawn.push_back("line " + at(p[0]) + " " + at(p[count - 1]));
+    }
+    void arc(const OdGePoint3d&, double, const OdGeVector3d&, const OdGeVector3d&, double,
+             const Traits&) override {}
+    void text(const OdGePoint3d& position, const OdGeVector3d& direction, const OdGeVector3d& normal, double,
+              double widthFactor, double oblique, const OdString& msg, const Traits&) override {
+        char words[96];
+        const OdGeVector3d up = normal.crossProduct(direction);
+        std::snprintf(words, sizeof words, " along %g,%g up %g,%g width %g oblique %.3f", direction.x,
+                      direction.y, up.x, up.y, widthFactor, oblique);
+        drawn.push_back(msg.toUtf8() + " at " + at(position) + words);
+    }
+};
+} // namespace
+
+// The codes of a line of text show their signs, and "%%u" and "%%o" turn lines under and over the
+// letters on and off; a justified text is measured by what it shows. The letters of the font are
+// as wide as high (2 units).
+TEST_F(TextFontTest, TextCodesShowTheirSignsAndLines) {
+    const OdDbObjectId even = style("even", 10);
+    const char* const frame = " along 1,0 up 0,1 width 1 oblique 0.000";
+    struct Case {
+        const char* name;
+        const char* string;
+        std::vector<std::string> drawn;
+    };
+    const std::vector<Case> cases = {
+        {"signs", "90%%d %%c8 %%P1", {std::string("90\u00B0 \u00D88 \u00B11 at 0,0") + frame}},
+        {"a percent sign, a code by number, and what is no code",
+         "5%%% %%176 %%x 50%",
+         {std::string("5% \u00B0 %%x 50% at 0,0") + frame}},
+        {"lines under and over",
+         "%%uAB%%u C%%oDE",
+         {std::string("AB CDE at 0,0") + frame, "line 0,-0.4 4,-0.4", "line 8,2.4 12,2.4"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawnWords sink;
+        OdGiSinkWorldDraw(&sink).drawAll(text(c.string, even, 2.0).get());
+        EXPECT_EQ(sink.drawn, c.drawn);
+    }
+    OdDbTextPtr right = text("%%c10", even, 2.0);
+    right->setHorizontalMode(2);
+    right->setAlignmentPoint(OdGePoint3d(50, 10, 0));
+    right->adjustAlignment(db);
+    EXPECT_NEAR(right->position().x, 44.0, 1e-9) << "three letters shown, six wide";
+}
+
+// A text flagged backward is mirrored along its baseline and one flagged upside down across it,
+// each about the point it is placed by: its start, its alignment point, or the middle of an
+// aligned text's two points. Four letters 2 high and 8 wide.
+TEST_F(TextFontTest, BackwardAndUpsideDownTextsAreMirroredAboutTheirPoint) {
+    const OdDbObjectId even = style("even", 10);
+    struct Case {
+        const char* name;
+        OdInt16 flags, horizontal;
+        double minX, maxX, minY, maxY;
+    };
+    const std::vector<Case> cases = {
+        {"as written", 0, 0, 10, 18, 20, 22},
+        {"backward", 2, 0, 2, 10, 20, 22},
+        {"upside down", 4, 0, 10, 18, 18, 20},
+        {"both", 6, 0, 2, 10, 18, 20},
+        {"backward, right-justified at 30", 2, 2, 30, 38, 20, 22},
+        {"backward, centred on 30", 2, 1, 26, 34, 20, 22},
+        {"backward, aligned from 10 to 30", 2, 3, 10, 30, 20, 25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OdDbTextPtr t = text("ABCD", even, 2.0);
+        t->setPosition(OdGePoint3d(10, 20, 0));
+        t->setAlignmentPoint(OdGePoint3d(30, 20, 0));
+        t->setHorizontalMode(c.horizontal);
+        t->adjustAlignment(db);
+        t->setGenerationFlags(c.flags);
+        const OdGeExtents3d box = extentsOf(t);
+        EXPECT_NEAR(box.minPoint().x, c.minX, 1e-9);
+        EXPECT_NEAR(box.maxPoint().x, c.maxX, 1e-9);
+        EXPECT_NEAR(box.minPoint().y, c.minY, 1e-9);
+        EXPECT_NEAR(box.maxPoint().y, c.maxY, 1e-9);
+    }
+}
+
+// A paragraph's width factor and oblique codes set how its letters are drawn and how much room
+// they take; the three signs of a line of text show in it too.
+TEST_F(TextFontTest, ParagraphWidthFactorObliqueAndSigns) {
+    const OdDbObjectId even = style("even", 10);
+    const auto draw = [&](const char* contents, double width) {
+        DrawnWords sink;
+        OdGiSinkWorldDraw(&sink).drawAll(paragraph(contents, even, 0, width).get());
+        return sink.drawn;
+    };
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(draw("\\W2;AB{\\W0.5x;C}D \\Q15;E", 0),
+              (Lines{"AB at 0,97.5 along 1,0 up 0,1 width 2 oblique 0.000",
+                     "C at 10,97.5 along 1,0 up 0,1 width 1 oblique 0.000",
+                     "D at 12.5,97.5 along 1,0 up 0,1 width 2 oblique 0.000",
+                     "E at 22.5,97.5 along 1,0 up 0,1 width 2 oblique 0.262"}));
+    EXPECT_EQ(paragraph("\\W2;AB CD", even, 0, 12.5)->layoutLines().size(), 2u)
+        << "wide letters need two lines";
+    EXPECT_EQ(draw("90%%d %%c8 %%p1", 0),
+              (Lines{"90\u00B0 \u00D88 \u00B11 at 0,97.5 along 1,0 up 0,1 width 1 "
+                     "oblique 0.000"}));
+}
