@@ -329,49 +329,79 @@ OdResult OdDbMText::dxfInFields(OdDbDxfFiler* filer) {
     return eOk;
 }
 
-bool OdDbMText::staticColumns(int& count, double& width, double& gutter) const {
-    int type = 0;
-    count = 0;
-    width = gutter = 0.0;
+namespace {
+bool isLength(double value) {
+    return value >= 0.0 && std::isfinite(value);
+}
+// Column heights a paragraph lists at most: the file may claim any number.
+const size_t kMaxColumnHeights = 1000;
+} // namespace
+
+bool OdDbMText::columns(Columns& columns) const {
+    columns = Columns();
     for (const OdResBufPtr& rb : m_embedded) {
         switch (rb->restype()) {
         case 71:
-            type = rb->getInt16();
+            columns.type = rb->getInt16();
             break;
         case 72:
-            count = rb->getInt16();
+            columns.count = rb->getInt16();
+            break;
+        case 73:
+            columns.autoHeight = rb->getInt16() != 0;
+            break;
+        case 41:
+            columns.height = rb->getDouble();
             break;
         case 44:
-            width = rb->getDouble();
+            columns.width = rb->getDouble();
             break;
         case 45:
-            gutter = rb->getDouble();
+            columns.gutter = rb->getDouble();
+            break;
+        case 46:
+            if (columns.heights.size() < kMaxColumnHeights && isLength(rb->getDouble()))
+                columns.heights.push_back(rb->getDouble());
             break;
         default:
             break;
         }
     }
-    return type == 1 && count > 1 && width > 0.0 && std::isfinite(width) && gutter >= 0.0 &&
-           std::isfinite(gutter);
+    if (!(columns.width > 0.0) || !std::isfinite(columns.width) || !isLength(columns.gutter))
+        return false;
+    if (columns.type == 1)
+        return columns.count > 1;
+    if (columns.type != 2)
+        return false;
+    return columns.autoHeight ? columns.height > 0.0 && std::isfinite(columns.height)
+                              : !columns.heights.empty();
 }
 
 // Static columns stand side by side, each the column width wide and a gutter apart; "\N" ends a
-// column's text. Without columns the text is one block.
+// column's text. Dynamic ones take the text as it flows, broken at the column width. Without
+// columns the text is one block.
 bool OdDbMText::worldDraw(OdGiWorldDraw* wd) const {
-    int count = 0;
-    double width = 0.0, gutter = 0.0;
-    if (!staticColumns(count, width, gutter)) {
+    Columns set;
+    if (!columns(set)) {
         OdDbMTextLayout(m_contents, frame()).draw(wd);
         return true;
     }
-    const std::u16string text(m_contents.c_str());
     OdDbMTextFrame columnFrame = frame();
+    const double advance = set.width + set.gutter;
+    if (set.type == 2) {
+        columnFrame.width = set.width;
+        OdDbMTextLayout(m_contents, columnFrame)
+            .drawColumns(wd, set.autoHeight ? std::vector<double>{set.height} : set.heights, advance,
+                         !set.autoHeight);
+        return true;
+    }
+    const std::u16string text(m_contents.c_str());
     size_t start = 0;
-    for (int column = 0; column < count && start <= text.size(); ++column) {
+    for (int column = 0; column < set.count && start <= text.size(); ++column) {
         size_t end = text.find(u"\\N", start);
-        if (end == std::u16string::npos || column == count - 1)
+        if (end == std::u16string::npos || column == set.count - 1)
             end = text.size();
-        columnFrame.location = m_location + direction() * ((width + gutter) * column);
+        columnFrame.location = m_location + direction() * (advance * column);
         OdDbMTextLayout(OdString(text.substr(start, end - start)), columnFrame).draw(wd);
         start = end + 2;
     }

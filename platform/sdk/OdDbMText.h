@@ -96,9 +96,19 @@ private:
     // them as they came.
     std::vector<OdResBufPtr> m_embedded;
 
-    // The static columns the embedded object describes: how many, their width and the gap
-    // between them; false for none (or dynamic ones, which flow as one).
-    bool staticColumns(int& count, double& width, double& gutter) const;
+    // The columns the embedded object describes: static ones (a count, each its own text up to
+    // "\N") or dynamic ones the text flows through (of one height, as many as it takes, or of
+    // the heights given, the last taking the rest), their width and the gap between them.
+    struct Columns {
+        int type = 0; // 0 none, 1 static, 2 dynamic
+        int count = 0;
+        double width = 0.0, gutter = 0.0;
+        bool autoHeight = false;
+        double height = 0.0;         // of each column where autoHeight
+        std::vector<double> heights; // of each column otherwise
+    };
+    // False for none, or for columns too ill-described to draw.
+    bool columns(Columns& columns) const;
     void updateEmbedded(double scale);
     static std::vector<OdString> plainLinesOf(const OdString& contents);
 };

@@ -136,3 +136,66 @@ TEST_F(ColumnTextTest, TheEmbeddedPointAndDirectionFollowTheText) {
     EXPECT_NE(std::find(moved.begin(), moved.end(), "10 1"), moved.end());
     EXPECT_EQ(open<OdDbMText>(textId)->location(), OdGePoint3d(15, 80, 0));
 }
+
+namespace {
+// A drawing of one paragraph text 5 high, with dynamic columns 25 wide and 4 apart after its
+// embedded-object marker: of one height each (auto height), or of the heights listed.
+std::string DynamicColumns(const std::string& contents, bool autoHeight, const std::vector<double>& heights) {
+    std::ostringstream dxf;
+    dxf << "0\nSECTION\n2\nENTITIES\n0\nMTEXT\n8\n0\n100\nAcDbEntity\n100\nAcDbMText\n10\n0\n20\n100\n30\n0\n"
+        << "40\n5\n41\n25\n71\n1\n1\n"
+        << contents << "\n101\nEmbedded Object\n70\n1\n10\n1\n20\n0\n30\n0\n"
+        << "11\n0\n21\n100\n31\n0\n40\n25\n41\n"
+        << (autoHeight ? heights.front() : 0.0) << "\n71\n2\n72\n"
+        << (autoHeight ? 0 : heights.size()) << "\n44\n25\n45\n4\n73\n"
+        << autoHeight << "\n74\n0\n";
+    if (!autoHeight)
+        for (double height : heights)
+            dxf << "46\n" << height << "\n";
+    dxf << "0\nENDSEC\n0\nEOF\n";
+    return dxf.str();
+}
+} // namespace
+
+// A paragraph of dynamic columns flows through columns side by side, 29 apart: columns of one
+// height take as many as the text needs, columns of listed heights take the lines whose baselines
+// lie within each height and the last takes the rest; a column break starts the next column. The
+// letters of the default metrics are as wide as high, so each word of five letters is a line, and
+// lines are 5 x 5/3 apart.
+TEST_F(ColumnTextTest, DynamicColumnsStandSideBySideInTheirHeights) {
+    std::string words;
+    for (int i = 1; i <= 18; ++i)
+        words += (i > 1 ? " " : "") + std::string(i < 10 ? "Word" : "Wor") + std::to_string(i);
+    struct Case {
+        const char* name;
+        std::string contents;
+        bool autoHeight;
+        std::vector<double> heights;
+        std::vector<size_t> lines; // in each column
+    };
+    const std::vector<Case> cases = {
+        {"auto height", words, true, {60}, {7, 7, 4}},
+        {"listed heights", words, false, {70, 40, 70}, {8, 5, 5}},
+        {"listed heights, the last taking the rest", words, false, {40, 20}, {5, 13}},
+        {"a column break", "One\\NTwo", true, {60}, {1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OdDbDatabasePtr db = read(DynamicColumns(c.contents, c.autoHeight, c.heights));
+        OdDbBlockTableRecordPtr model = open<OdDbBlockTableRecord>(db->getModelSpaceId());
+        ASSERT_EQ(model->entityIds().size(), 1u);
+        TextSink sink;
+        OdGiSinkWorldDraw(&sink).drawAll(model->entityIds().front().openObject().get());
+        std::map<long, size_t> byColumn;
+        for (const DrawnLine& line : sink.lines)
+            ++byColumn[std::lround(line.at.x)];
+        std::vector<size_t> counts;
+        long expected = 0;
+        for (const auto& [x, count] : byColumn) {
+            EXPECT_EQ(x, expected);
+            expected += 29;
+            counts.push_back(count);
+        }
+        EXPECT_EQ(counts, c.lines);
+    }
+}
