@@ -1,6 +1,7 @@
 #include "CFxUserBreakPoll.h"
 
 #include "CFxUserIO.h"
+#include "FxPersonEscape.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -124,6 +125,8 @@ bool CFxUserBreakPoll::Poll() {
     // half a second.
     last = Clock()();
     interval = std::clamp(kWorkShare * (last - now), kIntervalMs, kMaxIntervalMs);
+    if (filter.m_escape)
+        FxNoteEscapePressed();
     return filter.m_escape;
 }
 

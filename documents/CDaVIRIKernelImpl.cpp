@@ -83,6 +83,7 @@ void CDaVIRIKernelImpl::AttachLispEngine(CFxAPI* api) {
 }
 
 void CDaVIRIKernelImpl::Evaluate(const CFxString& expression, OdResBufPtr& result, bool nested) {
+    m_lastError.clear();
     if (m_engine)
         m_engine->Evaluate(expression, result, nested ? 1 : 0);
 }
@@ -384,6 +385,10 @@ int CDaVIRIKernelImpl::SpecialPath(short kind, const CFxSystemFiles* files, char
 }
 
 int CDaVIRIKernelImpl::WriteMessage(int, const char16_t* text, int, int) {
+    static const QString kErrorMark = QStringLiteral("; error: ");
+    const QString written = text ? QString::fromUtf16(text) : QString();
+    if (written.startsWith(kErrorMark))
+        m_lastError = written.mid(kErrorMark.size()).trimmed();
     CFxString line = text ? CFxString(text).EncodeHTML() : CFxString();
     if (m_endedLines > 0)
         line += CFxString(u"\n");

@@ -8,6 +8,8 @@
 #include "OdEdCommand.h"
 #include "OdResBuf.h"
 
+#include <QString>
+
 #include <map>
 #include <set>
 
@@ -30,6 +32,9 @@ public:
     void AttachLispEngine(CFxAPI* api);
     // Hands the expression to the engine; without one the result stays as it was.
     void Evaluate(const CFxString& expression, OdResBufPtr& result, bool nested);
+    // The error the engine reported during the last Evaluate (its "; error: " line without the
+    // mark, naming the file and line of a load); empty when it reported none.
+    const QString& LastError() const { return m_lastError; }
     void StartEngine();
     void StopEngine();
     // Deletes the engine, which closes the extension libraries loaded into it: called while the
@@ -113,4 +118,5 @@ private:
     CQuollEngine* m_engine = nullptr;
     CDaVIRIModule* m_module = nullptr;
     int m_endedLines = 0;
+    QString m_lastError;
 };

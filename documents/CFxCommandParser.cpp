@@ -72,6 +72,15 @@ CFxUserIO* UserIOOf(CFxDocument* document) {
     return document ? document->GetFxUserIO() : nullptr;
 }
 
+// Why a script's LISP expression stopped it: the expression (a long one cut) and the engine's error.
+QString LispFailure(const CFxString& expression, const QString& error) {
+    constexpr int kShownLength = 60;
+    QString shown = expression.toQString().simplified();
+    if (shown.size() > kShownLength)
+        shown = shown.left(kShownLength - 1) + QChar(0x2026);
+    return error.isEmpty() ? Tr("%1 failed").arg(shown) : Tr("%1 failed: %2").arg(shown, error);
+}
+
 bool IsPending(CFxDocument* document) {
     CFxInputPointManager* points = document ? document->GetFxInputPointManager() : nullptr;
     return points && points->IsPending();
@@ -215,10 +224,21 @@ void CFxCommandParser::ProcessToken(const OdResBufPtr& token, OdResBufPtr& resul
     CFxDocument* document = GetFxDocument();
     const bool pending = IsPending(document);
     if (text.isEmpty() && document && !pending) {
-        CFxDocumentImpl* impl = ImplOf(document);
-        text = impl ? impl->GetLastCommandLine() : CFxString();
-        if (text.isEmpty())
-            text = CFxString("_HELP");
+        if (IsRunningScriptParser(this)) {
+            // A script's empty line repeats the script's own last command; before its first
+            // there is nothing to repeat (the command that started the script would read the
+            // next line as a script), and the line does nothing.
+            text = FxScriptLastCommand();
+            if (text.isEmpty()) {
+                result = Item(OdResBuf::kRtNone);
+                return;
+            }
+        } else {
+            CFxDocumentImpl* impl = ImplOf(document);
+            text = impl ? impl->GetLastCommandLine() : CFxString();
+            if (text.isEmpty())
+                text = CFxString("_HELP");
+        }
     }
     if (!document && GetStaticExpressionParser() == this) {
         result = token;
@@ -349,6 +369,8 @@ void CFxCommandParser::DispatchCommand(CFxCommandToken& token, const CFxString& 
     }
     if (impl)
         impl->AddCommandLine(token);
+    if (command && IsRunningScriptParser(this) && (!context || context->IsIdle()))
+        FxNoteScriptCommand(CViRuvavudaHistoryImpl::CommandLineText(token));
 
     if (command) {
         if (Has(command, kSilent)) {
@@ -558,6 +580,10 @@ void CFxCommandParser::EvaluateLISPToken(CFxCommandParser* parser, const CFxStri
             PrintLine(Tr("Out of memory"), document);
         }
         PushHistoryCommand(nullptr);
+        // A script's expression that ends in an error (a (load) of a file that cannot be read or
+        // run) stops the script, naming the error: the rest was written for what it was to do.
+        if (!result.isNull() && result->restype() == OdResBuf::kRtError && IsRunningScriptParser(parser))
+            FxStopScript(LispFailure(expression, kernel->LastError()));
     }
     if (!result.isNull() && result->restype() == OdResBuf::kRtCancel) {
         result = Item(OdResBuf::kRtNone);

@@ -120,12 +120,7 @@ void CViRuvavudaHistoryImpl::AddCommandLine(const CFxCommandToken& token) {
     if (!record)
         return;
 
-    CFxString text = TrimmedText(token.GetText());
-    if (command && !token.IsSetVarCommand() && !token.IsLISPRegisteredCommand()) {
-        text = CFxString(command->localName());
-        if (!text.isEmpty() && text[0] == u'+')
-            text = text.mid(1);
-    }
+    const CFxString text = CommandLineText(token);
     if (idle && command) {
         if (m_recent.empty() || m_recent.back().compare(text) != 0) {
             m_recent.push_back(text);
@@ -135,6 +130,16 @@ void CViRuvavudaHistoryImpl::AddCommandLine(const CFxCommandToken& token) {
     Append(m_records[kCommandLines], OdResBuf::newRb(kRTSTR, text.toOdString()));
     if (m_current >= 0)
         Append(m_records[m_current], OdResBuf::newRb(kRTSTR, text.toOdString()));
+}
+
+CFxString CViRuvavudaHistoryImpl::CommandLineText(const CFxCommandToken& token) {
+    OdEdCommand* command = token.GetCommand();
+    if (!command || token.IsSetVarCommand() || token.IsLISPRegisteredCommand())
+        return TrimmedText(token.GetText());
+    CFxString text(command->localName());
+    if (!text.isEmpty() && text[0] == u'+')
+        text = text.mid(1);
+    return text;
 }
 
 void CViRuvavudaHistoryImpl::ClearHistory() {

@@ -61,6 +61,9 @@ public:
 
     // Records a dispatched command or LISP token.
     void AddCommandLine(const CFxCommandToken& token);
+    // The text a token with a command is recorded as and repeated by: the command's local name
+    // (without a leading "+"), or the text as typed for a variable name or a LISP-defined command.
+    static CFxString CommandLineText(const CFxCommandToken& token);
     void ClearHistory();
     // The newest command started at the idle prompt, or empty; the browse position goes to the end.
     CFxString GetLastCommandLine();

@@ -17,6 +17,8 @@
 #include "CFxUserIO.h"
 #include "FxClause.h"
 #include "FxCommandLineOwner.h"
+#include "FxParameterParserScope.h"
+#include "FxPersonEscape.h"
 #include "FxRunFailure.h"
 #include "FxUnansweredRequest.h"
 #include "OdGePoint3d.h"
@@ -204,7 +206,9 @@ public:
 
     bool IsParser(const CFxExpressionParser* parser) const { return parser == m_parser.get(); }
     // Drops the rest of the script and says why, naming the script and its line that was running,
-    // once. A failure, or any stop of a batch, fails the run.
+    // once. A failure fails the run, and a batch ends there. What the person's Escape brought
+    // about (a command, an open or an evaluation it cancelled) is the person's choice and no
+    // failure: the person is at the window, which stays open for them.
     void Stop(const QString& why, bool failure) {
         if (m_stopped)
             return;
@@ -212,8 +216,9 @@ public:
         const int line = RunningLine();
         m_parser->ClearBuffer();
         CFxUserIO::WriteNotice(CFxString(FxScriptStopText(m_file, line, why)));
-        if (failure || m_batch)
-            FxMarkRunFailed();
+        if (!failure || EscapedDuringItem())
+            return;
+        FxMarkRunFailed();
         if (m_batch)
             m_batch->MarkStopped();
     }
@@ -235,19 +240,31 @@ public:
         m_parser->SetBuffer(input);
         TakeSource(engine);
         m_stopped = false;
+        m_lastCommand = CFxString();
     }
+    // The command an empty line of the script repeats: the last one the script started at the
+    // idle prompt, as Enter repeats the last typed one; empty before the script's first.
+    const CFxString& LastCommand() const { return m_lastCommand; }
+    void NoteCommand(const CFxString& command) { m_lastCommand = command; }
 
     OdResBufPtr Run() {
         OdResBufPtr result = OdResBuf::newRb(OdResBuf::kRtNone);
         OdResBufPtr token;
         while (m_parser->GetToken(token)) {
+            m_escapesBefore = FxEscapesPressed();
             if (!ProcessNext(*m_parser, token, result))
                 break;
             FollowActiveDocument();
-            if (m_parser->HasToken() && PollUserBreak()) {
+            // An Escape that the work of the item took (a LISP evaluation it cancelled) stops the
+            // script as well as one pressed between two items.
+            if (m_parser->HasToken() && (EscapedDuringItem() || PollUserBreak())) {
+                // Said as the script's own output: between two items the drawing's input is fed by
+                // what started the script, a silent macro for a start-up script.
+                const FxParameterParserScope speaking(m_document.get(), m_parser.get());
                 CFxDocumentOutput::Get()->PrintLine(
                     CFxString(QCoreApplication::translate("CFxCommandParser", "*Cancel*")), m_document.get());
-                // Escape is the person's choice, no failure; a batch still ends before its end.
+                // Escape is the person's choice, no failure: a batch leaves the program open for
+                // the person who pressed it, as a batch that runs to its end does.
                 Stop(QCoreApplication::translate("CFxCommandParser", "cancelled with Escape"), false);
                 result = OdResBuf::newRb(OdResBuf::kRtCancel);
                 break;
@@ -257,6 +274,8 @@ public:
     }
 
 private:
+    bool EscapedDuringItem() const { return FxEscapesPressed() != m_escapesBefore; }
+
     // The line of the item that runs now: the last one read. Past the script's last line (a
     // request left asking at its end) it is the last line.
     int RunningLine() const {
@@ -342,6 +361,8 @@ private:
     QString m_file;
     std::vector<int> m_lines;
     bool m_stopped = false;
+    CFxString m_lastCommand;
+    unsigned m_escapesBefore = FxEscapesPressed();
 };
 
 FxScriptRun* FxScriptRun::s_current = nullptr;
@@ -571,6 +592,16 @@ bool IsSentCommandStream(int withinMs) {
 
 bool IsRunningScriptParser(const CFxExpressionParser* parser) {
     return parser && FxScriptRun::Current() && FxScriptRun::Current()->IsParser(parser);
+}
+
+CFxString FxScriptLastCommand() {
+    FxScriptRun* run = FxScriptRun::Current();
+    return run ? run->LastCommand() : CFxString();
+}
+
+void FxNoteScriptCommand(const CFxString& command) {
+    if (FxScriptRun* run = FxScriptRun::Current())
+        run->NoteCommand(command);
 }
 
 bool IsCommandOutputSuppressed(CFxDocument* document) {

@@ -101,6 +101,11 @@ void FxReportAnswerForClient(const QString& question, const QString& answer);
 bool FxScriptInputRemains();
 // Whether the parser is the one that reads the running script.
 bool IsRunningScriptParser(const CFxExpressionParser* parser);
+// The command that an empty line of the running script repeats: the last one the script started
+// at the idle prompt (its history is the script's own, not the person's), empty before its first
+// and after it starts another script. Noted by the parser that reads the script.
+CFxString FxScriptLastCommand();
+void FxNoteScriptCommand(const CFxString& command);
 
 // A command another program sends (over automation) runs as a macro in the shown drawing, and the
 // call answers once it has ended. Clients send such commands by the thousand, one call after

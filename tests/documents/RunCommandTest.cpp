@@ -6,6 +6,7 @@
 #include "CFxScriptEngineImpl.h"
 #include "FakeSystemServices.h"
 #include "../common/FxFakeDocumentManager.h"
+#include "FxPersonEscape.h"
 #include "FxRunCommand.h"
 #include "FxWaitFor.h"
 #include "OdEdLispEngineReactor.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -486,6 +488,74 @@ TEST_F(CommandParserTest, EscapeBetweenScriptLinesDropsTheRest) {
     // The document is usable afterwards.
     Type(d, "PLAIN");
     EXPECT_EQ(ran.size(), 5u);
+}
+
+// A script's empty line repeats the script's last command, as Enter does when typed, with the
+// answers that follow it; neither the command that started the script nor, before the script's
+// first command, anything runs for it.
+TEST_F(CommandParserTest, AnEmptyScriptLineRepeatsTheScriptsLastCommand) {
+    std::vector<std::string> answers;
+    AddCommand("HELP");
+    AddCommand("CIRCLE", 0, [&](OdEdCommandContext* c) {
+        answers.push_back(CFxString(c->userIO()->getString(OdString("Center: "))).toUtf8());
+        answers.push_back(CFxString(c->userIO()->getString(OdString("Radius: "))).toUtf8());
+    });
+    CFxDocumentImpl* d = nullptr;
+    AddCommand("START", 0, [&](OdEdCommandContext*) {
+        OdResBufPtr chain = OdResBuf::newRb(1000, "\n");
+        OdResBufPtr last = chain;
+        for (const char* line : {"CIRCLE 2,2 1\n", "\n", "5,5\n", "2\n"}) {
+            const OdResBufPtr item = OdResBuf::newRb(1000, line);
+            last->setNext(item.get());
+            last = item;
+        }
+        d->SetScriptInput(chain);
+    });
+    d = ReadyDocument();
+    Type(d, "START");
+    EXPECT_EQ(ran, (std::vector<std::string>{"START", "CIRCLE", "CIRCLE"}));
+    EXPECT_EQ(answers, (std::vector<std::string>{"2,2", "1", "5,5", "2"}));
+    EXPECT_FALSE(d->IsScriptActive());
+}
+
+// What stops a batch decides how it ends: a cause nobody at the window can answer (an unknown
+// command, a command that fails) stops the batch, which then ends the program with a failing
+// status; the person's Escape, between two lines or inside one (a command it cancelled), stops
+// the script alone and leaves the program to that person.
+TEST_F(CommandParserTest, OnlyStopsNobodyCanAnswerEndABatch) {
+    FakeSystemServices services;
+    bool escapeNow = false;
+    services.pollUserBreak = [&] { return std::exchange(escapeNow, false); };
+    SetFxSystemServices(&services);
+    AddCommand("PLAIN");
+    AddCommand("LAST");
+    AddCommand("FAIL_IT", 0, [](OdEdCommandContext*) { throw OdError(eInvalidInput); });
+    AddCommand("ESCAPE_NEXT", 0, [&](OdEdCommandContext*) { escapeNow = true; });
+    AddCommand("ESCAPED", 0, [](OdEdCommandContext*) {
+        FxNoteEscapePressed();
+        throw OdEdCancel();
+    });
+    const struct {
+        const char* script;
+        bool batchStopped;
+    } cases[] = {
+        {"PLAIN\nNOSUCHCOMMAND\nLAST\n", true},
+        {"PLAIN\nFAIL_IT\nLAST\n", true},
+        {"ESCAPE_NEXT\nPLAIN\nLAST\n", false},
+        {"PLAIN\nESCAPED\nLAST\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        CFxDocumentImpl* d = ReadyDocument();
+        ran.clear();
+        const FxBatchScope batch;
+        d->SetScriptInput(OdResBuf::newRb(1000, c.script));
+        Type(d, "PLAIN");
+        EXPECT_EQ(batch.Stopped(), c.batchStopped);
+        EXPECT_NE(ran.back(), "LAST") << "the rest of the script ran";
+        EXPECT_FALSE(d->IsScriptActive());
+    }
+    SetFxSystemServices(nullptr);
 }
 
 // A line longer than an entry may be is refused as a whole, with a message; none of it runs.
