@@ -232,8 +232,12 @@ void CFxSystemServicesImpl::Startup() {
         switches.ClearScriptFile();
         return script;
     });
-    if (app && app->GetStartupSwitches().HasScriptFile())
+    if (app && app->GetStartupSwitches().HasScriptFile()) {
         m_applications.SetStartupScriptPending();
+        // A batch takes no drawings from later starts while it runs (their hand-over cancels the
+        // running command); the program it leaves open for the person does.
+        m_applications.SetStartupScriptEnded([app] { app->initialize(false); });
+    }
     m_profileManager.SetHostVariables(m_hostServices.get());
     // The add-on applications are read from the profile as it loads.
     m_profileManager.AddReactor(&m_applications);

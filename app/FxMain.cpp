@@ -265,7 +265,11 @@ int TarvekMain(int argc, char** argv) {
     SetApplicationFilePath(QCoreApplication::applicationFilePath());
     CFxStartupSwitches& switches = app->GetStartupSwitches();
 
-    if (!switches.GetDrawingFile().isEmpty()) {
+    // A start with a script is a batch of its own: handed to a running instance with the drawing,
+    // the script would be dropped (or run in the person's drawings), and its outcome could not come
+    // back as the batch's exit status.
+    const bool batch = switches.HasScriptFile();
+    if (!batch && !switches.GetDrawingFile().isEmpty()) {
         FxTraceStartupStep("second instance");
         if (app->sendMessage(ForwardedArguments(argc, argv), 5000)) {
             // Handed over to the running instance; the kernel stays open as the process ends.
@@ -278,7 +282,8 @@ int TarvekMain(int argc, char** argv) {
 
     if (switches.IsPerfMon())
         CFxIncrementalTimerManager::enable(true);
-    {
+    // A batch is found by later starts only once it has ended and left the program open.
+    if (!batch) {
         StartupStep step("main: application.initialize");
         app->initialize(false);
     }

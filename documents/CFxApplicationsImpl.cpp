@@ -225,6 +225,8 @@ void CFxApplicationsImpl::RunStartupScript() {
     services->RunMacro(CFxString(QStringLiteral("_LOADSCRIPT %1\n").arg(name)), &options);
     if (!read.Refusal().isEmpty() || batch.Stopped())
         EndBatch(read.Refusal());
+    else if (m_startupScriptEnded && !services->IsQuitting())
+        m_startupScriptEnded();
 }
 
 // A start-up script that was refused never runs, and one that stopped before its end does not go

@@ -37,6 +37,9 @@ public:
     void release() override {}
 
     void SetStartupScriptSource(ScriptSource source) { m_startupScript = std::move(source); }
+    // Called once the start-up script has ended and left the program open for the person (it ran
+    // to its end without QUIT, or the person stopped it with Escape).
+    void SetStartupScriptEnded(std::function<void()> ended) { m_startupScriptEnded = std::move(ended); }
     // The command line names a script, which runs once the first drawing is there: until then no
     // person is there to answer a box either (a batch run), so boxes take their default and say so
     // on the command line and standard error. The script run itself does the same while it runs.
@@ -97,6 +100,7 @@ private:
     std::vector<std::unique_ptr<CFxAppInfoImpl>> m_records;
     bool m_loadingEnabled = false;
     ScriptSource m_startupScript;
+    std::function<void()> m_startupScriptEnded;
     bool m_startupScriptPending = false;
     CFxScriptedAnswers::Reporter m_reporterBeforeScript;
     CFxDocumentManager* m_documents = nullptr;
