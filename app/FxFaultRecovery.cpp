@@ -18,6 +18,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -115,6 +116,14 @@ bool FxFaultRecovery::SaveOnceForRecovery(int signal) {
 
 void FxFaultRecovery::SaveForRecovery(CFxCrashEnvironment& environment, const QString& listFile, int signal) {
     const std::vector<CFxCrashRecovery::Saved> saved = CFxCrashRecovery::SaveModified(environment);
+    // Whoever ran the program (a batch, a terminal) learns at once where the changes went; the
+    // next start's offer reaches only a person who starts it again.
+    for (const CFxCrashRecovery::Saved& entry : saved) {
+        const QByteArray line =
+            (EndText(signal) + QLatin1Char(' ') + KeptText(entry.drawing, entry.copy)).toLocal8Bit() + '\n';
+        std::fwrite(line.constData(), 1, std::size_t(line.size()), stderr);
+    }
+    std::fflush(stderr);
     if (saved.empty() || listFile.isEmpty())
         return;
     FxMakePrivatePath(QFileInfo(listFile).path());
@@ -170,8 +179,13 @@ void FxFaultRecovery::OfferRecoveredDrawings(const QString& listFile) {
 }
 
 QString FxFaultRecovery::OfferText(const QString& program, const FxRecoveredDrawing& entry) {
+    return EndText(entry.signal, program) + QStringLiteral("\n\n") + KeptText(entry.drawing, entry.copy) +
+           QStringLiteral("\n\n") + Translate("Do you want to open the recovered drawing?");
+}
+
+QString FxFaultRecovery::EndText(int signal, const QString& program) {
     QString ended;
-    switch (entry.signal) {
+    switch (signal) {
     case SIGTERM:
         ended = Translate("%1 was ended from outside (by a kill).");
         break;
@@ -185,12 +199,15 @@ QString FxFaultRecovery::OfferText(const QString& program, const FxRecoveredDraw
         ended = Translate("%1 ended unexpectedly.");
         break;
     }
-    const QString drawing = QDir::toNativeSeparators(entry.drawing);
+    return ended.arg(program.isEmpty() ? CRaDuvuzarer().getProgramName() : program);
+}
+
+QString FxFaultRecovery::KeptText(const QString& drawing, const QString& copy) {
+    const QString shown = QDir::toNativeSeparators(drawing);
     QString kept = Translate("The unsaved changes of %1 were saved in %2 before it ended.")
-                       .arg(drawing, QDir::toNativeSeparators(entry.copy));
+                       .arg(shown, QDir::toNativeSeparators(copy));
     // A drawing that had a file of its own still has it as it was last saved.
-    if (QFileInfo(entry.drawing).isFile())
-        kept += QLatin1Char(' ') + Translate("%1 itself is as it was last saved.").arg(drawing);
-    return ended.arg(program) + QStringLiteral("\n\n") + kept + QStringLiteral("\n\n") +
-           Translate("Do you want to open the recovered drawing?");
+    if (QFileInfo(drawing).isFile())
+        kept += QLatin1Char(' ') + Translate("%1 itself is as it was last saved.").arg(shown);
+    return kept;
 }

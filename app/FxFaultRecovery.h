@@ -44,4 +44,9 @@ public:
     // The question asked for a copy: how the program ended (a fault, a kill, the logout, Ctrl+C),
     // what was kept where, and whether to open it.
     static QString OfferText(const QString& program, const FxRecoveredDrawing& entry);
+    // How the program ended, by the signal that ended it ("... was ended from outside (by a
+    // kill)."); the program's own name when none is given.
+    static QString EndText(int signal, const QString& program = QString());
+    // Where the unsaved changes of a drawing were kept, and that its own file is as last saved.
+    static QString KeptText(const QString& drawing, const QString& copy);
 };
