@@ -622,6 +622,7 @@ const KindName kKindNames[] = {
     {&OdDbKeptWipeout::desc, "Wipeout"},
     {&OdDbKeptMLeader::desc, "Multileader"},
     {&OdDbKeptTable::desc, "Table"},
+    {&OdDbKeptMesh::desc, "Mesh"},
 };
 
 // An entity class without properties of its own shows those every entity has, under the name

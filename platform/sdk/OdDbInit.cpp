@@ -131,6 +131,7 @@ const ClassRow kClasses[] = {
     {"", &OdDbKeptWipeout::desc},
     {"", &OdDbKeptMLeader::desc},
     {"", &OdDbKeptTable::desc},
+    {"", &OdDbKeptMesh::desc},
 };
 } // namespace
 

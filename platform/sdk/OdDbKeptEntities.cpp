@@ -397,6 +397,63 @@ void drawTable(const OdResBuf* groups, OdGiWorldDraw* wd, const OdDbDatabase* db
     odDbDrawBlockThrough(wd, block, xform);
 }
 
+// A subdivision mesh: the edges of the faces of its base mesh (its smoothing is not drawn). Its
+// vertices and faces are read once from its groups, into closed outlines kept until they change.
+struct MeshOutlines {
+    std::vector<OdGePoint3d> points; // each face's corners and its first again
+    std::vector<OdUInt32> counts;    // of points, a face after the other
+};
+
+// Vertices and face-list entries a mesh is read with at most: a file may claim any number.
+const int kMaxMeshVertices = 1000000, kMaxMeshFaceEntries = 4000000;
+
+std::shared_ptr<const MeshOutlines> readMesh(const OdResBuf* groups) {
+    OdDbGroupCursor in(groups);
+    in.seekMarker("AcDbSubDMesh");
+    std::vector<OdGePoint3d> vertices;
+    auto outlines = std::make_shared<MeshOutlines>();
+    for (; !in.atEnd(); in.next()) {
+        if (in.code() == 92) {
+            const int count = std::clamp(in.integer(), 0, kMaxMeshVertices);
+            for (int i = 0; i < count && in.nextCode() == 10; ++i) {
+                in.next();
+                vertices.push_back(in.point());
+            }
+        } else if (in.code() == 93) {
+            // Each face: its number of corners, then their vertex indices.
+            int entries = std::clamp(in.integer(), 0, kMaxMeshFaceEntries);
+            while (entries > 0 && in.nextCode() == 90) {
+                in.next();
+                const int corners = in.integer();
+                --entries;
+                const size_t first = outlines->points.size();
+                for (int k = 0; k < corners && entries > 0 && in.nextCode() == 90; ++k, --entries) {
+                    in.next();
+                    const int index = in.integer();
+                    if (index >= 0 && size_t(index) < vertices.size())
+                        outlines->points.push_back(vertices[size_t(index)]);
+                }
+                if (outlines->points.size() - first < 2) {
+                    outlines->points.resize(first);
+                    continue;
+                }
+                outlines->points.push_back(outlines->points[first]);
+                outlines->counts.push_back(OdUInt32(outlines->points.size() - first));
+            }
+        }
+    }
+    return outlines;
+}
+
+void drawMesh(const OdResBuf* groups, OdGiWorldDraw* wd, const OdDbDatabase*, OdDbKeptDrawCache& cache) {
+    if (!cache)
+        cache = readMesh(groups);
+    const MeshOutlines& mesh = *static_cast<const MeshOutlines*>(cache.get());
+    const OdGePoint3d* at = mesh.points.data();
+    for (size_t face = 0; face < mesh.counts.size() && !wd->regenAbort(); at += mesh.counts[face++])
+        wd->geometry().polyline(mesh.counts[face], at);
+}
+
 } // namespace
 
 #define ODDB_DEFINE_KEPT_ENTITY(Class, name, draw)                                                           \

@@ -21,7 +21,8 @@
     X(OdDbKeptMline, "MLINE", drawMline)                                                                     \
     X(OdDbKeptWipeout, "WIPEOUT", drawWipeout)                                                               \
     X(OdDbKeptMLeader, "MULTILEADER", drawMLeader)                                                           \
-    X(OdDbKeptTable, "ACAD_TABLE", drawTable)
+    X(OdDbKeptTable, "ACAD_TABLE", drawTable)                                                                \
+    X(OdDbKeptMesh, "MESH", drawMesh)
 
 // What a kind's draw function may keep between draws of one entity, made from its groups alone:
 // dropped whenever the groups change.

@@ -308,3 +308,44 @@ TEST_F(KeptKindsTest, AKeptEntityTakesBackPropertiesItsGroupsLeaveAtTheirDefault
     EXPECT_EQ(point->linetypeScale(), 1.0);
     EXPECT_EQ(point->lineWeight(), OdDb::kLnWtByLayer);
 }
+
+// A subdivision mesh draws the edges of its faces, each closed, where its vertices lie; a corner
+// naming no vertex is passed by, counts that claim more than follow read what follows, and the
+// groups it came with are written back as they were.
+TEST_F(KeptKindsTest, AMeshDrawsTheEdgesOfItsFacesAndWritesBackItsGroups) {
+    const std::string mesh = "0\nMESH\n5\n2F\n100\nAcDbEntity\n8\n0\n100\nAcDbSubDMesh\n71\n2\n72\n0\n91\n0\n"
+                             "92\n4\n10\n0\n20\n0\n30\n0\n10\n10\n20\n0\n30\n0\n10\n10\n20\n10\n30\n0\n"
+                             "10\n5\n20\n5\n30\n8\n"
+                             "93\n99\n90\n3\n90\n0\n90\n1\n90\n3\n90\n3\n90\n1\n90\n2\n90\n3\n90\n3\n90\n2\n"
+                             "90\n7\n90\n3\n94\n0\n95\n0\n90\n0\n";
+    const std::string file = "0\nSECTION\n2\nENTITIES\n" + mesh + "0\nENDSEC\n0\nEOF\n";
+    OdDbDatabasePtr db = read(file);
+    OdDbBlockTableRecordPtr model = open<OdDbBlockTableRecord>(db->getModelSpaceId());
+    ASSERT_EQ(model->entityIds().size(), 1u);
+    OdDbEntityPtr entity = OdDbEntity::cast(model->entityIds().front().openObject());
+    ASSERT_TRUE(entity->isKindOf(OdDbKeptMesh::desc()));
+    EXPECT_EQ(Draw(entity).drawn,
+              (std::vector<std::string>{"line (0,0) (10,0) (5,5) (0,0)", "line (10,0) (10,10) (5,5) (10,0)",
+                                        "line (10,10) (5,5) (10,10)"}));
+    OdGeExtents3d box;
+    ASSERT_EQ(entity->getGeomExtents(box), eOk);
+    EXPECT_TRUE(box.minPoint().isEqualTo(OdGePoint3d(0, 0, 0)) &&
+                box.maxPoint().isEqualTo(OdGePoint3d(10, 10, 8)));
+    const std::map<std::string, FileEntity> before = EntitiesByHandle(file);
+    const std::map<std::string, FileEntity> after = EntitiesByHandle(write(db, OdDb::kDxf, OdDb::vAC24));
+    ASSERT_EQ(after.count("2F"), 1u);
+    EXPECT_EQ(after.at("2F").kind, "MESH");
+    const auto own = [](const FileEntity& entity) {
+        std::vector<std::pair<int, std::string>> groups;
+        for (const auto& group : entity.groups)
+            if (group.first != 5 && group.first != 330)
+                groups.push_back(group);
+        return groups;
+    };
+    const auto given = own(before.at("2F")), written = own(after.at("2F"));
+    ASSERT_EQ(written.size(), given.size());
+    for (size_t k = 0; k < given.size(); ++k)
+        EXPECT_TRUE(given[k].first == written[k].first && SameValue(given[k].second, written[k].second))
+            << k << ": " << given[k].first << " " << given[k].second << " written as " << written[k].first
+            << " " << written[k].second;
+}
