@@ -3,6 +3,7 @@
 // why, keeps the changes it made in the folder of automatic saves and ends with exit status 1; a
 // typed SCRIPT says the same on the command line, and the program goes on.
 #include "FxProgramHome.h"
+#include "FxWaitFor.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,6 +59,7 @@ TEST(BatchEndEndToEnd, ABatchThatCannotGoOnEndsSayingWhereAndWhy) {
     const BatchHome home;
     const QString script = home.Path("run.scr");
     const QString missing = home.Path("missing.dxf");
+    const QString lisp = home.Path("setup.lsp");
     const struct {
         const char* name;
         QByteArray lines; // after the line drawn on lines 1 and 2
@@ -75,7 +78,17 @@ TEST(BatchEndEndToEnd, ABatchThatCannotGoOnEndsSayingWhereAndWhy) {
          QStringLiteral("The script %1 stopped at its line 5: LINE asks \"Specify next point [Undo]\" and "
                         "nothing in the script answers it.")
              .arg(script)},
+        {"load of a file whose second form fails",
+         QStringLiteral("(load \"%1\")\n_QUIT\n").arg(lisp).toUtf8(),
+         QStringLiteral("The script %1 stopped at its line 3: (load \"%2\") failed: no function definition: "
+                        "FROBNICATE (in %2, the form that begins on line 2).")
+             .arg(script, lisp)},
+        {"load of a file that is not there", "(load \"missing.lsp\")\n_QUIT\n",
+         QStringLiteral("The script %1 stopped at its line 3: (load \"missing.lsp\") failed: LOAD failed: "
+                        "\"missing.lsp\".")
+             .arg(script)},
     };
+    home.Write("setup.lsp", "(setq ready 1)\n(frobnicate)\n");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         home.Write("run.scr", "_LINE 0,0 10,10\n\n" + c.lines);
@@ -187,4 +200,71 @@ TEST(BatchEndEndToEnd, WhatFollowsQuitDoesNotRun) {
         EXPECT_FALSE(run.errors.contains("stopped")) << run.errors.toStdString();
         EXPECT_EQ(QDir(home.Path("work")).entryList(QDir::Files), QStringList());
     }
+}
+
+// A script's empty line repeats the script's last command, as Enter does when typed: the circle
+// asked for after it is drawn, and an unknown command after that is named as one. An empty line
+// before the script's first command does nothing.
+TEST(BatchEndEndToEnd, AnEmptyLineRepeatsTheScriptsLastCommand) {
+    const BatchHome home;
+    const QString saved = home.Path("work/circles.dxf");
+    const QString script = home.Path("circles.scr");
+    const struct {
+        const char* name;
+        QString after; // the lines after the second circle
+        int exitCode;
+        QString said;
+    } cases[] = {
+        {"saved", QStringLiteral("_SAVEAS\n%1\n_QUIT\n").arg(saved), 0, QString()},
+        {"an unknown command follows", "FROBNICATE\n", 1,
+         QStringLiteral("The script %1 stopped at its line 6: unknown command FROBNICATE.").arg(script)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        home.Write("circles.scr", ("\n_CIRCLE 2,2 1\n\n5,5\n2\n" + c.after).toUtf8());
+        const ProgramRun run = home.Batch(script);
+        ASSERT_TRUE(run.finished) << run.errors.toStdString();
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.errors.toStdString();
+        EXPECT_TRUE(run.errors.contains(c.said)) << run.errors.toStdString();
+        EXPECT_FALSE(run.errors.contains("cannot read script file")) << run.errors.toStdString();
+    }
+    QStringList circles;
+    for (const FxDxfEntity& entity : FxDxfEntities(saved)) {
+        QStringList values;
+        for (const auto& group : entity.groups)
+            if (group.first == "10" || group.first == "20" || group.first == "40")
+                values << QString::number(group.second.toDouble());
+        if (entity.kind == "CIRCLE")
+            circles << values.join(' ');
+    }
+    EXPECT_EQ(circles, (QStringList{"2 2 1", "5 5 2"}));
+}
+
+// A batch ended from outside (kill's SIGTERM) says on standard error where the changes of each
+// drawing went, here those of the drawing it left changed to go on in another.
+TEST(BatchEndEndToEnd, ABatchEndedFromOutsideSaysWhereItsChangesWent) {
+    const BatchHome home;
+    const QString marker = home.Path("work/second.dxf");
+    home.Write("loop.scr",
+               QStringLiteral("_SETVAR\nUSERI2\n1\n_SCRIPT\n%1\n").arg(home.Path("loop.scr")).toUtf8());
+    // The first drawing keeps a line; the second is saved, which tells that the loop runs.
+    home.Write("term.scr", QStringLiteral("_LINE 0,0 10,10\n\n_NEW\n_SAVEAS\n%1\n_SCRIPT\n%2\n")
+                               .arg(marker, home.Path("loop.scr"))
+                               .toUtf8());
+    QProcess program;
+    program.setProcessEnvironment(home.Env());
+    program.setWorkingDirectory(home.Path("work"));
+    program.start(QStringLiteral(FX_BIN_DIR "/TARVEKQT"), {"-nologo", "/b", home.Path("term.scr")});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    ASSERT_TRUE(
+        FxWaitFor([&] { return QFileInfo::exists(marker) || program.state() != QProcess::Running; }, 60000));
+    ASSERT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().toStdString();
+    ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), SIGTERM), 0);
+    ASSERT_TRUE(program.waitForFinished(30000));
+    const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+    const QRegularExpression kept("TARVEKQT was ended from outside \\(by a kill\\)\\. The unsaved changes of "
+                                  "Drawing1.dwg were saved in "
+                                  "(.+) before it ended\\.\\n");
+    const QString copy = kept.match(errors).captured(1);
+    EXPECT_GT(QFileInfo(copy).size(), 0) << errors.toStdString();
 }

@@ -99,15 +99,18 @@ TEST(HostileExtensionEndToEnd, ClosingTheDrawingTakesTheHooksOfItsExtensionsAway
 namespace {
 
 // After an abnormal end: the lock file is gone, the drawing is as it was saved, one recovery copy
-// holds the line drawn, and the next start offers it (Yes opens it) once, saying how the program
-// ended and what was kept where.
-void ExpectRecoveredAndOffered(const FxProgramHome& home, const QString& ended) {
+// holds the line drawn, the program said on standard error how it ended and what it kept where,
+// and the next start offers the copy (Yes opens it) once, saying the same.
+void ExpectRecoveredAndOffered(const FxProgramHome& home, const QString& ended, const QString& errors) {
     EXPECT_FALSE(QFileInfo::exists(home.Path("house.dxf.lock"))) << "no stale lock file";
     EXPECT_FALSE(FxDxfLines(home.Path("house.dxf")).contains("100,100-120,130")) << "the drawing is as saved";
     const QStringList copies = QDir(home.Path()).entryList({"house_recover_*.dxf"});
     ASSERT_EQ(copies.size(), 1) << QDir(home.Path()).entryList().join(' ').toStdString();
     const QString copy = home.Path(copies[0]);
     EXPECT_TRUE(FxDxfLines(copy).contains("100,100-120,130")) << FxDxfLines(copy).join(' ').toStdString();
+    EXPECT_TRUE(errors.contains("TARVEKQT " + ended + " The unsaved changes of " + home.Path("house.dxf") +
+                                " were saved in " + copy + " before it ended."))
+        << errors.toStdString();
 
     const QStringList restart = QStringList{"key Return"} + FxTypedEntries({"(+ 1 2)"}) +
                                 QStringList{"output " + home.Path("output.txt"), "quit"};
@@ -146,7 +149,7 @@ TEST(HostileExtensionEndToEnd, ACrashInAnExtensionsCommandLeavesTheDrawingForRec
         home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), crash));
     ASSERT_TRUE(crashed.finished) << crashed.output.toStdString();
     EXPECT_EQ(crashed.status, QProcess::CrashExit) << crashed.output.toStdString();
-    ExpectRecoveredAndOffered(home, "ended unexpectedly.");
+    ExpectRecoveredAndOffered(home, "ended unexpectedly.", crashed.errors);
 }
 
 // A request from outside to end the program (kill's SIGTERM, a logout's SIGHUP) ends it as a fault
@@ -202,6 +205,6 @@ TEST(HostileExtensionEndToEnd, AKillOrALogoutLeavesTheDrawingForRecovery) {
         ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), row.signal), 0);
         ASSERT_TRUE(program.waitForFinished(20000)) << "the signal did not end the program";
         EXPECT_EQ(program.exitStatus(), QProcess::CrashExit) << "ended by the signal";
-        ExpectRecoveredAndOffered(home, row.ended);
+        ExpectRecoveredAndOffered(home, row.ended, QString::fromLocal8Bit(program.readAllStandardError()));
     }
 }

@@ -107,13 +107,17 @@ TEST(StartupEndToEnd, PerfmonWritesTheStartupTimers) {
 
 namespace {
 
-// A first instance that stays open until a second start forwards a drawing to it.
+// A first instance that stays open until a second start forwards a drawing to it, or that plays
+// the lines given and opens the arguments given.
 class ForwardingInstance {
 public:
-    explicit ForwardingInstance(const PrivateHome& home) {
-        m_process.setProcessEnvironment(home.Environment("forward"));
+    explicit ForwardingInstance(const PrivateHome& home, const QStringList& events = {},
+                                const QStringList& arguments = {}) {
+        m_process.setProcessEnvironment(events.isEmpty()
+                                            ? home.Environment("forward")
+                                            : home.WithTestEvents(home.FxProgramHome::Environment(), events));
         m_process.setWorkingDirectory(home.path());
-        m_process.start(kProgram, {"-nologo"});
+        m_process.start(kProgram, QStringList{"-nologo"} + arguments);
         if (!m_process.waitForStarted(10000))
             return;
         while (!m_output.contains("start-up finished") && m_process.waitForReadyRead(30000))
@@ -195,5 +199,52 @@ TEST(StartupEndToEnd, SecondStartWithADrawingHandsItToTheRunningInstance) {
         const int at = firstOutput.indexOf(forwarded);
         EXPECT_TRUE(firstOutput.mid(at, firstOutput.indexOf('\n', at) - at).contains(c.active))
             << firstOutput.toStdString();
+    }
+}
+
+// A start that names a drawing and a script while the program runs is a batch of its own: the
+// script runs on the drawing and its outcome is the start's exit status, and the running instance
+// is handed nothing. A drawing the running instance has open stops the batch at its save, named,
+// with status 1, and the drawing stays as the person has it.
+TEST(StartupEndToEnd, AStartWithADrawingAndAScriptRunsItsBatchInAnInstanceOfItsOwn) {
+    const struct {
+        const char* what;
+        bool openInFirst;
+        int exitCode;
+        int circles;
+        const char* said; // on the batch's standard error
+    } cases[] = {
+        {"a drawing nobody has open", false, 0, 2, ""},
+        {"the drawing the running instance has open", true, 1, 1,
+         "run.scr stopped at its line 2: the drawing could not be saved as "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PrivateHome home;
+        const QString plan = QDir(home.path()).filePath("plan.dxf");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(FX_SOURCE_DIR "/tests/e2e/data/shed.dxf"), plan));
+        const QString done = QDir(home.path()).filePath("batch-done");
+        ForwardingInstance first(home, {"waitfor " + done, "quit"},
+                                 c.openInFirst ? QStringList{plan} : QStringList{});
+        ASSERT_TRUE(first.IsReady());
+        QFile script(QDir(home.path()).filePath("run.scr"));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("_CIRCLE 1,1 0.5\n_QSAVE\n_QUIT\n");
+        script.close();
+
+        const RunResult batch = home.Start({"-nologo", "plan.dxf", "/b", "run.scr"},
+                                           home.FxProgramHome::Environment(), 60000, home.path());
+        MakeEmptyFile(done);
+        ASSERT_TRUE(batch.finished) << batch.errors.toStdString();
+        EXPECT_EQ(batch.exitCode, c.exitCode) << batch.errors.toStdString();
+        EXPECT_TRUE(batch.errors.contains(QString::fromLatin1(c.said))) << batch.errors.toStdString();
+        int circles = 0;
+        for (const FxDxfEntity& entity : FxDxfEntities(plan))
+            circles += entity.kind == "CIRCLE" ? 1 : 0;
+        EXPECT_EQ(circles, c.circles);
+        const QByteArray firstOutput = first.Finish();
+        ASSERT_TRUE(first.Finished()) << firstOutput.toStdString();
+        EXPECT_FALSE(firstOutput.contains("forwarded")) << firstOutput.toStdString();
+        EXPECT_FALSE(firstOutput.contains("did not appear")) << firstOutput.toStdString();
     }
 }
