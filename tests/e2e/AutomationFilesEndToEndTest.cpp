@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -106,8 +107,9 @@ protected:
     }
 
     // Registers the server and its type library, then starts the program on the drawing (none
-    // for an empty name) and waits until it answers, at most 30 s.
-    bool StartOn(const QString& drawing) {
+    // for an empty name), through the command `under` when one is given, and waits until it
+    // answers, at most 30 s.
+    bool StartOn(const QString& drawing, const QStringList& under = QStringList()) {
         QProcess registration;
         registration.setProcessEnvironment(env);
         registration.start(QStringLiteral(FX_BIN_DIR "/TARVEKQT"), {"/RegServer"});
@@ -115,9 +117,18 @@ protected:
             return false;
         program.setProcessEnvironment(env);
         program.setWorkingDirectory(home.Path());
-        program.start(QStringLiteral(FX_BIN_DIR "/TARVEKQT"),
-                      drawing.isEmpty() ? QStringList{"/nologo"} : QStringList{"/nologo", drawing});
-        return FxWaitFor([&] { return FxAuto({"Version"}).exitCode == 0; }, 30000);
+        const QStringList arguments =
+            drawing.isEmpty() ? QStringList{"/nologo"} : QStringList{"/nologo", drawing};
+        if (under.isEmpty())
+            program.start(QStringLiteral(FX_BIN_DIR "/TARVEKQT"), arguments);
+        else
+            program.start(under.front(), under.mid(1) + QStringList{FX_BIN_DIR "/TARVEKQT"} + arguments);
+        return FxWaitFor(
+                   [&] {
+                       return program.state() == QProcess::NotRunning || FxAuto({"Version"}).exitCode == 0;
+                   },
+                   30000) &&
+               program.state() != QProcess::NotRunning;
     }
 
     FxPrivateBus bus;
@@ -294,6 +305,105 @@ TEST_F(AutomationFilesEndToEnd, AHeldDrawingIsNotReplacedByAnyWriter) {
         QStringList{held});
     EXPECT_EQ(Bytes(home.Path("lk2.dxf")), before);
     EXPECT_EQ(Leftovers(home.Path()), QStringList());
+}
+
+// The files beside what a client writes. A FIFO under a target's lock file refuses SaveAs, Wblock
+// and Export at once with words, the program answers right after, and the FIFO stays without a
+// removal guard beside it; files named like the companions outlive every writer; a name of 252
+// bytes is written.
+TEST_F(AutomationFilesEndToEnd, TheFilesBesideATargetAreLeftAloneAndEveryNameIsWritten) {
+    WriteOneLine(home.Path("a.dxf"));
+    for (const char* lock : {"n.dxf.lock", "n.png.lock"})
+        ASSERT_EQ(::mkfifo(QFile::encodeName(home.Path(lock)).constData(), 0600), 0);
+    const QStringList users = {"clash.dxf.tmp", "part.dxf.tmp", "clash.png.tmp", "closed.dxf.tmp"};
+    for (const QString& user : users) {
+        QFile file(home.Path(user));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(user.toUtf8());
+    }
+    ASSERT_TRUE(StartOn("a.dxf"));
+    SelectAll();
+    const QString set = "ActiveDocument.SelectionSets.Item(0)";
+    const QString refused = "error 0x80004005: Cannot write %1: its lock file %1.lock is not a regular file.";
+    EXPECT_EQ(FxAuto({"ActiveDocument.SaveAs(\"n.dxf\",37)"}).lines, QStringList{refused.arg("n.dxf")});
+    EXPECT_EQ(FxAuto({"ActiveDocument.Wblock(\"n.dxf\"," + set + ")"}).lines,
+              QStringList{refused.arg("n.dxf")});
+    EXPECT_EQ(FxAuto({"ActiveDocument.Export(\"n.png\",\"png\"," + set + ")"}).lines,
+              QStringList{refused.arg("n.png")});
+    EXPECT_EQ(FxAuto({"Version"}).exitCode, 0) << "the program answers after the refusals";
+    for (const char* lock : {"n.dxf.lock", "n.png.lock"}) {
+        EXPECT_EQ(KindAt(home.Path(lock)), "FIFO");
+        EXPECT_FALSE(QFileInfo::exists(home.Path(QString(lock) + ".rmlock")));
+    }
+    EXPECT_FALSE(QFileInfo::exists(home.Path("n.dxf")));
+
+    const QString longName = QString(248, QLatin1Char('n')) + ".dxf";
+    const QStringList writes = {
+        "ActiveDocument.Wblock(\"part.dxf\"," + set + ")",
+        "ActiveDocument.Export(\"clash.png\",\"png\"," + set + ")",
+        "ActiveDocument.Wblock(\"w" + longName + "\"," + set + ")",
+        "ActiveDocument.SaveAs(\"clash.dxf\",37)",
+        "ActiveDocument.SaveAs(\"" + longName + "\",37)",
+        "ActiveDocument.SendCommand(\"_LINE 0,0 1,1 ;\")",
+    };
+    const FxAutoRun run = FxAuto(writes);
+    EXPECT_EQ(run.exitCode, 0) << run.lines.join(QLatin1Char('\n')).toStdString();
+    // Close(true) saves a drawing with changes: once the sent line is drawn.
+    ASSERT_TRUE(FxWaitFor(
+        [&] { return FxAuto({"ActiveDocument.GetVariable(\"DBMOD\")"}).lines != QStringList{"0"}; }));
+    EXPECT_EQ(FxAuto({"ActiveDocument.Close(true,\"closed.dxf\")"}).exitCode, 0);
+    EXPECT_TRUE(Bytes(home.Path("closed.dxf")).startsWith("AC10")) << "saved in the drawing's own kind";
+    for (const char* written : {"part.dxf", "clash.dxf"})
+        EXPECT_TRUE(Bytes(home.Path(written)).contains("\nLINE\n")) << written;
+    EXPECT_TRUE(Bytes(home.Path("clash.png")).startsWith("\x89PNG"));
+    EXPECT_TRUE(Bytes(home.Path(longName)).contains("\nLINE\n"));
+    EXPECT_TRUE(Bytes(home.Path("w" + longName)).contains("\nLINE\n"));
+    for (const QString& user : users)
+        EXPECT_EQ(Bytes(home.Path(user)), user.toUtf8());
+    QStringList sorted = users;
+    sorted.sort();
+    EXPECT_EQ(Leftovers(home.Path()), sorted);
+}
+
+// An export onto a disk that fills: the program runs with a 64 KiB file system of its own, mounted
+// in a mount namespace where the test may, holding keep.png and a file that fills the rest. The
+// call answers with the full disk named, and keep.png keeps its bytes (compared inside the
+// namespace once the program has ended); nothing is left beside it.
+TEST_F(AutomationFilesEndToEnd, AnExportOntoAFullDiskFailsWithWordsAndKeepsTheOldFile) {
+    const QString unshare = QStandardPaths::findExecutable("unshare");
+    if (unshare.isEmpty())
+        GTEST_SKIP() << "no unshare here to give the program a mount namespace of its own";
+    WriteOneLine(home.Path("a.dxf"));
+    {
+        QFile seed(home.Path("seed.png"));
+        ASSERT_TRUE(seed.open(QIODevice::WriteOnly));
+        seed.write(QByteArray("\x89PNG old picture ").repeated(400));
+    }
+    ASSERT_TRUE(QDir().mkdir(home.Path("small")));
+    const QString script = QStringLiteral(
+        "small=$1; seed=$2; out=$3; shift 3; mount -t tmpfs -o size=64k tmpfs \"$small\" || exit 77; "
+        "cp \"$seed\" \"$small/keep.png\" || exit 77; head -c 1000000 /dev/zero > \"$small/filler\"; "
+        "\"$@\"; if cmp -s \"$seed\" \"$small/keep.png\"; then echo same; else echo changed; fi > \"$out\"; "
+        "ls -A \"$small\" >> \"$out\"");
+    const bool started =
+        StartOn("a.dxf", {unshare, "--mount", "--propagation", "private", "sh", "-c", script, "sh",
+                          home.Path("small"), home.Path("seed.png"), home.Path("result.txt")});
+    if (!started && program.state() == QProcess::NotRunning && program.exitCode() == 77)
+        GTEST_SKIP() << "the test may not mount a file system here: "
+                     << program.readAllStandardError().toStdString();
+    ASSERT_TRUE(started) << program.readAllStandardError().toStdString();
+    SelectAll();
+    EXPECT_EQ(
+        FxAuto({"ActiveDocument.Export(\"small/keep.png\",\"png\",ActiveDocument.SelectionSets.Item(0))"})
+            .lines,
+        QStringList{"error 0x80004005: Cannot write small/keep.png: the disk is full."});
+    EXPECT_EQ(FxAuto({"Version"}).exitCode, 0);
+    FxAuto({"ActiveDocument.Close(false)", "Quit()"});
+    ASSERT_TRUE(program.waitForFinished(30000));
+    QFile result(home.Path("result.txt"));
+    ASSERT_TRUE(result.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(result.readAll()).split('\n', Qt::SkipEmptyParts),
+              (QStringList{"same", "filler", "keep.png"}));
 }
 
 // A failed SaveAs or Wblock names the file as it was asked for, in a whole sentence, and leaves no

@@ -111,3 +111,42 @@ TEST(SaveTargetsEndToEnd, ATypedSaveAsOntoAFullDiskSaysSoAndLeavesNothing) {
         << shown.toStdString();
     EXPECT_EQ(ReadText(home.Path("listing.txt")).trimmed(), QString()) << "nothing was left on the full disk";
 }
+
+// The files a typed save touches beside the drawing. A QSAVE whose backup name is a FIFO saves the
+// drawing and says that no backup was made and why; a SAVEAS to a drawing whose lock file is a FIFO
+// is refused at once with words and leaves no removal guard; a file named like the companion
+// outlives a SAVEAS; a name of 252 bytes is saved. Each odd file is still what it was.
+TEST(SaveTargetsEndToEnd, TypedSavesLeaveTheFilesBesideTheDrawingAlone) {
+    FxProgramHome home;
+    const QString folder = QFileInfo(home.Path()).canonicalFilePath();
+    const QString drawing = folder + "/q.dxf";
+    WriteText(drawing, kOneLine);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder + "/q.bak").constData(), 0600), 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder + "/n.dxf.lock").constData(), 0600), 0);
+    WriteText(folder + "/clash.dxf.tmp", "the user's");
+    const QString longName = folder + "/" + QString(248, QLatin1Char('n')) + ".dxf";
+    QStringList events = {"type QSAVE", "key Return"};
+    events += TypedSaveAs(folder + "/n.dxf") + TypedSaveAs(folder + "/clash.dxf") + TypedSaveAs(longName);
+    events << "output " + home.Path("output.txt") << "quit";
+    const FxProgramHome::Run run =
+        home.Start({"-nologo", drawing}, home.WithTestEvents(home.Environment(), events));
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    const QString shown = ReadText(home.Path("output.txt"));
+    EXPECT_TRUE(shown.contains(
+        QStringLiteral("No backup of %1 was made. %2/q.bak is not a regular file.").arg(drawing, folder)))
+        << shown.toStdString();
+    EXPECT_TRUE(ReadText(drawing).contains("$ACADVER")) << "saved whole, with its header";
+    EXPECT_TRUE(IsFifo(folder + "/q.bak"));
+    EXPECT_TRUE(
+        shown.contains(QStringLiteral("The drawing was not saved. Cannot write %1/n.dxf: its lock file "
+                                      "%1/n.dxf.lock is not a regular file.")
+                           .arg(folder)))
+        << shown.toStdString();
+    EXPECT_TRUE(IsFifo(folder + "/n.dxf.lock"));
+    EXPECT_FALSE(QFileInfo::exists(folder + "/n.dxf.lock.rmlock"));
+    EXPECT_FALSE(QFileInfo::exists(folder + "/n.dxf"));
+    EXPECT_TRUE(ReadText(folder + "/clash.dxf").contains("$ACADVER"));
+    EXPECT_EQ(ReadText(folder + "/clash.dxf.tmp"), "the user's");
+    EXPECT_TRUE(ReadText(longName).contains("$ACADVER")) << shown.toStdString();
+    EXPECT_EQ(QDir(folder).entryList({"*.??????.tmp"}, QDir::Files | QDir::System), QStringList());
+}

@@ -168,6 +168,18 @@ TEST_F(TolvaneFilesTest, WriteBinaryWritesBytesOfValidatedItems) {
         "\nError: Invalid or missing arguments: (Fx_FileWrBin BinPfn (i1 i2 .. ik Str1 im im+1 im+n ...))");
 }
 
+// The binary file is written as every whole file is: a file named like a companion is the
+// user's and stays, and a name of 252 bytes is written.
+TEST_F(TolvaneFilesTest, WriteBinaryLeavesFilesBesideItAndTakesEveryName) {
+    Write("bin.tmp", "the user's");
+    EXPECT_EQ(Call(FileWrBin, FxArgs().Str(Path("bin")).Long(65)), "1");
+    EXPECT_EQ(Read("bin"), QByteArray("A"));
+    EXPECT_EQ(Read("bin.tmp"), QByteArray("the user's"));
+    const std::string longName(252, 'n');
+    EXPECT_EQ(Call(FileWrBin, FxArgs().Str(Path(longName)).Long(66)), "1");
+    EXPECT_EQ(Read(longName), QByteArray("B"));
+}
+
 TEST_F(TolvaneFilesTest, ImageLibraryNamesLastFirstAndOnlyWhatTheFileHolds) {
     struct Case {
         const char* name;
