@@ -325,6 +325,7 @@ private:
     void LoadWorkspaceFiles();
     void RecoverWorkspace(CFxUIWorkspaceImpl& workspace, const QString& problem);
     void ChooseCurrentWorkspace();
+    CFxUIWorkspace* ServeShippedWorkspace(const CFxString& name, const CFxString& fileName);
     // Loads the main file; false, with the reason, when it is missing, cannot be read or gives no
     // main group. What a failed load added is taken out again.
     bool LoadMainFile(const CFxString& path, QString& problem);

@@ -12,6 +12,7 @@
 #include "CFxSystemServices.h"
 #include "CFxUIGroupImpl.h"
 #include "CFxUIWorkspaceImpl.h"
+#include "FxRegularFileQt.h"
 #include "CFxUtils.h"
 #include "CRaDuvuzarer.h"
 #include "FxCustomizationReport.h"
@@ -574,8 +575,11 @@ void CFxUIImpl::LoadWorkspaceFiles() {
     const std::vector<CFxString> folders = files ? files->GetWorkspacePath() : std::vector<CFxString>();
     for (const CFxString& folder : folders) {
         const QDir dir(folder.toQString());
-        const QStringList entries =
-            dir.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+        // Entries that are no regular file (a folder, a FIFO, a link loop) are listed too, so that
+        // each is named and its workspace comes from the program's own.
+        const QStringList entries = dir.entryList(
+            {QStringLiteral("*.xml")}, QDir::Files | QDir::System | QDir::Dirs | QDir::NoDotAndDotDot,
+            QDir::Name | QDir::IgnoreCase);
         for (const QString& entry : entries) {
             const CFxString file(QDir::toNativeSeparators(dir.path() + QDir::separator() + entry));
             CFxUIWorkspace* made = CreateWorkspace(CFxString(), file);
@@ -604,23 +608,88 @@ void CFxUIImpl::LoadWorkspaceFiles() {
     }
 }
 
+namespace {
+// The workspace files the program ships.
+QString ShippedWorkspaceFolder() {
+    return QDir::cleanPath(CFxUtils::applicationDirPath().toQString() +
+                           QStringLiteral("/../Default Files/Workspace"));
+}
+} // namespace
+
 // A damaged workspace file is named on the command line and kept as it was found; the program's
 // own workspace of that file name takes its place, so that the usual windows show.
 void CFxUIImpl::RecoverWorkspace(CFxUIWorkspaceImpl& workspace, const QString& problem) {
-    const QString shipped = QDir::cleanPath(CFxUtils::applicationDirPath().toQString() +
-                                            QStringLiteral("/../Default Files/Workspace"));
-    const bool recovered = workspace.RecoverFromDamagedFile(shipped);
+    const bool recovered = workspace.RecoverFromDamagedFile(ShippedWorkspaceFolder());
     const QString path = QDir::toNativeSeparators(workspace.GetFileName().toQString());
     const QString kept = path + QStringLiteral(".bad");
+    const QString state = FxIsRegularFile(workspace.GetFileName().toQString())
+                              ? QCoreApplication::translate("CFxUIImpl", "is damaged")
+                              : QCoreApplication::translate("CFxUIImpl", "cannot be read");
     FxShowCustomizationNotice(
-        QCoreApplication::translate("CFxUIImpl", "Workspace file %1 is damaged (%2); %3, and %4.")
-            .arg(path, problem,
+        QCoreApplication::translate("CFxUIImpl", "Workspace file %1 %2 (%3); %4, and %5.")
+            .arg(path, state, problem,
                  QFileInfo::exists(kept)
                      ? QCoreApplication::translate("CFxUIImpl", "it is kept as %1").arg(kept)
                      : QCoreApplication::translate("CFxUIImpl", "it is left as it is"),
                  recovered ? QCoreApplication::translate("CFxUIImpl", "the program's own workspace is used")
                            : QCoreApplication::translate("CFxUIImpl", "the usual windows are shown")));
 }
+
+// The current workspace whose file is gone (deleted, or never copied) comes from the program's
+// own workspace of that file name or, failing that, of that name; it takes the file the profile
+// names, so that it is written there again at exit. Null when the program ships none of either.
+CFxUIWorkspace* CFxUIImpl::ServeShippedWorkspace(const CFxString& name, const CFxString& fileName) {
+    const QDir shipped(ShippedWorkspaceFolder());
+    QStringList candidates = shipped.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name);
+    const QString wantedFile = QFileInfo(fileName.toQString()).fileName();
+    if (candidates.contains(wantedFile)) {
+        candidates.removeAll(wantedFile);
+        candidates.prepend(wantedFile);
+    }
+    CFxSystemFiles* files = SystemFiles();
+    const std::vector<CFxString> folders = files ? files->GetWorkspacePath() : std::vector<CFxString>();
+    for (const QString& candidate : candidates) {
+        QString target = fileName.toQString();
+        if (target.isEmpty() && !folders.empty())
+            target = QDir::toNativeSeparators(QDir(folders.front().toQString()).filePath(candidate));
+        // A file another workspace was read from is never taken over.
+        for (const auto& entry : m_workspaces)
+            if (!target.isEmpty() && entry.second->GetFileName() == CFxString(target))
+                target.clear();
+        auto workspace = std::make_unique<CFxUIWorkspaceImpl>(this, CFxString(), CFxString(target));
+        if (!workspace->LoadShippedFile(shipped.filePath(candidate)) ||
+            (candidate != wantedFile && !workspace->GetName().equalNoCase(name)))
+            continue;
+        CFxUIWorkspaceImpl* served = workspace.get();
+        if (!AddWorkspace(served))
+            return nullptr;
+        workspace.release();
+        return served;
+    }
+    return nullptr;
+}
+
+namespace {
+// Says which workspace file was missing (or did not hold the workspace) and what serves instead.
+QString MissingWorkspaceText(const CFxString& name, const CFxString& fileName, CFxUIWorkspace& used) {
+    const QString path = QDir::toNativeSeparators(fileName.toQString());
+    const QString what =
+        path.isEmpty()
+            ? QCoreApplication::translate("CFxUIImpl", "The file of the workspace \"%1\" is missing")
+                  .arg(name.toQString())
+        : QFileInfo::exists(path)
+            ? QCoreApplication::translate("CFxUIImpl", "Workspace file %1 does not hold the "
+                                                       "workspace \"%2\"")
+                  .arg(path, name.toQString())
+            : QCoreApplication::translate("CFxUIImpl", "Workspace file %1 is missing").arg(path);
+    const QString written = used.GetFileName().isEmpty()
+                                ? QString()
+                                : QCoreApplication::translate("CFxUIImpl", " and written to %1 at exit")
+                                      .arg(QDir::toNativeSeparators(used.GetFileName().toQString()));
+    return QCoreApplication::translate("CFxUIImpl", "%1; the workspace \"%2\" is used%3.")
+        .arg(what, used.GetName().toQString(), written);
+}
+} // namespace
 
 void CFxUIImpl::ChooseCurrentWorkspace() {
     CFxString name;
@@ -630,8 +699,13 @@ void CFxUIImpl::ChooseCurrentWorkspace() {
     if (name.isEmpty())
         name = CFxString(QCoreApplication::translate("CFxUIImpl", kClassicDefault));
     CFxUIWorkspace* workspace = FindWorkspace(name);
-    if (!workspace && !m_workspaces.empty())
-        workspace = m_workspaces.begin()->second;
+    if (!workspace) {
+        workspace = ServeShippedWorkspace(name, fileName);
+        if (!workspace && !m_workspaces.empty())
+            workspace = m_workspaces.begin()->second;
+        if (workspace)
+            FxShowCustomizationNotice(MissingWorkspaceText(name, fileName, *workspace));
+    }
     if (!workspace) {
         workspace = CreateWorkspace(CFxString(kClassicDefault), CFxString());
         AddWorkspace(workspace);

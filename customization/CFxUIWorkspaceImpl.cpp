@@ -2,6 +2,7 @@
 
 #include "CFxUIImpl.h"
 #include "FxModelHelpers.h"
+#include "FxOpenFailure.h"
 #include "FxRegularFileQt.h"
 
 #include <QDomDocument>
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <memory>
 
 namespace {
@@ -165,12 +167,18 @@ bool CFxUIWorkspaceImpl::SaveFile() const {
 }
 
 namespace {
+// Reads a workspace file; false with problem empty when nothing is there, or with problem saying
+// why it cannot be read (a folder, a FIFO, a link loop, no permission) or is damaged.
 bool ReadWorkspaceFile(const QString& path, QDomDocument& document, QString& problem) {
+    if (path.isEmpty())
+        return false;
     QFile file(path);
-    if (path.isEmpty() || !file.exists())
+    if (!file.exists() && !QFileInfo(path).isSymLink())
         return false;
-    if (!FxOpenCustomizationFile(file, problem))
+    if (!FxOpenRegularFile(file, QIODevice::ReadOnly)) {
+        problem = FxFileErrorReason(errno, true);
         return false;
+    }
     if (file.size() > kMaxWorkspaceFileBytes) {
         problem = QStringLiteral("it is larger than %1 bytes").arg(kMaxWorkspaceFileBytes);
         return false;
@@ -194,6 +202,12 @@ bool CFxUIWorkspaceImpl::LoadFile(QString* problem) {
     return read && ReadXml(document.documentElement(), nullptr);
 }
 
+bool CFxUIWorkspaceImpl::LoadShippedFile(const QString& shippedPath) {
+    QDomDocument document;
+    QString ignored;
+    return ReadWorkspaceFile(shippedPath, document, ignored) && ReadXml(document.documentElement(), nullptr);
+}
+
 bool CFxUIWorkspaceImpl::RecoverFromDamagedFile(const QString& fallbackFolder) {
     const QString path = m_fileName.toQString();
     const QString kept = path + QStringLiteral(".bad");
@@ -202,10 +216,7 @@ bool CFxUIWorkspaceImpl::RecoverFromDamagedFile(const QString& fallbackFolder) {
         QFile::remove(kept);
         QFile::copy(path, kept);
     }
-    QDomDocument document;
-    QString ignored;
-    const QString shipped = QDir(fallbackFolder).filePath(QFileInfo(path).fileName());
-    return ReadWorkspaceFile(shipped, document, ignored) && ReadXml(document.documentElement(), nullptr);
+    return LoadShippedFile(QDir(fallbackFolder).filePath(QFileInfo(path).fileName()));
 }
 
 void CFxUIWorkspaceImpl::DeleteFile() {

@@ -57,6 +57,9 @@ public:
     // the same file name shipped in fallbackFolder is read in its place, so that the usual windows
     // show and the damaged state is never written back.
     bool RecoverFromDamagedFile(const QString& fallbackFolder);
+    // Reads a workspace file the program ships in place of this workspace's own; false when it
+    // cannot be read.
+    bool LoadShippedFile(const QString& shippedPath);
     // Removes the workspace file when it exists.
     void DeleteFile() override;
     // Takes the description, the pop menus and the toolbars of a CUI "Workspace" element.

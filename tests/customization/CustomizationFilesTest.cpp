@@ -418,14 +418,19 @@ TEST_F(CustomizationFilesTest, LoadLeavesOutAMainFileThatCannotBeReadAndKeepsThe
     }
 }
 
-TEST_F(CustomizationFilesTest, WithoutWorkspaceFilesTheClassicDefaultWorkspaceIsMadeAndCurrent) {
+// Without its workspace file (deleted, or never copied) the program's own Classic Default serves,
+// with the usual windows, and is written to the workspace folder at the next save.
+TEST_F(CustomizationFilesTest, WithoutWorkspaceFilesTheShippedClassicDefaultIsCurrentAndWritten) {
     Write("UI/tarvekqt.xml", kMainFile);
     ui.Load();
-    ASSERT_NE(ui.GetCurrentWorkspace(), nullptr);
-    EXPECT_EQ(ui.GetCurrentWorkspace()->GetName(), CFxString("Classic Default"));
-    EXPECT_TRUE(ui.GetCurrentWorkspace()->GetFileName().isEmpty());
-    // A workspace without a file is not written anywhere, and that is no failure.
+    auto* workspace = dynamic_cast<CFxUIWorkspaceImpl*>(ui.GetCurrentWorkspace());
+    ASSERT_NE(workspace, nullptr);
+    EXPECT_EQ(workspace->GetName(), CFxString("Classic Default"));
+    EXPECT_TRUE(workspace->GetCommandWindow()->IsVisible());
+    const QString file = QDir::toNativeSeparators(temp.filePath("Workspace/classic.xml"));
+    EXPECT_EQ(workspace->GetFileName().toQString(), file);
     EXPECT_TRUE(ui.SaveCustomizationFiles());
+    EXPECT_TRUE(QFile::exists(file));
 }
 
 // The files the program ships: every reference resolves and the workspace shows the menus and
