@@ -9,11 +9,13 @@
 #include "FxRegularFileQt.h"
 #include "FxXmlDocument.h"
 #include "CFxUserIO.h"
+#include "CFxUtils.h"
 #include "CFxSettingsImpl.h"
 
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cerrno>
@@ -323,33 +325,62 @@ void CFxProfileImpl::ReloadCommandAliases() {
     const QString folder = m_systemFiles.GetAliasPath().toQString();
     if (folder.isEmpty())
         return;
+    // A FIFO, a folder or a link loop of the name is listed too, so that it is named and replaced.
     const QDir dir(folder);
-    for (const QString& entry :
-         dir.entryList({QStringLiteral("*.xml")}, QDir::NoFilter, QDir::Name | QDir::IgnoreCase))
+    for (const QString& entry : dir.entryList({QStringLiteral("*.xml")},
+                                              QDir::Files | QDir::System | QDir::Dirs | QDir::NoDotAndDotDot,
+                                              QDir::Name | QDir::IgnoreCase))
         LoadAliasFile(QDir::toNativeSeparators(dir.path() + QDir::separator() + entry));
 }
 
-// A file that cannot be read is left out with a line naming it and why: the other alias files
-// and the commands themselves still work.
-void CFxProfileImpl::LoadAliasFile(const QString& path) {
+namespace {
+// The aliases of one alias file; false with why when it cannot be read or is damaged.
+bool ReadAliasFile(const QString& path, std::map<CFxString, CFxString>& aliases, QString& why) {
     QFile file(path);
-    const auto leftOut = [&path](const QString& why) {
-        CFxUserIO::WriteNotice(CFxString(QStringLiteral("Command alias file %1 is left out: %2.")
-                                             .arg(QDir::toNativeSeparators(path), why)));
-    };
-    if (!FxOpenRegularFile(file, QIODevice::ReadOnly))
-        return leftOut(FxIsRegularFile(path) ? QString::fromLocal8Bit(std::strerror(errno))
-                                             : QStringLiteral("not a regular file"));
-    if (file.size() > kMaxAliasFileSize)
-        return leftOut(QStringLiteral("it is larger than %1 bytes").arg(kMaxAliasFileSize));
+    if (!FxOpenRegularFile(file, QIODevice::ReadOnly)) {
+        const int error = errno;
+        why = FxIsRegularFile(path) || !QFileInfo(path).exists()
+                  ? QString::fromLocal8Bit(std::strerror(error))
+                  : QStringLiteral("not a regular file");
+        return false;
+    }
+    if (file.size() > kMaxAliasFileSize) {
+        why = QStringLiteral("it is larger than %1 bytes").arg(kMaxAliasFileSize);
+        return false;
+    }
     QDomDocument document;
     QString message;
     int line = 0;
     int column = 0;
-    if (!FxParseXmlDocument(file, document, message, line, column))
-        return leftOut(FxXmlProblemText(message, line, column));
+    if (!FxParseXmlDocument(file, document, message, line, column)) {
+        why = FxXmlProblemText(message, line, column);
+        return false;
+    }
     for (QDomElement record = document.documentElement().firstChildElement(QStringLiteral("record"));
          !record.isNull(); record = record.nextSiblingElement(QStringLiteral("record")))
-        m_aliases[CFxString(record.attribute(QStringLiteral("alias")).toUpper())] =
+        aliases[CFxString(record.attribute(QStringLiteral("alias")).toUpper())] =
             CFxString(record.attribute(QStringLiteral("command")).toUpper());
+    return true;
+}
+} // namespace
+
+// A file that cannot be read is named with why; the program's own alias file of that name serves
+// in its place, so that the usual aliases (L for LINE) still work.
+void CFxProfileImpl::LoadAliasFile(const QString& path) {
+    QString why;
+    if (ReadAliasFile(path, m_aliases, why))
+        return;
+    const QString shipped =
+        QDir::cleanPath(CFxUtils::applicationDirPath().toQString() +
+                        QStringLiteral("/../Default Files/Alias/") + QFileInfo(path).fileName());
+    QString ignored;
+    const bool replaced = shipped != QDir::cleanPath(path) && ReadAliasFile(shipped, m_aliases, ignored);
+    while (why.endsWith(QLatin1Char('.')) || why.endsWith(QLatin1Char(' ')))
+        why.chop(1);
+    CFxUserIO::WriteNotice(
+        CFxString(QStringLiteral("Command alias file %1 is left out: %2%3.")
+                      .arg(QDir::toNativeSeparators(path), why,
+                           replaced ? QStringLiteral("; the program's own aliases of %1 are used")
+                                          .arg(QDir::toNativeSeparators(shipped))
+                                    : QString())));
 }
