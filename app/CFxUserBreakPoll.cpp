@@ -64,29 +64,52 @@ bool IsUserInput(QEvent::Type type) {
     }
 }
 
-// A key event as the window system gave it, to be given again.
-struct HeldKey {
+// Input as the window system gave it, to be given again: a key, a button pressed or released, or
+// a wheel step, with what the window system said of it.
+struct HeldInput {
     QPointer<QWindow> window;
     QEvent::Type type;
-    int key;
+    // Keys.
+    int key = 0;
     Qt::KeyboardModifiers modifiers;
-    quint32 nativeScanCode;
-    quint32 nativeVirtualKey;
-    quint32 nativeModifiers;
+    quint32 nativeScanCode = 0;
+    quint32 nativeVirtualKey = 0;
+    quint32 nativeModifiers = 0;
     QString text;
-    bool autoRepeat;
-    ushort count;
+    bool autoRepeat = false;
+    ushort count = 0;
+    // The pointer: where in the window and on the screen, when, with which buttons.
+    QPointF local, global;
+    ulong timestamp = 0;
+    Qt::MouseButtons buttons;
+    Qt::MouseButton button = Qt::NoButton;
+    QPoint pixelDelta, angleDelta;
+    Qt::ScrollPhase phase = Qt::NoScrollPhase;
+    Qt::MouseEventSource source = Qt::MouseEventNotSynthesized;
+    bool inverted = false;
 };
 
-std::vector<HeldKey>& HeldKeys() {
-    static std::vector<HeldKey> held;
+std::vector<HeldInput>& Held() {
+    static std::vector<HeldInput> held;
     return held;
 }
 
-int& DroppedKeys() {
+int& DroppedInput() {
     static int dropped = 0;
     return dropped;
 }
+
+// The buttons whose press a poll let through (a menu title's): their releases go through too.
+Qt::MouseButtons& PassedPresses() {
+    static Qt::MouseButtons passed;
+    return passed;
+}
+// Whether the last button the window system gave a window went through, for its widget.
+bool g_lastButtonThrough = false;
+
+// Keeps one more input; past the cap it is counted as dropped. The first one kept asks for the
+// replay.
+bool Keep(HeldInput input);
 
 bool g_polling = false;
 int g_paintDepth = 0;
@@ -143,7 +166,9 @@ void CFxUserBreakPoll::SetClock(std::function<std::int64_t()> clock) {
 }
 
 // Opening and looking through the menus starts no work, so the window answers them during a long
-// run; picking an entry would, so its click and key are held back like all other input.
+// run; picking an entry would, so its click and key are held back like all other input. A press on
+// the menu bar opens a menu only on a title: one beside the titles is kept for later, as is one
+// that follows input kept for later.
 bool CFxUserBreakPoll::IsMenuBrowsing(QObject* watched, QEvent* event) {
     // Input reaches a window first and the widget in it next: the widget it is for decides.
     QObject* target = watched;
@@ -153,7 +178,7 @@ bool CFxUserBreakPoll::IsMenuBrowsing(QObject* watched, QEvent* event) {
         else if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
             target = QApplication::activePopupWidget();
     }
-    const bool bar = qobject_cast<QMenuBar*>(target) != nullptr;
+    auto* bar = qobject_cast<QMenuBar*>(target);
     const bool menu = qobject_cast<QMenu*>(target) != nullptr;
     if (!bar && !menu)
         return false;
@@ -162,8 +187,14 @@ bool CFxUserBreakPoll::IsMenuBrowsing(QObject* watched, QEvent* event) {
     case QEvent::HoverMove:
     case QEvent::Wheel:
         return true;
-    case QEvent::MouseButtonPress:
-        return bar; // opens a menu, or closes the open one
+    case QEvent::MouseButtonPress: {
+        // Opens a menu, or closes the open one; after input kept for later it is kept too, so
+        // that the input comes in the order it was given.
+        if (!bar || !Held().empty())
+            return false;
+        const QPoint at = bar->mapFromGlobal(static_cast<QMouseEvent*>(event)->globalPos());
+        return bar->actionAt(at) != nullptr;
+    }
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
         const int key = static_cast<QKeyEvent*>(event)->key();
@@ -175,59 +206,165 @@ bool CFxUserBreakPoll::IsMenuBrowsing(QObject* watched, QEvent* event) {
     }
 }
 
+bool CFxUserBreakPoll::ButtonGoesThrough(QObject* watched, QEvent* event) {
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    // The window system's button reaches the window and then the widget under it: the widget's
+    // goes as the window's went. One sent to a widget alone (a menu hands a press on its bar to
+    // the bar) is let through only where it browses the menus.
+    if (!watched->isWindowType())
+        return event->spontaneous() ? g_lastButtonThrough : IsMenuBrowsing(watched, event);
+    bool through;
+    if (event->type() == QEvent::MouseButtonPress) {
+        through = IsMenuBrowsing(watched, event);
+        PassedPresses().setFlag(mouse->button(), through);
+    } else {
+        // A release goes where its press went; one whose press came before the work is kept, so
+        // that the widget that took the press gets its release after the work.
+        through = PassedPresses().testFlag(mouse->button());
+        PassedPresses().setFlag(mouse->button(), false);
+    }
+    g_lastButtonThrough = through;
+    return through;
+}
+
 bool CFxUserBreakPoll::eventFilter(QObject* watched, QEvent* event) {
-    if (!IsUserInput(event->type()) || IsMenuBrowsing(watched, event))
+    const QEvent::Type type = event->type();
+    if (!IsUserInput(type))
         return false;
-    // A key press reaches the window and then its focus widget: one press is one Escape.
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        // Escape ends the work: what was typed before it is given up with it.
-        m_escape = true;
-        HeldKeys().clear();
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) {
+        if (ButtonGoesThrough(watched, event))
+            return false;
+        if (watched->isWindowType())
+            HoldMouse(watched, *static_cast<QMouseEvent*>(event));
         return true;
     }
-    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
-        watched->isWindowType() && static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape)
+    // A double click is made again from the presses given again.
+    if (type == QEvent::MouseButtonDblClick)
+        return true;
+    if (IsMenuBrowsing(watched, event))
+        return false;
+    // A key press reaches the window and then its focus widget: one press is one Escape.
+    if (type == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        // Escape ends the work: what was typed or clicked before it is given up with it.
+        m_escape = true;
+        Held().clear();
+        return true;
+    }
+    if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && watched->isWindowType() &&
+        static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape)
         HoldKey(watched, *static_cast<QKeyEvent*>(event));
+    if (type == QEvent::Wheel && watched->isWindowType())
+        HoldWheel(watched, *static_cast<QWheelEvent*>(event));
     return true;
 }
 
-int CFxUserBreakPoll::HeldKeyCount() {
-    return int(HeldKeys().size());
+int CFxUserBreakPoll::HeldInputCount() {
+    return int(Held().size());
 }
+
+namespace {
+bool Keep(HeldInput input) {
+    std::vector<HeldInput>& held = Held();
+    if (held.size() >= std::size_t(CFxUserBreakPoll::kMaxHeldInput)) {
+        ++DroppedInput();
+        return false;
+    }
+    held.push_back(std::move(input));
+    return true;
+}
+} // namespace
 
 void CFxUserBreakPoll::HoldKey(QObject* window, const QKeyEvent& key) {
-    std::vector<HeldKey>& held = HeldKeys();
-    if (held.size() >= std::size_t(kMaxHeldKeys)) {
-        ++DroppedKeys();
-        return;
-    }
-    if (held.empty())
-        QTimer::singleShot(0, qApp, &CFxUserBreakPoll::ReplayHeldKeys);
-    held.push_back({qobject_cast<QWindow*>(window), key.type(), key.key(), key.modifiers(),
-                    key.nativeScanCode(), key.nativeVirtualKey(), key.nativeModifiers(), key.text(),
-                    key.isAutoRepeat(), ushort(key.count())});
+    if (Held().empty())
+        QTimer::singleShot(0, qApp, &CFxUserBreakPoll::ReplayHeldInput);
+    HeldInput input;
+    input.window = qobject_cast<QWindow*>(window);
+    input.type = key.type();
+    input.key = key.key();
+    input.modifiers = key.modifiers();
+    input.nativeScanCode = key.nativeScanCode();
+    input.nativeVirtualKey = key.nativeVirtualKey();
+    input.nativeModifiers = key.nativeModifiers();
+    input.text = key.text();
+    input.autoRepeat = key.isAutoRepeat();
+    input.count = ushort(key.count());
+    Keep(std::move(input));
 }
 
-// Runs from the event loop; while work still polls, it waits for the work to end. The keys go
-// through the window system's queue, so that shortcuts and focus treat them as typed, and keys
-// typed meanwhile come after them.
-void CFxUserBreakPoll::ReplayHeldKeys() {
+void CFxUserBreakPoll::HoldMouse(QObject* window, const QMouseEvent& mouse) {
+    if (Held().empty())
+        QTimer::singleShot(0, qApp, &CFxUserBreakPoll::ReplayHeldInput);
+    HeldInput input;
+    input.window = qobject_cast<QWindow*>(window);
+    input.type = mouse.type();
+    input.modifiers = mouse.modifiers();
+    input.local = mouse.localPos();
+    input.global = mouse.screenPos();
+    input.timestamp = mouse.timestamp();
+    input.buttons = mouse.buttons();
+    input.button = mouse.button();
+    input.source = mouse.source();
+    Keep(std::move(input));
+}
+
+void CFxUserBreakPoll::HoldWheel(QObject* window, const QWheelEvent& wheel) {
+    if (Held().empty())
+        QTimer::singleShot(0, qApp, &CFxUserBreakPoll::ReplayHeldInput);
+    HeldInput input;
+    input.window = qobject_cast<QWindow*>(window);
+    input.type = wheel.type();
+    input.modifiers = wheel.modifiers();
+    input.local = wheel.position();
+    input.global = wheel.globalPosition();
+    input.timestamp = wheel.timestamp();
+    input.pixelDelta = wheel.pixelDelta();
+    input.angleDelta = wheel.angleDelta();
+    input.phase = wheel.phase();
+    input.source = wheel.source();
+    input.inverted = wheel.inverted();
+    Keep(std::move(input));
+}
+
+// Runs from the event loop; while work still polls, it waits for the work to end. The input goes
+// through the window system's queue, so that shortcuts, focus and the widget under the pointer
+// treat it as given now, and input given meanwhile comes after it. Input for a window that has
+// gone since is given up.
+void CFxUserBreakPoll::ReplayHeldInput() {
     if (g_polling) {
-        QTimer::singleShot(kIntervalMs, qApp, &CFxUserBreakPoll::ReplayHeldKeys);
+        QTimer::singleShot(kIntervalMs, qApp, &CFxUserBreakPoll::ReplayHeldInput);
         return;
     }
-    const std::vector<HeldKey> held = std::move(HeldKeys());
-    HeldKeys().clear();
-    for (const HeldKey& key : held) {
-        QWindow* window = key.window ? key.window.data() : QGuiApplication::focusWindow();
-        if (window)
-            QWindowSystemInterface::handleExtendedKeyEvent(
-                window, key.type, key.key, key.modifiers, key.nativeScanCode, key.nativeVirtualKey,
-                key.nativeModifiers, key.text, key.autoRepeat, key.count);
+    const std::vector<HeldInput> held = std::move(Held());
+    Held().clear();
+    for (const HeldInput& input : held) {
+        switch (input.type) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            if (QWindow* window = input.window ? input.window.data() : QGuiApplication::focusWindow())
+                QWindowSystemInterface::handleExtendedKeyEvent(
+                    window, input.type, input.key, input.modifiers, input.nativeScanCode,
+                    input.nativeVirtualKey, input.nativeModifiers, input.text, input.autoRepeat, input.count);
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+            if (input.window)
+                QWindowSystemInterface::handleMouseEvent(input.window.data(), input.timestamp, input.local,
+                                                         input.global, input.buttons, input.button,
+                                                         input.type, input.modifiers, input.source);
+            break;
+        case QEvent::Wheel:
+            if (input.window)
+                QWindowSystemInterface::handleWheelEvent(
+                    input.window.data(), input.timestamp, input.local, input.global, input.pixelDelta,
+                    input.angleDelta, input.modifiers, input.phase, input.source, input.inverted);
+            break;
+        default:
+            break;
+        }
     }
-    if (const int dropped = std::exchange(DroppedKeys(), 0))
-        CFxUserIO::WriteNotice(CFxString(
-            QStringLiteral("%1 keys typed during the work were dropped: only the first %2 are kept.")
-                .arg(dropped)
-                .arg(kMaxHeldKeys)));
+    if (const int dropped = std::exchange(DroppedInput(), 0))
+        CFxUserIO::WriteNotice(CFxString(QStringLiteral("%1 keys, clicks or wheel steps made during the work "
+                                                        "were dropped: only the first %2 are kept.")
+                                             .arg(dropped)
+                                             .arg(kMaxHeldInput)));
 }

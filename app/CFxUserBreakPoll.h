@@ -4,13 +4,17 @@
 // per interval, so that the windows repaint and stay responsive; user input that arrives during a
 // poll is held back from the widgets (it would start work inside the running one), except that an
 // Escape press is remembered and reported by the poll, and the menus open and can be looked
-// through (an entry picked is held back). Keys typed meanwhile are kept, in order, and typed
-// again into their window once the program is back in its event loop: what a person types ahead
-// during a long open, load or command runs after it.
+// through (an entry picked is held back). Keys typed, buttons pressed and released and wheel steps
+// made meanwhile are kept, in order, and given again to their window once the program is back in
+// its event loop: what a person types or clicks during a long open, load or command happens after
+// it, where the window then shows what was clicked. A press and its release go the same way: both
+// through now (a menu title opened) or both kept.
 
 #include <QObject>
 
 class QKeyEvent;
+class QMouseEvent;
+class QWheelEvent;
 
 #include <cstdint>
 #include <functional>
@@ -27,10 +31,11 @@ public:
     // The interval is at least this many times what the last poll's events took.
     static constexpr std::int64_t kWorkShare = 16;
     static constexpr std::int64_t kMaxIntervalMs = 500;
-    // Keys kept for after the work (a press and a release each); more are dropped with a line.
-    static constexpr int kMaxHeldKeys = 4096;
-    // The keys held so far and not yet typed again (tests).
-    static int HeldKeyCount();
+    // Input kept for after the work (a key's press and release are two, a click two, a wheel
+    // step one); more is dropped with a line.
+    static constexpr int kMaxHeldInput = 4096;
+    // The input held so far and not yet given again (tests).
+    static int HeldInputCount();
 
     // Marks a paint in progress (the application holds one around every paint and update
     // request): a poll meanwhile lets no event through. A window repainted from inside its own
@@ -49,8 +54,13 @@ protected:
     static bool IsMenuBrowsing(QObject* watched, QEvent* event);
 
 private:
+    // Whether a press or release of a button goes through now: a release goes the way its press
+    // went, so that a widget never sees one without the other.
+    static bool ButtonGoesThrough(QObject* watched, QEvent* event);
     static void HoldKey(QObject* window, const QKeyEvent& key);
-    static void ReplayHeldKeys();
+    static void HoldMouse(QObject* window, const QMouseEvent& mouse);
+    static void HoldWheel(QObject* window, const QWheelEvent& wheel);
+    static void ReplayHeldInput();
 
     bool m_escape = false;
 };

@@ -142,9 +142,20 @@ const char16_t kDrawingFilter[] =
 const char16_t kScriptFilter[] = u"Script (*.scr)|*.scr|All files (*)|*";
 const char16_t kExtensionFilter[] = u"Extension (*.so *.dll)|*.so;*.dll|All files (*)|*";
 
+// A drawing saved under a name whose suffix is no drawing suffix ("plan.v2") gets the request's
+// extension: the open dialog lists drawings by their suffix, and the file would not show there.
+QString WithDrawingSuffix(const QString& name, const char16_t* extension) {
+    const QString suffix = QFileInfo(name).suffix().toLower();
+    if (suffix == QLatin1String("dwg") || suffix == QLatin1String("dxf") || suffix == QLatin1String("dwt"))
+        return name;
+    return name + (name.endsWith(QLatin1Char('.')) ? QString() : QStringLiteral(".")) +
+           QString::fromUtf16(extension);
+}
+
 // Asks for a file through the document's file-name request: the file dialog while FILEDIA is on
 // and nothing is queued, else the command line. A cancelled dialog or an empty answer cancels the
-// command. Without a document the answer is the next word of the input being run.
+// command. Without a document the answer is the next word of the input being run. A drawing to
+// save gets a drawing suffix.
 QString AskFileName(OdEdCommandContext* context, const FileRequest& request) {
     OdEdUserIO* io = context ? context->userIO() : nullptr;
     if (!io) {
@@ -159,7 +170,7 @@ QString AskFileName(OdEdCommandContext* context, const FileRequest& request) {
             .toQString();
     if (name.isEmpty())
         throw OdEdCancel();
-    return name;
+    return request.save ? WithDrawingSuffix(name, request.extension) : name;
 }
 
 const FileRequest kOpenDrawing = {QT_TRANSLATE_NOOP("CFxDocumentCommands", "Enter name of drawing to open"),

@@ -76,3 +76,44 @@ TEST(TypeAheadEndToEnd, KeysTypedDuringALongOperationRunAfterIt) {
         EXPECT_LT(text.indexOf(c.before), typed) << text.toStdString();
     }
 }
+
+// Clicks made while a large drawing opens are kept and given after the open, in their order, where
+// the window shows then: a click on a toolbar button starts its command once the drawing is open,
+// and a click on a menu title made after it opens the menu then. A click on a title made before
+// any other input opens its menu during the open. Nothing is lost, nothing runs inside the open.
+TEST(TypeAheadEndToEnd, ClicksMadeDuringALongOpenAreGivenAfterIt) {
+    const FxProgramHome home;
+    // Long enough to read that the clicks surely come while it is read, also on a fast machine.
+    WriteLargeDrawing(home.Path("large.dxf"), 2000000);
+    const struct {
+        const char* name;
+        QStringList during;
+        const char* popup; // the menu open once the drawing is
+    } cases[] = {
+        {"toolbar then menu", {"toolbar Draw Line", "menu File"}, "title &File"},
+        {"menu alone", {"menu Edit", "probe progress", "probe popup"}, "title &Edit"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString output = home.Path(QStringLiteral("%1.txt").arg(c.name));
+        const QStringList events = QStringList{"answer file " + home.Path("large.dxf"), "type OPEN",
+                                               "key Return", "wait progress progress 1"}
+                                   << c.during
+                                   << QStringList{"wait drawings drawing large.dxf",
+                                                  "wait progress progress none",
+                                                  "wait popup title",
+                                                  "probe popup",
+                                                  "output " + output,
+                                                  "quit"};
+        const FxProgramHome::Run run =
+            home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), events), 300000);
+        ASSERT_TRUE(run.finished) << run.output.toStdString();
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_TRUE(run.output.contains(QStringLiteral("probe popup: ") + c.popup))
+            << run.output.toStdString();
+        // The command window of the drawing opened: the button's command ran there.
+        const QString text = ReadText(output);
+        EXPECT_EQ(text.contains("Command: _LINE"), c.during.first().startsWith("toolbar"))
+            << text.toStdString();
+    }
+}
