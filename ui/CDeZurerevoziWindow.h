@@ -14,14 +14,17 @@
 #include <QEvent>
 #include <QList>
 #include <QPalette>
+#include <QStringList>
 #include <QWidget>
 
+#include <map>
 #include <memory>
 #include <vector>
 
 class CDeZurerevoziWindowLineEdit;
 class CFxMenu;
 struct FxPanelBuild;
+class OdDbObject;
 class OdRxClass;
 class QComboBox;
 class QGroupBox;
@@ -82,8 +85,13 @@ public:
     QWidget* FindEditor(const QString& name) const;
     // Shows one coordinate of the chosen vertex or point in its editor.
     void RefreshSubItemValue(int index, const CFxString& typeGUID);
-    // Puts each vertex and point selector on its first entry.
-    void ResetSubItemSelectors();
+    // Puts each vertex and point selector on its first entry, but those of the GUIDs kept.
+    void ResetSubItemSelectors(const QStringList& kept = QStringList());
+    // The GUIDs of the vertex and point selectors.
+    static QStringList SubItemSelectors();
+    // The GUID of the selector whose item the property of that GUID shows (the selector's own
+    // GUID for a selector); empty for the properties of a whole object.
+    static QString SubItemSelectorOf(const QString& guid);
     // Updates the size and centre fields of the shown viewport in place.
     void RefreshViewportValues(const OdDbObject* viewport);
     // The sheet's view was zoomed or panned: where the panel shows it, its fields follow.
@@ -132,6 +140,10 @@ private:
     // Makes the row of one property; false when the property is left out.
     bool MakeRow(const CFxPropertyDescription* property, const OdDbObject* first, QGridLayout* grid, int row,
                  FxPanelBuild& build);
+    // The item each vertex or point selector shows now, where it is not the first, by the
+    // selector's GUID; and those of them the first object still has.
+    std::map<QString, int> ChosenSubItems() const;
+    void KeepChosenItems(const OdDbObject* first, std::map<QString, int>& chosen) const;
     // Shows the choices of a collection value in a list editor.
     void FillChoices(QComboBox* editor, const CFxPropertyDescription* property, const CFxVariant& value,
                      bool varies, bool readOnly);
@@ -153,6 +165,8 @@ private:
     QPalette m_readOnlyPalette;
     QList<QGroupBox*> m_groupBoxes;
     std::vector<OdDbObjectId> m_ids;
+    // The objects the panel was last built for.
+    std::vector<OdDbObjectId> m_builtFor;
     // Object changes invalidate the palette at the pace of FxPacedCall, so that a stream of
     // changes rebuilds the panel a few times a second, not once per change.
     FxPacedCall m_objectChanges{[this] { Invalidate(); }};

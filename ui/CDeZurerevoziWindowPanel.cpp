@@ -2,6 +2,7 @@
 // its name, icon and value editor, rebuilt from scratch on every refresh.
 #include "CDeZurerevoziWindow.h"
 #include "CDeZurerevoziWindowLineEdit.h"
+#include "CFxPropertyNameLabel.h"
 
 #include "CFxPreferences.h"
 #include "CFxProfileManager.h"
@@ -34,7 +35,24 @@ struct FxPanelBuild {
     int buildIndex = 0;
     int focusIndex = -1;
     QWidget* focusEditor = nullptr;
+    // What was typed into the focused field and not applied yet: it survives the rebuild.
+    QString focusName;
+    bool typing = false;
+    QString typed;
+    int typedCursor = 0;
     int widestLabel = 0;
+    // The least width of every value editor.
+    int valueWidth = 0;
+    // The item each vertex or point chooser showed, by the chooser's GUID, where the panel is
+    // built again for the same objects: the chooser stays on it.
+    std::map<QString, int> chosenItems;
+    std::vector<CFxPropertyNameLabel*> names;
+    // The item whose values the property shows: the chosen one for a chooser and its item
+    // values, none (the first) for other properties.
+    int SubItemOf(const CFxString& guid) const {
+        const auto chosen = chosenItems.find(CDeZurerevoziWindow::SubItemSelectorOf(guid.toQString()));
+        return chosen == chosenItems.end() ? -1 : chosen->second;
+    }
 };
 
 namespace {
@@ -56,33 +74,9 @@ int StretchColumn(int mode) {
     return mode == kIconsAndLabels ? 2 : 1;
 }
 
-int NameColumn(int mode) {
-    return mode == kIconsAndLabels ? 1 : 0;
-}
-
 // The properties of one object's vertex, control point or fit point: shown for one object only.
-const char16_t* const kPerPointGUIDs[] = {
-    CFxPropertyType::kVertexGUID,
-    CFxPropertyType::kVertexXGUID,
-    CFxPropertyType::kVertexYGUID,
-    CFxPropertyType::kVertexZGUID,
-    CFxPropertyType::kVertexStartWidthGUID,
-    CFxPropertyType::kVertexEndWidthGUID,
-    CFxPropertyType::kSplineControlPointGUID,
-    CFxPropertyType::kSplineControlPointXGUID,
-    CFxPropertyType::kSplineControlPointYGUID,
-    CFxPropertyType::kSplineControlPointZGUID,
-    CFxPropertyType::kSplineFitPointGUID,
-    CFxPropertyType::kSplineFitPointXGUID,
-    CFxPropertyType::kSplineFitPointYGUID,
-    CFxPropertyType::kSplineFitPointZGUID,
-};
-
 bool IsPerPoint(const CFxString& guid) {
-    for (const char16_t* perPoint : kPerPointGUIDs)
-        if (guid.compare(CFxString(perPoint)) == 0)
-            return true;
-    return false;
+    return !CDeZurerevoziWindow::SubItemSelectorOf(guid.toQString()).isEmpty();
 }
 
 // The properties with an editor of their own, by type GUID, in the order they are tried.
@@ -187,11 +181,23 @@ void CDeZurerevoziWindow::BuildPropertyPanel(const OdRxClass* rxClass, const std
 
     FxPanelBuild build;
     build.ids = ids;
+    build.valueWidth = CDeZurerevoziWindowLineEdit().minimumSizeHint().width();
     if (const QWidget* focus = QApplication::focusWidget()) {
         const QVariant index = focus->property("index");
         if (index.isValid())
             build.focusIndex = index.toInt();
+        build.focusName = focus->objectName();
+        if (auto* typing = qobject_cast<const CDeZurerevoziWindowLineEdit*>(focus);
+            typing && isAncestorOf(typing) && typing->text() != typing->m_committedText) {
+            build.typing = true;
+            build.typed = typing->text();
+            build.typedCursor = typing->cursorPosition();
+        }
     }
+    // An edit of the shown objects rebuilds the panel: each chooser stays on its item.
+    if (ids == m_builtFor)
+        build.chosenItems = ChosenSubItems();
+    m_builtFor = ids;
 
     const OdDbObjectPtr first = ids.front().openObject();
     CFxPropertyBasePtr protocol = PropertyProtocol(first.get());
@@ -204,6 +210,7 @@ void CDeZurerevoziWindow::BuildPropertyPanel(const OdRxClass* rxClass, const std
     std::vector<std::pair<CFxString, int>> categories;
     if (m_properties)
         m_properties->GetCategories(categories);
+    KeepChosenItems(first.get(), build.chosenItems);
 
     // The slider is read before the old content goes, which would shrink its range to nothing.
     QScrollBar* slider = frame_properties->verticalScrollBar();
@@ -246,10 +253,10 @@ void CDeZurerevoziWindow::BuildPropertyPanel(const OdRxClass* rxClass, const std
                     ++row;
     }
 
-    if (build.mode != kIconsOnly)
-        for (QGroupBox* box : m_groupBoxes)
-            static_cast<QGridLayout*>(box->layout())
-                ->setColumnMinimumWidth(NameColumn(build.mode), build.widestLabel);
+    // The names of all groups ask for the widest one's room, so that the values line up; where
+    // the palette is narrower they give way to the values.
+    for (CFxPropertyNameLabel* name : build.names)
+        name->SetPreferredWidth(build.widestLabel);
 
     vertical->addStretch(0);
     frame_properties->setWidget(m_contentWidget);
@@ -266,9 +273,44 @@ void CDeZurerevoziWindow::BuildPropertyPanel(const OdRxClass* rxClass, const std
 
     setUpdatesEnabled(true);
     blockSignals(wereBlocked);
-    if (build.focusEditor)
+    if (build.focusEditor) {
         build.focusEditor->setFocus();
-    ResetSubItemSelectors();
+        auto* field = qobject_cast<CDeZurerevoziWindowLineEdit*>(build.focusEditor);
+        if (field && build.typing && field->objectName() == build.focusName && !field->isReadOnly()) {
+            field->setText(build.typed);
+            field->setCursorPosition(build.typedCursor);
+        }
+    }
+    QStringList kept;
+    for (const auto& chosen : build.chosenItems)
+        kept << chosen.first;
+    ResetSubItemSelectors(kept);
+}
+
+std::map<QString, int> CDeZurerevoziWindow::ChosenSubItems() const {
+    std::map<QString, int> chosen;
+    for (const QString& selector : SubItemSelectors())
+        if (auto* chooser = qobject_cast<QComboBox*>(FindEditor(selector));
+            chooser && chooser->currentIndex() > 0)
+            chosen[selector] = chooser->currentIndex();
+    return chosen;
+}
+
+// An item the object no longer has (a vertex removed) is not kept: its chooser starts again at
+// the first.
+void CDeZurerevoziWindow::KeepChosenItems(const OdDbObject* first, std::map<QString, int>& chosen) const {
+    for (auto it = chosen.begin(); it != chosen.end();) {
+        const CFxPropertyDescription* selector = nullptr;
+        for (int i = 0; m_properties && i < m_properties->GetCount() && !selector; ++i)
+            if (m_properties->GetAt(i)->GetPropertyType().GetGUID().toQString() == it->first)
+                selector = m_properties->GetAt(i);
+        const CFxVariant items = selector ? selector->GetValue(first) : CFxVariant();
+        const CFxVariantCollection* choices = items.GetCollection();
+        if (choices && it->second < choices->GetCount())
+            ++it;
+        else
+            it = chosen.erase(it);
+    }
 }
 
 // An OdError ends the row where it arose: what was placed stays and the row counts, but the build
@@ -278,15 +320,14 @@ bool CDeZurerevoziWindow::MakeRow(const CFxPropertyDescription* property, const 
     QGroupBox* box = static_cast<QGroupBox*>(grid->parentWidget());
     QWidget* editor = nullptr;
     try {
-        const CFxVariant value = property->GetValue(first);
-        const QMetaObject* editorClass = ChooseEditorClass(property, value);
         const CFxString& guid = property->GetPropertyType().GetGUID();
+        const CFxVariant value = property->GetValue(first, build.SubItemOf(guid));
+        const QMetaObject* editorClass = ChooseEditorClass(property, value);
         if (build.ids.size() > 1 && IsPerPoint(guid))
             return false;
 
         const QString name = property->GetName().toQString();
-        auto* nameLabel = new QLabel(name + QLatin1Char(' '), box);
-        nameLabel->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
+        auto* nameLabel = new CFxPropertyNameLabel(name + QLatin1Char(' '), box);
 
         editor = CreateEditor(editorClass, property);
         if (editor) {
@@ -314,6 +355,7 @@ bool CDeZurerevoziWindow::MakeRow(const CFxPropertyDescription* property, const 
                 iconLabel->setSizePolicy(nameLabel->sizePolicy());
                 grid->addWidget(iconLabel, row, 0);
                 delete nameLabel;
+                nameLabel = nullptr;
             } else {
                 grid->addWidget(nameLabel, row, 0);
                 delete iconLabel;
@@ -329,12 +371,17 @@ bool CDeZurerevoziWindow::MakeRow(const CFxPropertyDescription* property, const 
             editorColumn = 2;
             break;
         }
+        if (nameLabel)
+            build.names.push_back(nameLabel);
         if (editor) {
             grid->addWidget(editor, row, editorColumn);
             if (!guid.isEmpty())
                 editor->setObjectName(guid.toQString());
             FormatPropertyValue(editor, property, build.ids, value);
-            editor->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+            // Every value takes the same least width and whatever room the names leave, so that
+            // the columns of all groups line up and fit the palette.
+            editor->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+            editor->setMinimumWidth(build.valueWidth);
             if (build.focusIndex == build.buildIndex)
                 build.focusEditor = editor;
         }

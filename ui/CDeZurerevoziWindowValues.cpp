@@ -451,10 +451,24 @@ void CDeZurerevoziWindow::RefreshSubItemValue(int index, const CFxString& typeGU
     editor->setText(varies ? Tr("*VARIES*") : firstValue.GetString().toQString());
 }
 
-void CDeZurerevoziWindow::ResetSubItemSelectors() {
-    for (const SubItemGroup& group : kSubItemGroups)
-        if (auto* selector = qobject_cast<QComboBox*>(FindEditor(CFxString(*group.selector).toQString())))
+void CDeZurerevoziWindow::ResetSubItemSelectors(const QStringList& kept) {
+    for (const QString& name : SubItemSelectors())
+        if (auto* selector = qobject_cast<QComboBox*>(FindEditor(name)); selector && !kept.contains(name))
             selector->setCurrentIndex(0);
+}
+
+QStringList CDeZurerevoziWindow::SubItemSelectors() {
+    QStringList names;
+    for (const SubItemGroup& group : kSubItemGroups)
+        names << CFxString(*group.selector).toQString();
+    return names;
+}
+
+QString CDeZurerevoziWindow::SubItemSelectorOf(const QString& guid) {
+    const SubItemGroup* group = SelectorGroup(guid);
+    if (!group)
+        group = ItemGroup(guid);
+    return group ? CFxString(*group->selector).toQString() : QString();
 }
 
 void CDeZurerevoziWindow::RefreshViewportValues(const OdDbObject* viewport) {

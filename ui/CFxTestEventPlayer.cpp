@@ -677,10 +677,14 @@ void CFxTestEventPlayer::Toolbar(const QString& argument) {
         ClickAt(target, target->rect().center());
         return;
     }
-    auto* box = qobject_cast<QComboBox*>(target);
+    PickListEntry(qobject_cast<QComboBox*>(target), entry, QStringLiteral("toolbar"), argument);
+}
+
+void CFxTestEventPlayer::PickListEntry(QComboBox* box, const QString& entry, const QString& kind,
+                                       const QString& argument) {
     const int index = box ? box->findText(entry) : -1;
     if (index < 0) {
-        Report(QStringLiteral("no toolbar entry: %1").arg(argument));
+        Report(QStringLiteral("no %1 entry: %2").arg(kind, argument));
         return;
     }
     // The press opens the list; the click on the entry picks it, as for a person.
@@ -690,28 +694,39 @@ void CFxTestEventPlayer::Toolbar(const QString& argument) {
     m_buttons &= ~Qt::LeftButton;
     QAbstractItemView* list = box->view();
     if (!list->isVisible()) {
-        Report(QStringLiteral("toolbar list did not open: %1").arg(argument));
+        Report(QStringLiteral("%1 list did not open: %2").arg(kind, argument));
         return;
     }
     const QModelIndex item = box->model()->index(index, box->modelColumn(), box->rootModelIndex());
+    // The list may still be laid out for the width it had before it opened: laid out now, the
+    // entry is where a person sees it.
+    list->doItemsLayout();
     list->scrollTo(item);
-    ClickAt(list->viewport(), list->visualRect(item).center());
+    ClickAt(list->viewport(), list->visualRect(item).intersected(list->viewport()->rect()).center());
     // The list closes after it has flashed the picked entry. Then the keyboard goes back to the
     // widget that had it, as on a window system, so that the next keys reach the command line;
     // the offscreen platform leaves none, or leaves the closed list's window active.
     const QDeadlineTimer closed(2000);
     while (list->isVisible() && !closed.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    if (!QApplication::focusWidget() && focused) {
-        QWindow* window = focused->window()->windowHandle();
+    // Without a widget that had it, the box's window becomes active again, so that the next click
+    // into one of its fields takes the keyboard there; the closed list's window hands activation
+    // on only once the window system's events of its closing have come.
+    QWindowSystemInterface::flushWindowSystemEvents();
+    if (!QApplication::focusWidget() || !QApplication::activeWindow()) {
+        QWidget* owner = focused ? focused.data() : box;
+        QWindow* window = owner->window()->windowHandle();
         if (window && QGuiApplication::focusWindow() != window)
             QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(
                 window);
-        focused->setFocus(Qt::PopupFocusReason);
+        if (focused)
+            focused->setFocus(Qt::PopupFocusReason);
     }
 }
 
-void CFxTestEventPlayer::Field(const QString& rowName) {
+void CFxTestEventPlayer::Field(const QString& argument) {
+    const int equals = argument.indexOf(QLatin1Char('='));
+    const QString rowName = equals < 0 ? argument : argument.left(equals);
     auto* palette = m_window->findChild<CDeZurerevoziWindow*>();
     QWidget* editor = palette && palette->isVisible() ? FxPropertyRowEditor(*palette, rowName) : nullptr;
     if (!editor || !editor->isVisible()) {
@@ -720,7 +735,11 @@ void CFxTestEventPlayer::Field(const QString& rowName) {
     }
     // A row below the palette's fold is scrolled into view first, as a person scrolls to it.
     palette->PropertyFrame()->ensureWidgetVisible(editor);
-    ClickAt(editor, editor->rect().center());
+    if (equals < 0)
+        ClickAt(editor, editor->rect().center());
+    else
+        PickListEntry(qobject_cast<QComboBox*>(editor), argument.mid(equals + 1),
+                      QStringLiteral("properties"), argument);
 }
 
 FxFileDialogAnswer CFxTestEventPlayer::AnswerFileDialog(const FxFileDialogRequest& request) {

@@ -58,6 +58,7 @@ class CFxMainWindowImpl;
 struct FxFileDialogAnswer;
 struct FxFileDialogRequest;
 struct FxFolderPickerRequest;
+class QComboBox;
 class QMenu;
 class QWidget;
 class QWindow;
@@ -120,9 +121,12 @@ private:
     // "toolbar <title> <tool tip>[=<entry>]": clicks a toolbar button, or picks an entry of a
     // toolbar control, by real clicks.
     void Toolbar(const QString& argument);
-    // "field <row name>": clicks into the value field of the Properties palette's row of that
-    // name.
-    void Field(const QString& rowName);
+    // "field <row name>[=<entry>]": clicks into the value field of the Properties palette's row
+    // of that name, or picks the entry of that text from the row's list.
+    void Field(const QString& argument);
+    // Opens the list with a press and clicks its entry of that text, as a person does; "no <kind>
+    // entry" or "<kind> list did not open" is reported otherwise.
+    void PickListEntry(QComboBox* box, const QString& entry, const QString& kind, const QString& argument);
     void ClickAt(QWidget* widget, const QPoint& point);
 
     // The mouse at a point of the active view: false with a report when the point or the view is

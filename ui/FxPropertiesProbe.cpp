@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 
 namespace {
 
@@ -49,19 +50,19 @@ QStringList Rows(CDeZurerevoziWindow& palette) {
 
 } // namespace
 
-QLineEdit* FxPropertyRowEditor(CDeZurerevoziWindow& palette, const QString& rowName) {
+QWidget* FxPropertyRowEditor(CDeZurerevoziWindow& palette, const QString& rowName) {
     for (QGroupBox* box : palette.GroupBoxes()) {
         auto* grid = static_cast<QGridLayout*>(box->layout());
         for (int row = 0; row < grid->rowCount(); ++row) {
             bool named = false;
-            QLineEdit* editor = nullptr;
+            QWidget* editor = nullptr;
             for (int column = 0; column < grid->columnCount(); ++column) {
                 QLayoutItem* item = grid->itemAtPosition(row, column);
                 QWidget* widget = item ? item->widget() : nullptr;
                 if (auto* label = qobject_cast<QLabel*>(widget))
                     named = named || label->text().trimmed() == rowName;
-                else if (auto* line = qobject_cast<QLineEdit*>(widget))
-                    editor = line;
+                else if (widget)
+                    editor = widget;
             }
             if (named && editor)
                 return editor;
@@ -80,6 +81,16 @@ bool IsCut(QWidget* editor) {
     const int room =
         line->contentsRect().width() - line->textMargins().left() - line->textMargins().right() - 4;
     return line->fontMetrics().horizontalAdvance(line->text()) > room;
+}
+
+// Whether the editor reaches past the right edge of what the palette's scroll area shows, where
+// a person does not see its end (a list's arrow).
+bool IsPastEdge(CDeZurerevoziWindow& palette, QWidget* editor) {
+    const QWidget* viewport = editor ? palette.PropertyFrame()->viewport() : nullptr;
+    if (!viewport)
+        return false;
+    const QPoint left = editor->mapTo(palette.PropertyFrame(), QPoint(0, 0)) - viewport->pos();
+    return left.x() < 0 || left.x() + editor->width() > viewport->width();
 }
 
 } // namespace
@@ -104,6 +115,8 @@ QStringList FxReadPropertyPanel(CDeZurerevoziWindow& palette) {
             lines << QStringLiteral("row %1/%2: %3").arg(box->title(), name, Shown(editor));
             if (IsCut(editor))
                 lines << QStringLiteral("cut %1").arg(name);
+            if (IsPastEdge(palette, editor))
+                lines << QStringLiteral("past edge %1").arg(name);
         }
     }
     return lines;
@@ -119,7 +132,7 @@ QStringList FxProbePropertyPanel(CDeZurerevoziWindow& palette, const QString& en
     filter->setCurrentIndex(index);
     palette.Update();
     lines << QStringLiteral("picked %1").arg(filter->currentText());
-    QLineEdit* editor = FxPropertyRowEditor(palette, rowName);
+    auto* editor = qobject_cast<QLineEdit*>(FxPropertyRowEditor(palette, rowName));
     if (!editor)
         return lines << QStringLiteral("no row %1").arg(rowName);
     editor->setFocus();

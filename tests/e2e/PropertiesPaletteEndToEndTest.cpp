@@ -130,3 +130,111 @@ TEST(PropertiesPaletteEndToEnd, EscapeInAFieldAbandonsTheEditAndReturnAppliesIt)
     const QString history = QString::fromUtf8(shown.readAll());
     EXPECT_TRUE(history.contains("Command: U\nUndo Radius\n")) << history.toStdString();
 }
+
+namespace {
+
+// The points of a DXF entity's groups of those codes, as "x,y", in file order.
+QStringList PointsOf(const FxDxfEntity& entity, const QString& xCode, const QString& yCode) {
+    QStringList points;
+    QString x;
+    for (const auto& group : entity.groups) {
+        if (group.first == xCode)
+            x = QString::number(group.second.toDouble());
+        else if (group.first == yCode && !x.isEmpty())
+            points << x + "," + QString::number(group.second.toDouble());
+    }
+    return points;
+}
+
+} // namespace
+
+// A person chooses an item in a chooser of the palette, then types its X and its Y, each with
+// Enter: each edit rebuilds the panel, and every chooser stays on its item, so that both values go
+// to the item chosen (a polyline's vertex, a spline's control point), and a chooser of read-only
+// items (the spline's fit points) keeps its item through an edit of another value. The rows fit
+// the palette: no value reaches past its right edge.
+TEST(PropertiesPaletteEndToEnd, ChoosersStayOnTheirItemThroughEdits) {
+    FxProgramHome home;
+    QFile script(home.Path("make.scr"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("PLINE 0,0 10,0 10,15 0,15\n\n_SAVEAS\n%1\n_QUIT\n")
+                     .arg(home.Path("plan.dxf"))
+                     .toUtf8());
+    script.close();
+    ASSERT_TRUE(home.Start({"-nologo", "/b", "make.scr"}, home.Environment()).finished);
+    ASSERT_TRUE(AddEntities(home.Path("plan.dxf"),
+                            QStringLiteral("0\nSPLINE\n8\n0\n70\n8\n71\n3\n72\n8\n73\n4\n74\n3\n"
+                                           "40\n0\n40\n0\n40\n0\n40\n0\n40\n1\n40\n1\n40\n1\n40\n1\n"
+                                           "10\n2\n20\n2\n30\n0\n10\n4\n20\n7\n30\n0\n"
+                                           "10\n6\n20\n2\n30\n0\n10\n8\n20\n7\n30\n0\n"
+                                           "11\n2\n21\n2\n31\n0\n11\n5\n21\n4.5\n31\n0\n"
+                                           "11\n8\n21\n7\n31\n0\n")));
+
+    // Each Enter rebuilds the panel; the wait is for the rebuilt field, which shows the value in
+    // the drawing's units.
+    const QStringList events = {"click 10,7.5",
+                                "wait palette row Geometry/Vertex: 1",
+                                "field Vertex=3",
+                                "field Vertex X",
+                                "key Ctrl+A",
+                                "type 12",
+                                "key Return",
+                                "wait palette row Geometry/Vertex X: 12.0000",
+                                "probe palette",
+                                "field Vertex Y",
+                                "key Ctrl+A",
+                                "type 16",
+                                "key Return",
+                                "wait palette row Geometry/Vertex Y: 16.0000",
+                                "probe palette",
+                                "key Escape",
+                                "click 2,2",
+                                "wait palette row Control points/Control point: 1",
+                                "field Fit point=2",
+                                "field Linetype scale",
+                                "key Ctrl+A",
+                                "type 2",
+                                "key Return",
+                                "wait palette row General/Linetype scale: 2.0000",
+                                "probe palette",
+                                "field Control point=3",
+                                "field Control point X",
+                                "key Ctrl+A",
+                                "type 7",
+                                "key Return",
+                                "wait palette row Control points/Control point X: 7.0000",
+                                "probe palette",
+                                "field Control point Y",
+                                "key Ctrl+A",
+                                "type 1",
+                                "key Return",
+                                "wait palette row Control points/Control point Y: 1.0000",
+                                "save " + home.Path("edited.dxf"),
+                                "quit"};
+    const FxProgramHome::Run run =
+        home.Start({"-nologo", home.Path("plan.dxf")}, home.WithTestEvents(home.Environment(), events));
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    const QString output = run.output;
+    EXPECT_FALSE(output.contains("no properties")) << output.toStdString();
+    EXPECT_FALSE(output.contains("past edge")) << output.toStdString();
+    const QStringList probes = output.split("TARVEKQT: probe palette: filter ");
+    ASSERT_EQ(probes.size(), 5) << output.toStdString();
+    for (int i : {1, 2})
+        EXPECT_TRUE(probes[i].contains("row Geometry/Vertex: 3\n")) << i << "\n" << output.toStdString();
+    EXPECT_TRUE(probes[1].contains("row Geometry/Vertex Y: 15.0000\n")) << output.toStdString();
+    // The fit points are shown only; an edit of another value keeps their chooser on its point.
+    EXPECT_TRUE(probes[3].contains("row Fit points/Fit point: 2\n")) << output.toStdString();
+    EXPECT_TRUE(probes[3].contains("row Fit points/Fit point X: 5.0000\n")) << output.toStdString();
+    EXPECT_TRUE(probes[4].contains("row Control points/Control point: 3\n")) << output.toStdString();
+    EXPECT_TRUE(probes[4].contains("row Control points/Control point Y: 2.0000\n")) << output.toStdString();
+
+    QStringList polyline, control;
+    for (const FxDxfEntity& entity : FxDxfEntities(home.Path("edited.dxf"))) {
+        if (entity.kind == "LWPOLYLINE")
+            polyline = PointsOf(entity, "10", "20");
+        else if (entity.kind == "SPLINE")
+            control = PointsOf(entity, "10", "20");
+    }
+    EXPECT_EQ(polyline, (QStringList{"0,0", "10,0", "12,16", "0,15"})) << output.toStdString();
+    EXPECT_EQ(control, (QStringList{"2,2", "4,7", "7,1", "8,7"})) << output.toStdString();
+}
