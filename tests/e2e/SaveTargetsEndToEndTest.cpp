@@ -150,3 +150,20 @@ TEST(SaveTargetsEndToEnd, TypedSavesLeaveTheFilesBesideTheDrawingAlone) {
     EXPECT_TRUE(ReadText(longName).contains("$ACADVER")) << shown.toStdString();
     EXPECT_EQ(QDir(folder).entryList({"*.??????.tmp"}, QDir::Files | QDir::System), QStringList());
 }
+
+// A name whose suffix is no drawing suffix ("plan.v2") is saved with ".dwg" after it, in the file
+// dialog and typed alike, so that the open dialog lists it; a drawing suffix in any case stays.
+TEST(SaveTargetsEndToEnd, ANameWithoutADrawingSuffixIsSavedWithOne) {
+    FxProgramHome home;
+    WriteText(home.Path("a.dxf"), kOneLine);
+    QStringList events = TypedSaveAs(home.Path("plan.v2")) + TypedSaveAs(home.Path("upper.DXF"));
+    events << "type (setvar \"FILEDIA\" 0)" << "key Return" << "type SAVEAS" << "key Return"
+           << "type " + home.Path("typed.") << "key Return" << "quit";
+    const FxProgramHome::Run run =
+        home.Start({"-nologo", home.Path("a.dxf")}, home.WithTestEvents(home.Environment(), events));
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    for (const char* saved : {"plan.v2.dwg", "upper.DXF", "typed.dwg"})
+        EXPECT_TRUE(QFileInfo(home.Path(saved)).isFile()) << saved;
+    for (const char* bare : {"plan.v2", "typed.", "upper.DXF.dwg"})
+        EXPECT_FALSE(QFileInfo::exists(home.Path(bare))) << bare;
+}
