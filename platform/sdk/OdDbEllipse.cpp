@@ -62,11 +62,19 @@ OdResult OdDbEllipse::transformBy(const OdGeMatrix3d& xform) {
     if (!xform.isUniScaledOrtho())
         return eNotApplicable;
     assertWriteEnabled();
+    const OdGeVector3d minor = xform * m_normal.crossProduct(m_majorAxis);
     m_center.transformBy(xform);
     m_majorAxis.transformBy(xform);
     OdGeVector3d n = xform * m_normal;
     if (!n.isZeroLength())
         m_normal = n.normal();
+    // A mirror turns the minor axis against the normal: the parameters then run the other way
+    // round, and the arc keeps its points by taking the negated parameters in reverse.
+    if (m_normal.crossProduct(m_majorAxis).dotProduct(minor) < 0.0) {
+        const double start = m_startParam;
+        m_startParam = -m_endParam;
+        m_endParam = -start;
+    }
     return eOk;
 }
 

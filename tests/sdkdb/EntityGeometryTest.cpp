@@ -580,3 +580,45 @@ TEST_F(EntityGeometryTest, CurvesOfARoundedWholeTurnAreWhole) {
         }
     }
 }
+
+// An elliptical arc mirrored, turned or moved keeps its ends where the matrix takes them: a
+// mirror runs its parameters the other way round.
+TEST_F(EntityGeometryTest, ATransformedEllipticalArcKeepsItsEnds) {
+    const struct {
+        const char* name;
+        OdGeMatrix3d xform;
+    } cases[] = {
+        {"mirrored across the y axis",
+         OdGeMatrix3d::mirroring(OdGePlane(OdGePoint3d(), OdGeVector3d::kXAxis))},
+        {"mirrored across the x axis",
+         OdGeMatrix3d::mirroring(OdGePlane(OdGePoint3d(), OdGeVector3d::kYAxis))},
+        {"turned", OdGeMatrix3d::rotation(0.7, OdGeVector3d::kZAxis, OdGePoint3d(1, 2, 0))},
+        {"moved", OdGeMatrix3d::translation(OdGeVector3d(5, -3, 0))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OdDbEllipsePtr ellipse = OdDbEllipse::createObject();
+        ellipse->setCenter(OdGePoint3d(3, 1, 0));
+        ellipse->setMajorAxis(OdGeVector3d(10, 0, 0));
+        ellipse->setRadiusRatio(0.5);
+        ellipse->setStartParam(0.2);
+        ellipse->setEndParam(kPi / 2);
+        OdGePoint3d start, end, middle, movedStart, movedEnd, movedMiddle;
+        ellipse->getStartPoint(start);
+        ellipse->getEndPoint(end);
+        ellipse->getPointAtParam((0.2 + kPi / 2) / 2, middle);
+        ASSERT_EQ(ellipse->transformBy(c.xform), eOk);
+        ellipse->getStartPoint(movedStart);
+        ellipse->getEndPoint(movedEnd);
+        double from = 0, to = 0;
+        ellipse->getStartParam(from);
+        ellipse->getEndParam(to);
+        ellipse->getPointAtParam((from + to) / 2, movedMiddle);
+        const OdGePoint3d ends[2] = {c.xform * start, c.xform * end};
+        EXPECT_TRUE(
+            (movedStart.isEqualTo(ends[0], OdGeTol(1e-9)) && movedEnd.isEqualTo(ends[1], OdGeTol(1e-9))) ||
+            (movedStart.isEqualTo(ends[1], OdGeTol(1e-9)) && movedEnd.isEqualTo(ends[0], OdGeTol(1e-9))))
+            << movedStart.x << "," << movedStart.y << " " << movedEnd.x << "," << movedEnd.y;
+        EXPECT_NEAR(movedMiddle.distanceTo(c.xform * middle), 0.0, 1e-9) << "on the same side";
+    }
+}
