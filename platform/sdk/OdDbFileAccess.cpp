@@ -133,17 +133,27 @@ void OdDbFileAccess::setHandseed(OdDbDatabase* db, OdUInt64 handseed) {
 
 namespace {
 // The file's name of a variable where it differs from the database's, and the group code of
-// variables whose code is not the one of their type.
+// variables whose code is not the one of their type. A record the header names under group 2,
+// which names blocks elsewhere, is looked up in the table given.
 struct HeaderException {
     const char* name;
     const char* fileName;
     int code;
+    OdDbObjectId (OdDbDatabase::*table)() const = nullptr;
 };
 const HeaderException kHeaderExceptions[] = {
-    {"MENUNAME", "MENU", 1},      {"CLAYER", nullptr, 8},        {"CELTYPE", nullptr, 6},
-    {"TEXTSTYLE", nullptr, 7},    {"DIMSTYLE", nullptr, 2},      {"UCSNAME", nullptr, 2},
-    {"PUCSNAME", nullptr, 2},     {"CTABLESTYLE", nullptr, 340}, {"LWDISPLAY", nullptr, 290},
-    {"PSTYLEMODE", nullptr, 290}, {"ANGBASE", nullptr, 50},      {"OLEFRAME", nullptr, 280},
+    {"MENUNAME", "MENU", 1},
+    {"CLAYER", nullptr, 8},
+    {"CELTYPE", nullptr, 6},
+    {"TEXTSTYLE", nullptr, 7},
+    {"DIMSTYLE", nullptr, 2, &OdDbDatabase::getDimStyleTableId},
+    {"UCSNAME", nullptr, 2, &OdDbDatabase::getUCSTableId},
+    {"PUCSNAME", nullptr, 2, &OdDbDatabase::getUCSTableId},
+    {"CTABLESTYLE", nullptr, 340},
+    {"LWDISPLAY", nullptr, 290},
+    {"PSTYLEMODE", nullptr, 290},
+    {"ANGBASE", nullptr, 50},
+    {"OLEFRAME", nullptr, 280},
 };
 
 const HeaderException* exceptionOf(const char* name) {
@@ -270,6 +280,22 @@ void get(OdDbDxfFiler* f, OdCodePageId& v) {
     if (cp != CP_UNDEFINED)
         v = cp;
 }
+
+// A header variable's value; a record named under a code shared by several tables is found in
+// the variable's own table (a name it does not hold reads as none).
+template <class T> void getVariable(OdDbDatabase*, const char*, OdDbDxfFiler* f, T& v) {
+    get(f, v);
+}
+void getVariable(OdDbDatabase* db, const char* name, OdDbDxfFiler* f, OdDbObjectId& v) {
+    const HeaderException* e = exceptionOf(name);
+    if (!e || !e->table) {
+        get(f, v);
+        return;
+    }
+    OdDbSymbolTablePtr table = OdDbSymbolTable::cast((db->*(e->table))().openObject());
+    const OdString recordName = f->rdString();
+    v = table && !recordName.isEmpty() ? table->getAt(recordName) : OdDbObjectId();
+}
 } // namespace
 
 void OdDbFileAccess::writeHeader(const OdDbDatabase* db, OdDbFileDxfFiler* filer) {
@@ -308,7 +334,7 @@ bool OdDbFileAccess::readHeaderVariable(OdDbDatabase* db, const OdString& name, 
         std::unordered_map<std::u16string, Reader> byName;
 #define ODDB_HV_READ(Type, NAME, dflt, access)                                                               \
     byName.emplace(fileNameOf(#NAME).upper().str(),                                                          \
-                   [](OdDbDatabase* d, OdDbDxfFiler* f) { get(f, d->m_header.NAME); });
+                   [](OdDbDatabase* d, OdDbDxfFiler* f) { getVariable(d, #NAME, f, d->m_header.NAME); });
         ODDB_HEADER_VARIABLES(ODDB_HV_READ)
 #undef ODDB_HV_READ
         return byName;

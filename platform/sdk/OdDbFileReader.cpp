@@ -24,6 +24,7 @@
 #include "OdDbVertexList.h"
 #include "OdDbViewportTableRecord.h"
 #include "OdRxClass.h"
+#include "OdRxObjectImpl.h"
 
 #include <algorithm>
 #include <bitset>
@@ -72,7 +73,8 @@ struct Found {
     OdInt32 flags = 0;      // 70: tells polyline and vertex kinds apart
     OdInt32 rows = 0;       // 71: with 70, tells a multiple insert from a plain one
     Section section = kNone;
-    bool paper = false; // 67 = 1
+    bool paper = false;       // 67 = 1
+    bool handleBy105 = false; // the handle came as group 105
 };
 
 // Allocates from the SDK allocator, whose small blocks lie in huge pages where the system has
@@ -137,6 +139,15 @@ struct ProbeSection {
     CodeSet codes;
 };
 
+// A filer that notes references to nothing too: a fresh object has no text style or line type
+// yet, and the section that reads such a reference must still claim its code.
+class ProbeFiler : public OdDbMemoryDxfFiler {
+public:
+    void wrObjectId(int code, const OdDbObjectId& value) override {
+        append(code, OdDbDxfGroup::kObjectId).id = value;
+    }
+};
+
 // The subclass sections a class writes, found by letting a fresh object write itself.
 const std::vector<ProbeSection>& probe(OdRxClass* cls) {
     static std::map<OdRxClass*, std::vector<ProbeSection>> cache;
@@ -146,7 +157,7 @@ const std::vector<ProbeSection>& probe(OdRxClass* cls) {
     std::vector<ProbeSection> sections;
     OdDbObjectPtr obj = OdDbObject::cast(cls->create());
     if (obj) {
-        OdDbMemoryDxfFilerPtr filer = OdDbMemoryDxfFiler::createNew();
+        OdSmartPtr<ProbeFiler> filer = OdRxObjectImpl<ProbeFiler>::createObject();
         obj->dxfOutFields(filer);
         for (const OdDbDxfGroup& g : filer->groups()) {
             if (g.code == 100) {
@@ -370,6 +381,7 @@ private:
         scan();
         // A DXF file with its own block records is structured like ours; its gaps are damage.
         m_structured = m_fileVersion >= OdDb::vAC15 || m_dwgVersion != OdDb::kDHL_Unknown;
+        applyHandseed();
         OdDbFileAccess::reserveObjects(m_db, m_found.size());
         createObjects();
         bindObjects();
@@ -517,6 +529,7 @@ private:
         int reactorDepth = 0;
         bool inXData = false;
         bool wantsName = f.section == kTables || (f.section == kBlocks && dxfNameOf(f) == ODDB_TEXT("BLOCK"));
+        const bool styleRecord = f.section == kTables && dxfNameOf(f) == ODDB_TEXT("DIMSTYLE");
         bool haveGroup;
         std::vector<OdDbDxfGroup>* keep = nullptr;
         if (f.section == kClasses) {
@@ -542,9 +555,15 @@ private:
             }
             if (reactorDepth > 0)
                 continue;
-            if ((g.code == 5 || g.code == 105) && !f.handle)
+            // A dimension style's handle is its 105: a 5 there names its arrow block (release 12).
+            if ((g.code == 105 && styleRecord && !f.handleBy105) ||
+                ((g.code == 5 || g.code == 105) && !f.handle)) {
                 f.handle = handleOf(g);
-            else if (g.code == 330 && !f.owner)
+                f.handleBy105 = g.code == 105;
+            }
+            if (g.code == 5 || g.code == 105)
+                continue;
+            if (g.code == 330 && !f.owner)
                 f.owner = handleOf(g);
             else if (g.code == 67)
                 f.paper = g.integer != 0;
@@ -1010,13 +1029,15 @@ private:
     OdDbObjectId lookUpName(int code, const OdString& given) {
         OdString name = given;
         repairName(name); // as the record's own name was
+        // A layer, line type or text style named without a record (an R12 file leaves out the
+        // line types it cannot describe) gets an empty one, so that the name stays with what uses it.
         switch (code) {
         case 8:
             return recordNamed(m_db->getLayerTableId(), OdDbLayerTableRecord::desc(), name, true);
         case 6:
-            return recordNamed(m_db->getLinetypeTableId(), OdDbLinetypeTableRecord::desc(), name, false);
+            return recordNamed(m_db->getLinetypeTableId(), OdDbLinetypeTableRecord::desc(), name, true);
         case 7:
-            return recordNamed(m_db->getTextStyleTableId(), OdDbTextStyleTableRecord::desc(), name, false);
+            return recordNamed(m_db->getTextStyleTableId(), OdDbTextStyleTableRecord::desc(), name, true);
         case 2:
             return blockForReference(name);
         case 3:
@@ -1097,6 +1118,19 @@ private:
         return taken;
     }
 
+    // A record that gives its handle as 105 (a dimension style) has it put first, as the 5 the
+    // object reads; a 5 of its own (the arrow block of a release 12 style) stays a value.
+    static void handleFrom105(std::vector<OdDbDxfGroup>& g) {
+        for (size_t i = 1; i < g.size() && g[i].code != 1001; ++i)
+            if (g[i].code == 105) {
+                OdDbDxfGroup handle = std::move(g[i]);
+                handle.code = 5;
+                g.erase(g.begin() + static_cast<long>(i));
+                g.insert(g.begin() + 1, std::move(handle));
+                return;
+            }
+    }
+
     // Puts groups of a file without subclass markers under the markers the class reads.
     static void addMarkers(std::vector<OdDbDxfGroup>& g, OdRxClass* cls, Answer& answer) {
         for (const OdDbDxfGroup& group : g) {
@@ -1110,13 +1144,15 @@ private:
         std::vector<std::vector<OdDbDxfGroup>> parts(sections.size());
         std::vector<OdDbDxfGroup> head, tail;
         bool xdata = false;
+        bool handle = false; // the first 5 is the handle; another is a value
         for (size_t i = 0; i < g.size(); ++i) {
             answer.step();
             OdDbDxfGroup& group = g[i];
             xdata = xdata || group.code == 1001;
             if (xdata) {
                 tail.push_back(std::move(group));
-            } else if (i == 0 || group.code == 5 || group.code == 330) {
+            } else if (i == 0 || (group.code == 5 && !handle) || group.code == 330) {
+                handle = handle || group.code == 5;
                 head.push_back(std::move(group));
             } else {
                 size_t s = sections.size() - 1;
@@ -1338,6 +1374,7 @@ private:
             std::vector<OdDbDxfGroup> g = groupsAt(f.offset, {done - 1, m_found.size(), end});
             if (dxfNameOf(f) == ODDB_TEXT("BLOCK") && f.section == kBlocks) {
                 applyBlockBegin(f, g);
+                readBlockBeginXData(done - 1, std::move(g));
                 continue;
             }
             std::vector<OdDbDxfGroup> appGroups = takeAppGroups(g, m_answer);
@@ -1352,11 +1389,8 @@ private:
                 removeCode(g, m_answer, 330, true);
             if (isEntity)
                 removeCode(g, m_answer, 67);
-            for (size_t i = 0; isRecord && i < g.size(); ++i)
-                if (g[i].code == 105) {
-                    g[i].code = 5;
-                    break;
-                }
+            if (isRecord)
+                handleFrom105(g);
             bool proxy =
                 f.object->isKindOf(OdDbProxyObject::desc()) || f.object->isKindOf(OdDbProxyEntity::desc());
             if (!proxy) {
@@ -1406,6 +1440,43 @@ private:
             else if (group.code == 4)
                 block->setComments(group.text);
         }
+    }
+
+    // The extended data of a BLOCK (files of release 12 have no block record to carry it) goes
+    // to the block's begin, which writes it back.
+    void readBlockBeginXData(size_t index, std::vector<OdDbDxfGroup>&& g) {
+        const auto markers = m_blockMarkers.find(index);
+        auto xdata =
+            std::find_if(g.begin(), g.end(), [](const OdDbDxfGroup& group) { return group.code == 1001; });
+        if (markers == m_blockMarkers.end() || xdata == g.end())
+            return;
+        OdDbObjectPtr begin = markers->second.first.openObject(OdDb::kForWrite);
+        if (!begin)
+            return;
+        g.erase(g.begin() + 1, xdata);
+        m_filer->startObject(std::move(g));
+        try {
+            begin->dxfIn(m_filer);
+        } catch (const OdError& e) {
+            if (e.code() == eUserBreak || !tolerant())
+                throw;
+            report(OdString("BLOCK"), e.description(), OdString("Extended data left out"));
+        }
+    }
+
+    // Objects the program makes get handles from the file's seed on: handles below it may be
+    // spoken for by the program that wrote the file. The file's own objects keep theirs. A seed
+    // past any count of objects (damage) is not taken.
+    void applyHandseed() {
+        static const OdUInt64 kLargestSeed = OdUInt64(1) << 62;
+        for (size_t i = 0; i + 1 < m_headerGroups.size(); ++i)
+            if (m_headerGroups[i].code == 9 && m_headerGroups[i].text == ODDB_TEXT("$HANDSEED")) {
+                const OdDbDxfGroup& value = m_headerGroups[i + 1];
+                const OdUInt64 seed = value.code == 5 ? handleOf(value) : 0;
+                if (seed > 0 && seed < kLargestSeed)
+                    OdDbFileAccess::setHandseed(m_db, seed);
+                return;
+            }
     }
 
     void applyHeader() {

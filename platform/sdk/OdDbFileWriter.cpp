@@ -3,6 +3,7 @@
 #include "OdDbBlockTableRecord.h"
 #include "OdDbDwgFileFormat.h"
 #include "OdDbFileAccess.h"
+#include "OdDbFieldIo.h"
 #include "OdDbFileExtras.h"
 #include "OdDbGroupStream.h"
 #include "OdDbAttribute.h"
@@ -155,6 +156,7 @@ public:
             group(1, block->pathName());
             if (!block->comments().isEmpty())
                 group(4, block->comments());
+            xdataOf(beginObject);
             if (!layoutInEntities)
                 entitiesOf(block);
             group(0, OdString("ENDBLK"));
@@ -165,6 +167,7 @@ public:
                 m_out.writeInt(67, 1);
             group(8, layerOf(endObject));
             group(100, OdString("AcDbBlockEnd"));
+            xdataOf(endObject);
         });
         end();
     }
@@ -200,6 +203,14 @@ public:
 
 private:
     void group(int code, const OdString& text) { m_out.writeString(code, text); }
+    // The extended data of a block's begin or end.
+    void xdataOf(const OdDbEntity* marker) {
+        if (!marker)
+            return;
+        for (OdResBufPtr rb = marker->xData(); rb; rb = rb->next())
+            odDbWriteResBufGroup(m_filer, rb);
+        flush();
+    }
     static OdString layerOf(const OdDbEntity* marker) {
         const OdString layer = marker ? marker->layer() : OdString();
         return layer.isEmpty() ? OdString("0") : layer;
@@ -210,12 +221,16 @@ private:
     }
     void end() { group(0, OdString("ENDSEC")); }
 
-    // The handle seed the file announces: past every handle it holds, the block begin and end
-    // markers included.
+    // The handle seed the file announces: past every handle it holds, the handles that blocks()
+    // gives the begin and end markers a block lacks included. Read back, the seed is where the
+    // drawing's next handle stands, so that writing it again gives the same seed.
     OdUInt64 handseedAfterWrite() {
-        OdUInt64 blocks = 0;
-        forEachBlock([&](OdDbBlockTableRecord*) { ++blocks; });
-        return m_nextHandle + 2 * blocks;
+        OdUInt64 fresh = 0;
+        forEachBlock([&](OdDbBlockTableRecord* block) {
+            fresh += (OdDbEntity::cast(block->blockBeginId().openObject()) ? 0 : 1) +
+                     (OdDbEntity::cast(block->blockEndId().openObject()) ? 0 : 1);
+        });
+        return m_nextHandle + fresh;
     }
 
     template <class F> void forEachBlock(F f) {

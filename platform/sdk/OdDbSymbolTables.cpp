@@ -1,5 +1,6 @@
 #include "OdDbSymbolTables.h"
 
+#include "OdDbDatabase.h"
 #include "OdDbFieldIo.h"
 #include "OdDbSymbolTableRecord.h"
 
@@ -86,8 +87,87 @@ static void odDbDxfRead(OdDbDxfFiler* filer, OdCmColor& color) {
     color.setColorIndex(filer->rdInt16());
 }
 
-ODDB_DEFINE_FIELD_FILING(OdDbDimStyleTableRecord, OdDbSymbolTableRecord, "AcDbDimStyleTableRecord",
-                         ODDB_DIMSTYLE_FIELDS)
+namespace {
+// The groups that name the arrow blocks in files of release 12: DIMBLK, DIMBLK1 and DIMBLK2.
+const int kArrowNameCodes[] = {5, 6, 7};
+
+bool isFileFiler(const OdDbDxfFiler* filer) {
+    return filer->filerType() == OdDbDwgFiler::kFileFiler;
+}
+} // namespace
+
+void OdDbDimStyleTableRecord::dxfOutFields(OdDbDxfFiler* filer) const {
+    OdDbSymbolTableRecord::dxfOutFields(filer);
+    filer->wrSubclassMarker(ODDB_MARKER("AcDbDimStyleTableRecord"));
+    ODDB_DIMSTYLE_FIELDS(ODDB_FIELD_OUT)
+    if (isFileFiler(filer))
+        writeArrowNames(filer);
+}
+
+OdResult OdDbDimStyleTableRecord::dxfInFields(OdDbDxfFiler* filer) {
+    OdResult res = OdDbSymbolTableRecord::dxfInFields(filer);
+    if (res != eOk)
+        return res;
+    filer->atSubclassData(ODDB_MARKER("AcDbDimStyleTableRecord"));
+    const bool file = isFileFiler(filer);
+    if (file)
+        for (OdString& name : m_arrowNames)
+            name.empty();
+    while (!filer->atEndOfObject()) {
+        const int code = filer->nextItem();
+        switch (code) {
+            ODDB_DIMSTYLE_FIELDS(ODDB_FIELD_IN)
+        case 5:
+        case 6:
+        case 7:
+            if (file)
+                readArrowNames(filer, code);
+            break;
+        default:
+            break;
+        }
+    }
+    if (file)
+        resolveArrowNames();
+    return eOk;
+}
+
+OdDbObjectId& OdDbDimStyleTableRecord::arrow(int i) {
+    return i == 0 ? m_dimblk : i == 1 ? m_dimblk1 : m_dimblk2;
+}
+
+const OdDbObjectId& OdDbDimStyleTableRecord::arrow(int i) const {
+    return i == 0 ? m_dimblk : i == 1 ? m_dimblk1 : m_dimblk2;
+}
+
+void OdDbDimStyleTableRecord::readArrowNames(OdDbDxfFiler* filer, int code) {
+    for (int i = 0; i < kArrows; ++i)
+        if (kArrowNameCodes[i] == code)
+            m_arrowNames[i] = filer->rdString();
+}
+
+// An arrow given by name alone points at the block of that name, or else at the block of the
+// standard arrow of that name ("ARCHTICK" is drawn by "_ARCHTICK").
+void OdDbDimStyleTableRecord::resolveArrowNames() {
+    OdDbDatabase* db = database();
+    OdDbSymbolTablePtr blocks =
+        db ? OdDbSymbolTable::cast(db->getBlockTableId().openObject()) : OdDbSymbolTablePtr();
+    for (int i = 0; i < kArrows; ++i) {
+        const OdString& name = m_arrowNames[i];
+        if (arrow(i).isNull() && !name.isEmpty() && blocks) {
+            arrow(i) = blocks->getAt(name);
+            if (arrow(i).isNull() && name[0] != u'_')
+                arrow(i) = blocks->getAt(OdString("_") + name);
+        }
+        m_arrowNamedIds[i] = arrow(i);
+    }
+}
+
+void OdDbDimStyleTableRecord::writeArrowNames(OdDbDxfFiler* filer) const {
+    for (int i = 0; i < kArrows; ++i)
+        if (!m_arrowNames[i].isEmpty() && arrow(i) == m_arrowNamedIds[i])
+            filer->wrString(kArrowNameCodes[i], m_arrowNames[i]);
+}
 
 void OdDbDimStyleTable::dxfOutFields(OdDbDxfFiler* filer) const {
     OdDbSymbolTable::dxfOutFields(filer);

@@ -144,5 +144,18 @@ class OdDbDimStyleTableRecord : public OdDbSymbolTableRecord {
 
 protected:
     OdDbDimStyleTableRecord() = default;
+
+private:
+    // Files of release 12 name the arrow blocks (groups 5, 6 and 7) instead of pointing at their
+    // records. The names a file gave, and the blocks they stood for when read: a name is written
+    // back while its arrow is still that block, so that other programs read the name they wrote.
+    enum { kArrows = 3 };
+    void readArrowNames(OdDbDxfFiler* filer, int code);
+    void resolveArrowNames();
+    void writeArrowNames(OdDbDxfFiler* filer) const;
+    OdDbObjectId& arrow(int i);
+    const OdDbObjectId& arrow(int i) const;
+    OdString m_arrowNames[kArrows];
+    OdDbObjectId m_arrowNamedIds[kArrows];
 };
 typedef OdSmartPtr<OdDbDimStyleTableRecord> OdDbDimStyleTableRecordPtr;

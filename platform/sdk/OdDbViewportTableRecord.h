@@ -53,6 +53,11 @@ class OdDbViewportTableRecord : public OdDbSymbolTableRecord {
 
 protected:
     OdDbViewportTableRecord() = default;
+
+private:
+    // The bits of the view mode (71) and UCS icon (74) groups that no flag above stands for.
+    OdInt16 m_otherViewModes = 0;
+    OdInt16 m_otherIconModes = 0;
 };
 
 typedef OdSmartPtr<OdDbViewportTableRecord> OdDbViewportTableRecordPtr;
