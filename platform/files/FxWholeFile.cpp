@@ -73,7 +73,7 @@ bool LockFileHolds(const std::string& target) {
     if (!::realpath(target.c_str(), real))
         return false;
     std::string bytes;
-    if (FxReadRegularFile((std::string(real) + ".lock").c_str(), 4096, bytes) != FxFileReadStatus::kRead)
+    if (FxReadRegularFile(FxLockFileName(real).c_str(), 4096, bytes) != FxFileReadStatus::kRead)
         return false;
     std::string lines[3];
     for (std::size_t at = 0, line = 0; at < bytes.size() && line < 3; ++line) {
@@ -186,8 +186,25 @@ bool FxIsCompanionNameOf(const std::string& target, const std::string& name) {
     return true;
 }
 
+std::string FxLockFileName(const std::string& target) {
+    static constexpr char kLock[] = ".lock";
+    static constexpr std::size_t kLockAndGuard = sizeof ".lock.rmlock" - 1;
+    const std::string base = FileNameOf(target);
+    const std::size_t limit = NameLimitOf(FolderOf(target));
+    if (base.size() + kLockAndGuard <= limit)
+        return target + kLock;
+    // FNV-1a of the whole name: the same digest in every process and build.
+    std::uint32_t digest = 2166136261u;
+    for (const char each : base)
+        digest = (digest ^ static_cast<unsigned char>(each)) * 16777619u;
+    char tail[16];
+    std::snprintf(tail, sizeof tail, "~%08x", static_cast<unsigned>(digest));
+    const std::size_t room = limit > kLockAndGuard + 9 ? limit - kLockAndGuard - 9 : 1;
+    return target.substr(0, target.size() - base.size()) + CutAtCharacter(base, room) + tail + kLock;
+}
+
 std::string FxOddLockFile(const std::string& target) {
-    const std::string lock = target + ".lock";
+    const std::string lock = FxLockFileName(target);
     if (IsThereButNotRegular(lock))
         return lock;
     const std::string guard = lock + ".rmlock";

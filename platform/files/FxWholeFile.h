@@ -49,8 +49,15 @@ std::string FxCompanionName(const std::string& target);
 // Whether `name` is a companion name FxCompanionName makes for the target (a full-length one).
 bool FxIsCompanionNameOf(const std::string& target, const std::string& name);
 
-// The lock file beside the (resolved) target ("<target>.lock") or the guard of its removal
-// ("<target>.lock.rmlock") when one of them is there and is no regular file (a FIFO, a socket, a
+// The lock file that tells other sessions that the file at the (resolved) path is open for editing:
+// "<file>.lock" beside it. A file name too long to take ".lock.rmlock" (the lock file and the guard
+// of its removal) within the folder's limit is cut (at a character's start) and followed by "~"
+// and a digest of the whole name, so that every file a folder takes can be held and two long names
+// that share their start have lock files of their own.
+std::string FxLockFileName(const std::string& target);
+
+// The lock file beside the (resolved) target (FxLockFileName) or the guard of its removal
+// ("<lock file>.rmlock") when one of them is there and is no regular file (a FIFO, a socket, a
 // folder, a link): reading it could block for good and removing it would destroy what another
 // program made. Empty when both are regular files or absent. Only looks, opens nothing.
 std::string FxOddLockFile(const std::string& target);

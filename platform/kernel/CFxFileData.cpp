@@ -150,7 +150,8 @@ QString CFxFileData::ResolvedName(const CFxString& fileName) {
 }
 
 CFxString CFxFileData::LockFileName(const CFxString& fileName) {
-    return CFxString(ResolvedName(fileName) + QStringLiteral(".lock"));
+    return CFxString(
+        QFile::decodeName(FxLockFileName(QFile::encodeName(ResolvedName(fileName)).toStdString()).c_str()));
 }
 
 void CFxFileData::SetUnreadableHoldPause(RetryPause pause) {

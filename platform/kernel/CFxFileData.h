@@ -63,7 +63,8 @@ public:
     // counted for the process.
     static CFxString GetAutoName();
 
-    // The name of the lock file of a drawing file: that of the resolved file with ".lock".
+    // The name of the lock file of a drawing file: that of the resolved file with ".lock" (for a
+    // name too long to take it, the name cut and a digest of it before ".lock").
     static CFxString LockFileName(const CFxString& fileName);
     // The file a name stands for: its canonical path (links followed) when it exists, otherwise
     // the cleaned absolute name. Two names of one drawing resolve alike.

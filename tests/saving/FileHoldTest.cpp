@@ -237,3 +237,26 @@ TEST(FileHoldTest, ReleasingAHoldLeavesWhatReplacedItsLockFile) {
     EXPECT_FALSE(data.IsLocked());
     EXPECT_EQ(FxOddFiles::KindAt(plan + ".lock"), "FIFO");
 }
+
+// Every name a folder takes can be held, also one too long to take ".lock" and the guard of its
+// removal: its lock file has a cut name with a digest of the whole, of its own for each such name.
+TEST(FileHoldTest, EveryNameAFolderTakesCanBeHeld) {
+    QTemporaryDir dir;
+    const QString shortName = dir.filePath(QString(239, QLatin1Char('n')) + ".dwg");
+    EXPECT_EQ(CFxFileData::LockFileName(CFxString(shortName)).toQString(), shortName + ".lock");
+    QStringList locks;
+    for (const char* last : {"a", "b"}) {
+        const QString plan = dir.filePath(QString(250, QLatin1Char('n')) + last + ".dwg");
+        QFile(plan).open(QIODevice::WriteOnly);
+        const QString lock = CFxFileData::LockFileName(CFxString(plan)).toQString();
+        EXPECT_LE(QFile::encodeName(QFileInfo(lock + ".rmlock").fileName()).size(), 255);
+        locks << lock;
+        CFxFileData mine = record(plan);
+        ASSERT_TRUE(mine.Lock(true)) << lock.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(lock));
+        EXPECT_TRUE(record(plan).IsLockedGlobal());
+        mine.Lock(false);
+        EXPECT_FALSE(QFileInfo::exists(lock));
+    }
+    EXPECT_NE(locks[0], locks[1]);
+}
