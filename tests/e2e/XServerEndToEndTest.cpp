@@ -907,6 +907,57 @@ TEST_F(XServerEndToEnd, ABatchScriptDoesNotWaitAtTheRecoveryQuestion) {
         << text.toStdString();
 }
 
+// A person watching a start-up script that runs itself again and again stops it with Escape: the
+// script says so, and the window stays open for the person, whose typed SETVAR and QSAVE then
+// run and whose QUIT ends the program well.
+TEST_F(XServerEndToEnd, EscapeInALoopingStartupScriptLeavesTheWindowToThePerson) {
+    const QString loop = m_home.Path("loop.scr");
+    WriteFile(loop, QStringLiteral("_SETVAR\nUSERI2\n1\n_SCRIPT\n%1\n").arg(loop).toUtf8());
+    // ZOOM E shows the square large before the loop starts: then the loop runs.
+    WriteFile(m_home.Path("start.scr"), QStringLiteral("_ZOOM\n_E\n_SCRIPT\n%1\n").arg(loop).toUtf8());
+    QProcessEnvironment env = m_home.Environment();
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("DISPLAY", m_server.Display());
+    env.remove("XAUTHORITY");
+    m_program = std::make_unique<QProcess>();
+    m_program->setProcessEnvironment(env);
+    m_program->setWorkingDirectory(m_home.Path());
+    m_program->setProcessChannelMode(QProcess::MergedChannels);
+    m_program->start(m_programPath, {"/nologo", "/b", "start.scr", "square.dxf"});
+    ASSERT_TRUE(m_program->waitForStarted(10000));
+    QByteArray windows;
+    ASSERT_TRUE(FxWaitFor(
+        [&] {
+            return m_program->waitForFinished(0) || m_program->state() == QProcess::NotRunning ||
+                   (Tool({"search", "--onlyvisible", "--pid", QString::number(m_program->processId())},
+                         &windows) &&
+                    !windows.trimmed().isEmpty());
+        },
+        kXWaitMs))
+        << "no window appeared";
+    ASSERT_EQ(m_program->state(), QProcess::Running) << m_program->readAll().toStdString();
+    ASSERT_TRUE(Tool({"windowfocus", "--sync", QString::fromLatin1(windows.trimmed().split('\n').first())}));
+    ASSERT_TRUE(FxWaitFor([&] { return ColourBox(Grab(), kRed).width() > 200; }, kXWaitMs))
+        << "the script did not show the square large";
+
+    ASSERT_TRUE(Tool({"key", "Escape"}));
+    Type("SETVAR");
+    Type("USERS1");
+    Type("person");
+    Type("QSAVE");
+    Type("QUIT");
+    const bool ended =
+        FxWaitFor([&] { return m_program->waitForFinished(0) || m_program->state() == QProcess::NotRunning; },
+                  kXWaitMs);
+    const QString output = QString::fromLocal8Bit(m_program->readAll());
+    ASSERT_TRUE(ended) << "the program did not end: " << output.toStdString();
+    EXPECT_EQ(m_program->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(m_program->exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("The script " + loop + " stopped")) << output.toStdString();
+    EXPECT_TRUE(output.contains("cancelled with Escape.")) << output.toStdString();
+    EXPECT_EQ(FxDxfHeaderValue(m_home.Path("square.dxf"), "$USERS1"), "person") << output.toStdString();
+}
+
 // Under a window manager, whose frame and title bar lie around the window, the main window comes
 // back where it was closed at every start: it does not creep by the title bar's height.
 TEST_F(XServerEndToEnd, TheMainWindowKeepsItsPlaceOverRestartsUnderAWindowManager) {
