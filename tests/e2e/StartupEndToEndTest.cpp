@@ -1,6 +1,7 @@
 // Starts the real program offscreen in a private home and checks that it reaches
 // the event loop (event 1279 is handled) and shuts down cleanly.
 #include "FxProgramHome.h"
+#include "FxWaitFor.h"
 
 #include <QDir>
 #include <QFile>
@@ -247,4 +248,47 @@ TEST(StartupEndToEnd, AStartWithADrawingAndAScriptRunsItsBatchInAnInstanceOfItsO
         EXPECT_FALSE(firstOutput.contains("forwarded")) << firstOutput.toStdString();
         EXPECT_FALSE(firstOutput.contains("did not appear")) << firstOutput.toStdString();
     }
+}
+
+// A batch takes no drawings from later starts while its script runs (the hand-over would cancel
+// the script's command): a start with a drawing meanwhile runs alone. Once the script has ended and
+// left the program open for the person, the next start hands its drawing over as to any instance.
+TEST(StartupEndToEnd, ABatchTakesHandOversOnlyOnceItsScriptHasEnded) {
+    PrivateHome home;
+    const QString plan = QDir(home.path()).filePath("plan.dxf");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(FX_SOURCE_DIR "/tests/e2e/data/shed.dxf"), plan));
+    const QString loop = QDir(home.path()).filePath("loop.scr");
+    const QString running = QDir(home.path()).filePath("running.dxf");
+    auto write = [&](const QString& name, const QString& text) {
+        QFile file(QDir(home.path()).filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.toUtf8());
+    };
+    write("loop.scr", QStringLiteral("_SETVAR\nUSERI2\n1\n_SCRIPT\n%1\n").arg(loop));
+    write("batch.scr", QStringLiteral("_SAVEAS\n%1\n_SCRIPT\n%2\n").arg(running, loop));
+    write("short.scr", "_SETVAR\nUSERI2\n1\n");
+
+    QProcess batch;
+    batch.setProcessEnvironment(home.FxProgramHome::Environment());
+    batch.setWorkingDirectory(home.path());
+    batch.start(kProgram, {"-nologo", "/b", "batch.scr"});
+    ASSERT_TRUE(batch.waitForStarted(10000));
+    ASSERT_TRUE(FxWaitFor([&] { return QFileInfo::exists(running) || batch.waitForFinished(0); }, 60000));
+    ASSERT_EQ(batch.state(), QProcess::Running) << batch.readAllStandardError().toStdString();
+    const RunResult alone = RunProgram({"-nologo", plan}, QString(), home);
+    batch.kill();
+    batch.waitForFinished(10000);
+    ASSERT_TRUE(alone.finished);
+    EXPECT_EQ(alone.exitCode, 0);
+    EXPECT_TRUE(alone.output.contains("TARVEKQT: active drawing plan.dxf")) << alone.output.toStdString();
+
+    ForwardingInstance ended(home, {}, {"/b", "short.scr"});
+    ASSERT_TRUE(ended.IsReady());
+    const RunResult handed = RunProgram({"-nologo", plan}, QString(), home);
+    ASSERT_TRUE(handed.finished);
+    EXPECT_EQ(handed.exitCode, 0);
+    EXPECT_FALSE(handed.output.contains("start-up finished")) << handed.output.toStdString();
+    const QByteArray endedOutput = ended.Finish();
+    EXPECT_TRUE(endedOutput.contains("TARVEKQT: forwarded " + plan.toLocal8Bit()))
+        << endedOutput.toStdString();
 }
