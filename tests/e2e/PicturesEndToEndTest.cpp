@@ -80,7 +80,8 @@ TEST(PicturesEndToEnd, EachKindIsDrawnAsAnotherReaderDrawsIt) {
 }
 
 // A click on each of the shapes that used to vanish picks it, and the Properties palette names it:
-// full ellipses saved with a rounded 2 pi, an arc of a whole turn, a mesh and a backward text.
+// full ellipses saved with a rounded 2 pi (alone and in a mirrored block), an arc of a whole turn,
+// a mesh and a backward text.
 TEST(PicturesEndToEnd, ShapesThatUsedToVanishArePicked) {
     FxProgramHome home;
     ASSERT_FALSE(Pictures({"write", home.Path()}).value(0).startsWith("failed"));
@@ -101,6 +102,9 @@ TEST(PicturesEndToEnd, ShapesThatUsedToVanishArePicked) {
         {"ARC of a whole turn", {50, 85}, "Arc"},
         {"MESH", {50, 10}, "Mesh"},
         {"TEXT backward", {30, 55}, "Text"},
+        // The end of the ellipse's major axis, (30, 10) in the block, mirrored, scaled by 1.2 and
+        // turned by 20 degrees.
+        {"INSERT mirrored of a rounded ellipse", {50 - 37.93, 50 - 1.04}, "Block Reference"},
     };
     QStringList events;
     for (const auto& pick : picks) {

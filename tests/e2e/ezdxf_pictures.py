@@ -70,19 +70,24 @@ def parts_block(doc):
     return "PARTS"
 
 
+# How a cell is compared: its shape and size, its shape alone, or only that the program draws
+# something a quarter of the cell across or more (where ezdxf is no reference: it draws nothing
+# for a full ellipse with a rounded end parameter inside a block).
+SAME, SHAPE, DRAWN = "same", "shape", "drawn"
+
+
 def registrar(cells):
-    """A decorator that adds the function it decorates to the cells as (kind, make, sized); sized
-    is whether what is drawn must also be as large in both pictures."""
-    def cell(kind, sized=True):
+    """A decorator that adds the function it decorates to the cells as (kind, make, check)."""
+    def cell(kind, check=SAME):
         def register(make):
-            cells.append((kind, make, sized))
+            cells.append((kind, make, check))
             return make
         return register
     return cell
 
 
 def model_cells():
-    """(kind, make(doc, layout, at), sized) for each cell of model space; at(x, y) is a point of
+    """(kind, make(doc, layout, at), check) for each cell of model space; at(x, y) is a point of
     the cell, whose corners are (0, 0) and (100, 100)."""
     cells = []
     cell = registrar(cells)
@@ -117,7 +122,7 @@ def model_cells():
                         end_param=1.0 + ROUNDED_TURN)
 
     # How large a point style's mark is drawn differs between readers.
-    @cell("POINT", sized=False)
+    @cell("POINT", check=SHAPE)
     def _(doc, msp, at):
         msp.add_point(at(50, 50))
 
@@ -246,6 +251,19 @@ def model_cells():
     @cell("INSERT upside down and turned")
     def _(doc, msp, at):
         msp.add_blockref(parts_block(doc), at(50, 50), dxfattribs={"yscale": -1.2, "xscale": 1.2, "rotation": 30})
+
+    @cell("INSERT mirrored of a full ellipse and a whole-turn arc")
+    def _(doc, msp, at):
+        whole = doc.blocks.new("WHOLE")
+        whole.add_ellipse((0, 0), major_axis=(30, 10), ratio=0.4, start_param=0, end_param=math.tau)
+        whole.add_arc((20, 20), 12, 0, 360)
+        msp.add_blockref("WHOLE", at(50, 50), dxfattribs={"xscale": -1.2, "yscale": 1.2, "rotation": 20})
+
+    @cell("INSERT mirrored of a rounded ellipse", check=DRAWN)
+    def _(doc, msp, at):
+        doc.blocks.new("ROUNDED").add_ellipse((0, 0), major_axis=(30, 10), ratio=0.4, start_param=0,
+                                               end_param=ROUNDED_TURN)
+        msp.add_blockref("ROUNDED", at(50, 50), dxfattribs={"xscale": -1.2, "yscale": 1.2, "rotation": 20})
 
     @cell("INSERT with an attribute")
     def _(doc, msp, at):
@@ -525,8 +543,12 @@ def spans(grid):
     return int(grid.any(axis=0).sum()), int(grid.any(axis=1).sum())
 
 
-def compare_cell(kind, ours, theirs, sized):
+def compare_cell(kind, ours, theirs, check):
     shown, drawn = int(ours.sum()), int(theirs.sum())
+    if check == DRAWN:
+        width, height = spans(ours)
+        words = f"{kind}: program {shown} blocks over {width} x {height}"
+        return ("same " if max(width, height) >= GRID // 4 else "differs ") + words
     if not shown and not drawn:
         return f"differs {kind}: drawn by neither"
     if not shown:
@@ -541,7 +563,7 @@ def compare_cell(kind, ours, theirs, sized):
             f"{their_width} x {their_height}"
     # What is drawn covers about as wide and as high a part of the cell in both: a text drawn
     # with its codes spelt out runs on along the same line.
-    stretched = sized and any(max(a, b) > SPAN_RATIO * min(a, b) + 1
+    stretched = check == SAME and any(max(a, b) > SPAN_RATIO * min(a, b) + 1
                               for a, b in ((our_width, their_width), (our_height, their_height)))
     if min(ours_near, theirs_near) < AGREEMENT or stretched:
         return "differs " + words
@@ -568,7 +590,7 @@ def compare(folder):
             ours = lit_pixels(program[int(fy):int(fy + height), int(fx):int(fx + width)])
             theirs = lit_pixels(read_picture(ezdxf_path))
             for number in range(row * PER_ROW, min(len(cells), (row + 1) * PER_ROW)):
-                kind, _, sized = cells[number]
+                kind, _, check = cells[number]
                 origin = cell_origin(base, number)
                 # The cell without its edge, where a viewport's frame lies.
                 left = round(x0 + (origin.x + INSET) * unit - fx)
@@ -576,7 +598,7 @@ def compare(folder):
                 top = round(y0 - (origin.y + CELL - INSET) * unit - fy)
                 bottom = round(y0 - (origin.y + INSET) * unit - fy)
                 box = (max(left, 0), max(top, 0), min(right, int(width)), min(bottom, int(height)))
-                print(compare_cell(kind, blocks_of(ours, box), blocks_of(theirs, box), sized))
+                print(compare_cell(kind, blocks_of(ours, box), blocks_of(theirs, box), check))
             index += 1
 
 
