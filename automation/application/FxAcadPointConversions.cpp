@@ -3,7 +3,9 @@
 #include "FxErrorDescription.h"
 #include "FxSafeArray.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
 #include <string>
@@ -12,12 +14,23 @@ namespace {
 
 const char16_t kNumberStart[] = u"+-.0123456789";
 
-// The longest numeric prefix in the C locale, as wcstod reads it; 0 for none.
-double CoordinateValue(const CFxString& token) {
+const char16_t kPointWords[] = u"a point is three finite numbers: an array [x, y, z] or a text \"x,y,z\"";
+
+HRESULT RefusePoint() {
+    return FxReportError(E_INVALIDARG, kPointWords);
+}
+
+// A coordinate of a text point: the whole token is one number in the C locale ("." as the decimal
+// point), blanks around it allowed.
+bool CoordinateValue(const CFxString& token, double& value) {
     std::string narrow;
     for (char16_t c : token.str())
         narrow += c < 0x80 ? static_cast<char>(c) : '\x7F';
-    return std::strtod(narrow.c_str(), nullptr);
+    if (narrow.empty())
+        return false;
+    char* end = nullptr;
+    value = std::strtod(narrow.c_str(), &end);
+    return end == narrow.c_str() + narrow.size();
 }
 
 SAFEARRAY* ArrayOf(const VARIANT& value) {
@@ -28,29 +41,35 @@ SAFEARRAY* ArrayOf(const VARIANT& value) {
     return nullptr;
 }
 
+// Exactly three comma-separated numbers.
 HRESULT TextToPoint(BSTR text, OdGePoint3d& point) {
     CFxString rest(text ? text : u"", static_cast<int>(SysStringLen(text)));
-    CFxString token;
-    NextCoordinateToken(rest, token);
-    if (token.isEmpty())
-        return E_INVALIDARG;
-    point.x = CoordinateValue(token);
-    NextCoordinateToken(rest, token);
-    if (token.isEmpty())
-        return S_OK;
-    point.y = CoordinateValue(token);
-    NextCoordinateToken(rest, token);
-    if (!token.isEmpty())
-        point.z = CoordinateValue(token);
+    if (std::count(rest.str().begin(), rest.str().end(), u',') != 2)
+        return RefusePoint();
+    double coordinates[3] = {0, 0, 0};
+    for (double& coordinate : coordinates) {
+        CFxString token;
+        NextCoordinateToken(rest, token);
+        if (!CoordinateValue(token, coordinate))
+            return RefusePoint();
+    }
+    point.set(coordinates[0], coordinates[1], coordinates[2]);
     return S_OK;
 }
 
+// A one-dimensional array of exactly three doubles, read from its lower bound.
 HRESULT ArrayToPoint(SAFEARRAY* array, OdGePoint3d& point) {
-    if (!array || SafeArrayGetDim(array) != 1)
-        return E_INVALIDARG;
-    double* coordinates[] = {&point.x, &point.y, &point.z};
-    for (LONG i = 0; i < 3; ++i)
-        SafeArrayGetElement(array, &i, coordinates[i]); // unreadable ones stay 0
+    LONG lower = 0, upper = -1;
+    if (!array || SafeArrayGetDim(array) != 1 || FAILED(FxSafeArrayBounds(array, 1, &lower, &upper)) ||
+        static_cast<int64_t>(upper) - lower + 1 != 3)
+        return RefusePoint();
+    double coordinates[3] = {0, 0, 0};
+    for (LONG i = 0; i < 3; ++i) {
+        const LONG at = lower + i;
+        if (FAILED(SafeArrayGetElement(array, &at, &coordinates[i])))
+            return RefusePoint();
+    }
+    point.set(coordinates[0], coordinates[1], coordinates[2]);
     return S_OK;
 }
 
@@ -63,12 +82,12 @@ HRESULT AnyPoint3d(const VARIANT& value, OdGePoint3d& point) {
     case VT_EMPTY:
         return S_OK;
     case VT_BYREF | VT_VARIANT:
-        return value.pvarVal ? AnyPoint3d(*value.pvarVal, point) : E_INVALIDARG;
+        return value.pvarVal ? AnyPoint3d(*value.pvarVal, point) : RefusePoint();
     case VT_ARRAY | VT_R8:
     case VT_BYREF | VT_ARRAY | VT_R8:
         return ArrayToPoint(ArrayOf(value), point);
     default:
-        return E_INVALIDARG;
+        return RefusePoint();
     }
 }
 
@@ -125,8 +144,11 @@ void NextCoordinateToken(CFxString& text, CFxString& token) {
 }
 
 HRESULT VariantToPoint3d(const VARIANT& value, OdGePoint3d& point) {
-    const HRESULT hr = AnyPoint3d(value, point);
-    return Checked(hr, {point.x, point.y, point.z});
+    HRESULT hr = AnyPoint3d(value, point);
+    hr = Checked(hr, {point.x, point.y, point.z});
+    if (FAILED(hr))
+        point.set(0, 0, 0);
+    return hr;
 }
 
 HRESULT VariantToPoint3dArray(const VARIANT& value, OdArray<OdGePoint3d>& points) {
@@ -137,7 +159,10 @@ HRESULT VariantToPoint3dArray(const VARIANT& value, OdArray<OdGePoint3d>& points
     HRESULT hr = FxSafeArrayBounds(value.parray, 1, &lower, &upper);
     if (FAILED(hr))
         return hr;
-    const int64_t count = (static_cast<int64_t>(upper) - lower + 1) / 3;
+    const int64_t values = static_cast<int64_t>(upper) - lower + 1;
+    if (values % 3 != 0)
+        return FxReportError(E_INVALIDARG, u"a list of points holds three numbers for each point");
+    const int64_t count = values / 3;
     for (int64_t k = 0; k < count; ++k) {
         OdGePoint3d point;
         double* coordinates[] = {&point.x, &point.y, &point.z};

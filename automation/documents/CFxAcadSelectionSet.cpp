@@ -16,6 +16,7 @@
 #include "FxItemLookup.h"
 #include "FxAcadPointConversions.h"
 #include "FxAcadSelectionFilter.h"
+#include "FxErrorDescription.h"
 #include "FxParameterParserScope.h"
 #include "FxAtlEnum.h"
 #include "FxSafeArray.h"
@@ -159,11 +160,16 @@ HRESULT CFxAcadSelectionSet::Highlight(VARIANT_BOOL) {
     return IsBound() ? S_OK : E_FAIL;
 }
 
+// Every member is checked before anything is erased: a set that holds an entity of another drawing
+// erases nothing and says so.
 HRESULT CFxAcadSelectionSet::Erase() {
     if (!IsBound())
         return E_FAIL;
     return FxAcadGuarded([&] {
         const std::vector<OdDbObjectId> ids = m_set->GetIdArray();
+        for (const OdDbObjectId& id : ids)
+            if (const HRESULT refused = RefuseForeign(id); FAILED(refused))
+                return refused;
         for (const OdDbObjectId& id : ids) {
             OdDbObjectPtr object = id.openObject(OdDb::kForWrite);
             if (!object.isNull() && object->isKindOf(OdDbEntity::desc()))
@@ -213,21 +219,38 @@ template <class Fn> HRESULT CFxAcadSelectionSet::ForEachEntity(const VARIANT& ob
     return S_OK;
 }
 
+// The entity must belong to the set's own drawing: a set works on one drawing only.
+HRESULT CFxAcadSelectionSet::RefuseForeign(const OdDbObjectId& id) const {
+    if (id.database() == m_document->GetFxDatabase())
+        return S_OK;
+    return FxReportError(E_INVALIDARG, QStringLiteral("the entity %1 belongs to another drawing than the "
+                                                      "selection set %2")
+                                           .arg(QString::fromStdU16String(id.getHandle().ascii().c_str()))
+                                           .arg(QString::fromUtf16(m_name.c_str(), m_name.length()))
+                                           .toStdU16String());
+}
+
+// All the entities are checked before any is added: one of another drawing adds none.
 HRESULT CFxAcadSelectionSet::AddItems(VARIANT pSelSet) {
     if (!IsBound())
         return E_FAIL;
     return FxAcadGuarded([&]() -> HRESULT {
+        std::vector<OdDbObjectId> ids;
+        HRESULT hr = E_INVALIDARG;
         if (pSelSet.vt == VT_DISPATCH) {
             OdDbObjectId id;
-            const HRESULT hr = ObjectIdOfDispatch(pSelSet.pdispVal, id);
-            if (FAILED(hr))
-                return hr;
-            m_set->Append(id, false);
-            return S_OK;
+            hr = ObjectIdOfDispatch(pSelSet.pdispVal, id);
+            ids.push_back(id);
+        } else if (pSelSet.vt == (VT_ARRAY | VT_DISPATCH)) {
+            hr = ForEachEntity(pSelSet, [&](const OdDbObjectId& id) { ids.push_back(id); });
         }
-        if (pSelSet.vt == (VT_ARRAY | VT_DISPATCH))
-            return ForEachEntity(pSelSet, [&](const OdDbObjectId& id) { m_set->Append(id, false); });
-        return E_INVALIDARG;
+        for (size_t i = 0; SUCCEEDED(hr) && i < ids.size(); ++i)
+            hr = RefuseForeign(ids[i]);
+        if (FAILED(hr))
+            return hr;
+        for (const OdDbObjectId& id : ids)
+            m_set->Append(id, false);
+        return S_OK;
     });
 }
 

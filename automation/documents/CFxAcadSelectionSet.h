@@ -72,6 +72,8 @@ private:
     template <class Fn> HRESULT ForEachEntity(const VARIANT& objects, Fn fn);
     // The radius of PICKBOX pixels in world units through the active view.
     double PickRadius() const;
+    // S_OK for an entity of the set's drawing, else E_INVALIDARG with words naming it.
+    HRESULT RefuseForeign(const OdDbObjectId& id) const;
 
     CFxDocument* m_document = nullptr;
     CFxSelectionSet* m_set = nullptr;

@@ -8,8 +8,10 @@
 #include "CFxSelectionSet.h"
 #include "CFxUnitsFormatter.h"
 #include "CFxUserIO.h"
+#include "FxAcadArgumentChecks.h"
 #include "FxAcadGuarded.h"
 #include "FxAcadPointConversions.h"
+#include "FxErrorDescription.h"
 #include "FxParameterParserScope.h"
 #include "FxSafeArray.h"
 #include "OdAbstractViewPE.h"
@@ -153,22 +155,24 @@ HRESULT ToWorld(int system, OdDbDatabase* db, const OdGeVector3d& normal, OdGeMa
     case acOCS:
         // A plane needs a direction: an absent or zero normal is refused.
         if (normal.isZeroLength())
-            return E_INVALIDARG;
+            return FxReportError(E_INVALIDARG,
+                                 u"the object coordinate system needs a normal that is not zero");
         matrix.setToPlaneToWorld(normal);
         return S_OK;
     default:
-        throw OdError(eInvalidInput);
+        return FxCheckArgument(FxAcadArgument::kCoordinateSystem, system);
     }
 }
 
-// The OCS normal: elements 0 to 2 of a VT_ARRAY | VT_R8; unread components stay 0.
-OdGeVector3d NormalOf(const VARIANT& value) {
-    OdGeVector3d normal(0, 0, 0);
+// The OCS normal: none (the zero vector) when left out or empty, else a point argument.
+HRESULT NormalOf(const VARIANT& value, OdGeVector3d& normal) {
+    normal.set(0, 0, 0);
     if (value.vt == VT_EMPTY || value.vt == VT_ERROR)
-        return normal;
-    double x = 0, y = 0, z = 0;
-    SafeArrayToPoint3d(value, x, y, z);
-    return OdGeVector3d(x, y, z);
+        return S_OK;
+    OdGePoint3d point;
+    const HRESULT hr = VariantToPoint3d(value, point);
+    normal = point.asVector();
+    return hr;
 }
 
 } // namespace
@@ -196,41 +200,88 @@ template <class Body> HRESULT CFxAcadUtility::WithOut(const void* out, Body body
     return FxAcadGuarded(body);
 }
 
+// A number formatted in the drawing's units: the arguments are checked first, and a value the
+// format cannot write (too large for the fractional forms) is refused, not answered with "".
 template <class Format> HRESULT CFxAcadUtility::FormattedText(BSTR* out, Format format) {
     return WithOut(out, [&] {
         CFxString text;
-        format(Formatter(), text);
+        if (format(Formatter(), text) != kRTNORM)
+            return FxReportError(E_INVALIDARG, u"the number cannot be written in that unit and precision");
         *out = ToBstr(text);
         return S_OK;
     });
 }
 
-HRESULT CFxAcadUtility::AngleToReal(BSTR Angle, AcAngleUnits Unit, double* Value) {
-    return WithOut(Value, [&] {
-        Formatter()->StringToAngle(*Value, TextOf(Angle), Unit, nullptr, false);
+// A text read as a number by the drawing's formatter: written to the caller only when it reads as a
+// finite number, else refused with words naming the text.
+template <class Read>
+HRESULT CFxAcadUtility::ReadText(BSTR text, double* out, const char16_t* what, Read read) {
+    return WithOut(out, [&] {
+        double value = 0.0;
+        if (read(Formatter(), TextOf(text), value) != kRTNORM || !std::isfinite(value))
+            return FxRefuseUnreadText(what, text);
+        *out = value;
         return S_OK;
     });
+}
+
+HRESULT CFxAcadUtility::AngleToReal(BSTR Angle, AcAngleUnits Unit, double* Value) {
+    if (!m_document)
+        return E_FAIL;
+    if (const HRESULT refused = FxCheckArgument(FxAcadArgument::kAngleUnits, Unit); FAILED(refused))
+        return refused;
+    return ReadText(Angle, Value, u"an angle in that unit",
+                    [&](CFxUnitsFormatter* formatter, const CFxString& text, double& value) {
+                        return formatter->StringToAngle(value, text, Unit, nullptr, false);
+                    });
 }
 
 HRESULT CFxAcadUtility::AngleToString(double Angle, AcAngleUnits Unit, int precision, BSTR* bstrValue) {
+    if (const HRESULT refused =
+            CheckFormatArguments(Angle, u"the angle", FxAcadArgument::kAngleUnits, Unit, precision);
+        FAILED(refused))
+        return refused;
     return FormattedText(bstrValue, [&](CFxUnitsFormatter* formatter, CFxString& text) {
-        formatter->AngleToString(text, Angle, Unit, precision, -1, false);
+        return formatter->AngleToString(text, Angle, Unit, precision, -1, false);
     });
 }
 
-HRESULT CFxAcadUtility::DistanceToReal(BSTR Distance, AcUnits, double* Value) {
-    return WithOut(Value, [&] {
-        Formatter()->StringToReal(*Value, TextOf(Distance), false, true);
-        return S_OK;
-    });
+// The text is read in any linear form the formatter knows; the unit is checked all the same.
+HRESULT CFxAcadUtility::DistanceToReal(BSTR Distance, AcUnits Unit, double* Value) {
+    if (!m_document)
+        return E_FAIL;
+    if (const HRESULT refused = FxCheckArgument(FxAcadArgument::kLinearUnits, Unit); FAILED(refused))
+        return refused;
+    return ReadText(Distance, Value, u"a distance",
+                    [](CFxUnitsFormatter* formatter, const CFxString& text, double& value) {
+                        return formatter->StringToReal(value, text, false, true);
+                    });
 }
 
 HRESULT CFxAcadUtility::RealToString(double Value, AcUnits Unit, int precision, BSTR* bstrValue) {
+    if (const HRESULT refused =
+            CheckFormatArguments(Value, u"the value", FxAcadArgument::kLinearUnits, Unit, precision);
+        FAILED(refused))
+        return refused;
     return FormattedText(bstrValue, [&](CFxUnitsFormatter* formatter, CFxString& text) {
-        formatter->RealToString(text, Value, Unit, precision, -1);
+        return formatter->RealToString(text, Value, Unit, precision, -1);
     });
 }
 
+// The value, unit and precision of a number to format; an unbound utility answers E_FAIL first.
+HRESULT CFxAcadUtility::CheckFormatArguments(double value, const char16_t* what, FxAcadArgument units,
+                                             int unit, int precision) const {
+    if (!m_document)
+        return E_FAIL;
+    HRESULT hr = FxCheckFinite(value, what);
+    if (SUCCEEDED(hr))
+        hr = FxCheckArgument(units, unit);
+    if (SUCCEEDED(hr))
+        hr = FxCheckArgument(FxAcadArgument::kPrecision, precision);
+    return hr;
+}
+
+// Both coordinate systems are checked, and the point too, also when they are the same system.
 HRESULT CFxAcadUtility::TranslateCoordinates(VARIANT Point, AcCoordinateSystem FromCoordSystem,
                                              AcCoordinateSystem ToCoordSystem, int Displacement,
                                              VARIANT OCSNormal, VARIANT* transPt) {
@@ -238,41 +289,40 @@ HRESULT CFxAcadUtility::TranslateCoordinates(VARIANT Point, AcCoordinateSystem F
         return E_FAIL;
     if (!transPt)
         return E_INVALIDARG;
+    OdGePoint3d point;
+    HRESULT hr = FxCheckArgument(FxAcadArgument::kCoordinateSystem, FromCoordSystem);
+    if (SUCCEEDED(hr))
+        hr = FxCheckArgument(FxAcadArgument::kCoordinateSystem, ToCoordSystem);
+    if (SUCCEEDED(hr))
+        hr = VariantToPoint3d(Point, point);
+    OdGeVector3d normal(0, 0, 0);
+    if (SUCCEEDED(hr))
+        hr = NormalOf(OCSNormal, normal);
+    if (FAILED(hr))
+        return hr;
     if (FromCoordSystem == ToCoordSystem) {
         VariantInit(transPt);
-        return VariantCopy(transPt, &Point);
+        return Point3dToVariant(point.x, point.y, point.z, *transPt);
     }
     return FxAcadGuarded([&]() -> HRESULT {
         CFxDocument* active = ACTIVE_DOCUMENT();
         OdDbDatabase* db = active ? active->GetFxDatabase() : nullptr;
         if (!db)
             return E_FAIL;
-        const OdGeVector3d normal = NormalOf(OCSNormal);
         OdGeMatrix3d from, to;
-        HRESULT hr = ToWorld(FromCoordSystem, db, normal, from);
-        if (SUCCEEDED(hr))
-            hr = ToWorld(ToCoordSystem, db, normal, to);
-        if (FAILED(hr))
-            return hr;
+        HRESULT converted = ToWorld(FromCoordSystem, db, normal, from);
+        if (SUCCEEDED(converted))
+            converted = ToWorld(ToCoordSystem, db, normal, to);
+        if (FAILED(converted))
+            return converted;
         const OdGeMatrix3d m = to.inverse() * from;
-        if (Displacement) {
-            if (Point.vt != (VT_ARRAY | VT_R8))
-                return E_INVALIDARG;
-            double x = 0, y = 0, z = 0;
-            hr = SafeArrayToPoint3d(Point, x, y, z);
-            if (FAILED(hr))
-                return hr;
-            const OdGeVector3d moved = OdGeVector3d(x, y, z).transformBy(m);
-            VariantInit(transPt);
-            return Point3dToVariant(moved.x, moved.y, moved.z, *transPt);
-        }
-        OdGePoint3d point;
-        hr = VariantToPoint3d(Point, point);
-        if (FAILED(hr))
-            return hr;
-        point.transformBy(m);
+        OdGePoint3d moved = point;
+        if (Displacement)
+            moved = OdGePoint3d::kOrigin + point.asVector().transformBy(m);
+        else
+            moved.transformBy(m);
         VariantInit(transPt);
-        return Point3dToVariant(point.x, point.y, point.z, *transPt);
+        return Point3dToVariant(moved.x, moved.y, moved.z, *transPt);
     });
 }
 
@@ -443,7 +493,12 @@ HRESULT CFxAcadUtility::AngleFromXAxis(VARIANT StartPoint, VARIANT EndPoint, dou
         hr = VariantToPoint3d(EndPoint, end);
     if (FAILED(hr))
         return hr;
-    *Angle = (end - start).angleTo(OdGeVector3d(1, 0, 0));
+    const OdGeVector3d direction = end - start;
+    if (direction.isZeroLength() || !std::isfinite(direction.length()))
+        return FxReportError(E_INVALIDARG,
+                             u"the two points give no direction: they are the same point, or too "
+                             u"far apart for a number");
+    *Angle = direction.angleTo(OdGeVector3d(1, 0, 0));
     return S_OK;
 }
 
@@ -452,15 +507,20 @@ HRESULT CFxAcadUtility::PolarPoint(VARIANT Point, double Angle, double Distance,
         return E_FAIL;
     if (!inputPoint)
         return E_INVALIDARG;
-    if (!std::isfinite(Angle) || !std::isfinite(Distance))
-        return FxReportError(E_INVALIDARG, u"an angle and a distance are finite numbers");
+    HRESULT hr = FxCheckFinite(Angle, u"the angle");
+    if (SUCCEEDED(hr))
+        hr = FxCheckFinite(Distance, u"the distance");
     OdGePoint3d point;
-    const HRESULT hr = VariantToPoint3d(Point, point);
+    if (SUCCEEDED(hr))
+        hr = VariantToPoint3d(Point, point);
     if (FAILED(hr))
         return hr;
+    const double x = point.x + Distance * std::cos(Angle);
+    const double y = point.y + Distance * std::sin(Angle);
+    if (!std::isfinite(x) || !std::isfinite(y))
+        return FxReportError(E_INVALIDARG, u"the point lies beyond the largest number");
     VariantInit(inputPoint);
-    return Point3dToVariant(point.x + Distance * std::cos(Angle), point.y + Distance * std::sin(Angle),
-                            point.z, *inputPoint);
+    return Point3dToVariant(x, y, point.z, *inputPoint);
 }
 
 HRESULT CFxAcadUtility::CreateTypedArray(VARIANT* varArr, int Type, SAFEARRAY* inArgs) {

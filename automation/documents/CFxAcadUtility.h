@@ -4,6 +4,7 @@
 #pragma once
 
 #include "CComTypeInfoHolder.h"
+#include "FxAcadArgumentChecks.h"
 #include "FxAtlCom.h"
 #include "QDAR_AC_X.h"
 
@@ -63,8 +64,15 @@ private:
     // Runs a member with an out value: E_FAIL without a document, E_INVALIDARG without out; an
     // error of the kernel or the drawing SDK becomes E_FAIL.
     template <class Body> HRESULT WithOut(const void* out, Body body);
-    // A value formatted by format(formatter, text) as the out string.
+    // A value formatted by format(formatter, text), which answers the formatter's status, as the
+    // out string; a value the format cannot write is refused.
     template <class Format> HRESULT FormattedText(BSTR* out, Format format);
+    // A text read by read(formatter, text, value) as the out number; what does not read as a finite
+    // number is refused with words naming what it should be.
+    template <class Read> HRESULT ReadText(BSTR text, double* out, const char16_t* what, Read read);
+    // The value, unit and precision of a number to format, each checked.
+    HRESULT CheckFormatArguments(double value, const char16_t* what, FxAcadArgument units, int unit,
+                                 int precision) const;
     // The common frame of the requests with a prompt and an out value: request(prompt) runs guarded.
     template <class Request> HRESULT PromptRequest(const VARIANT& prompt, const void* out, Request request);
     // The frame every request that waits for input runs in: the command line claimed, the

@@ -9,6 +9,7 @@
 #include "CFxAcadSelectionSet.h"
 #include "CFxAcadSelectionSets.h"
 #include "CFxFileData.h"
+#include "CFxSelectionSet.h"
 #include "CFxSetVarValidator.h"
 #include "FxAcadApplicationRegistration.h"
 #include "FxDispTestAids.h"
@@ -472,7 +473,8 @@ TEST_F(DocumentFilesTest, WblockWritesTheSelectionByTheNamesSuffix) {
     EXPECT_EQ(object->Wblock(Name(Path("x.dwg")), set), S_OK);
     EXPECT_EQ(Head(Path("x.dwg")), "AC1024");
 
-    // A wblock that fails (a line of another drawing) leaves the old target whole.
+    // A line of another drawing: the client cannot add it, and a wblock of a set that holds one
+    // (put in by the kernel) fails and leaves the old target whole.
     CFxDatabaseImplPtr otherDb(static_cast<CFxDatabaseImpl*>(host.createDatabase().get()));
     OdDbBlockTableRecordPtr otherSpace =
         OdDbBlockTableRecord::cast(otherDb->getModelSpaceId().openObject(OdDb::kForWrite));
@@ -482,8 +484,16 @@ TEST_F(DocumentFilesTest, WblockWritesTheSelectionByTheNamesSuffix) {
     one.vt = VT_ARRAY | VT_DISPATCH;
     one.parray = SafeArrayCreateVector(VT_DISPATCH, 0, 1);
     SafeArrayPutElement(one.parray, &index, static_cast<IDispatch*>(stranger.p));
-    ASSERT_EQ(set->AddItems(one), S_OK);
+    EXPECT_EQ(set->AddItems(one), E_INVALIDARG);
     VariantClear(&one);
+    LONG count = 0;
+    EXPECT_EQ(set->get_Count(&count), S_OK);
+    EXPECT_EQ(count, 1) << "nothing of the other drawing was added";
+    auto* kernelSet = dynamic_cast<CFxAcadSelectionSet*>(set.p);
+    ASSERT_NE(kernelSet, nullptr);
+    kernelSet->GetSelectionSet()->Append(foreign, false);
+    EXPECT_EQ(set->Erase(), E_INVALIDARG) << "a set with another drawing's entity erases nothing";
+    EXPECT_FALSE(a.openObject()->isErased());
     EXPECT_EQ(object->Wblock(Name(dxf), set), E_FAIL);
     EXPECT_EQ(Content(dxf), text);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 2) << "no leftovers";

@@ -1,8 +1,10 @@
 #include "FxAcadPointConversions.h"
+#include "FxErrorDescription.h"
 #include "FxSafeArray.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -32,28 +34,43 @@ struct PointCase {
     double x, y, z;
 };
 
+// A point is exactly three finite numbers, as an array or a text; VT_EMPTY is the origin.
 const PointCase kPointCases[] = {
     {"three numbers", [] { return Text(u"1,2,3"); }, S_OK, 1, 2, 3},
     {"blanks ignored", [] { return Text(u" 1 ,\t2 , 3 "); }, S_OK, 1, 2, 3},
-    {"two numbers", [] { return Text(u"1,2"); }, S_OK, 1, 2, 0},
-    {"empty second field stops", [] { return Text(u"1,,3"); }, S_OK, 1, 0, 0},
+    {"two numbers", [] { return Text(u"1,2"); }, E_INVALIDARG, 0, 0, 0},
+    {"empty second field", [] { return Text(u"1,,3"); }, E_INVALIDARG, 0, 0, 0},
     {"leading comma", [] { return Text(u",1,2"); }, E_INVALIDARG, 0, 0, 0},
     {"leading letter", [] { return Text(u"a,1,2"); }, E_INVALIDARG, 0, 0, 0},
-    {"semicolons", [] { return Text(u"1;2;3"); }, S_OK, 1, 0, 0},
-    {"fourth number ignored", [] { return Text(u"1,2,3,4"); }, S_OK, 1, 2, 3},
-    {"digits then letters", [] { return Text(u"12ab,-,.5"); }, S_OK, 12, 0, 0.5},
+    {"semicolons", [] { return Text(u"1;2;3"); }, E_INVALIDARG, 0, 0, 0},
+    {"fourth number", [] { return Text(u"1,2,3,4"); }, E_INVALIDARG, 0, 0, 0},
+    {"trailing comma", [] { return Text(u"1,2,3,"); }, E_INVALIDARG, 0, 0, 0},
+    {"digits then letters", [] { return Text(u"12ab,1,.5"); }, E_INVALIDARG, 0, 0, 0},
+    {"lone sign", [] { return Text(u"1,-,2"); }, E_INVALIDARG, 0, 0, 0},
+    {"beyond a double", [] { return Text(u"1e999,0,0"); }, E_INVALIDARG, 0, 0, 0},
     {"empty text", [] { return Text(u""); }, E_INVALIDARG, 0, 0, 0},
     {"null text", [] { return Text(nullptr); }, E_INVALIDARG, 0, 0, 0},
+    {"no doubles", [] { return Doubles({}); }, E_INVALIDARG, 0, 0, 0},
     {"two doubles",
      [] {
          return Doubles({4, 5});
      },
-     S_OK, 4, 5, 0},
+     E_INVALIDARG, 0, 0, 0},
+    {"four doubles",
+     [] {
+         return Doubles({1, 2, 3, 4});
+     },
+     E_INVALIDARG, 0, 0, 0},
+    {"NaN",
+     [] {
+         return Doubles({1, std::nan(""), 3});
+     },
+     E_INVALIDARG, 0, 0, 0},
     {"lower bound 1",
      [] {
          return Doubles({7, 8, 9}, 1);
      },
-     S_OK, 0, 7, 8},
+     S_OK, 7, 8, 9},
     {"single double",
      [] {
          VARIANT v;
@@ -96,7 +113,10 @@ TEST(PointConversionsTest, VariantToPoint3dTable) {
         SCOPED_TRACE(row.name);
         VARIANT value = row.make();
         OdGePoint3d point(9, 9, 9);
+        FxTakeErrorDescription();
         EXPECT_EQ(row.expected, VariantToPoint3d(value, point));
+        // A refusal says what a point is.
+        EXPECT_EQ(FxTakeErrorDescription().empty(), row.expected == S_OK);
         EXPECT_EQ(row.x, point.x);
         EXPECT_EQ(row.y, point.y);
         EXPECT_EQ(row.z, point.z);
@@ -124,14 +144,18 @@ TEST(PointConversionsTest, ReferencesAcceptedByThePointNotByTheList) {
     VariantClear(&array);
 }
 
-TEST(PointConversionsTest, ListOfSevenValuesGivesTwoPoints) {
-    VARIANT value = Doubles({1, 2, 3, 4, 5, 6, 7}, 1);
+// A list holds three numbers for each point: six make two points, seven are refused.
+TEST(PointConversionsTest, ListsHoldThreeNumbersForEachPoint) {
+    VARIANT six = Doubles({1, 2, 3, 4, 5, 6}, 1);
     OdArray<OdGePoint3d> points;
-    ASSERT_EQ(S_OK, VariantToPoint3dArray(value, points));
+    ASSERT_EQ(S_OK, VariantToPoint3dArray(six, points));
     ASSERT_EQ(2u, points.size());
     EXPECT_EQ(4, points[1].x);
     EXPECT_EQ(6, points[1].z);
-    VariantClear(&value);
+    VARIANT seven = Doubles({1, 2, 3, 4, 5, 6, 7});
+    EXPECT_EQ(E_INVALIDARG, VariantToPoint3dArray(seven, points));
+    VariantClear(&six);
+    VariantClear(&seven);
 }
 
 TEST(PointConversionsTest, StrictFormsFailOnOffsetOrShortArrays) {

@@ -6,11 +6,13 @@
 #include "CFxAcadSelectionSet.h"
 #include "CFxAcadUtility.h"
 #include "FxAcadPointConversions.h"
+#include "FxErrorDescription.h"
 #include "FxSafeArray.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 using namespace fxautotest;
@@ -216,14 +218,12 @@ TEST_F(UtilityTest, KeywordsFromAStringArray) {
 TEST_F(UtilityTest, CoordinateTranslationAndPointArithmetic) {
     VARIANT result;
     VariantInit(&result);
-    VARIANT odd = Bstr(u"anything");
-    EXPECT_EQ(utility->TranslateCoordinates(odd, static_cast<AcCoordinateSystem>(9),
-                                            static_cast<AcCoordinateSystem>(9), 0, Missing(), &result),
-              S_OK)
-        << "From equal to To copies the point unconverted";
-    EXPECT_EQ(result.vt, VT_BSTR);
+    VARIANT text = Bstr(u"1, 2, 3");
+    EXPECT_EQ(utility->TranslateCoordinates(text, acUCS, acUCS, 0, Missing(), &result), S_OK)
+        << "From equal to To gives the point as it is";
+    EXPECT_TRUE(PointOf(result).isEqualTo(OdGePoint3d(1, 2, 3)));
     VariantClear(&result);
-    VariantClear(&odd);
+    VariantClear(&text);
 
     // A UCS rotated a quarter turn about z with its origin away from the world's.
     odDbSetUCSORG(db.get(), OdGePoint3d(10, 20, 0));
@@ -238,9 +238,6 @@ TEST_F(UtilityTest, CoordinateTranslationAndPointArithmetic) {
     EXPECT_EQ(utility->TranslateCoordinates(Point(1, 0, 0), acWorld, acOCS, 0, Missing(), &result),
               E_INVALIDARG)
         << "an OCS without a normal";
-    EXPECT_EQ(utility->TranslateCoordinates(Point(1, 0, 0), acWorld, static_cast<AcCoordinateSystem>(-1), 0,
-                                            Missing(), &result),
-              E_FAIL);
     services.manager.active = nullptr;
     EXPECT_EQ(utility->TranslateCoordinates(Point(1, 0, 0), acWorld, acUCS, 0, Missing(), &result), E_FAIL)
         << "no active document";
@@ -325,3 +322,93 @@ TEST_F(UtilityTest, GetEntityPicksAndCleansUp) {
 }
 
 } // namespace
+
+// What the utility cannot convert or compute is refused with words, and nothing is answered:
+// no 0, "" or origin stands in for a value it could not make.
+TEST_F(UtilityTest, ConversionsAndPointsRefuseWhatTheyCannotUse) {
+    const double nan = std::nan("");
+    const auto empty = [] {
+        VARIANT v;
+        VariantInit(&v);
+        v.vt = VT_ARRAY | VT_R8;
+        v.parray = SafeArrayCreateVector(VT_R8, 0, 0);
+        return v;
+    };
+    const auto four = [] {
+        VARIANT v;
+        VariantInit(&v);
+        v.vt = VT_ARRAY | VT_R8;
+        v.parray = SafeArrayCreateVector(VT_R8, 0, 4);
+        return v;
+    };
+    const auto text = [](const char16_t* t) { return Bstr(t); };
+    double real = 42;
+    BSTR string = nullptr;
+    VARIANT point;
+    VariantInit(&point);
+    VARIANT prompt = Bstr(u"Point: ");
+    const struct {
+        const char* name;
+        std::function<HRESULT()> call;
+        const char* words; // the start of the failure's words
+    } cases[] = {
+        {"AngleToReal x", [&] { return utility->AngleToReal(CComBSTR(u"x"), acDegrees, &real); },
+         "\"x\" cannot be read as an angle"},
+        {"AngleToReal unit 99",
+         [&] { return utility->AngleToReal(CComBSTR(u"1"), static_cast<AcAngleUnits>(99), &real); },
+         "the angle unit 99 is refused"},
+        {"DistanceToReal empty", [&] { return utility->DistanceToReal(CComBSTR(u""), acDecimal, &real); },
+         "\"\" cannot be read as a distance"},
+        {"DistanceToReal 1e999",
+         [&] { return utility->DistanceToReal(CComBSTR(u"1e999"), acDecimal, &real); },
+         "\"1e999\" cannot be read as a distance"},
+        {"DistanceToReal unit 0",
+         [&] { return utility->DistanceToReal(CComBSTR(u"1"), static_cast<AcUnits>(0), &real); },
+         "the unit 0 is refused"},
+        {"RealToString NaN", [&] { return utility->RealToString(nan, acDecimal, 4, &string); },
+         "the value must be a finite number"},
+        {"RealToString unit 99",
+         [&] { return utility->RealToString(1, static_cast<AcUnits>(99), 4, &string); },
+         "the unit 99 is refused"},
+        {"RealToString precision 9", [&] { return utility->RealToString(1, acDecimal, 9, &string); },
+         "the precision 9 is refused"},
+        {"RealToString too large for eighths",
+         [&] { return utility->RealToString(1e15, acArchitectural, 8, &string); },
+         "the number cannot be written"},
+        {"AngleToString NaN", [&] { return utility->AngleToString(nan, acDegrees, 2, &string); },
+         "the angle must be a finite number"},
+        {"AngleFromXAxis empty points", [&] { return utility->AngleFromXAxis(empty(), empty(), &real); },
+         "a point is three finite numbers"},
+        {"AngleFromXAxis same point",
+         [&] { return utility->AngleFromXAxis(Point(1, 1, 0), Point(1, 1, 0), &real); },
+         "the two points give no"},
+        {"TranslateCoordinates empty point",
+         [&] { return utility->TranslateCoordinates(empty(), acWorld, acUCS, 0, Missing(), &point); },
+         "a point is three finite numbers"},
+        {"TranslateCoordinates system 9",
+         [&] {
+             return utility->TranslateCoordinates(Point(1, 0, 0), acWorld, static_cast<AcCoordinateSystem>(9),
+                                                  0, Missing(), &point);
+         },
+         "the coordinate system 9 is refused"},
+        {"PolarPoint NaN", [&] { return utility->PolarPoint(Point(0, 0, 0), nan, 1, &point); },
+         "the angle must be a finite number"},
+        {"GetPoint base []", [&] { return utility->GetPoint(empty(), prompt, &point); },
+         "a point is three finite numbers"},
+        {"GetPoint base of four", [&] { return utility->GetPoint(four(), prompt, &point); },
+         "a point is three finite numbers"},
+        {"GetDistance base 1,2", [&] { return utility->GetDistance(text(u"1,2"), prompt, &real); },
+         "a point is three finite numbers"},
+    };
+    for (const auto& c : cases) {
+        FxTakeErrorDescription();
+        EXPECT_EQ(c.call(), E_INVALIDARG) << c.name;
+        EXPECT_EQ(QString::fromStdU16String(FxTakeErrorDescription()).left(int(strlen(c.words))),
+                  QString::fromUtf8(c.words))
+            << c.name;
+    }
+    EXPECT_EQ(real, 42) << "no value handed out";
+    EXPECT_EQ(string, nullptr);
+    EXPECT_EQ(point.vt, VT_EMPTY);
+    VariantClear(&prompt);
+}

@@ -198,7 +198,7 @@ TEST_F(AutomationEndToEnd, DocumentsOpenZoomAskAndClose) {
 
     // The same request answered by a point typed at the command line, while no command runs.
     asking.start(QStringLiteral(FX_BIN_DIR "/fxauto"),
-                 {"ActiveDocument.Utility.GetPoint(\"0,0\",\"Where: \")"});
+                 {"ActiveDocument.Utility.GetPoint(\"0,0,0\",\"Where: \")"});
     ASSERT_TRUE(asking.waitForStarted(10000));
     QFile(go4).open(QIODevice::WriteOnly);
     ASSERT_TRUE(asking.waitForFinished(30000));
