@@ -94,12 +94,13 @@ void InstallOleServerHooks(FxAutomationHooks& hooks) {
     });
 }
 
-// A call that could not have the command line (another party's request waits for input) fails
-// with words that say so, and one whose request was cancelled because its drawing stopped being
+// A call that failed because it could not have the command line (another party's request waits
+// for input) fails with words that say so; one that did its work answers what it did, since a
+// refused call does nothing. One whose request was cancelled because its drawing stopped being
 // the active one says that, whatever the member made of the cancelled request.
 HRESULT Answered(HRESULT hr, const FxCommandLineCall& span) {
     const QString refusal = span.Refusal();
-    if (!refusal.isEmpty())
+    if (!refusal.isEmpty() && FAILED(hr))
         return FxReportError(RPC_E_SERVERCALL_RETRYLATER, refusal.toStdU16String());
     const QString cancelled = span.CancelReason();
     if (!cancelled.isEmpty())

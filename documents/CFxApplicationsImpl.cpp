@@ -16,6 +16,8 @@
 #include "CFxScriptEngineImpl.h"
 #include "CFxSystemServices.h"
 #include "CFxUserIO.h"
+#include "FxCommandLineOwner.h"
+#include "FxParameterParserScope.h"
 #include "FxRunCommand.h"
 #include "FxRunFailure.h"
 #include "OdError.h"
@@ -26,6 +28,7 @@
 #include <QFileInfo>
 #include <QTextStream>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -76,7 +79,26 @@ void CFxApplicationsImpl::GetUntypedApplications(std::vector<CFxAppInfo*>& recor
             records.push_back(record.get());
 }
 
+namespace {
+
+// A load or unload an automation client asks for runs outside any command: the application's own
+// requests (at its start-up, say) need a parser for what the person types to reach them, or they
+// would wait for ever. Inside a command the command's parser stays.
+class ClientRequestParser {
+public:
+    explicit ClientRequestParser(CFxDocument* document) {
+        if (!FxCommandLineOwner::CurrentParty().isEmpty())
+            m_scope.emplace(document);
+    }
+
+private:
+    std::optional<FxRequestParserScope> m_scope;
+};
+
+} // namespace
+
 CFxAppInfo* CFxApplicationsImpl::LoadApplication(CFxDocument* document, const CFxString& file) {
+    const ClientRequestParser typed(document);
     if (CFxAppInfo* known = FindApplication(file)) {
         known->Load(document);
         return known;
@@ -88,6 +110,7 @@ CFxAppInfo* CFxApplicationsImpl::LoadApplication(CFxDocument* document, const CF
 }
 
 bool CFxApplicationsImpl::UnloadApplication(CFxDocument* document, const CFxString& file) {
+    const ClientRequestParser typed(document);
     CFxAppInfo* record = FindApplication(file);
     return record && record->Unload(document);
 }

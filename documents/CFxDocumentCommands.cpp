@@ -20,6 +20,7 @@
 #include "CFxSystemServices.h"
 #include "CFxUserIO.h"
 #include "FxClause.h"
+#include "FxCloseFailure.h"
 #include "FxOpenFailure.h"
 #include "FxRunCommand.h"
 #include "OdEdCancel.h"
@@ -546,13 +547,28 @@ bool CFxDocumentCommands::ConfirmClose(OdEdCommandContext* context, CFxDocument*
                                          QMessageBox::Yes);
     if (answer == QMessageBox::No)
         return true;
-    if (answer != QMessageBox::Yes)
+    // Whoever asked for the close (the exit of an automation client) hears why it did not happen.
+    const auto notClosed = [&name](const QString& why) {
+        FxNoteCloseFailure(Tr("%1 was not closed: %2").arg(name, why));
+    };
+    if (answer != QMessageBox::Yes) {
+        notClosed(Tr("the question \"%1\" was answered Cancel").arg(question));
         return false;
-    const QString target = db->GetFileData()->IsNewFile() ? AskFileName(context, kSaveDrawing)
-                                                          : db->GetFileData()->GetFilename().toQString();
+    }
+    QString target = db->GetFileData()->GetFilename().toQString();
+    if (db->GetFileData()->IsNewFile()) {
+        try {
+            target = AskFileName(context, kSaveDrawing);
+        } catch (const OdEdCancel&) {
+            notClosed(Tr("it has changes and no file name yet, and no name was chosen for it in the file "
+                         "dialog"));
+            throw;
+        }
+    }
     const bool saved =
         db->GetFileData()->IsNewFile() ? SaveDrawingAs(document, target) : db->Save(nullptr, false);
     if (!saved) {
+        notClosed(SaveFailure(db, target));
         NotSaved(context, db, target);
         return false;
     }

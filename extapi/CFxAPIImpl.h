@@ -354,6 +354,10 @@ public:
     void ClearError() override;
     // The same on a drawing the caller already has.
     static void ClearErrorOf(CFxDatabase& drawing);
+    // Whether an input request may not ask now: another party's request (an automation client's)
+    // holds the command line, and this request runs for someone else. It then sets ERRNO
+    // KVT_ERRNO_INPUT_ELSEWHERE and the request fails without asking or writing anything.
+    bool InputHeldElsewhere();
 
     // The drawing library's result buffers as a new wide chain, which the caller releases with
     // RelRbW: each group by the value type of its group code. Extended-data groups (1001-1999)

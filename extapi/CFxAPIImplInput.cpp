@@ -10,6 +10,7 @@
 #include "CFxUnitsFormatter.h"
 #include "CFxUserIO.h"
 #include "CFxUserIOImpl.h"
+#include "FxCommandLineOwner.h"
 #include "kvt_resbufW.h"
 
 #include <QString>
@@ -29,10 +30,13 @@ CFxString WideArg(const char16_t* text) {
     return CFxString(text);
 }
 
-// The user input of the object's document when it has a drawing; the error number is cleared.
+// The user input of the object's document when it has a drawing and the request may have the
+// command line; the error number is cleared first.
 CFxUserIO* RequestInput(CFxAPIImpl& api) {
     api.ClearError();
-    return api.GetDatabaseIfAny() ? api.GetUserIO() : nullptr;
+    if (!api.GetDatabaseIfAny() || api.InputHeldElsewhere())
+        return nullptr;
+    return api.GetUserIO();
 }
 
 // A request that answers a text into the caller's buffer: -5001 without a buffer or a drawing.
@@ -138,6 +142,13 @@ int RequestString(CFxAPIImpl& api, bool blanksAllowed, const CFxString& prompt, 
 }
 
 } // namespace
+
+bool CFxAPIImpl::InputHeldElsewhere() {
+    if (FxCommandLineOwner::Refusal().isEmpty())
+        return false;
+    SetErrno(KVT_ERRNO_INPUT_ELSEWHERE);
+    return true;
+}
 
 // Keywords and options.
 

@@ -226,7 +226,7 @@ int CKVTWrapper::DragGenW(const int64_t* set, const char16_t* prompt, int cursor
         return RefuseNull();
     ClearError();
     CFxUserIO* input = GetUserIO();
-    if (!GetDatabaseIfAny() || !input)
+    if (!GetDatabaseIfAny() || !input || InputHeldElsewhere())
         return kRtError;
     CFxSelectionSet* registered = m_selectionSets.Lookup(set);
     if (!registered || !callback)

@@ -115,12 +115,15 @@ int CKVTWrapper::SsGetW(const char16_t* mode, const void* first, const void* sec
         return kRtError;
     const QString modeString =
         QString::fromStdU16String(mode ? std::u16string(mode) : std::u16string()).toUpper();
+    const FxSelectionMode selection = FindSelectionMode(modeString, first != nullptr);
+    // Only the interactive modes ask at the command line.
+    if ((selection.code == 1 || selection.prompts) && InputHeldElsewhere())
+        return kRtError;
     std::unique_ptr<CFxSelectionSet> set(m_document->CreateSelectionSet(0, false));
     if (!set)
         return kRtError;
     set->SetHighlightEnabled(true);
 
-    const FxSelectionMode selection = FindSelectionMode(modeString, first != nullptr);
     const int keywords = ParseSelectionOptions(modeString);
     CFxString selectPrompt = Tr("\nSelect entities: ");
     CFxString removePrompt = Tr("\nRemove entities: ");

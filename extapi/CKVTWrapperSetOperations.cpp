@@ -345,7 +345,7 @@ int CKVTWrapper::EntSelW(const char16_t* prompt, int64_t* entity, double* point)
     ClearError();
     CFxDatabase* drawing = GetDatabaseIfAny();
     CFxUserIO* input = GetUserIO();
-    if (!entity || !point || !drawing || !input)
+    if (!entity || !point || !drawing || !input || InputHeldElsewhere())
         return kRtError;
     std::unique_ptr<CFxSelectionSet> set(m_document->CreateSelectionSet(0, false));
     if (!set)
@@ -418,7 +418,7 @@ int CKVTWrapper::NEntSelPW(const char16_t* prompt, int64_t* entity, double* poin
         *containers = nullptr;
     CFxDatabase* drawing = GetDatabaseIfAny();
     CFxUserIO* input = GetUserIO();
-    if (!drawing || !input)
+    if (!drawing || !input || InputHeldElsewhere())
         return kRtError;
     if (matrix)
         GetMatrixKVT(OdGeMatrix3d::kIdentity, matrix);

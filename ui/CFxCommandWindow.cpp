@@ -472,6 +472,42 @@ void CFxCommandWindow::StoreInputText(const CFxString& text, CFxDocument* docume
     s_inputTexts[document] = text;
 }
 
+// An entry already ended by Enter belongs to the parser it went to: only a partly typed line is
+// taken.
+CFxString CFxCommandWindow::TakeTypedLine(CFxDocument* document) {
+    if (!document)
+        document = m_document;
+    const CFxString typed = InputTextOf(document);
+    if (typed.isEmpty() || typed.toQString().contains(QLatin1Char('\n')))
+        return CFxString();
+    if (document == m_document && m_deferred) {
+        m_pendingInput = CFxString();
+        s_inputTexts[document] = CFxString();
+        UpdateDeferred();
+    } else {
+        SetInputText(CFxString(), true, document);
+    }
+    return typed;
+}
+
+void CFxCommandWindow::GiveBackTypedLine(const CFxString& text, CFxDocument* document) {
+    if (!document)
+        document = m_document;
+    const QString since = InputTextOf(document).toQString();
+    if (text.isEmpty() || since.contains(QLatin1Char('\n')))
+        return;
+    const QString whole = text.toQString() + since;
+    // Blanks stay as typed: HTML would fold a run of them into one.
+    const CFxString html(PlainToHtml(whole).replace(QLatin1Char(' '), QStringLiteral("&nbsp;")));
+    if (document == m_document && m_deferred) {
+        m_pendingInput = html;
+        s_inputTexts[document] = CFxString(whole);
+        UpdateDeferred();
+    } else {
+        SetInputText(html, true, document);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Documents
 
@@ -684,8 +720,9 @@ void CFxCommandWindow::FlushDeferredOutput() {
     // Shown through the plain paths: the pending text must not be deferred again.
     const bool deferred = m_deferred;
     m_deferred = false;
-    SetInputText(m_pendingInput, true, m_document);
+    // The prompt first: setting it replaces the whole line, the input then follows it.
     SetPrompt(m_pendingPrompt, m_document);
+    SetInputText(m_pendingInput, true, m_document);
     // Lines the history would trim at once are not put in. Every pending line is newer than the
     // history's, so when they alone fill it the history's own lines go before them: the oldest
     // lines go first, never lines from the middle.

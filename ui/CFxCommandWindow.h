@@ -62,6 +62,8 @@ public:
     void PushInputState(CFxDocument* document) override;
     void PopInputState() override;
     void StoreInputText(const CFxString& text, CFxDocument* document) override;
+    CFxString TakeTypedLine(CFxDocument* document) override;
+    void GiveBackTypedLine(const CFxString& text, CFxDocument* document) override;
     void UpdateInputLayout() override { LayoutPanes(); }
     QTextEdit* GetTextWindowCommandLine() override;
 

@@ -19,6 +19,7 @@
 #include "CFxUI.h"
 #include "CFxUserIO.h"
 #include "CRaDuvuzarer.h"
+#include "FxCommandLineOwner.h"
 #include "FxMainWindowEvent.h"
 #include "FxMainWindowHooks.h"
 #include "FxRunCommand.h"
@@ -235,7 +236,12 @@ void CFxMainWindowImpl::handleMessage(const QString& message, bool& handled) {
     if (drawing.isEmpty())
         return;
     CFxDocument* active = ACTIVE_DOCUMENT();
-    m_runCommand(true, active, BuildResbufChain(kCancelItem, kChainEnd));
+    // A client's request that waits is cancelled with words that say why; else the person's
+    // command is cancelled as Escape would.
+    if (!FxCommandLineOwner::CancelClientWaits(
+            [](CFxDocument*) { return true; },
+            tr("another start of the program handed over %1 to open").arg(QFileInfo(drawing).fileName())))
+        m_runCommand(true, active, BuildResbufChain(kCancelItem, kChainEnd));
     QCoreApplication::postEvent(this, new FxOwningCustomEvent<QString>(active, kFileFromSecondInstance,
                                                                        std::make_unique<QString>(drawing)));
     handled = true;

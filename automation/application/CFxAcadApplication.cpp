@@ -16,6 +16,7 @@
 #include "FxAcadGuarded.h"
 #include "FxAcadPointConversions.h"
 #include "FxClassObjects.h"
+#include "FxCloseFailure.h"
 #include "FxErrorDescription.h"
 #include "FxOpenFailure.h"
 #include "FxRunningObjects.h"
@@ -465,8 +466,12 @@ HRESULT CFxAcadApplication::ListArx(VARIANT* list) {
     });
 }
 
-// An application that does not load is a failure that names it, not a success.
+// An application that does not load is a failure that names it, not a success. Loading runs the
+// application's start-up code, which may ask for input or write at the command line: while
+// another party's request waits there the call is refused before anything is loaded.
 HRESULT CFxAcadApplication::LoadArx(BSTR name) {
+    if (const HRESULT busy = FxAcadClaimCommandLine(); FAILED(busy))
+        return busy;
     HRESULT loaded = S_OK;
     const HRESULT hr = WithApplications([&](CFxApplications* applications, CFxDocument* document) {
         const QString file = FromBstr(name);
@@ -486,8 +491,11 @@ HRESULT CFxAcadApplication::LoadArx(BSTR name) {
 }
 
 // An application that is not loaded (never was, or was unloaded) cannot be unloaded: the call
-// says so rather than answer success for nothing done.
+// says so rather than answer success for nothing done. Unloading runs the application's own code
+// too, so it is refused alike while another party's request waits.
 HRESULT CFxAcadApplication::UnloadArx(BSTR name) {
+    if (const HRESULT busy = FxAcadClaimCommandLine(); FAILED(busy))
+        return busy;
     HRESULT unloaded = S_OK;
     const HRESULT hr = WithApplications([&](CFxApplications* applications, CFxDocument* document) {
         const QString file = FromBstr(name);
@@ -551,10 +559,19 @@ HRESULT CFxAcadApplication::Quit() {
             return S_OK;
         }
         FxTakeErrorDescription();
+        FxTakeCloseFailure();
         const OdResBufPtr result = services->RunMacro(CFxString(u"_EXIT"), nullptr);
         if (!result.isNull() && result->restype() == OdResBuf::kRtNone)
             return S_OK;
-        const QString why = QString::fromStdU16String(FxTakeErrorDescription());
+        // Why a drawing was not closed says more than the last question the exit asked.
+        const QString closeFailure = FxTakeCloseFailure();
+        const QString asked = QString::fromStdU16String(FxTakeErrorDescription());
+        const QString why =
+            closeFailure.isEmpty()
+                ? asked
+                : closeFailure + QCoreApplication::translate(
+                                     "CFxAcadApplication",
+                                     ". Save its changes (SaveAs) or drop them (Close(false)) first.");
         const QString words = QCoreApplication::translate("CFxAcadApplication", "The program did not quit");
         return FxReportError(
             E_FAIL,

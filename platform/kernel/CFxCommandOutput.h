@@ -30,6 +30,11 @@ public:
 
     // The command line keeps the text typed after the prompt as the document's input text.
     virtual void StoreInputText(const CFxString&, CFxDocument*) {}
+    // A line the person has typed part of (no Enter yet), taken off the command line for the span
+    // of other work (an automation client's call), whose output would close it, and given back
+    // after it, before whatever was typed meanwhile. Take answers the plain text, or empty.
+    virtual CFxString TakeTypedLine(CFxDocument*) { return CFxString(); }
+    virtual void GiveBackTypedLine(const CFxString&, CFxDocument*) {}
     // Lays the input line and the output area out again after the input text changed.
     virtual void UpdateInputLayout() {}
     // The command line of the detached text window, or null while there is none.

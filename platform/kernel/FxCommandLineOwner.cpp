@@ -1,7 +1,11 @@
 #include "FxCommandLineOwner.h"
 
+#include "CFxCommandOutput.h"
+#include "CFxDocumentManager.h"
 #include "CFxEventFilter.h"
+#include "CFxMainFrame.h"
 #include "CFxModalEventLoop.h"
+#include "CFxSystemServices.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -23,6 +27,22 @@ QString Tr(const char* text) {
 std::vector<CFxModalEventLoop*> Waits() {
     CFxEventFilter* filter = CFxEventFilter::GetInstance();
     return filter ? filter->GetLoops() : std::vector<CFxModalEventLoop*>();
+}
+
+CFxCommandOutput* CommandWindow() {
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr;
+    return frame ? frame->GetCommandWindow() : nullptr;
+}
+
+bool IsOpen(CFxDocument* document) {
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr;
+    const int count = documents ? documents->GetDocumentCount() : 0;
+    for (int i = 0; i < count; ++i)
+        if (documents->GetDocument(static_cast<std::uint16_t>(i)) == document)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -57,14 +77,17 @@ bool FxCommandLineOwner::Claim() {
     return false;
 }
 
-void FxCommandLineOwner::CancelClientWaits(const std::function<bool(CFxDocument*)>& stranded,
+bool FxCommandLineOwner::CancelClientWaits(const std::function<bool(CFxDocument*)>& stranded,
                                            const QString& reason) {
+    bool cancelled = false;
     for (CFxModalEventLoop* wait : Waits()) {
         if (wait->IsDone() || wait->GetParty().isEmpty() || !stranded(wait->GetDocument()))
             continue;
         g_cancelReasons.insert(wait->GetParty(), reason);
         wait->Cancel();
+        cancelled = true;
     }
+    return cancelled;
 }
 
 void FxCommandLineOwner::CancelWaitsOutside(CFxDocument* active) {
@@ -81,11 +104,19 @@ FxCommandLineCall::FxCommandLineCall()
     : m_outerRefusal(g_refusal), m_party(FxCommandLineOwner::CurrentParty()) {
     g_refusal.clear();
     g_cancelReasons.remove(m_party);
+    if (CFxCommandOutput* window = CommandWindow()) {
+        m_typingIn = window->GetCurrentDocument();
+        m_typed = window->TakeTypedLine(m_typingIn.get());
+    }
 }
 
 FxCommandLineCall::~FxCommandLineCall() {
     g_refusal = m_outerRefusal;
     g_cancelReasons.remove(m_party);
+    if (m_typed.isEmpty() || !IsOpen(m_typingIn.get()))
+        return;
+    if (CFxCommandOutput* window = CommandWindow())
+        window->GiveBackTypedLine(m_typed, m_typingIn.get());
 }
 
 QString FxCommandLineCall::Refusal() const {

@@ -6,11 +6,12 @@
 // is refused with words instead of typing into a prompt it does not own. A client's wait whose
 // drawing stops being the active one is cancelled at once, so that its client hears.
 
+#include "CFxDocument.h"
+#include "CFxString.h"
+
 #include <QString>
 
 #include <functional>
-
-class CFxDocument;
 
 class FxCommandLineOwner {
 public:
@@ -28,8 +29,8 @@ public:
     static bool Claim();
 
     // Cancels every client's wait for which stranded(its document) holds, and keeps the reason for
-    // that client's call to answer with.
-    static void CancelClientWaits(const std::function<bool(CFxDocument*)>& stranded, const QString& reason);
+    // that client's call to answer with. Whether any was cancelled.
+    static bool CancelClientWaits(const std::function<bool(CFxDocument*)>& stranded, const QString& reason);
     // Cancels the clients' waits in drawings other than the active one: active is the drawing
     // that became active (null when none is left).
     static void CancelWaitsOutside(CFxDocument* active);
@@ -38,7 +39,9 @@ public:
 };
 
 // The span of one client's call: what the command line refused it, or why its request was
-// cancelled, belongs to this call only (a call served inside another one keeps its own).
+// cancelled, belongs to this call only (a call served inside another one keeps its own). A line
+// the person has partly typed is taken off the command line for the span and given back at its
+// end, so that the call's prompts and output neither split nor drop the person's keys.
 class FxCommandLineCall {
 public:
     FxCommandLineCall();
@@ -55,4 +58,7 @@ public:
 private:
     QString m_outerRefusal;
     QString m_party;
+    // The drawing whose line the person was typing, held until the line is given back.
+    CFxDocumentPtr m_typingIn;
+    CFxString m_typed;
 };

@@ -29,6 +29,7 @@
 #define KVT_ERRNO_BAD_VALUE 3         /* an argument out of its range, not finite, or not known */
 #define KVT_ERRNO_NULL_ARGUMENT 4     /* a null pointer where the call needs a value or an output */
 #define KVT_ERRNO_FAILED 5            /* the call could not do its work for another reason */
+#define KVT_ERRNO_INPUT_ELSEWHERE 6   /* another party's request holds the command line: nothing asked */
 #define KVT_ERRNO_NOT_FOUND 8         /* kvt_entnext: the entity is not in the drawing's walk */
 #define KVT_ERRNO_BAD_TYPE 13         /* a type in a (type, value) list that no list holds */
 #define KVT_ERRNO_GROUP_RANGE 22      /* an entity group value out of its range (a radius <= 0) */

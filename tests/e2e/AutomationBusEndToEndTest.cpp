@@ -334,7 +334,7 @@ TEST_F(AutomationBusEndToEnd, CancelledAndAbandonedRequestsEnd) {
 
     // A point asked for by a client that then dies.
     QProcess leaving;
-    StartFxAuto(leaving, {"ActiveDocument.Utility.GetPoint(\"0,0\",\"Pick: \")"});
+    StartFxAuto(leaving, {"ActiveDocument.Utility.GetPoint(\"0,0,0\",\"Pick: \")"});
     Go("go2");
     ASSERT_TRUE(WaitForFile("asked"));
     leaving.kill();
@@ -452,6 +452,18 @@ TEST_F(AutomationBusEndToEnd, FailuresAreToldWithWords) {
         {"ZoomScaled(-2,0)", "error 0x80070057: a view's size or zoom factor is a finite number above 0"},
         {"WindowState=99", "error 0x80070057: a window state is 1 (normal), 2 (minimized), 3 (maximized)"},
         {"Width=0", "error 0x80070057: a window's size is 1 to 65535 pixels"},
+        // What the utility cannot convert is refused, not answered with 0, "" or the origin.
+        {"ActiveDocument.Utility.AngleToReal(\"x\",0)", "error 0x80070057: \"x\" cannot be read as an angle"},
+        {"ActiveDocument.Utility.DistanceToReal(\"1e999\",2)",
+         "error 0x80070057: \"1e999\" cannot be read as a distance"},
+        {"ActiveDocument.Utility.AngleToReal(\"1\",99)", "error 0x80070057: the angle unit 99 is refused"},
+        {"ActiveDocument.Utility.RealToString(NaN,2,4)",
+         "error 0x80070057: the value must be a finite number"},
+        {"ActiveDocument.Utility.AngleFromXAxis([],[])", "error 0x80070057: a point is three finite numbers"},
+        {"ActiveDocument.Utility.TranslateCoordinates([],0,1,0)",
+         "error 0x80070057: a point is three finite numbers"},
+        {"ActiveDocument.Utility.GetPoint(\"1,2\",\"P: \")",
+         "error 0x80070057: a point is three finite numbers"},
     };
     for (const auto& c : cases) {
         int code = 0;
@@ -567,6 +579,126 @@ TEST_F(AutomationBusEndToEnd, RunTimeToolbarsShowWhatTheyHold) {
     EXPECT_EQ(output.count("toolbar Run overflow 0"), 2) << output.toStdString();
     EXPECT_FALSE(output.contains(" title Run area "))
         << "deleted, it left the screen: " << output.toStdString();
+}
+
+// A call refused because another client's request waits at the command line does nothing: an
+// application is not loaded, its start-up code does not run and the waiting prompt stays. Loaded
+// once the request has ended, its start-up request asks at the command line as usual.
+TEST_F(AutomationBusEndToEnd, ALoadRefusedUnderAWaitingRequestDoesNothing) {
+    const QString log = home.Path("load.log");
+    QProcessEnvironment env = home.WithTestEvents(
+        Env(home),
+        {"waitfor " + home.Path("go1"), "wait prompt prompt Value:", "output " + home.Path("asked"),
+         "waitfor " + home.Path("go2"), "wait prompt prompt Value:", "type 5", "key Return",
+         "waitfor " + home.Path("go3"), "wait prompt prompt start: &raquo;</b>", "type hello", "key Return",
+         "waitfor " + home.Path("go4"), "quit"});
+    env.insert("KVTPROBE_LOAD_LOG", log);
+    first.setProcessEnvironment(env);
+    first.setWorkingDirectory(home.Path());
+    first.start(QStringLiteral(FX_BIN_DIR "/TARVEKQT"), QStringList());
+    ASSERT_TRUE(WaitForProgram());
+
+    QProcess asking;
+    StartFxAuto(asking, {"ActiveDocument.Utility.GetReal(\"Value: \")"});
+    Go("go1");
+    ASSERT_TRUE(WaitForFile("asked"));
+    const QString busy = QStringLiteral(
+        "error 0x8001010a: another client's request is waiting for input; try again when it has ended");
+    for (const char* call : {"LoadArx(\"" FX_KVTPROBE "\")", "UnloadArx(\"" FX_KVTPROBE "\")"}) {
+        int code = 0;
+        EXPECT_EQ(FxAuto({call}, &code), QStringList{busy}) << call;
+        EXPECT_EQ(code, 1) << call;
+    }
+    EXPECT_FALSE(QFile::exists(log)) << "the refused load ran the application's start-up code";
+    Go("go2");
+    ASSERT_TRUE(asking.waitForFinished(30000));
+    EXPECT_EQ(QString::fromLocal8Bit(asking.readAllStandardOutput()).trimmed(), "5")
+        << "the waiting request kept its prompt and got its answer";
+
+    QProcess loading;
+    StartFxAuto(loading, {"LoadArx(\"" FX_KVTPROBE "\")"});
+    Go("go3");
+    ASSERT_TRUE(loading.waitForFinished(30000));
+    EXPECT_EQ(loading.exitCode(), 0) << loading.readAllStandardOutput().toStdString();
+    EXPECT_EQ(FileLines("load.log").first(), "5100 0 hello") << "the start-up request asked and was answered";
+    Go("go4");
+    Finish(first);
+}
+
+// A person's partly typed line outlasts a client's macro and note: the macro runs whole, and what
+// the person types next completes their own line, which then runs.
+TEST_F(AutomationBusEndToEnd, APartlyTypedLineOutlastsAClientsMacro) {
+    Start(first, home,
+          {"type (setvar \"USERS1\" \"TY", "output " + home.Path("typed"), "waitfor " + home.Path("go"),
+           "type PED\")", "key Return", "wait uservars USERS1 TYPED", "output " + home.Path("history"),
+           "quit"});
+    ASSERT_TRUE(WaitForProgram());
+    ASSERT_TRUE(WaitForFile("typed"));
+    QString circles;
+    for (int i = 0; i < 400; ++i)
+        circles += QStringLiteral("_CIRCLE %1,%2 1 ").arg(i % 20).arg(i / 20);
+    int code = -1;
+    EXPECT_EQ(FxAuto({"ActiveDocument.SendCommand(\"" + circles + "\")",
+                      "ActiveDocument.Utility.Prompt(\"a note\")", "ActiveDocument.ModelSpace.Count"},
+                     &code),
+              QStringList{"400"});
+    EXPECT_EQ(code, 0);
+    Go("go");
+    const QString output = Finish(first);
+    const QStringList history = FileLines("history");
+    // The note has no line end: the person's line follows it.
+    EXPECT_TRUE(history.contains("a note(setvar \"USERS1\" \"TYPED\")")) << history.join('\n').toStdString();
+    EXPECT_TRUE(history.contains("\"TYPED\"")) << history.join('\n').toStdString();
+    EXPECT_TRUE(history.filter("Unrecognized").isEmpty()) << history.join('\n').toStdString();
+    EXPECT_FALSE(output.contains("did not")) << output.toStdString();
+}
+
+// Calls that cannot do what they were asked say why: a request cancelled by a drawing handed over
+// from another start names it, a set refuses another drawing's entity, and a quit that a drawing
+// without a name stops says so and how to go on.
+TEST_F(AutomationBusEndToEnd, CancelledAndRefusedCallsSayWhy) {
+    QFile plan(home.Path("plan.dxf"));
+    ASSERT_TRUE(plan.open(QIODevice::WriteOnly));
+    plan.write("0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n");
+    plan.close();
+    Start(first, home,
+          {"waitfor " + home.Path("go1"), "wait prompt prompt Value:", "output " + home.Path("asked"),
+           "waitfor " + home.Path("go2"), "quit"});
+    ASSERT_TRUE(WaitForProgram());
+    QProcess asking;
+    StartFxAuto(asking, {"ActiveDocument.Utility.GetReal(\"Value: \")"});
+    Go("go1");
+    ASSERT_TRUE(WaitForFile("asked"));
+    int code = -1;
+    EXPECT_EQ(Run(QStringLiteral(FX_BIN_DIR "/TARVEKQT"), {home.Path("plan.dxf")}, QByteArray(), &code),
+              QStringList());
+    EXPECT_EQ(code, 0) << "the drawing was handed over";
+    ASSERT_TRUE(asking.waitForFinished(30000));
+    EXPECT_EQ(
+        QString::fromLocal8Bit(asking.readAllStandardOutput()).trimmed(),
+        "error 0x80004004: The request was cancelled: another start of the program handed over plan.dxf "
+        "to open.");
+    ASSERT_TRUE(FxWaitFor([&] { return FxAuto({"ActiveDocument.Name"}) == QStringList{"plan.dxf"}; }, 30000));
+
+    const QStringList refused =
+        FxAuto({"Documents.Item(0).ModelSpace.AddCircle([1,1,0],1).Handle",
+                "ActiveDocument.SelectionSets.Add(\"F\").AddItems(Documents.Item(0).ModelSpace.Item(0))"},
+               &code);
+    ASSERT_EQ(refused.size(), 2) << refused.join('|').toStdString();
+    EXPECT_TRUE(refused[1].startsWith("error 0x80070057: the entity ")) << refused[1].toStdString();
+    EXPECT_TRUE(refused[1].endsWith("belongs to another drawing than the selection set F"))
+        << refused[1].toStdString();
+    EXPECT_EQ(FxAuto({"ActiveDocument.SelectionSets.Item(\"F\").Count"}), QStringList{"0"});
+
+    EXPECT_EQ(
+        FxAuto({"Quit()"}, &code),
+        QStringList{"error 0x80004005: The program did not quit: Drawing1.dwg was not closed: it has "
+                    "changes and no file name yet, and no name was chosen for it in the file dialog. Save "
+                    "its changes (SaveAs) or drop them (Close(false)) first."});
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(FxAuto({"Documents.Count"}), QStringList{"2"}) << "the program did not quit";
+    Go("go2");
+    Finish(first);
 }
 
 } // namespace

@@ -1,11 +1,16 @@
 // The extension API's user input requests on a document with real user input: keywords and
 // options handed to the user input, prompts prepared for the command window, and each request's
 // status and outputs as an extension receives them.
+#include "CFxEventFilter.h"
+#include "CFxModalEventLoop.h"
 #include "FxApiTestFixture.h"
+#include "FxCommandLineOwner.h"
+#include "kvt_types.h"
 #include "kvt_resbufW.h"
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace {
@@ -272,3 +277,53 @@ TEST_F(UserInputRequestsTest, UserBreakRawInputAndFreeInput) {
 }
 
 } // namespace
+
+// While an automation client's request waits at the command line, an extension's request made for
+// another party asks nothing: it fails at once with the ERRNO that says the command line is held,
+// and the queued input stays for whoever owns the line. Selecting without asking still works.
+TEST_F(UserInputRequestsTest, ARequestThatCannotHaveTheCommandLineFailsWithItsErrno) {
+    std::unique_ptr<CFxEventFilter> ownFilter;
+    if (!CFxEventFilter::GetInstance())
+        ownFilter = std::make_unique<CFxEventFilter>();
+    QString party = QStringLiteral("client A");
+    FxCommandLineOwner::SetPartyQuery([&party] { return party; });
+    {
+        const CFxModalEventLoop waiting; // client A's request, waiting
+        party = QStringLiteral("client B");
+        document->Queue({"1"});
+        double number = 0;
+        int integer = 0;
+        double point[3] = {};
+        char16_t wide[8] = {};
+        char ansi[8] = {};
+        kvt_resbufW result{};
+        int type = 0;
+        int64_t name[2] = {0, 0};
+        const struct {
+            const char* name;
+            std::function<int()> request;
+        } requests[] = {
+            {"point", [&] { return api->GetPointW(nullptr, u"P", point); }},
+            {"real", [&] { return api->GetRealW(u"R", &number); }},
+            {"integer", [&] { return api->GetIntW(u"I", &integer); }},
+            {"distance", [&] { return api->GetDistW(nullptr, u"D", &number); }},
+            {"keyword", [&] { return api->GetKwordW(u"K", wide, 8); }},
+            {"string", [&] { return api->GetStringA(0, "S", ansi, 8); }},
+            {"keywords for the next request", [&] { return api->InitGetW(0, u"Yes No"); }},
+            {"raw input", [&] { return api->GrReadW(0, &type, &result, 0); }},
+            {"free input", [&] { return api->InputW(u"P", 0) ? 5100 : -5001; }},
+            {"selection", [&] { return api->SsGetW(u"", nullptr, nullptr, nullptr, name); }},
+            {"entity", [&] { return api->EntSelW(u"E", name, point); }},
+        };
+        for (const auto& r : requests) {
+            EXPECT_EQ(r.request(), -5001) << r.name;
+            EXPECT_EQ(db->getERRNO(), KVT_ERRNO_INPUT_ELSEWHERE) << r.name;
+        }
+        api->SsGetW(u"X", nullptr, nullptr, nullptr, name);
+        EXPECT_NE(db->getERRNO(), KVT_ERRNO_INPUT_ELSEWHERE) << "selecting all asks nobody";
+        party = QStringLiteral("client A");
+        EXPECT_EQ(api->GetRealW(u"R", &number), 5100) << "the owner's own request still asks";
+        EXPECT_EQ(number, 1);
+    }
+    FxCommandLineOwner::SetPartyQuery(nullptr);
+}

@@ -345,7 +345,29 @@ int kvtprobe_register_documents(void);
 int kvtprobe_register_conventions(void);
 int kvtprobe_register_header(void);
 
+/* With KVTPROBE_LOAD_LOG set, start-up asks for a word at the command line (as an extension that
+ * asks the user at start-up does) and appends "status ERRNO word" to that file: the file shows
+ * whether the start-up code ran and what its request was told. */
+static void ask_at_start(void) {
+    const char* log = getenv("KVTPROBE_LOAD_LOG");
+    char word[64] = "";
+    kvt_resbufA errno_value;
+    int status;
+    FILE* file;
+    if (!log || !*log)
+        return;
+    status = kvt_getstring(0, "Probe start: ", word, (int)sizeof word);
+    errno_value.value.shortValue = -1;
+    kvt_getvar("ERRNO", &errno_value);
+    file = fopen(log, "a");
+    if (file) {
+        fprintf(file, "%d %d %s\n", status, errno_value.value.shortValue, word);
+        fclose(file);
+    }
+}
+
 PROBE_EXPORT int kvt_app_init(void) {
+    ask_at_start();
     if (!kvtprobe_register_environment() || !kvtprobe_register_dialogs() || !kvtprobe_register_geometry())
         return 0;
     if (kvt_register("kvtadd", "kvtprobe_add") != 5100 || kvt_register("kvtecho", "kvtprobe_echo") != 5100 ||
