@@ -273,7 +273,8 @@ bool CFxProfileImpl::DeleteFiles() {
     const QString copy = ProfileSettingsPath(m_settings->GetKind(), folder, true);
     for (const QString& file :
          {copy, CFxSettingsImpl::LastGoodCopyPath(main), CFxSettingsImpl::DamagedCopyPath(main),
-          CFxSettingsImpl::DamagedCopyPath(copy)})
+          CFxSettingsImpl::DamagedCopyPath(copy), CFxSettingsImpl::WriteLockPath(main),
+          CFxSettingsImpl::WriteLockPath(copy)})
         if (QFile::exists(file) && !QFile::remove(file))
             return false;
     if (!m_fixed && m_settings->GetKind() == 0) {

@@ -1,6 +1,7 @@
 // Starts the real program offscreen with the person's own files damaged, missing or nested past
 // any sense, as a disk error, an editor or a crash elsewhere leaves them: every start works, names
 // the file on the command line, and loses none of what the person had.
+#include "../common/FxReadOnlyFolder.h"
 #include "FxProgramHome.h"
 
 #include <QDir>
@@ -9,6 +10,11 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <gtest/gtest.h>
+
+#include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -59,6 +65,30 @@ public:
         return QString::fromUtf8(ReadFile(Path(outputName)));
     }
 };
+
+// Puts a FIFO, a folder or a link loop where a file was; false when it could not be made.
+bool PutInPlace(const QString& path, const QString& kind) {
+    QFile::remove(path);
+    QDir(path).removeRecursively();
+    if (kind == "a folder")
+        return QDir().mkdir(path);
+    if (kind == "a FIFO")
+        return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+    if (kind == "a link loop")
+        return QFile::link(QFileInfo(path).fileName(), path);
+    return kind == "deleted";
+}
+
+// The kinds of thing found where a file was, beside damage of its text.
+const QStringList kUnreadableKinds = {"a folder", "a FIFO", "a link loop"};
+
+// The palettes the usual windows show, from the "windows" probe.
+bool ShowsTheUsualWindows(const QString& output) {
+    for (const char* palette : {"CommandWindow", "PropertyWindow", "OptionToolBar"})
+        if (!output.contains(QRegularExpression(QStringLiteral("palette %1 form .* visible 1").arg(palette))))
+            return false;
+    return true;
+}
 
 } // namespace
 
@@ -113,26 +143,6 @@ TEST(DamagedUserFilesEndToEnd, AMissingProfileIsRebuiltAndTheCommandWindowIsRead
     QFile::remove(home.AppData("Profiles/Default/profile_copy.xml"));
     const FxProgramHome::Run run = home.RunEvents({"probe commandstyle"});
     EXPECT_TRUE(run.output.contains("command window base #000000 text #ffffff")) << run.output.toStdString();
-}
-
-// A damaged profile_fixed.xml: the file is named, and the profile that was current stays current.
-TEST(DamagedUserFilesEndToEnd, ADamagedFixedProfileKeepsTheCurrentProfile) {
-    DamagedFilesHome home;
-    ASSERT_TRUE(home.RunEvents(Typed({"PROFILE", "_Copy", "Mine", "Default"}) +
-                               Typed({"PROFILE", "_Current", "Mine"}))
-                    .finished);
-    const QString fixed = home.AppData("Profiles/profile_fixed.xml");
-    ASSERT_EQ(FxReadSettingsGroup(fixed, "variables").value("CPROFILE"), "Mine");
-    QByteArray text = ReadFile(fixed);
-    text.insert(text.indexOf("<group"), "<broken\x01");
-    WriteFile(fixed, text);
-
-    const FxProgramHome::Run run = home.RunEvents({"probe profiles"});
-    ASSERT_TRUE(run.finished);
-    EXPECT_TRUE(run.output.contains("probe profiles: current: Mine")) << run.output.toStdString();
-    EXPECT_TRUE(home.Output().contains(QDir::toNativeSeparators(fixed) + " is damaged at"))
-        << home.Output().toStdString();
-    EXPECT_EQ(FxReadSettingsGroup(fixed, "variables").value("CPROFILE"), "Mine");
 }
 
 // A workspace file missing one ">": the file is named, the usual windows show, and the damaged
@@ -193,4 +203,224 @@ TEST(DamagedUserFilesEndToEnd, DeeplyNestedFilesAreNamedAndTheStartWorks) {
                                 " was left out: Xml error: elements are nested more than 256 levels deep"))
         << output.toStdString();
     EXPECT_TRUE(output.contains("\n3")) << output.toStdString();
+}
+
+// Every kind of damage a profile.xml meets (emptied, cut after its declaration, flooded with 20 MB
+// of "<", one character of the text colour changed; a folder, a FIFO or a link loop in its place):
+// the start names the file and what is wrong, APERTURE answers what was set before and the
+// command window's text is readable, at this start and the next, and the good copy keeps them.
+TEST(DamagedUserFilesEndToEnd, EveryDamageOfTheProfileIsNamedAndItsSettingsKept) {
+    DamagedFilesHome home;
+    ASSERT_TRUE(home.RunEvents(Typed({"(setvar \"APERTURE\" 17)"})).finished);
+    const QByteArray good = ReadFile(home.Profile());
+    ASSERT_TRUE(good.contains("value=\"16777215\"")) << "the text colour is in the profile";
+    const QString named = "Settings file " + QDir::toNativeSeparators(home.Profile());
+    const struct {
+        const char* kind;
+        QByteArray text;
+        const char* said;
+    } texts[] = {
+        {"zero bytes", "", " is damaged: it is empty"},
+        {"cut after its declaration", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n",
+         " is damaged: it holds no settings element"},
+        {"20 MB of <", QByteArray(20 * 1024 * 1024, '<'), " is damaged at line 1, column 2"},
+        {"the text colour changed", QByteArray(good).replace("value=\"16777215\"", "value=\"1677721x\""),
+         " is damaged at line"},
+    };
+    const auto check = [&](const QString& said, bool again) {
+        const FxProgramHome::Run run =
+            home.RunEvents(Typed({"(getvar \"APERTURE\")"}) << "probe commandstyle");
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, 0);
+        const QString output = home.Output();
+        EXPECT_TRUE(output.contains("\n17")) << output.toStdString();
+        EXPECT_TRUE(run.output.contains("command window base #000000 text #ffffff"))
+            << run.output.toStdString();
+        EXPECT_EQ(output.contains(named), again) << output.toStdString();
+        if (again)
+            EXPECT_TRUE(output.contains(named + said)) << output.toStdString();
+        EXPECT_FALSE(run.errors.contains("bad_alloc")) << run.errors.toStdString();
+        EXPECT_EQ(FxReadSettingsGroup(home.Profile() + ".good", "variables").value("APERTURE"), "17");
+    };
+    for (const auto& c : texts) {
+        SCOPED_TRACE(c.kind);
+        WriteFile(home.Profile(), c.text);
+        check(QString::fromLatin1(c.said), true);
+        EXPECT_EQ(FxReadSettingsGroup(home.Profile(), "variables").value("APERTURE"), "17");
+        check(QString(), false);
+    }
+    for (const QString& kind : kUnreadableKinds) {
+        SCOPED_TRACE(kind.toStdString());
+        ASSERT_TRUE(PutInPlace(home.Profile(), kind));
+        const QString reason = kind == "a folder" ? "(it is a folder, not a file)"
+                               : kind == "a FIFO" ? "(it is a FIFO, not a regular file)"
+                                                  : "(Too many levels of symbolic links)";
+        for (int start = 0; start < 2; ++start)
+            check(" cannot be read " + reason + "; its settings are taken from its last good copy", true);
+        PutInPlace(home.Profile(), "deleted");
+    }
+}
+
+// A damaged profile_fixed.xml (a stray element, cut to a few bytes, emptied): the file is named,
+// and the profile that was current stays current, also in the file and its good copy.
+TEST(DamagedUserFilesEndToEnd, ADamagedFixedProfileKeepsTheCurrentProfile) {
+    DamagedFilesHome home;
+    ASSERT_TRUE(home.RunEvents(Typed({"PROFILE", "_Copy", "Mine", "Default"}) +
+                               Typed({"PROFILE", "_Current", "Mine"}))
+                    .finished);
+    const QString fixed = home.AppData("Profiles/profile_fixed.xml");
+    ASSERT_EQ(FxReadSettingsGroup(fixed, "variables").value("CPROFILE"), "Mine");
+    const QByteArray whole = ReadFile(fixed);
+    const QByteArray stray = QByteArray(whole).insert(whole.indexOf("<group"), "<broken\x01");
+    for (const QByteArray& damaged : {stray, whole.left(10), QByteArray()}) {
+        SCOPED_TRACE(damaged.size());
+        WriteFile(fixed, damaged);
+        const FxProgramHome::Run run = home.RunEvents({"probe profiles"});
+        ASSERT_TRUE(run.finished);
+        EXPECT_TRUE(run.output.contains("probe profiles: current: Mine")) << run.output.toStdString();
+        EXPECT_TRUE(
+            home.Output().contains("Settings file " + QDir::toNativeSeparators(fixed) + " is damaged"))
+            << home.Output().toStdString();
+        EXPECT_EQ(FxReadSettingsGroup(fixed, "variables").value("CPROFILE"), "Mine");
+        EXPECT_EQ(FxReadSettingsGroup(fixed + ".good", "variables").value("CPROFILE"), "Mine");
+    }
+}
+
+// The current workspace's file deleted, or a folder, a FIFO or a link loop in its place: the
+// command window, Properties and the Options toolbar show and a line names the file, at this start
+// and the next. A deleted file is written again at exit.
+TEST(DamagedUserFilesEndToEnd, AWorkspaceFileThatIsGoneStillShowsTheUsualWindows) {
+    DamagedFilesHome home;
+    ASSERT_TRUE(home.RunEvents({}).finished);
+    const QString workspace = home.AppData("Workspace/classic.xml");
+    ASSERT_TRUE(QFile::exists(workspace));
+    const QString named = "Workspace file " + QDir::toNativeSeparators(workspace);
+    for (const QString& kind : QStringList{"deleted"} + kUnreadableKinds) {
+        SCOPED_TRACE(kind.toStdString());
+        ASSERT_TRUE(PutInPlace(workspace, kind));
+        for (int start = 0; start < 2; ++start) {
+            SCOPED_TRACE(start);
+            const FxProgramHome::Run run = home.RunEvents({"probe windows"});
+            ASSERT_TRUE(run.finished);
+            EXPECT_TRUE(ShowsTheUsualWindows(run.output)) << run.output.toStdString();
+            const QString said = kind == "deleted" ? " is missing" : " cannot be read";
+            EXPECT_EQ(home.Output().contains(named + said), kind != "deleted" || start == 0)
+                << home.Output().toStdString();
+        }
+        if (kind == "deleted")
+            EXPECT_TRUE(QFileInfo(workspace).isFile()) << "written again at exit";
+    }
+}
+
+// An alias file that cannot be read (a folder, a FIFO, a link loop, a damaged file) is named, and
+// the program's own aliases serve: L starts LINE.
+TEST(DamagedUserFilesEndToEnd, ARefusedAliasFileKeepsTheShippedAliases) {
+    DamagedFilesHome home;
+    ASSERT_TRUE(home.RunEvents({}).finished);
+    const QString alias = home.AppData("Alias/alias.xml");
+    ASSERT_TRUE(QFile::exists(alias));
+    for (const QString& kind : kUnreadableKinds + QStringList{"damaged"}) {
+        SCOPED_TRACE(kind.toStdString());
+        if (kind == "damaged") {
+            PutInPlace(alias, "deleted");
+            WriteFile(alias, "<aliases><record alias=\"L\"");
+        } else {
+            ASSERT_TRUE(PutInPlace(alias, kind));
+        }
+        const FxProgramHome::Run run = home.RunEvents(Typed({"L"}) << "key Escape");
+        ASSERT_TRUE(run.finished);
+        const QString output = home.Output();
+        EXPECT_TRUE(output.contains("Command alias file " + QDir::toNativeSeparators(alias) + " is left out"))
+            << output.toStdString();
+        EXPECT_TRUE(output.contains("the program's own aliases")) << output.toStdString();
+        EXPECT_TRUE(output.contains("Command: L\nLINE\nSpecify first point")) << output.toStdString();
+    }
+}
+
+namespace {
+// A run of the program started in the background, for two at once on one user's settings: each
+// has its own runtime folder (the single-instance guard lives there) and plays its events.
+class BackgroundRun {
+public:
+    BackgroundRun(const DamagedFilesHome& home, const QString& name, const QStringList& events) {
+        const QString runtime = home.Path("runtime-" + name);
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QProcessEnvironment env = home.WithTestEvents(home.Environment(), events);
+        env.insert("XDG_RUNTIME_DIR", runtime);
+        m_process.setProcessEnvironment(env);
+        m_process.setWorkingDirectory(home.Path());
+        m_process.start(QStringLiteral(FX_BIN_DIR "/TARVEKQT"), {"-nologo"});
+    }
+    ~BackgroundRun() {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(10000);
+        }
+    }
+    bool Finish() { return m_process.waitForFinished(60000) && m_process.exitCode() == 0; }
+
+private:
+    QProcess m_process;
+};
+} // namespace
+
+// Two copies of the program on one user's settings, each changing its own setting: both changes
+// survive when they end one after the other, in either order, and when they end at once.
+TEST(DamagedUserFilesEndToEnd, TwoCopiesOnOneUsersSettingsKeepBothChanges) {
+    const struct {
+        const char* name;
+        bool firstEndsFirst;
+        bool atOnce;
+    } orders[] = {
+        {"first ends first", true, false}, {"second ends first", false, false}, {"at once", true, true}};
+    for (const auto& order : orders) {
+        SCOPED_TRACE(order.name);
+        DamagedFilesHome home;
+        ASSERT_TRUE(home.RunEvents({}).finished);
+        const auto events = [&](const QString& name, const QString& expression) {
+            return Typed({expression}) << "waitfor " + home.Path("go-" + name) << "quit";
+        };
+        BackgroundRun first(home, "first", events("first", "(setvar \"APERTURE\" 20)"));
+        BackgroundRun second(home, "second", events("second", "(setvar \"PICKBOX\" 9)"));
+        const auto go = [&](const char* name) {
+            WriteFile(home.Path(QStringLiteral("go-%1").arg(name)), "go");
+        };
+        if (order.atOnce) {
+            go("first");
+            go("second");
+            EXPECT_TRUE(first.Finish());
+            EXPECT_TRUE(second.Finish());
+        } else {
+            BackgroundRun& earlier = order.firstEndsFirst ? first : second;
+            BackgroundRun& later = order.firstEndsFirst ? second : first;
+            go(order.firstEndsFirst ? "first" : "second");
+            EXPECT_TRUE(earlier.Finish());
+            go(order.firstEndsFirst ? "second" : "first");
+            EXPECT_TRUE(later.Finish());
+        }
+        const auto variables = FxReadSettingsGroup(home.Profile(), "variables");
+        EXPECT_EQ(variables.value("APERTURE"), "20");
+        EXPECT_EQ(variables.value("PICKBOX"), "9");
+    }
+}
+
+// Settings that cannot be written at exit (the profile's folder read-only) are said before the
+// program goes, naming the file and why; the file keeps what it held.
+TEST(DamagedUserFilesEndToEnd, SettingsThatCannotBeWrittenAtExitAreSaid) {
+    DamagedFilesHome home;
+    ASSERT_TRUE(home.RunEvents(Typed({"(setvar \"APERTURE\" 17)"})).finished);
+    FxProgramHome::Run run;
+    {
+        ReadOnlyFolder locked(QFileInfo(home.Profile()).path());
+        if (!locked.Held())
+            GTEST_SKIP() << "the profile folder cannot be made read-only here";
+        run = home.RunEvents(Typed({"(setvar \"APERTURE\" 33)"}));
+    }
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.errors.contains("The settings of this session could not be saved:\nCannot write " +
+                                    home.Profile()))
+        << run.errors.toStdString();
+    EXPECT_EQ(FxReadSettingsGroup(home.Profile(), "variables").value("APERTURE"), "17");
 }
