@@ -116,14 +116,20 @@ bool FxFaultRecovery::SaveOnceForRecovery(int signal) {
 
 void FxFaultRecovery::SaveForRecovery(CFxCrashEnvironment& environment, const QString& listFile, int signal) {
     const std::vector<CFxCrashRecovery::Saved> saved = CFxCrashRecovery::SaveModified(environment);
+    ListCopies(saved, listFile, signal);
     // Whoever ran the program (a batch, a terminal) learns at once where the changes went; the
-    // next start's offer reaches only a person who starts it again.
+    // next start's offer reaches only a person who starts it again. Said after the list is
+    // written, which the offer needs.
     for (const CFxCrashRecovery::Saved& entry : saved) {
         const QByteArray line =
             (EndText(signal) + QLatin1Char(' ') + KeptText(entry.drawing, entry.copy)).toLocal8Bit() + '\n';
         std::fwrite(line.constData(), 1, std::size_t(line.size()), stderr);
     }
     std::fflush(stderr);
+}
+
+void FxFaultRecovery::ListCopies(const std::vector<CFxCrashRecovery::Saved>& saved, const QString& listFile,
+                                 int signal) {
     if (saved.empty() || listFile.isEmpty())
         return;
     FxMakePrivatePath(QFileInfo(listFile).path());

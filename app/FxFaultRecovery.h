@@ -4,6 +4,8 @@
 // The next start offers each listed copy to be opened.
 #pragma once
 
+#include "CFxCrashRecovery.h"
+
 #include <QString>
 
 #include <vector>
@@ -49,4 +51,9 @@ public:
     static QString EndText(int signal, const QString& program = QString());
     // Where the unsaved changes of a drawing were kept, and that its own file is as last saved.
     static QString KeptText(const QString& drawing, const QString& copy);
+
+private:
+    // Appends the copies, each with the signal, to the list the next start offers.
+    static void ListCopies(const std::vector<CFxCrashRecovery::Saved>& saved, const QString& listFile,
+                           int signal);
 };
