@@ -1,6 +1,7 @@
 #include "CFxDialog.h"
 
 #include "CFxScriptedAnswers.h"
+#include "FxModalParent.h"
 
 CFxDialog::CFxDialog(QWidget* parent, bool noContextHelp, Qt::WindowFlags flags) : QDialog(parent, flags) {
     if (noContextHelp)
@@ -18,6 +19,7 @@ int CFxDialog::exec() {
         setResult(Rejected);
         return Rejected;
     }
+    FxParentOutlivingTheWait(this);
     return QDialog::exec();
 }
 

@@ -1,6 +1,7 @@
 #include "CFxMessageBox.h"
 
 #include "CFxScriptedAnswers.h"
+#include "FxModalParent.h"
 
 #include <QAbstractButton>
 #include <QPushButton>
@@ -30,6 +31,7 @@ int CFxMessageBox::exec() {
     }
     if (CFxScriptedAnswers::IsHeadless())
         return headlessAnswer();
+    FxParentOutlivingTheWait(this);
     return QMessageBox::exec();
 }
 

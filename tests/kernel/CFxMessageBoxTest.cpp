@@ -2,6 +2,7 @@
 #include "CFxMessageBox.h"
 #include "CFxScriptedAnswers.h"
 #include "FxAssert.h"
+#include "FxModalParent.h"
 
 #include "OdAssert.h"
 
@@ -123,6 +124,22 @@ TEST_F(ScriptedTest, CustomHandlerTakesTheSdkAssertionsWhileOn) {
     EXPECT_EQ(boxes, 1);
     EXPECT_EQ(FxAssertFailureCount(), failures);
     EXPECT_EQ(odSetAssertFunc(nullptr), nullptr);
+}
+
+// A box about to wait over a drawing's window moves to the top-level window: closing the drawing
+// while the box waits (a client's call served in its loop) does not delete the box.
+TEST(ModalParentTest, ADialogWaitsOverAWindowThatOutlivesTheDrawing) {
+    QWidget mainWindow;
+    auto* drawingWindow = new QWidget(&mainWindow);
+    CFxMessageBox box(drawingWindow);
+    FxParentOutlivingTheWait(&box);
+    EXPECT_EQ(box.parentWidget(), &mainWindow);
+    EXPECT_TRUE(box.isWindow()) << "still a dialog of its own";
+    delete drawingWindow;
+    EXPECT_EQ(box.parentWidget(), &mainWindow);
+    CFxDialog topLevel(&mainWindow);
+    FxParentOutlivingTheWait(&topLevel);
+    EXPECT_EQ(topLevel.parentWidget(), &mainWindow) << "a top-level parent stays";
 }
 
 } // namespace
