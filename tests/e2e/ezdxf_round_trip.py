@@ -3,17 +3,25 @@
 # independent writer and reader.
 #
 #   ezdxf_round_trip.py write FOLDER
-#       Writes kinds-<version>.dxf for each DXF version from 2000 to 2018: an entity of every kind
-#       ezdxf writes (in model space, in a block and on a sheet) and the objects and table records
+#       Writes kinds-<version>.dxf for R12 and each DXF version from 2000 to 2018: an entity of every
+#       kind ezdxf writes (in model space, in a block and on a sheet) and the objects and table records
 #       that go with them, including a paragraph text of three static columns. Prints the names.
+#   ezdxf_round_trip.py foreign FOLDER
+#       Writes foreign-R12.dxf, foreign-R2000.dxf and foreign-R2007.dxf as another DXF library
+#       writes them: tables at small fixed handles, everything else at handles from 0x10000 up,
+#       a $HANDSEED of 20000, entities without owners (R2000), no layouts, a current dimension
+#       style other than Standard with its own arrow block, and an active viewport with default
+#       lighting. The R12 file names its arrow blocks and a line type it does not define.
 #   ezdxf_round_trip.py columns DRAWING
 #       Prints each paragraph text of model space as ezdxf reads it: insertion point, direction,
 #       letter height, width and the number of its columns.
 #   ezdxf_round_trip.py compare BEFORE AFTER
 #       Reads both drawings and compares every table record, entity and object of BEFORE with the
 #       one of the same handle in AFTER, attribute by attribute as ezdxf reads them (their export
-#       in BEFORE's version, numbers to nine places). Prints one line per difference, "OK" when
-#       there is none. Objects that AFTER adds are no difference; a missing or changed one is.
+#       in BEFORE's version, numbers to nine places), and every header variable BEFORE gives with
+#       the one of AFTER. Prints one line per difference, "OK" when there is none. Objects that
+#       AFTER adds are no difference; a missing or changed one is. AFTER's $HANDSEED must lie
+#       above every handle it holds.
 import math
 import sys
 
@@ -21,7 +29,7 @@ import ezdxf
 from ezdxf.lldxf.tagwriter import TagCollector
 from ezdxf.math import Vec3
 
-VERSIONS = ("R2000", "R2004", "R2007", "R2010", "R2013", "R2018")
+VERSIONS = ("R12", "R2000", "R2004", "R2007", "R2010", "R2013", "R2018")
 
 
 def entities(layout, i0):
@@ -252,6 +260,274 @@ def write(folder):
         print(name)
 
 
+class ForeignWriter:
+    """The groups of a DXF file as another library writes them, with handles counted up from a
+    base. Tables stand at the small fixed handles such libraries give them."""
+
+    TABLE_HANDLES = {"BLOCK_RECORD": "1", "LAYER": "2", "STYLE": "3", "LTYPE": "5", "VIEW": "6", "UCS": "7",
+                     "VPORT": "8", "APPID": "9", "DIMSTYLE": "A"}
+
+    def __init__(self, version, base=0x10000):
+        self.version = version
+        self.r12 = version == "AC1009"
+        self.owned = version >= "AC1021"  # the R2000 writer leaves entities without owners
+        self.next = base
+        self.lines = []
+        self.records = {}  # (table, name) -> handle
+
+    def tag(self, code, value):
+        if isinstance(value, float):
+            value = repr(value)
+        self.lines += [f"{code:>3}", str(value)]
+
+    def tags(self, *pairs):
+        for code, value in pairs:
+            self.tag(code, value)
+
+    def handle(self):
+        self.next += 1
+        return f"{self.next - 1:X}"
+
+    def point(self, code, x, y, z=0.0):
+        self.tags((code, float(x)), (code + 10, float(y)), (code + 20, float(z)))
+
+    def section(self, name, fill):
+        self.tags((0, "SECTION"), (2, name))
+        fill()
+        self.tag(0, "ENDSEC")
+
+    def header(self):
+        self.tags((9, "$ACADVER"), (1, self.version))
+        if not self.r12:
+            self.tags((9, "$HANDSEED"), (5, "20000"), (9, "$DWGCODEPAGE"), (3, "ANSI_1252"))
+        else:
+            self.tags((9, "$HANDLING"), (70, 1), (9, "$HANDSEED"), (5, "20000"))
+        self.tag(9, "$INSBASE")
+        self.point(10, 0, 0)
+        self.tag(9, "$LIMMAX")
+        self.tags((10, 420.0), (20, 297.0))
+        self.tags((9, "$LTSCALE"), (40, 2.0), (9, "$TEXTSTYLE"), (7, "NARROW"), (9, "$CLAYER"), (8, "WALLS"),
+                  (9, "$CELTYPE"), (6, "BYLAYER"), (9, "$DIMSTYLE"), (2, "ARCH"), (9, "$DIMTXT"), (40, 2.5),
+                  (9, "$DIMASZ"), (40, 1.5), (9, "$UCSNAME"), (2, "TILTED"), (9, "$LUNITS"), (70, 2),
+                  (9, "$PDMODE"), (70, 34))
+        if not self.r12:
+            self.tags((9, "$DIMBLK"), (1, "_ARCHTICK"), (9, "$INSUNITS"), (70, 4), (9, "$MEASUREMENT"), (70, 1))
+
+    def table(self, name, entries):
+        handle = self.TABLE_HANDLES[name]
+        self.tags((0, "TABLE"), (2, name))
+        if not self.r12:
+            self.tags((5, handle), (330, "0"), (100, "AcDbSymbolTable"))
+        self.tag(70, len(entries))
+        if name == "DIMSTYLE" and not self.r12:
+            self.tags((100, "AcDbDimStyleTable"), (71, len(entries)))
+        for record_name, subclass, groups in entries:
+            own = self.handle()
+            self.records[(name, record_name)] = own
+            self.tag(0, name)
+            self.tag(105 if name == "DIMSTYLE" else 5, own)
+            if not self.r12:
+                self.tags((330, handle), (100, "AcDbSymbolTableRecord"), (100, subclass))
+            self.tags((2, record_name), (70, 0))
+            for code, value in groups:
+                self.tag(code, value(self) if callable(value) else value)
+        self.tag(0, "ENDTAB")
+
+    def tables(self):
+        vport = [(10, 0.0), (20, 0.0), (11, 1.0), (21, 1.0), (12, 150.0), (22, 100.0), (13, 0.0), (23, 0.0),
+                 (14, 10.0), (24, 10.0), (15, 10.0), (25, 10.0), (16, 0.0), (26, 0.0), (36, 1.0), (17, 0.0),
+                 (27, 0.0), (37, 0.0), (40, 300.0), (41, 1.5), (42, 50.0), (43, 0.0), (44, 0.0), (50, 0.0),
+                 (51, 0.0), (71, 16), (72, 100), (73, 1), (74, 3), (75, 0), (76, 1), (77, 0), (78, 0)]
+        if not self.r12:
+            vport += [(281, 0), (65, 1), (110, 0.0), (120, 0.0), (130, 0.0), (111, 1.0), (121, 0.0),
+                      (131, 0.0), (112, 0.0), (122, 1.0), (132, 0.0), (79, 0), (146, 0.0), (60, 3), (61, 5),
+                      (292, 1), (282, 1), (141, 0.0), (142, 0.0), (63, 250), (421, 3358443)]
+        self.table("VPORT", [("*ACTIVE", "AcDbViewportTableRecord", vport)])
+        plain = [(3, ""), (72, 65), (73, 0), (40, 0.0)]
+        linetypes = [("CONTINUOUS", "AcDbLinetypeTableRecord", [(3, "Solid line"), (72, 65), (73, 0), (40, 0.0)]),
+                     ("DASHED", "AcDbLinetypeTableRecord",
+                      [(3, "Dashed __ __ __"), (72, 65), (73, 2), (40, 0.75), (49, 0.5), (74, 0), (49, -0.25),
+                       (74, 0)])]
+        if not self.r12:
+            linetypes = [("ByBlock", "AcDbLinetypeTableRecord", plain),
+                         ("ByLayer", "AcDbLinetypeTableRecord", plain)] + linetypes
+        self.table("LTYPE", linetypes)
+        self.table("LAYER", [("0", "AcDbLayerTableRecord", [(62, 7), (6, "CONTINUOUS")] +
+                              ([] if self.r12 else [(370, -3)])),
+                             ("WALLS", "AcDbLayerTableRecord", [(62, 1), (6, "DASHED")] +
+                              ([] if self.r12 else [(370, 50)])),
+                             ("HIDDEN", "AcDbLayerTableRecord", [(62, -5), (6, "CONTINUOUS")])])
+        self.table("STYLE", [("STANDARD", "AcDbTextStyleTableRecord",
+                              [(40, 0.0), (41, 1.0), (50, 0.0), (71, 0), (42, 2.5), (3, "txt"), (4, "")]),
+                             ("NARROW", "AcDbTextStyleTableRecord",
+                              [(40, 0.0), (41, 0.8), (50, 0.0), (71, 0), (42, 2.5), (3, "arial.ttf"), (4, "")])])
+        self.table("VIEW", [])
+        self.table("UCS", [("TILTED", "AcDbUCSTableRecord",
+                            [(10, 10.0), (20, 10.0), (30, 0.0), (11, 1.0), (21, 0.0), (31, 0.0), (12, 0.0),
+                             (22, 1.0), (32, 0.0)])])
+        self.table("APPID", [("ACAD", "AcDbRegAppTableRecord", []), ("OTHERLIB", "AcDbRegAppTableRecord", [])])
+        # Every variable, as such libraries write them (readers differ in what a group left out means).
+        sizes = [(40, 1.0), (41, 2.5), (42, 0.625), (43, 3.75), (44, 1.25), (45, 0.0), (46, 0.0), (47, 0.0),
+                 (48, 0.0), (140, 2.5), (141, 2.5), (142, 0.0), (143, 0.03937007874), (144, 1.0), (145, 0.0),
+                 (146, 1.0), (147, 0.625), (71, 0), (72, 0), (73, 0), (74, 0), (75, 0), (76, 0), (77, 1),
+                 (78, 8), (170, 0), (171, 3), (172, 1), (174, 0), (175, 0), (176, 0), (177, 0), (178, 0)]
+        if not self.r12:
+            sizes += [(271, 2), (272, 2), (273, 2), (274, 3), (275, 0), (279, 0), (280, 0), (281, 0), (282, 0),
+                      (283, 0), (284, 8), (285, 0), (286, 0), (288, 0), (289, 3)]
+        if self.r12:
+            arch = [(3, ""), (4, ""), (5, "ARCHTICK"), (6, "DOT"), (7, "OPEN")] + sizes + [(173, 1)]
+        else:
+            arch = sizes + [(173, 0), (340, lambda w: w.records[("STYLE", "NARROW")]),
+                            (342, lambda w: w.records[("BLOCK_RECORD", "_ARCHTICK")])]
+        if not self.r12:
+            # Block records come after the styles, which point at one: after the two styles' and
+            # the two spaces' handles.
+            self.records[("BLOCK_RECORD", "_ARCHTICK")] = f"{self.next + 4:X}"
+        self.table("DIMSTYLE", [("STANDARD", "AcDbDimStyleTableRecord", sizes + [(173, 0)]),
+                                ("ARCH", "AcDbDimStyleTableRecord", arch)])
+        if not self.r12:
+            blocks = [("*Model_Space", "AcDbBlockTableRecord", []), ("*Paper_Space", "AcDbBlockTableRecord", []),
+                      ("_ARCHTICK", "AcDbBlockTableRecord", []), ("DOOR", "AcDbBlockTableRecord", []),
+                      ("*D1", "AcDbBlockTableRecord", [])]
+            promised = self.records[("BLOCK_RECORD", "_ARCHTICK")]
+            self.table("BLOCK_RECORD", blocks)
+            assert self.records[("BLOCK_RECORD", "_ARCHTICK")] == promised
+
+    def entity(self, kind, owner, layer="0", extra=()):
+        self.tags((0, kind), (5, self.handle()))
+        if not self.r12:
+            if self.owned:
+                self.tag(330, owner)
+            self.tag(100, "AcDbEntity")
+        self.tag(8, layer)
+        for code, value in extra:
+            self.tag(code, value)
+
+    def line(self, owner, a, b, layer="0", marker="AcDbLine", extra=()):
+        self.entity("LINE", owner, layer, list(extra) + ([] if self.r12 else [(100, marker)]))
+        self.point(10, *a)
+        self.point(11, *b)
+
+    def block(self, name, fill):
+        record = self.records.get(("BLOCK_RECORD", name), "0")
+        self.tags((0, "BLOCK"), (5, self.handle()))
+        if not self.r12:
+            self.tags((330, record), (100, "AcDbEntity"))
+        self.tag(8, "0")
+        if not self.r12:
+            self.tag(100, "AcDbBlockBegin")
+        self.tags((2, name), (70, 1 if name.startswith("*D") else 0))
+        self.point(10, 0, 0)
+        self.tags((3, name), (1, ""))
+        fill(record)
+        self.tags((0, "ENDBLK"), (5, self.handle()))
+        if not self.r12:
+            self.tags((330, record), (100, "AcDbEntity"))
+        self.tag(8, "0")
+        if not self.r12:
+            self.tag(100, "AcDbBlockEnd")
+
+    def blocks(self):
+        if not self.r12:
+            self.block("*Model_Space", lambda owner: None)
+            self.block("*Paper_Space", lambda owner: None)
+        self.block("_ARCHTICK", lambda owner: self.line(owner, (-0.5, -0.5), (0.5, 0.5), extra=[(370, 50)]))
+
+        def door(owner):
+            self.line(owner, (0, 0), (0, 900))
+            self.entity("ARC", owner, extra=[] if self.r12 else [(100, "AcDbCircle")])
+            self.point(10, 0, 0)
+            self.tag(40, 900.0)
+            if not self.r12:
+                self.tag(100, "AcDbArc")
+            self.tags((50, 0.0), (51, 90.0))
+
+        self.block("DOOR", door)
+
+        def dimension_block(owner):
+            self.line(owner, (0, 0), (0, 20))
+            self.line(owner, (100, 0), (100, 20))
+            self.line(owner, (0, 15), (100, 15))
+
+        self.block("*D1", dimension_block)
+
+    def entities(self):
+        model = self.records.get(("BLOCK_RECORD", "*Model_Space"), "0")
+        subclass = (lambda name: []) if self.r12 else (lambda name: [(100, name)])
+        self.line(model, (0, 0), (100, 0), layer="WALLS", extra=[(62, 3)])
+        # A line type the R12 table does not describe (another program's complex one).
+        self.line(model, (0, 10), (100, 10), extra=[(6, "GAS" if self.r12 else "DASHED")])
+        self.entity("CIRCLE", model, extra=subclass("AcDbCircle"))
+        self.point(10, 50, 50)
+        self.tag(40, 25.0)
+        self.entity("TEXT", model, extra=subclass("AcDbText"))
+        self.point(10, 0, 100)
+        text = "Gr\u00f6\u00dfe \u00f8 25" if self.version < "AC1021" else "Größe ø 25"
+        self.tags((40, 5.0), (1, text), (7, "NARROW"))
+        if not self.r12:
+            self.tag(100, "AcDbText")
+        self.entity("INSERT", model, extra=subclass("AcDbBlockReference"))
+        self.tag(2, "DOOR")
+        self.point(10, 200, 0)
+        self.tags((41, 0.1), (42, 0.1), (50, 30.0))
+        self.entity("POINT", model, layer="HIDDEN", extra=subclass("AcDbPoint"))
+        self.point(10, 5, 5)
+        if self.r12:
+            self.entity("POLYLINE", model, extra=[(66, 1), (70, 1)])
+            self.point(10, 0, 0)
+            for x, y in ((0, 0), (50, 0), (50, 50)):
+                self.entity("VERTEX", model)
+                self.point(10, x, y)
+            self.entity("SEQEND", model)
+        else:
+            self.entity("LWPOLYLINE", model, extra=[(100, "AcDbPolyline"), (90, 3), (70, 1), (43, 0.0)])
+            for x, y in ((0, 0), (50, 0), (50, 50)):
+                self.tags((10, float(x)), (20, float(y)))
+            self.entity("ELLIPSE", model, extra=[(100, "AcDbEllipse")])
+            self.point(10, 300, 300)
+            self.point(11, 40, 0)
+            self.tags((210, 0.0), (220, 0.0), (230, 1.0), (40, 0.5), (41, 0.0), (42, 6.283185307179586))
+            self.entity("MTEXT", model, extra=[(100, "AcDbMText")])
+            self.point(10, 0, 200)
+            self.tags((40, 3.5), (41, 80.0), (71, 1), (72, 5), (1, "Two\\Plines"), (7, "STANDARD"))
+        self.entity("DIMENSION", model, extra=subclass("AcDbDimension"))
+        self.tag(2, "*D1")
+        self.point(10, 100, 15)
+        self.point(11, 50, 15)
+        self.tags((70, 33), (3, "ARCH"))
+        if not self.r12:
+            self.tag(100, "AcDbAlignedDimension")
+        self.point(13, 0, 0)
+        self.point(14, 100, 0)
+
+    def objects(self):
+        self.tags((0, "DICTIONARY"), (5, "C"), (330, "0"), (100, "AcDbDictionary"), (281, 1), (3, "ACAD_GROUP"),
+                  (350, "D"))
+        self.tags((0, "DICTIONARY"), (5, "D"), (330, "C"), (100, "AcDbDictionary"), (281, 1))
+
+    def write(self, name):
+        self.tag(999, "otherlib 0.6")
+        self.section("HEADER", self.header)
+        if not self.r12:
+            self.section("CLASSES", lambda: None)
+        self.section("TABLES", self.tables)
+        self.section("BLOCKS", self.blocks)
+        self.section("ENTITIES", self.entities)
+        if not self.r12:
+            self.section("OBJECTS", self.objects)
+        self.tag(0, "EOF")
+        encoding = "utf-8" if self.version >= "AC1021" else "cp1252"
+        with open(name, "w", encoding=encoding, newline="\r\n") as file:
+            file.write("\n".join(self.lines) + "\n")
+
+
+def foreign(folder):
+    for release, version in (("R12", "AC1009"), ("R2000", "AC1015"), ("R2007", "AC1021")):
+        name = f"{folder}/foreign-{release}.dxf"
+        ForeignWriter(version).write(name)
+        print(name)
+
+
 def number(value):
     if isinstance(value, float):
         if math.isnan(value) or math.isinf(value):
@@ -362,6 +638,84 @@ def file_handles(name):
 
 
 
+def file_variables(name):
+    """The names of the header variables the file itself gives."""
+    names = []
+    with open(name, encoding="utf-8", errors="replace") as file:
+        lines = file.read().splitlines()
+    for i in range(0, len(lines) - 1, 2):
+        code, value = lines[i].strip(), lines[i + 1].strip()
+        if code == "0" and value == "ENDSEC":
+            break
+        if code == "9":
+            names.append(value)
+    return names
+
+
+# Header variables a save changes by design: the version written, the handle seed (checked on its
+# own) and the user timer, which starts again at each open.
+CHANGED_BY_SAVE = ("$ACADVER", "$HANDSEED", "$TDUSRTIMER")
+# Header variables that name a record: names are the same in any letter case.
+RECORD_NAMES = ("$CLAYER", "$CELTYPE", "$TEXTSTYLE", "$DIMSTYLE", "$DIMTXSTY", "$UCSNAME", "$PUCSNAME",
+                "$CMLSTYLE")
+
+
+def header_differences(before, after, before_name, after_name):
+    differences = []
+    for name in file_variables(before_name):
+        if name in CHANGED_BY_SAVE or name not in before.header:
+            continue
+        a, b = before.header.get(name), after.header.get(name)
+        # A name left empty reads as one left out.
+        if a in ("", None) and b in ("", None):
+            continue
+        if name in RECORD_NAMES and isinstance(a, str) and isinstance(b, str) and a.upper() == b.upper():
+            continue
+        if not same(number(a) if not isinstance(a, (tuple, list, Vec3)) else a,
+                    number(b) if not isinstance(b, (tuple, list, Vec3)) else b):
+            differences.append(f"header {name}: {a!r} became {b!r}")
+    seed = int(after.header.get("$HANDSEED", "0"), 16)
+    # Handles below the seed may be spoken for: objects made after the open get handles above it.
+    given_seed = int(before.header.get("$HANDSEED", "0"), 16) if "$HANDSEED" in file_variables(before_name) else 0
+    if seed < given_seed:
+        differences.append(f"header $HANDSEED: {given_seed:X} went back to {seed:X}")
+    given = file_handles(after_name)
+    highest = max((int(handle, 16) for handle in after.entitydb.keys() if handle.upper() in given), default=0)
+    if seed <= highest:
+        differences.append(f"header $HANDSEED: {seed:X} is not above the handle {highest:X}")
+    return differences
+
+
+def release12_viewport_data(entity, before_version):
+    """A release 12 viewport carries its data as the ACAD application's extended data, which ezdxf
+    turns into attributes: the same data a newer file gives as both."""
+    if before_version == "AC1009" and entity.dxftype() == "VIEWPORT" and entity.has_xdata("ACAD"):
+        entity.discard_xdata("ACAD")
+
+
+HANDLE_CODES = tuple(range(320, 370)) + tuple(range(390, 400)) + (480, 481)
+
+
+def drop_made_up_references(entity, other, given):
+    """What ezdxf makes for a file that lacks it (a plot style, layouts, dictionaries) gets handles
+    of ezdxf's choice, which the file never gave: references to them, and dictionary entries of
+    them, are no part of the file."""
+    for name, attribute in list(entity.DXFATTRIBS._attribs.items()):
+        if attribute.code in HANDLE_CODES and entity.dxf.hasattr(name):
+            value = entity.dxf.get(name)
+            if isinstance(value, str) and value.upper() not in given and value != "0":
+                entity.dxf.discard(name)
+                other.dxf.discard(name)
+    if entity.dxftype() == "DICTIONARY":
+        for key in list(entity.keys()):
+            target = entity.get(key)
+            handle = target.dxf.handle if getattr(target, "dxf", None) is not None else str(target)
+            if handle.upper() not in given:
+                entity.discard(key)
+                if key in other:
+                    other.discard(key)
+
+
 def describe(entity):
     return f"{entity.dxftype()} {entity.dxf.handle}"
 
@@ -389,10 +743,13 @@ def compare(before_name, after_name):
                 handle = target.dxf.handle if getattr(target, "dxf", None) is not None else str(target)
                 if handle.upper() not in given:
                     other.discard(key)
+        release12_viewport_data(other, version)
+        drop_made_up_references(entity, other, given)
         a = exported(entity, version)
         b = exported(other, version)
         if a != b:
             differences.append(f"{describe(entity)}: {first_difference(a, b)}")
+    differences += header_differences(before, after, before_name, after_name)
     for line in differences:
         print(line)
     if not differences:
@@ -418,6 +775,8 @@ def columns(name):
 if __name__ == "__main__":
     if len(sys.argv) == 3 and sys.argv[1] == "write":
         write(sys.argv[2])
+    elif len(sys.argv) == 3 and sys.argv[1] == "foreign":
+        foreign(sys.argv[2])
     elif len(sys.argv) == 3 and sys.argv[1] == "columns":
         columns(sys.argv[2])
     elif len(sys.argv) == 4 and sys.argv[1] == "compare":
