@@ -1026,6 +1026,15 @@ private:
         return id;
     }
 
+    // The line types every drawing has, in their usual spelling, for a file that names one in
+    // other letter case before its table (or without one: R12).
+    static OdString standardLinetype(const OdString& name) {
+        for (const char* standard : {"ByLayer", "ByBlock", "Continuous"})
+            if (name.iCompare(OdString(standard)) == 0)
+                return OdString(standard);
+        return name;
+    }
+
     OdDbObjectId lookUpName(int code, const OdString& given) {
         OdString name = given;
         repairName(name); // as the record's own name was
@@ -1035,7 +1044,8 @@ private:
         case 8:
             return recordNamed(m_db->getLayerTableId(), OdDbLayerTableRecord::desc(), name, true);
         case 6:
-            return recordNamed(m_db->getLinetypeTableId(), OdDbLinetypeTableRecord::desc(), name, true);
+            return recordNamed(m_db->getLinetypeTableId(), OdDbLinetypeTableRecord::desc(),
+                               standardLinetype(name), true);
         case 7:
             return recordNamed(m_db->getTextStyleTableId(), OdDbTextStyleTableRecord::desc(), name, true);
         case 2:

@@ -206,7 +206,8 @@ const char* const kHighHandles = R"(
 
 // An R12 file: a dimension style that names its arrow blocks (the standard arrow ARCHTICK, whose
 // block is "_ARCHTICK"; a block DOT of its own; OPEN, which the file has no block for), a line of
-// a line type and a text of a style the tables do not describe, and a block with extended data.
+// a line type and a text of a style the tables do not describe, a line "BYLAYER" in capitals, and
+// a block with extended data.
 const char* const kRelease12 = R"(
 0 SECTION
 2 HEADER
@@ -293,6 +294,16 @@ const char* const kRelease12 = R"(
 30 0.0
 11 10.0
 21 0.0
+31 0.0
+0 LINE
+5 1000A
+8 0
+6 BYLAYER
+10 0.0
+20 1.0
+30 0.0
+11 10.0
+21 1.0
 31 0.0
 0 TEXT
 5 10009
@@ -438,6 +449,11 @@ TEST_F(KeptAsWrittenTest, Release12NamesWithoutRecordsAndBlockDataAreKept) {
     OdDbLinePtr line = OdDbLine::cast(d->getOdDbObjectId(OdDbHandle(OdString("10008"))).openObject());
     ASSERT_FALSE(line.isNull());
     EXPECT_EQ(line->linetype(), OdString("GAS"));
+    // The standard line type named in capitals before any table is the standard one.
+    OdDbLinePtr byLayer = OdDbLine::cast(d->getOdDbObjectId(OdDbHandle(OdString("1000A"))).openObject());
+    ASSERT_FALSE(byLayer.isNull());
+    EXPECT_EQ(byLayer->linetypeId(), d->getLinetypeByLayerId());
+    EXPECT_EQ(byLayer->linetype(), OdString("ByLayer"));
     OdDbTextPtr text = OdDbText::cast(d->getOdDbObjectId(OdDbHandle(OdString("10009"))).openObject());
     ASSERT_FALSE(text.isNull());
     OdDbSymbolTableRecordPtr style = OdDbSymbolTableRecord::cast(text->textStyle().openObject());
