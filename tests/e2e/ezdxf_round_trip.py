@@ -10,8 +10,9 @@
 #       Writes foreign-R12.dxf, foreign-R2000.dxf and foreign-R2007.dxf as another DXF library
 #       writes them: tables at small fixed handles, everything else at handles from 0x10000 up,
 #       a $HANDSEED of 20000, entities without owners (R2000), no layouts, a current dimension
-#       style other than Standard with its own arrow block, and an active viewport with default
-#       lighting. The R12 file names its arrow blocks and a line type it does not define.
+#       style other than Standard with its own arrow block, and an active viewport with a view
+#       mode bit and default lighting. The R12 file names its arrow blocks and a line type it does
+#       not define.
 #   ezdxf_round_trip.py columns DRAWING
 #       Prints each paragraph text of model space as ezdxf reads it: insertion point, direction,
 #       letter height, width and the number of its columns.
@@ -21,7 +22,7 @@
 #       in BEFORE's version, numbers to nine places), and every header variable BEFORE gives with
 #       the one of AFTER. Prints one line per difference, "OK" when there is none. Objects that
 #       AFTER adds are no difference; a missing or changed one is. AFTER's $HANDSEED must lie
-#       above every handle it holds.
+#       above every handle it holds and not below the one BEFORE gives.
 import math
 import sys
 
