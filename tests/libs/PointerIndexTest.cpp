@@ -160,16 +160,18 @@ protected:
     OdDbDatabasePtr db;
 };
 
-// The snap a plain loop finds: every mode's points on every piece of every entity, crossings of
+// The snap a plain loop finds: every mode's points on every piece of every entity (perpendicular
+// and tangent points on the pieces the cursor rests on, wherever the points lie), crossings of
 // every pair of pieces; the point nearest the cursor within the aperture, a nearest-point snap
 // only when nothing else is in reach.
 bool bruteSnap(const std::vector<OdDbEntityPtr>& entities, int osmode, const P& cursor, const P& last,
                double aperture, P& result) {
     bool found = false, foundIsNear = true;
     double best = HUGE_VAL;
-    auto consider = [&](const P& p, bool isNear) {
+    auto consider = [&](const P& p, bool isNear, bool anywhere = false) {
         const double d = std::hypot(p.x - cursor.x, p.y - cursor.y);
-        if (d > aperture || (found && (isNear > foundIsNear || (isNear == foundIsNear && d >= best))))
+        if ((d > aperture && !anywhere) ||
+            (found && (isNear > foundIsNear || (isNear == foundIsNear && d >= best))))
             return;
         found = true, foundIsNear = isNear, best = d, result = p;
     };
@@ -183,12 +185,20 @@ bool bruteSnap(const std::vector<OdDbEntityPtr>& entities, int osmode, const P& 
         const int mode = (osmode & bit) ? CFxOsnapPointImpl::ModeOfBit(bit) : 0;
         if (!mode || mode == OdDb::kOsModeIntersec || mode == OdDb::kOsModeIns)
             continue;
+        const bool fromCursor = mode == OdDb::kOsModePerp || mode == OdDb::kOsModeTan;
         for (const auto& chain : chains) {
+            OdGeCurveSegments pieces = chain.second;
+            if (fromCursor)
+                pieces.erase(std::remove_if(pieces.begin(), pieces.end(),
+                                            [&](const OdGeCurveSegment& s) {
+                                                return s.pointAt(s.closestU(cursor)).distanceTo(cursor) >
+                                                       aperture;
+                                            }),
+                             pieces.end());
             OdGePoint3dArray points;
-            OdDbEntity::curveSnapPoints(chain.second, OdDb::OsnapMode(mode), cursor, last, OdGeMatrix3d(),
-                                        points);
+            OdDbEntity::curveSnapPoints(pieces, OdDb::OsnapMode(mode), cursor, last, OdGeMatrix3d(), points);
             for (const P& p : points)
-                consider(p, mode == OdDb::kOsModeNear);
+                consider(p, mode == OdDb::kOsModeNear, fromCursor);
         }
     }
     if (osmode & 32) {

@@ -137,6 +137,15 @@ void nearPieces(CFxPointerIndex& index, const CFxOsnapPointImpl::Query& query, c
     }
 }
 
+// Whether the piece's curve, not only its box, passes within the aperture of the cursor.
+bool CursorRestsOn(const NearPiece& piece, const CFxOsnapPointImpl::Query& query, const OdGePoint2d& cursor) {
+    if (piece.segment.kind == OdGeCurveSegment::kLine)
+        return piece.distance <= query.aperture;
+    const OdGePoint2d nearest =
+        Flatten(query.toPlane, piece.segment.pointAt(piece.segment.closestU(query.cursor)));
+    return std::hypot(nearest.x - cursor.x, nearest.y - cursor.y) <= query.aperture;
+}
+
 } // namespace
 
 CFxOsnapPointImpl::CFxOsnapPointImpl(int mode, const OdGePoint3d& point,
@@ -197,10 +206,12 @@ bool CFxOsnapPointImpl::Find(const Query& query, CFxOsnapPointImpl& result) {
         const OdGePoint2d p = Flatten(query.toPlane, point);
         const double distance =
             std::sqrt((p.x - cursor.x) * (p.x - cursor.x) + (p.y - cursor.y) * (p.y - cursor.y));
-        // A centre counts once its curve is under the aperture, wherever the centre lies; so does
-        // every point but an intersection under a one-shot override.
+        // A centre counts once its curve is under the aperture, wherever the centre lies; so do
+        // the perpendicular and tangent points, found from the point before on the piece under
+        // the cursor, running as well as typed; and under a one-shot override every point but an
+        // intersection.
         const bool anywhere =
-            mode == OdDb::kOsModeCen ||
+            mode == OdDb::kOsModeCen || mode == OdDb::kOsModePerp || mode == OdDb::kOsModeTan ||
             (query.wholeObjects && mode != OdDb::kOsModeIntersec && mode != OdDb::kOsModeApint);
         if (distance > query.aperture && !anywhere)
             return;
@@ -267,11 +278,15 @@ bool CFxOsnapPointImpl::Find(const Query& query, CFxOsnapPointImpl& result) {
             }
             continue;
         }
+        // A perpendicular or tangent point is found on the pieces the cursor rests on.
+        const bool fromCursor =
+            !query.wholeObjects && (mode == OdDb::kOsModePerp || mode == OdDb::kOsModeTan);
         for (size_t begin = 0; begin < pieces.size();) {
             size_t end = begin;
             OdGeCurveSegments segments;
             for (; end < pieces.size() && pieces[end].candidate == pieces[begin].candidate; ++end)
-                segments.push_back(pieces[end].segment);
+                if (!fromCursor || CursorRestsOn(pieces[end], query, cursor))
+                    segments.push_back(pieces[end].segment);
             OdGePoint3dArray points;
             OdDbEntity::curveSnapPoints(segments, static_cast<OdDb::OsnapMode>(mode), query.cursor, last,
                                         toEye, points);

@@ -3,7 +3,8 @@
 // entities of one space that pass within the aperture of the cursor (seen through the view's
 // plane), found through the boxes the pointer index keeps, and at the pieces of their curves
 // that pass within it: it takes the points of the running modes on those pieces (in reach of
-// the cursor, but a centre wherever it lies), adds the points where two of those pieces cross,
+// the cursor, but a centre wherever it lies, and a perpendicular or tangent point wherever it lies
+// on a piece the cursor rests on), adds the points where two of those pieces cross,
 // and keeps the point nearest the cursor, a nearest-point snap only when no other mode found
 // one. Entities inside block references snap as the reference places them. What a snap looks
 // at is bounded by the pieces nearest the cursor and by its budget, so that a move of the
