@@ -520,6 +520,7 @@ void CFxProfileManagerImpl::CheckAppDataVersion() {
                                          QStringLiteral("../Default Files/")) +
                          QDir::separator() + QStringLiteral("version.xml");
     CFxSettingsImpl store(1, CFxString(file), false);
+    store.SetReadOnly(true);
     store.Open();
     m_appDataVersion = store.GetString(CFxString(u"Product"), CFxString(u"version"));
     store.Close();

@@ -272,7 +272,7 @@ void CFxSettingsImpl::LoadFile() {
 // profile file's restore point), and all of it is written back at the next write.
 void CFxSettingsImpl::TakeDamagedFile(const QHash<QString, QVariant>& values, const QString& damage,
                                       bool keepCopy) {
-    const bool kept = keepCopy && KeepMalformedFile(m_path);
+    const bool kept = keepCopy && !m_readOnly && KeepMalformedFile(m_path);
     m_values = values;
     const bool nothingLeft = m_values.isEmpty();
     QString source;
@@ -327,7 +327,7 @@ bool CFxSettingsImpl::KeepMalformedFile(const QString& path) const {
 // A main file keeps a last good copy beside it (a restore point is a copy already): the file as
 // last written or read whole, so that a damaged or missing file does not cost the settings.
 bool CFxSettingsImpl::KeepsLastGoodCopy() const {
-    return !m_copy && !m_path.isEmpty();
+    return !m_copy && !m_readOnly && !m_path.isEmpty();
 }
 
 void CFxSettingsImpl::KeepLastGoodCopy(const QByteArray& text) const {
@@ -413,6 +413,10 @@ void CFxSettingsImpl::Notice(const QString& text) {
 // write the same file (a second instance on the same settings): a lock beside the file keeps the
 // two writes apart, and each takes in what the other wrote before it.
 bool CFxSettingsImpl::Sync() {
+    if (m_readOnly) {
+        m_changed.clear();
+        m_removed.clear();
+    }
     if (m_changed.isEmpty() && m_removed.isEmpty())
         return true;
     const QFileInfo info(m_path);

@@ -58,6 +58,10 @@ public:
     CFxSettingsImpl(const CFxSettingsImpl&) = delete;
     CFxSettingsImpl& operator=(const CFxSettingsImpl&) = delete;
 
+    // A store that only reads its file (one of the installation's, which is not the user's to
+    // change): it writes nothing beside it, no good or damaged copy, and drops what is set.
+    void SetReadOnly(bool readOnly) { m_readOnly = readOnly; }
+
     std::int32_t GetKind() const { return m_kind; }
     const CFxString& GetProfileName() const { return m_profileName; }
     bool IsCopy() const { return m_copy; }
@@ -172,6 +176,7 @@ private:
     mutable QHash<QString, QVariant> m_seen;
     // The last good copy is there but could not be read whole: it is not replaced this session.
     bool m_spareGoodCopy = false;
+    bool m_readOnly = false;
     QString m_writeFailure;
     // The notices said, each once.
     QSet<QString> m_said;

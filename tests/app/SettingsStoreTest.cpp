@@ -640,6 +640,8 @@ TEST_F(SettingsStore, DamageOfEveryKindIsNamedAndTheLastGoodCopyServes) {
          "of preferences_display/TextWinTextColor has no known type (\"inx\")"},
         {"NUL bytes in a value", QByteArray(good).replace(aperture, 2, QByteArray("1\0\0", 3)),
          "is damaged at line"},
+        {"a byte that is not UTF-8 in a value", QByteArray(good).replace(aperture, 2, "1\xff"),
+         "is damaged at line"},
         {"a number 32 bits cannot hold", QByteArray(good).replace(aperture, 2, "99999999999"),
          "of variables/APERTURE does not convert to int"},
     };
@@ -793,4 +795,24 @@ TEST_F(SettingsStore, AFailedWriteIsSaidAndTriedAgain) {
     EXPECT_TRUE(s.WriteFailure().isEmpty());
     WithStore([](CFxSettingsImpl& r) { EXPECT_EQ(r.GetInt("variables", "APERTURE"), 17); },
               "locked/profile.xml");
+}
+
+// A store of an installation file only reads it: nothing is written beside it, also when it is
+// damaged, and what is set is dropped.
+TEST_F(SettingsStore, AReadOnlyStoreWritesNothingBesideItsFile) {
+    const QString path = Path("version.xml");
+    for (const QByteArray& text :
+         {QByteArray("<settings><group name=\"Product\"><setting name=\"version\" type=\"QString\" "
+                     "value=\"1.0.0\"/></group></settings>"),
+          QByteArray("<settings><group name=\"Product\"><setting name=\"version\" type=\"QStr")}) {
+        SCOPED_TRACE(text.size());
+        WriteFile(path, text);
+        CFxSettingsImpl s(1, path, false);
+        s.SetReadOnly(true);
+        s.Open();
+        s.SetInt("Product", "build", 7);
+        s.Close();
+        EXPECT_EQ(FileBytes(path), text);
+        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{"version.xml"});
+    }
 }
