@@ -83,10 +83,11 @@ bool MayChangeSelection(const CFxCommandContext& context, bool atStart) {
 } // namespace
 
 const CFxEditorReactorImpl::VariableReaction CFxEditorReactorImpl::s_reactions[] = {
-    {"OSMODE", &CFxEditorReactorImpl::OnOSMODE},     {"ORTHOMODE", &CFxEditorReactorImpl::OnORTHOMODE},
-    {"LANGUAGE", &CFxEditorReactorImpl::OnLANGUAGE}, {"DYNASNAP", &CFxEditorReactorImpl::OnDYNASNAP},
-    {"DYNMODE", &CFxEditorReactorImpl::OnDYNMODE},   {"LOCKUI", &CFxEditorReactorImpl::OnLOCKUI},
-    {"PICKADD", &CFxEditorReactorImpl::OnPICKADD},   {"LWDISPSCALE", &CFxEditorReactorImpl::OnLWDISPSCALE},
+    {"OSMODE", &CFxEditorReactorImpl::OnOSMODE},        {"ORTHOMODE", &CFxEditorReactorImpl::OnORTHOMODE},
+    {"LANGUAGE", &CFxEditorReactorImpl::OnLANGUAGE},    {"DYNASNAP", &CFxEditorReactorImpl::OnDYNASNAP},
+    {"DYNMODE", &CFxEditorReactorImpl::OnDYNMODE},      {"LOCKUI", &CFxEditorReactorImpl::OnLOCKUI},
+    {"PICKADD", &CFxEditorReactorImpl::OnPICKADD},      {"LWDISPSCALE", &CFxEditorReactorImpl::OnLWDISPSCALE},
+    {"GRIDDISPLAY", &CFxEditorReactorImpl::OnGridLook}, {"GRIDMAJOR", &CFxEditorReactorImpl::OnGridLook},
 };
 
 CFxDocument* CFxEditorReactorImpl::DocumentOf(OdRxObject* context) {
@@ -374,6 +375,14 @@ void CFxEditorReactorImpl::OnLWDISPSCALE(OdDbDatabase*) {
     CFxDisplayDevice* device = document ? document->GetFxDisplayDevice() : nullptr;
     if (CFxDrawContext* context = device ? device->GetDrawContext() : nullptr)
         context->Refresh(false, true);
+}
+
+// How the grid is thinned and where it stops show at once in the active drawing's view.
+void CFxEditorReactorImpl::OnGridLook(OdDbDatabase*) {
+    CFxDocument* document = ActiveDocument();
+    CFxDisplayDevice* device = document ? document->GetFxDisplayDevice() : nullptr;
+    if (CFxDrawContext* context = device ? device->GetDrawContext() : nullptr)
+        context->Refresh(false, false);
 }
 
 // ---------------------------------------------------------------------------------------------

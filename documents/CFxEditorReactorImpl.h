@@ -68,6 +68,7 @@ private:
     void OnLOCKUI(OdDbDatabase* database);
     void OnPICKADD(OdDbDatabase* database);
     void OnLWDISPSCALE(OdDbDatabase* database);
+    void OnGridLook(OdDbDatabase* database);
     void EndOneAttach();
 
     struct VariableReaction {

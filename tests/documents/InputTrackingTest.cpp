@@ -6,6 +6,7 @@
 #include "CFxCursor.h"
 #include "CFxCustomEvent.h"
 #include "CFxGridTracker.h"
+#include "FxDrawingGrid.h"
 #include "CFxInputPointManagerImpl.h"
 #include "CFxOverallWindow.h"
 #include "FxPacedCall.h"
@@ -529,17 +530,25 @@ TEST_F(InputTrackingTest, TheCursorLiesOnTheWorkingPlane) {
     EXPECT_NEAR(Manager().GetWorkingPlane().pointOnPlane().z, 5.0, 1e-12);
 }
 
-TEST_F(InputTrackingTest, GridIsTooDenseWhenItsPointsCrowdThePixels) {
+TEST_F(InputTrackingTest, GridIsTooDenseWhenItsLinesCrowdThePixelsUnthinned) {
     CFxView& view = MainView();
     const double pixel = view.GetPixelSize();
+    auto unthinned = [&] {
+        FxDrawingGrid grid = FxDrawingGrid::Read(view.GetDatabase(), false);
+        grid.display = 0;
+        return grid;
+    };
     SetPoint2d("GRIDUNIT", pixel * 10, pixel * 10);
-    EXPECT_FALSE(CFxGridTracker::IsGridTooDense(&view));
+    EXPECT_FALSE(unthinned().IsTooDense(pixel));
     SetPoint2d("GRIDUNIT", pixel * 10, pixel * 2);
-    EXPECT_TRUE(CFxGridTracker::IsGridTooDense(&view));
+    EXPECT_TRUE(unthinned().IsTooDense(pixel));
     // A zero grid spacing takes the snap spacing.
     SetPoint2d("GRIDUNIT", 0, 0);
     SetPoint2d("SNAPUNIT", pixel, pixel);
-    EXPECT_TRUE(CFxGridTracker::IsGridTooDense(&view));
+    EXPECT_DOUBLE_EQ(unthinned().spacing.x, pixel);
+    EXPECT_TRUE(unthinned().IsTooDense(pixel));
+    // The drawing's grid is thinned as GRIDDISPLAY is by default: never too dense to show.
+    EXPECT_FALSE(CFxGridTracker::IsGridTooDense(&view));
     EXPECT_FALSE(CFxGridTracker::IsGridTooDense(nullptr));
 }
 

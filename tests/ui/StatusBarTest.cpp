@@ -255,11 +255,18 @@ TEST_F(StatusBarTest, WithoutADrawingTheTogglesOnlyEchoAndOrthoIsLeftToTheCaller
     EXPECT_TRUE(bar->OnORTHOButton(false));
 }
 
+// GRID turned on where the grid's lines would crowd the pixels: unthinned (GRIDDISPLAY 0) the bar
+// warns and unchecks GRID, but GRIDMODE is set; thinned, as GRIDDISPLAY is by default, it shows.
 TEST_F(StatusBarTest, GridTooDenseWarnsAndUnchecksButStillSetsGridmode) {
     ViewFrame& frame = static_cast<ViewFrame&>(Frame(document));
+    // The view shows a drawing of the host whose GRIDDISPLAY the grid follows.
+    const OdDbDatabasePtr shown = host.createDatabase();
+    frame.view.SetContent(shown.get(), shown->getModelSpaceId());
     frame.view.SetScreenRect(QRect(0, 0, 200, 200));
     const double pixel = frame.view.GetPixelSize();
-    drawing->setGRIDUNIT(OdGePoint2d(pixel, pixel));
+    shown->setSysVar(OD_T("GRIDUNIT"),
+                     OdResBuf::newRb(OdResBuf::kRtPoint2d, OdGePoint2d(pixel, pixel)).get());
+    host.setGRIDDISPLAY(0);
     Button("GRID")->toggle();
     EXPECT_FALSE(Button("GRID")->isChecked());
     EXPECT_TRUE(drawing->getGRIDMODE());
@@ -268,7 +275,13 @@ TEST_F(StatusBarTest, GridTooDenseWarnsAndUnchecksButStillSetsGridmode) {
     EXPECT_EQ(services.printed[1], "Grid too dense to display \n");
     EXPECT_EQ(services.printedFor[1], nullptr);
 
-    drawing->setGRIDUNIT(OdGePoint2d(pixel * 10, pixel * 10));
+    host.setGRIDDISPLAY(3);
+    Button("GRID")->setChecked(true);
+    EXPECT_TRUE(Button("GRID")->isChecked()) << "a thinned grid stays on";
+    host.setGRIDDISPLAY(0);
+    Button("GRID")->setChecked(false);
+    shown->setSysVar(OD_T("GRIDUNIT"),
+                     OdResBuf::newRb(OdResBuf::kRtPoint2d, OdGePoint2d(pixel * 10, pixel * 10)).get());
     Button("GRID")->setChecked(true);
     EXPECT_TRUE(Button("GRID")->isChecked()) << "a usable grid stays on";
 }

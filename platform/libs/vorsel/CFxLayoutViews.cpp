@@ -6,6 +6,7 @@
 #include "CFxSystemServices.h"
 
 #include "CFxViewPainter.h"
+#include "FxViewGrid.h"
 
 #include "OdDbBlockTableRecord.h"
 #include "OdDbDatabase.h"
@@ -368,6 +369,10 @@ bool CFxLayoutViews::PaintView(PaintJob& job, const CFxView& view, const OdDbBlo
         job.step = PaintJob::kListing;
     }
     if (job.step == PaintJob::kListing) {
+        // The grid lies behind the paper and the drawing of the main view; its lines count like
+        // any others.
+        if (job.view == 0 && m_grid.on)
+            m_budget.Spend(FxPaintViewGrid(painter, view, m_grid, painter.background().color()));
         if (view.IsPaperSpace())
             PaintPaper(painter, view);
         m_paintCache.Visible(block, window, job.visible);

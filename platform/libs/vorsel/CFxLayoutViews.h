@@ -8,6 +8,7 @@
 #include "CFxPaintDeadline.h"
 #include "CFxViewPainter.h"
 #include "CFxView.h"
+#include "FxDrawingGrid.h"
 
 #include <QColor>
 #include <QRect>
@@ -65,6 +66,10 @@ public:
     // aspect. The model layout has no page: it is drawn fitted (RenderFitted).
     static QImage RenderPage(OdDbDatabase* database, const QSize& size);
     void SetCulling(bool cull) { m_cull = cull; }
+    // The drawing grid the main view shows behind the drawing (off unless set: pictures for
+    // plots and previews show none).
+    void SetGrid(const FxDrawingGrid& grid) { m_grid = grid; }
+    const FxDrawingGrid& GetGrid() const { return m_grid; }
     // Memory what entities drew may keep between paints; beyond it entities draw each time.
     void SetPaintMemoryCap(size_t bytes) { m_paintCache.SetMemoryCap(bytes); }
     const CFxPaintCache& GetPaintCache() const { return m_paintCache; }
@@ -143,6 +148,7 @@ private:
     // What the entities drew, kept between paints.
     mutable CFxPaintCache m_paintCache;
     bool m_cull = true;
+    FxDrawingGrid m_grid;
     mutable bool m_undrawn = false;
     mutable bool m_outlines = false;
     // What the picture painted now may still take.

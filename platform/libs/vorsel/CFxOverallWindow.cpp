@@ -179,6 +179,7 @@ std::vector<double> CFxOverallWindow::SceneKey() const {
                                double(r.height()), double(view->GetViewportNumber()),
                                double(OdUInt64(view->GetBlockId().getHandle()))});
     }
+    m_views.GetGrid().AppendKey(key);
     // A change of highlight draws the picture again.
     auto* database = m_document ? dynamic_cast<CFxDatabase*>(m_document->GetFxDatabase()) : nullptr;
     if (const CFxGsModel* model = database ? database->GetGsModel() : nullptr)
@@ -219,6 +220,8 @@ void CFxOverallWindow::PaintScene(QPainter& painter, int width, int height) {
 
 void CFxOverallWindow::PaintSceneNow(QPainter& painter, int width, int height) {
     Rebuild(width, height);
+    // The grid is read once per paint; a change of it paints the picture again.
+    m_views.SetGrid(FxDrawingGrid::Shown(Database(), !m_views.IsModelLayout()));
     // The drawing is painted into a picture that is reused while neither the drawing nor the
     // views changed, so that a repaint for the trackers alone (every cursor move) is cheap.
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
