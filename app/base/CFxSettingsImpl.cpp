@@ -290,8 +290,9 @@ void CFxSettingsImpl::TakeDamagedFile(const QHash<QString, QVariant>& values, co
         parts << QStringLiteral("%1 settings it no longer gives are taken from %2").arg(filled).arg(source);
     else if (source.isEmpty())
         parts << QStringLiteral("there is no last good copy: the defaults serve for what it no longer gives");
-    Notice(QStringLiteral("Settings file %1 is damaged%2; %3.")
-               .arg(QDir::toNativeSeparators(m_path), damage, parts.join(QStringLiteral("; "))));
+    parts.prepend(
+        QStringLiteral("Settings file %1 is damaged%2").arg(QDir::toNativeSeparators(m_path), damage));
+    Notice(parts.join(QStringLiteral("; ")) + QLatin1Char('.'));
 }
 
 // A file that is there but cannot be read (no permission, a folder, a FIFO, a link loop) is left
