@@ -285,6 +285,23 @@ QStringList ProbeSelection(CFxMainWindowImpl&) {
                 .arg(manager ? int(manager->GetGripPointsImpl()->GetGrips().size()) : -1)};
 }
 
+// "snap found|none": whether the running object snap at the pointer has found a point, and "snap
+// at <x>,<y> mode <n>" for the one it found. A look that leaves first-time work unfinished looks
+// again from the event loop: a test waits for "snap found".
+QStringList ProbeSnap(CFxMainWindowImpl&) {
+    CFxDocument* document = ACTIVE_DOCUMENT();
+    auto* manager =
+        document ? dynamic_cast<CFxInputPointManagerImpl*>(document->GetFxInputPointManager()) : nullptr;
+    const CFxOsnapPoint* snap = manager ? manager->GetOsnap() : nullptr;
+    if (!snap)
+        return {QStringLiteral("snap none")};
+    const OdGePoint3d at = snap->GetPoint();
+    return {QStringLiteral("snap found"), QStringLiteral("snap at %1,%2 mode %3")
+                                              .arg(at.x, 0, 'g', 12)
+                                              .arg(at.y, 0, 'g', 12)
+                                              .arg(snap->GetMode())};
+}
+
 // "coordinates <text>": the coordinates the status bar shows once the active drawing's view has
 // painted what it has to paint: they follow the pointer as the view draws its cursor.
 QStringList ProbeCoordinates(CFxMainWindowImpl& window) {
@@ -583,6 +600,7 @@ std::map<QString, FxTestProbe>& Probes() {
         {QStringLiteral("popup"), ProbePopup},         {QStringLiteral("dialog"), ProbeDialog},
         {QStringLiteral("prompt"), ProbePrompt},       {QStringLiteral("coordinates"), ProbeCoordinates},
         {QStringLiteral("paint"), ProbePaint},         {QStringLiteral("latency"), ProbeLatency},
+        {QStringLiteral("snap"), ProbeSnap},
     };
     return probes;
 }

@@ -366,6 +366,11 @@ void OdDbCurve::visitSegments(const std::function<bool(const OdGeCurveSegment&)>
     }
 }
 
+namespace {
+// The most segments of one straight run a curve draws as one polyline.
+const size_t kRunSegments = 1024;
+} // namespace
+
 bool OdDbCurve::worldDraw(OdGiWorldDraw* wd) const {
     std::vector<OdGePoint3d> run;
     auto flush = [&] {
@@ -373,18 +378,21 @@ bool OdDbCurve::worldDraw(OdGiWorldDraw* wd) const {
             wd->geometry().polyline(static_cast<OdUInt32>(run.size()), run.data());
         run.clear();
     };
-    // A view that paints in parts may stop the drawing at any arc and begin it again at the
-    // segment a run or an arc began with.
+    // A view that paints in parts, or a look that measures the curve in steps, may stop the
+    // drawing at any arc or run and begin it again at the segment a run or an arc began with.
     const size_t first = size_t(wd->firstPiece());
     size_t segment = first;
     visitSegments(
         [&](const OdGeCurveSegment& s) {
             const size_t piece = segment++;
             if (s.kind == OdGeCurveSegment::kLine) {
-                // Straight pieces that join go as one polyline.
-                if (run.empty() || !run.back().isEqualTo(s.p0)) {
+                // Straight pieces that join go as one polyline; a long run goes as runs of
+                // kRunSegments, so that a draw of a million of them may stop between two.
+                if (run.empty() || !run.back().isEqualTo(s.p0) || run.size() > kRunSegments) {
                     flush();
                     wd->beginPiece(piece);
+                    if (wd->regenAbort())
+                        return false;
                     run.push_back(s.p0);
                 }
                 run.push_back(s.p1);

@@ -172,6 +172,15 @@ inline Groups BulgedPolyline(int vertices) {
     return s;
 }
 
+// A lightweight polyline of that many vertices along the same rows as BulgedPolyline, straight.
+inline Groups StraightPolyline(int vertices) {
+    Groups s = {"0",   "LWPOLYLINE",   "8",  "0",           "100", "AcDbEntity",
+                "100", "AcDbPolyline", "90", Int(vertices), "70",  "0"};
+    for (int i = 0; i < vertices; ++i)
+        s << "10" << Int(i % 1000) << "20" << Int(i / 1000);
+    return s;
+}
+
 // A polyface mesh of that many triangles over a square grid of vertices, as many as the triangles
 // take up to 100 by 100 (a mesh names at most 32767 vertices): the triangles go round the grid's
 // cells again and again.

@@ -5,6 +5,7 @@
 // Escape cancels the LINE; at the command prompt a click on the content selects it and a click
 // beside it nothing. The tests check behaviour only: the run ends, Escape answered, the selection
 // is right. How long the window is held is for the benchmarks to measure, not this test.
+#include "FxCostlyDrawingsDxf.h"
 #include "FxCostlyPointerDxf.h"
 #include "FxProgramHome.h"
 
@@ -190,6 +191,52 @@ TEST(CostlyPointerPick, AClickInAnIslandHoleSelectsNothing) {
     const std::string output = run.output.toStdString();
     ASSERT_TRUE(run.finished) << output;
     EXPECT_EQ(SelectedCounts(run.output), (QStringList{"1", "0"})) << output;
+}
+
+// A polyline of a million vertices, bulged and straight, named on the command line: the first
+// action after the open is a look at it (a rest of the pointer at a LINE prompt, or a typed ZOOM
+// whose prompt looks where the pointer rests), which makes the curve's shape in steps between
+// which the window answers. The snap is found once they are done; Escape right after the rest
+// cancels the LINE; the zoom ends. Each row starts the program afresh, so that the look is the
+// first one.
+TEST(CostlyPointerFirstLook, TheFirstLookAtAPolylineOfAMillionVerticesAnswers) {
+    const FxProgramHome home;
+    const QString bulged = WriteDrawing(
+        home, "bulged.dxf", FxCostlyDrawingsDxf::File(FxCostlyDrawingsDxf::BulgedPolyline(1000000)));
+    const QString straight = WriteDrawing(
+        home, "straight.dxf", FxCostlyDrawingsDxf::File(FxCostlyDrawingsDxf::StraightPolyline(1000000)));
+    const QStringList ready = {"wait idle idle 1", "wait paint picture whole"};
+    const QStringList hover =
+        ready + QStringList{"type LINE",  "key Return",      "move 500,0", "wait snap snap found",
+                            "key Escape", "wait idle idle 1"};
+    const QStringList escape =
+        ready + QStringList{"type LINE", "key Return", "move 500,0", "key Escape", "wait idle idle 1"};
+    const QStringList zoom = ready + QStringList{"move 500,0", "type ZOOM",  "key Return",
+                                                 "type E",     "key Return", "wait idle idle 1"};
+    const struct {
+        const char* name;
+        QString drawing;
+        QStringList events;
+        const char* said; // the command window says so once the row is played
+    } rows[] = {
+        {"hover on the bulged", bulged, hover, "» Cancel"},
+        {"hover on the straight", straight, hover, "» Cancel"},
+        {"Escape during the first look", bulged, escape, "» Cancel"},
+        {"typed zoom on the bulged", bulged, zoom, "» E"},
+        {"typed zoom on the straight", straight, zoom, "» E"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString output = home.Path(QStringLiteral("%1.txt").arg(row.name));
+        const FxProgramHome::Run run = home.Start(
+            {"-nologo", row.drawing},
+            home.WithTestEvents(home.Environment(), row.events + QStringList{"output " + output, "quit"}),
+            240000);
+        const std::string text = run.output.toStdString();
+        ASSERT_TRUE(run.finished) << text;
+        EXPECT_EQ(run.exitCode, 0) << text;
+        EXPECT_TRUE(ReadText(output).contains(row.said)) << ReadText(output).toStdString();
+    }
 }
 
 } // namespace

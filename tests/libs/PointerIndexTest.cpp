@@ -1,8 +1,10 @@
 // The looks near the pointer through the boxes the pointer index keeps: object snaps, picks and
 // area selections over small drawings give what a plain loop over every entity and every piece
 // gives; a look that runs out of budget ends and answers with what it found; what changes is
-// looked at anew; and a click in the hole of a filled hatch picks nothing there.
+// looked at anew; a click in the hole of a filled hatch picks nothing there; and a shape made in
+// steps, over looks cut short, is the shape made whole.
 
+#include "CFxEntityShape.h"
 #include "CFxOsnapPointImpl.h"
 #include "CFxPointerIndex.h"
 #include "CFxSelectionSetImplPrivate.h"
@@ -18,6 +20,7 @@
 #include "OdDbLine.h"
 #include "OdDbMInsertBlock.h"
 #include "OdDbPolyline.h"
+#include "OdDbText.h"
 #include "OdDbSymbolTable.h"
 #include "OdFlatMemStream.h"
 #include "OdGePlane.h"
@@ -419,6 +422,106 @@ TEST_F(PointerIndexTest, AClickInAnIslandHolePicksNothing) {
         set.SelectByPoint(pick.at, 0.1, nullptr, nullptr, true);
         EXPECT_EQ(set.GetCount(), pick.picked ? 1u : 0u) << pick.name;
     }
+}
+
+// A shape made in steps of a little work each is the shape made whole: its box, its distances
+// and its snap pieces are the same, and every step gets on. A curve of many pieces takes many
+// steps; an entity that draws in no pieces is made in one, whatever the budget.
+TEST_F(PointerIndexTest, AShapeMadeInStepsIsTheShapeMadeWhole) {
+    auto polyline = [](int count, double bulge) {
+        OdDbPolylinePtr polyline = OdDbPolyline::createObject();
+        for (int k = 0; k < count; ++k)
+            polyline->addVertexAt(unsigned(k), OdGePoint2d(k % 100, k / 100 * 3.0), k % 3 ? bulge : 0.0);
+        return OdDbEntityPtr(polyline);
+    };
+    OdDbTextPtr text = OdDbText::createObject();
+    text->setTextString(OdString("steps"));
+    text->setHeight(2.0);
+    const struct {
+        const char* name;
+        OdDbEntityPtr entity;
+        bool inSteps;
+    } cases[] = {
+        {"straight polyline", polyline(20000, 0.0), true},
+        {"bulged polyline", polyline(20000, 0.7), true},
+        {"text", OdDbEntityPtr(text), false},
+    };
+    for (const auto& c : cases) {
+        add(c.entity);
+        const std::shared_ptr<CFxEntityShape> whole = CFxEntityShape::Of(*c.entity);
+        ASSERT_TRUE(whole->IsBuilt()) << c.name;
+        CFxEntityShape stepped;
+        int steps = 0;
+        while (!stepped.Build(*c.entity, *std::make_unique<CFxPointerBudget>(500))) {
+            ++steps;
+            ASSERT_LT(steps, 20000) << c.name << ": a step that gets nowhere";
+        }
+        EXPECT_EQ(steps > 10, c.inSteps) << c.name << ": " << steps;
+        EXPECT_TRUE(stepped.Bounds().minPoint().isEqualTo(whole->Bounds().minPoint())) << c.name;
+        EXPECT_TRUE(stepped.Bounds().maxPoint().isEqualTo(whole->Bounds().maxPoint())) << c.name;
+        EXPECT_EQ(stepped.MemoryUse() > 0, true);
+        const CFxEntityShape::Shown all = [](OdDbStub*) { return true; };
+        std::mt19937 random(5);
+        std::uniform_real_distribution<double> at(-2.0, 102.0);
+        for (int i = 0; i < 200; ++i) {
+            const OdGePoint2d point(at(random), at(random) * 6.0);
+            CFxPointerBudget a(size_t(-1)), b(size_t(-1));
+            EXPECT_EQ(stepped.DistanceTo(OdGeMatrix3d(), point, 5.0, all, a),
+                      whole->DistanceTo(OdGeMatrix3d(), point, 5.0, all, b))
+                << c.name << " at " << point.x << "," << point.y;
+            std::vector<std::pair<uint32_t, OdGeCurveSegment>> fromStepped, fromWhole;
+            int pieceSteps = 0;
+            for (;;) {
+                CFxPointerBudget some(300);
+                stepped.NearPieces(*c.entity, OdGeMatrix3d(), point, 2.0, 4, some, fromStepped);
+                if (stepped.HasPieces())
+                    break;
+                EXPECT_TRUE(fromStepped.empty()) << c.name;
+                ASSERT_LT(++pieceSteps, 20000) << c.name;
+            }
+            fromStepped.clear();
+            CFxPointerBudget c1(size_t(-1)), c2(size_t(-1));
+            stepped.NearPieces(*c.entity, OdGeMatrix3d(), point, 2.0, 4, c1, fromStepped);
+            whole->NearPieces(*c.entity, OdGeMatrix3d(), point, 2.0, 4, c2, fromWhole);
+            ASSERT_EQ(fromStepped.size(), fromWhole.size()) << c.name;
+            for (size_t k = 0; k < fromStepped.size(); ++k)
+                EXPECT_EQ(fromStepped[k].first, fromWhole[k].first) << c.name;
+        }
+    }
+}
+
+// A look cut short while it makes the shape of a long curve near the pointer says so and finds
+// nothing of the curve yet; the looks after it go on where it stopped, and once the shape is made
+// the snap is the one a look with all the work it needs finds.
+TEST_F(PointerIndexTest, LooksCutShortGoOnMakingTheShapeOfALongCurve) {
+    OdDbPolylinePtr polyline = OdDbPolyline::createObject();
+    for (unsigned k = 0; k < 50000; ++k)
+        polyline->addVertexAt(k, OdGePoint2d(k % 500, k / 500 * 2.0), k % 2 ? 0.5 : 0.0);
+    add(polyline);
+    const P cursor(250.3, 40.1, 0);
+    CFxOsnapPointImpl::Query query{db->getModelSpaceId(), OdGeMatrix3d(), cursor, nullptr, 1.0, 1 | 4};
+    CFxPointerIndex& index = CFxPointerIndex::Of(db.get());
+    int looks = 0;
+    CFxOsnapPointImpl snap;
+    for (;;) {
+        CFxPointerBudget budget(5000);
+        query.budget = &budget;
+        const bool found = CFxOsnapPointImpl::Find(query, snap);
+        if (!index.LeftUnfinished()) {
+            EXPECT_TRUE(found);
+            break;
+        }
+        EXPECT_TRUE(budget.IsCut());
+        ASSERT_LT(++looks, 10000) << "a look that gets nowhere";
+    }
+    EXPECT_GT(looks, 10);
+    index.Clear();
+    CFxPointerBudget plenty(size_t(-1));
+    query.budget = &plenty;
+    CFxOsnapPointImpl whole;
+    ASSERT_TRUE(CFxOsnapPointImpl::Find(query, whole));
+    EXPECT_FALSE(index.LeftUnfinished());
+    EXPECT_TRUE(snap.GetPoint().isEqualTo(whole.GetPoint())) << snap.GetPoint().x << "," << snap.GetPoint().y;
 }
 
 } // namespace

@@ -20,12 +20,20 @@ const int kChordsPerTurn = 128;
 const double kUnboundedReach = 1e10;
 } // namespace
 
-// Records what an entity draws into a shape, as the geometry sink of one draw.
+// Records what an entity draws into a shape, as the geometry sink of one step of its drawing: the
+// draw begins at the piece the last step stopped at, spends from the look's budget as it records,
+// and stops at the first piece it begins once the budget is cut.
 class CFxShapeRecorder : public OdGiGeometrySink {
 public:
-    CFxShapeRecorder(CFxEntityShape& shape, CFxPointerBudget* budget) : m_shape(shape), m_budget(budget) {}
+    CFxShapeRecorder(CFxEntityShape& shape, CFxPointerBudget* budget, const CFxEntityShape::Mark& from)
+        : m_shape(shape), m_budget(budget), m_mark(from), m_first(from.piece) {}
+
+    // Work of what is recorded, in units of about a point: an arc is made of several.
+    static constexpr size_t kArcWork = 8;
+    static constexpr size_t kTextWork = 16;
 
     void polyline(const OdGePoint3d* points, OdUInt32 count, const Traits& traits) override {
+        Spend(count);
         if (count == 0 || !Room(count))
             return;
         Begin(points[0], traits.layer, -1);
@@ -36,6 +44,7 @@ public:
              const OdGeVector3d& startVector, double sweep, const Traits& traits) override {
         // The world draw hands only finite sweeps of at most a turn; a sink called otherwise
         // keeps nothing rather than an arc whose box and distances are not numbers.
+        Spend(kArcWork);
         if (!std::isfinite(sweep) || !std::isfinite(radius) || !Room(2))
             return;
         // Kept whole, counter-clockwise about its normal, its angles from the x axis of its
@@ -56,6 +65,7 @@ public:
         odGiTextBox(msg, height, widthFactor, oblique, traits.font, xMin, xMax, yMin, yMax);
         const OdGeVector3d up = normal.crossProduct(direction);
         const double xs[5] = {xMin, xMax, xMax, xMin, xMin}, ys[5] = {yMin, yMin, yMax, yMax, yMin};
+        Spend(kTextWork);
         if (!Room(5))
             return;
         Begin(position + direction * xs[0] + up * ys[0], traits.layer, NewArea(traits.layer));
@@ -67,6 +77,7 @@ public:
         // The loops fill together by the even-odd rule: a hole is no part of the area.
         const int32_t area = NewArea(traits.layer);
         for (OdUInt32 i = 0; i < loops; points += counts[i], ++i) {
+            Spend(counts[i] + 1);
             if (counts[i] == 0 || !Room(counts[i] + 1))
                 continue;
             Begin(points[0], traits.layer, counts[i] > 2 ? area : -1);
@@ -78,6 +89,7 @@ public:
              const Traits& traits) override {
         const OdGeVector3d along = throughPoint - basePoint;
         const double length = along.length();
+        Spend(2);
         if (!Room(2))
             return;
         if (!(length > 1e-12)) {
@@ -90,6 +102,7 @@ public:
     }
     bool reference(OdDbStub* block, const OdGeExtents3d& blockExtents, OdUInt64, const OdGeMatrix3d& xform,
                    const Traits& traits) override {
+        Spend(1);
         OdGeExtents3d box;
         if (blockExtents.isValidExtents()) {
             box = blockExtents;
@@ -98,14 +111,43 @@ public:
         m_shape.m_references.push_back({block, xform, traits.layer, box});
         return true;
     }
-    // The draw stops at the cap, and when Escape ends the look that asked for the shape.
+    // The draw stops at the cap, when Escape ends the look that asked for the shape, and once the
+    // look's budget is spent and a piece after the first of the step has begun: every step gets
+    // on, and the next goes on from that piece. A draw that names no pieces is not stopped for
+    // the budget.
     bool aborted() const override {
-        if (!m_shape.m_stopped && m_budget && ++m_checks % CFxPointerBudget::kCheckEvery == 0)
-            m_shape.m_stopped = m_budget->Escaped();
-        return m_shape.m_cut || m_shape.m_stopped;
+        if (m_shape.m_cut || m_escaped)
+            return true;
+        if (!m_budget)
+            return false;
+        if (++m_checks % CFxPointerBudget::kCheckEvery == 0)
+            m_budget->Escaped();
+        m_escaped = m_budget->WasEscaped();
+        m_paused = m_paused || (m_budget->IsCut() && m_mark.piece > m_first);
+        return m_escaped || m_paused;
     }
+    OdUInt64 firstPiece() const override { return m_first; }
+    void beginPiece(OdUInt64 piece) override {
+        if (piece <= m_first || m_paused || m_escaped)
+            return;
+        m_mark.piece = piece;
+        m_mark.points = m_shape.m_points.size();
+        m_mark.runs = m_shape.m_runs.size();
+        m_mark.areas = m_shape.m_areaLayers.size();
+        m_mark.arcs = m_shape.m_arcs.size();
+        m_mark.references = m_shape.m_references.size();
+        m_mark.lastRunCount = m_shape.m_runs.empty() ? 0 : m_shape.m_runs.back().count;
+    }
+    // Whether the draw came to its end; else the next step begins at Mark, the last piece begun
+    // (what was recorded of it is given up).
+    bool Ended() const { return !m_paused && !m_escaped; }
+    const CFxEntityShape::Mark& Mark() const { return m_mark; }
 
 private:
+    void Spend(size_t units) {
+        if (m_budget)
+            m_budget->Spend(units);
+    }
     // Whether that many points more fit; past the cap the shape is cut and the draw stops.
     bool Room(size_t count) {
         if (m_shape.m_points.size() + count <= CFxEntityShape::kMaxPoints)
@@ -144,20 +186,78 @@ private:
 
     CFxEntityShape& m_shape;
     CFxPointerBudget* m_budget;
+    CFxEntityShape::Mark m_mark;
+    const OdUInt64 m_first;
     mutable size_t m_checks = 0;
+    mutable bool m_paused = false;
+    mutable bool m_escaped = false;
 };
 
 std::shared_ptr<CFxEntityShape> CFxEntityShape::Of(const OdDbEntity& entity, CFxPointerBudget* budget) {
     auto shape = std::make_shared<CFxEntityShape>();
-    CFxShapeRecorder recorder(*shape, budget);
+    // Without a budget, as much as the shape takes.
+    CFxPointerBudget whole(size_t(-1));
+    shape->Build(entity, budget ? *budget : whole);
+    return shape;
+}
+
+bool CFxEntityShape::Build(const OdDbEntity& entity, CFxPointerBudget& budget) {
+    // Each stage that ends with the budget cut leaves the next to the next step: the arrays of a
+    // curve of a million pieces take a while to copy into their size.
+    if (m_stage == kDrawing) {
+        if (!DrawSome(entity, budget))
+            return false;
+        // A curve draws its pieces as lines and arcs, unless widths make it fill areas: those
+        // are its pieces for the snaps, which need not be made again (a million of them cost
+        // seconds). (The kinds of unbounded line share no class of their own below the curve's.)
+        const bool curve =
+            entity.isKindOf(OdDbCurve::desc()) && !dynamic_cast<const OdDbUnboundedLine*>(&entity);
+        m_plainCurve = curve && !m_cut && m_areaLayers.empty() && m_references.empty();
+        m_stage = kChunking;
+        if (budget.IsCut())
+            return false;
+    }
+    if (m_stage == kChunking) {
+        MakeChunks();
+        m_stage = kBoxing;
+        if (budget.IsCut())
+            return false;
+    }
+    if (m_stage == kBoxing) {
+        if (!BoxSome(budget))
+            return false;
+        m_stage = kIndexing;
+    }
+    if (m_stage == kIndexing) {
+        Index();
+        m_stage = kBuilt;
+    }
+    return true;
+}
+
+bool CFxEntityShape::DrawSome(const OdDbEntity& entity, CFxPointerBudget& budget) {
+    CFxShapeRecorder recorder(*this, &budget, m_next);
     OdGiSinkWorldDraw draw(&recorder);
     draw.drawAll(&entity);
-    // A curve draws its pieces as lines and arcs, unless widths make it fill areas: those are
-    // its pieces for the snaps, which need not be made again (a million of them cost seconds).
-    // (The kinds of unbounded line share no class of their own below the curve's.)
-    const bool curve = entity.isKindOf(OdDbCurve::desc()) && !dynamic_cast<const OdDbUnboundedLine*>(&entity);
-    shape->Finish(curve);
-    return shape;
+    if (recorder.Ended() || m_cut)
+        return true;
+    // What the piece the draw stopped in recorded goes; the next step draws it again.
+    m_next = recorder.Mark();
+    BackTo(m_next);
+    return false;
+}
+
+void CFxEntityShape::BackTo(const Mark& mark) {
+    m_points.resize(mark.points);
+    m_joins.resize(mark.points);
+    m_runs.resize(mark.runs);
+    m_areaLayers.resize(mark.areas);
+    m_arcs.resize(mark.arcs);
+    m_references.resize(mark.references);
+    if (!m_runs.empty())
+        m_runs.back().count = mark.lastRunCount;
+    if (!m_joins.empty())
+        m_joins.back() = kBreak;
 }
 
 OdGeCurveSegment CFxEntityShape::Arc::Segment() const {
@@ -167,12 +267,18 @@ OdGeCurveSegment CFxEntityShape::Arc::Segment() const {
     return s;
 }
 
-void CFxEntityShape::Finish(bool plainCurve) {
-    m_plainCurve = plainCurve && !m_cut && m_areaLayers.empty() && m_references.empty();
-    m_points.shrink_to_fit();
-    m_joins.shrink_to_fit();
-    m_runs.shrink_to_fit();
-    m_arcs.shrink_to_fit();
+// Gives back what the array holds beyond its size where that is much: a copy of a million
+// points or arcs costs more than the little room left over at its end.
+template <class T> void Fit(std::vector<T>& array) {
+    if (array.capacity() - array.size() > array.size() / 4)
+        array.shrink_to_fit();
+}
+
+void CFxEntityShape::MakeChunks() {
+    Fit(m_points);
+    Fit(m_joins);
+    Fit(m_runs);
+    Fit(m_arcs);
     // Chunks of the joins in their order, across runs: a run of a single point still gets one.
     for (uint32_t r = 0, at = 0; at < m_points.size();) {
         const uint32_t count = std::min<uint32_t>(kChunkJoins, uint32_t(m_points.size()) - at);
@@ -184,8 +290,29 @@ void CFxEntityShape::Finish(bool plainCurve) {
     for (uint32_t i = 0; i < m_references.size(); ++i)
         m_chunks.push_back({kReference, i, 0});
     m_chunks.shrink_to_fit();
-    m_tree.build(uint32_t(m_chunks.size()), [this](uint32_t i) { return ChunkBox(m_chunks[i]); });
+    m_chunkBoxes.reserve(m_chunks.size());
+}
+
+bool CFxEntityShape::BoxSome(CFxPointerBudget& budget) {
+    // At least one chunk a step, so that every step gets on.
+    while (m_chunkBoxes.size() < m_chunks.size()) {
+        const Chunk& chunk = m_chunks[m_chunkBoxes.size()];
+        m_chunkBoxes.push_back(ChunkBox(chunk));
+        size_t work = 1;
+        for (uint32_t p = chunk.first; chunk.run != kReference && p < chunk.first + chunk.count; ++p)
+            work += m_joins[p] == kLine || m_joins[p] == kBreak ? 1 : CFxShapeRecorder::kArcWork;
+        budget.Spend(work);
+        if (budget.IsCut() && m_chunkBoxes.size() < m_chunks.size())
+            return false;
+    }
+    return true;
+}
+
+void CFxEntityShape::Index() {
+    m_tree.build(uint32_t(m_chunks.size()), [this](uint32_t i) { return m_chunkBoxes[i]; });
     m_box = m_tree.bounds();
+    m_chunkBoxes.clear();
+    m_chunkBoxes.shrink_to_fit();
 }
 
 OdGeExtents3d CFxEntityShape::ChunkBox(const Chunk& chunk) const {
@@ -206,7 +333,8 @@ size_t CFxEntityShape::MemoryUse() const {
     return sizeof(*this) + m_points.capacity() * sizeof(OdGePoint3d) + m_joins.capacity() * sizeof(uint32_t) +
            m_runs.capacity() * sizeof(Run) + m_areaLayers.capacity() * sizeof(OdDbStub*) +
            m_arcs.capacity() * sizeof(Arc) + m_references.capacity() * sizeof(Reference) +
-           m_chunks.capacity() * sizeof(Chunk) + m_tree.memoryUse() + m_pieces.MemoryUse();
+           m_chunks.capacity() * sizeof(Chunk) + m_chunkBoxes.capacity() * sizeof(OdGeExtents3d) +
+           m_tree.memoryUse() + m_pieces.MemoryUse();
 }
 
 template <class Line>
@@ -393,7 +521,54 @@ bool CFxEntityShape::ShowsAnything(const Shown& shown) const {
 
 size_t CFxEntityShape::Pieces::MemoryUse() const {
     return points.capacity() * sizeof(OdGePoint3d) + refs.capacity() * sizeof(uint32_t) +
-           arcs.capacity() * sizeof(Arc) + tree.memoryUse();
+           arcs.capacity() * sizeof(Arc) + tree.memoryUse() + boxes.capacity() * sizeof(OdGeExtents3d);
+}
+
+bool CFxEntityShape::MakePieces(const OdDbEntity& entity, CFxPointerBudget& budget) const {
+    Pieces& pieces = m_pieces;
+    if (pieces.stage == kDrawing) {
+        if (m_plainCurve)
+            ReadPieces();
+        else
+            MakeOwnPieces(entity);
+        const uint32_t n = uint32_t(pieces.refs.size());
+        pieces.refs.shrink_to_fit();
+        pieces.closed = n > 2 && Piece(0).startPoint().isEqualTo(Piece(n - 1).endPoint(), OdGeTol(1e-9));
+        budget.Spend(n / 16 + 1);
+        pieces.boxes.reserve((n + kChunkPieces - 1) / kChunkPieces);
+        pieces.stage = kBoxing;
+    }
+    if (pieces.stage == kBoxing) {
+        if (!BoxSomePieces(budget))
+            return false;
+        pieces.stage = kIndexing;
+    }
+    if (pieces.stage == kIndexing) {
+        IndexPieces();
+        pieces.stage = kBuilt;
+    }
+    return true;
+}
+
+bool CFxEntityShape::BoxSomePieces(CFxPointerBudget& budget) const {
+    Pieces& pieces = m_pieces;
+    const uint32_t n = uint32_t(pieces.refs.size());
+    const size_t chunks = (n + kChunkPieces - 1) / kChunkPieces;
+    // At least one run of pieces a step, so that every step gets on.
+    while (pieces.boxes.size() < chunks) {
+        const uint32_t c = uint32_t(pieces.boxes.size());
+        OdGeExtents3d box;
+        size_t work = 1;
+        for (uint32_t i = c * kChunkPieces; i < std::min(n, (c + 1) * kChunkPieces); ++i) {
+            box.addExt(PieceBox(i));
+            work += pieces.refs[i] & kArcPiece ? CFxShapeRecorder::kArcWork : 1;
+        }
+        pieces.boxes.push_back(box);
+        budget.Spend(work);
+        if (budget.IsCut() && pieces.boxes.size() < chunks)
+            return false;
+    }
+    return true;
 }
 
 void CFxEntityShape::ReadPieces() const {
@@ -404,7 +579,7 @@ void CFxEntityShape::ReadPieces() const {
             m_pieces.refs.push_back(kArcPiece | m_joins[p]);
 }
 
-void CFxEntityShape::MakePieces(const OdDbEntity& entity) const {
+void CFxEntityShape::MakeOwnPieces(const OdDbEntity& entity) const {
     // A reference's pieces are those of its block's entities, which snap as entities of their own.
     if (entity.isKindOf(OdDbBlockReference::desc()))
         return;
@@ -436,16 +611,9 @@ void CFxEntityShape::MakePieces(const OdDbEntity& entity) const {
 
 void CFxEntityShape::IndexPieces() const {
     Pieces& pieces = m_pieces;
-    const uint32_t n = uint32_t(pieces.refs.size());
-    pieces.refs.shrink_to_fit();
-    pieces.closed = n > 2 && Piece(0).startPoint().isEqualTo(Piece(n - 1).endPoint(), OdGeTol(1e-9));
-    const uint32_t chunks = (n + kChunkPieces - 1) / kChunkPieces;
-    pieces.tree.build(chunks, [&](uint32_t c) {
-        OdGeExtents3d box;
-        for (uint32_t i = c * kChunkPieces; i < std::min(n, (c + 1) * kChunkPieces); ++i)
-            box.addExt(PieceBox(i));
-        return box;
-    });
+    pieces.tree.build(uint32_t(pieces.boxes.size()), [&](uint32_t c) { return pieces.boxes[c]; });
+    pieces.boxes.clear();
+    pieces.boxes.shrink_to_fit();
 }
 
 OdGeCurveSegment CFxEntityShape::Piece(uint32_t i) const {
@@ -485,14 +653,8 @@ void CFxEntityShape::NearPieces(const OdDbEntity& entity, const OdGeMatrix3d& to
                                 const OdGePoint2d& point, double reach, size_t count,
                                 CFxPointerBudget& budget,
                                 std::vector<std::pair<uint32_t, OdGeCurveSegment>>& found) const {
-    if (!m_pieces.made) {
-        m_pieces.made = true;
-        if (m_plainCurve)
-            ReadPieces();
-        else
-            MakePieces(entity);
-        IndexPieces();
-    }
+    if (!MakePieces(entity, budget))
+        return;
     const uint32_t n = uint32_t(m_pieces.refs.size());
     // The chunks that hold the nearest pieces are among the same number of nearest chunks.
     std::vector<std::pair<double, uint32_t>> chunks;

@@ -13,6 +13,12 @@
 // A shape describes the entity as it was when it was made: whoever keeps it drops it when the
 // entity changes. Every query spends from a budget and answers with what it found when that is
 // spent.
+//
+// Making a shape is bounded work too: a shape is built in steps (what the entity draws, from the
+// piece where the last step stopped; the boxes of its chunks; the tree), each spending from the
+// budget of the look that asks, so that a curve of a million pieces is made over several looks,
+// each of which answers in its time, rather than in one piece that holds the window. The pieces
+// for snaps are made in steps the same way.
 
 #include "CFxPointerBudget.h"
 #include "FxPlaneGeometry.h"
@@ -42,16 +48,24 @@ public:
     // Points a shape keeps at most; an entity that draws more is kept in part (IsCut).
     static constexpr size_t kMaxPoints = size_t(1) << 21;
 
-    // What the entity draws now. A look that polls for Escape passes its budget: Escape stops
-    // the draw, and the shape is left unfinished (IsStopped), to be made again when asked.
+    // What the entity draws now, made as far as the budget goes (whole without one): see Build.
     static std::shared_ptr<CFxEntityShape> Of(const OdDbEntity& entity, CFxPointerBudget* budget = nullptr);
+    // Goes on making the shape of the entity (the same entity, unchanged, at every step) where the
+    // last step ended, spending from the budget: true once it is whole. A step ends once the budget
+    // is cut, at the next piece of what the entity draws, so that every step gets on; an entity
+    // that draws in no pieces is drawn whole in one step. Escape ends a step at once; the next step
+    // goes on from the last piece begun.
+    bool Build(const OdDbEntity& entity, CFxPointerBudget& budget);
+    bool IsBuilt() const { return m_stage == kBuilt; }
+    // Goes on making the pieces for snaps (NearPieces), in steps as Build does: true once made.
+    bool MakePieces(const OdDbEntity& entity, CFxPointerBudget& budget) const;
+    bool HasPieces() const { return m_pieces.stage == kBuilt; }
 
     // The box of what the entity draws, its references as their blocks' boxes; invalid when it
     // draws nothing.
     const OdGeExtents3d& Bounds() const { return m_box; }
     // Whether the entity drew more than a shape keeps.
     bool IsCut() const { return m_cut; }
-    bool IsStopped() const { return m_stopped; }
     bool HasReferences() const { return !m_references.empty(); }
     size_t MemoryUse() const;
 
@@ -81,7 +95,8 @@ public:
     // nearest first, each with its number in the entity's chain of pieces. A curve that draws
     // its pieces as they are (no widths, no fills) has them read from what it drew; another
     // kind has them made from the entity the first time. A block reference has none (its
-    // block's entities have theirs).
+    // block's entities have theirs). Pieces not made yet are made first, within the budget:
+    // none are found while they are not whole.
     void NearPieces(const OdDbEntity& entity, const OdGeMatrix3d& toPlane, const OdGePoint2d& point,
                     double reach, size_t count, CFxPointerBudget& budget,
                     std::vector<std::pair<uint32_t, OdGeCurveSegment>>& found) const;
@@ -91,6 +106,16 @@ public:
 
 private:
     friend class CFxShapeRecorder;
+    // How far a shape or its pieces are made: what the entity draws, its chunks, the boxes of the
+    // chunks, the tree over them, whole.
+    enum Stage : uint8_t { kDrawing, kChunking, kBoxing, kIndexing, kBuilt };
+    // The sizes of the arrays where a piece of the entity's drawing began: a step that stops
+    // there goes back to them, and the next begins at that piece.
+    struct Mark {
+        uint64_t piece = 0;
+        size_t points = 0, runs = 0, areas = 0, arcs = 0, references = 0;
+        uint32_t lastRunCount = 0;
+    };
     // A run of points drawn one after the other; the loop of a filled area when `area` names
     // one. Runs that go on where the one before ended, on its layer, are one run.
     struct Run {
@@ -119,7 +144,13 @@ private:
     static constexpr uint32_t kReference = 0xFFFFFFFFu;
     static constexpr uint32_t kChunkJoins = 16;
 
-    void Finish(bool plainCurve);
+    // Draws the entity from the piece the last step stopped at; true once all is drawn.
+    bool DrawSome(const OdDbEntity& entity, CFxPointerBudget& budget);
+    void BackTo(const Mark& mark);
+    // The chunks of the joins and of the references, their boxes made in steps, then the tree.
+    void MakeChunks();
+    bool BoxSome(CFxPointerBudget& budget);
+    void Index();
     OdGePoint2d At(const OdGeMatrix3d& toPlane, uint32_t point) const {
         return FxPlaneGeometry::Flatten(toPlane, m_points[point]);
     }
@@ -141,20 +172,22 @@ private:
     // of a point array (the shape's own, or, for pieces made from the entity, one of their own),
     // or an arc whole.
     struct Pieces {
-        bool made = false;
+        Stage stage = kDrawing;
         bool own = false; // points and arcs of their own, made from the entity
         std::vector<OdGePoint3d> points;
         std::vector<uint32_t> refs; // a line's first point, or kArcPiece and the arc's index
         std::vector<Arc> arcs;
         bool closed = false;
-        OdGeBoxTree tree; // over runs of kChunkPieces pieces
+        OdGeBoxTree tree;                 // over runs of kChunkPieces pieces
+        std::vector<OdGeExtents3d> boxes; // of those runs, while they are made
         size_t MemoryUse() const;
     };
     static constexpr uint32_t kArcPiece = 0x80000000u;
     static constexpr uint32_t kChunkPieces = 8;
     // The pieces read from what a plain curve drew: its lines and its arcs, in drawing order.
     void ReadPieces() const;
-    void MakePieces(const OdDbEntity& entity) const;
+    void MakeOwnPieces(const OdDbEntity& entity) const;
+    bool BoxSomePieces(CFxPointerBudget& budget) const;
     void IndexPieces() const;
     const std::vector<OdGePoint3d>& PiecePoints() const { return m_pieces.own ? m_pieces.points : m_points; }
     const std::vector<Arc>& PieceArcs() const { return m_pieces.own ? m_pieces.arcs : m_arcs; }
@@ -171,8 +204,11 @@ private:
     std::vector<Chunk> m_chunks;
     OdGeBoxTree m_tree;
     OdGeExtents3d m_box;
+    // While the shape is made: how far, where its drawing goes on, the chunks' boxes made so far.
+    Stage m_stage = kDrawing;
+    Mark m_next;
+    std::vector<OdGeExtents3d> m_chunkBoxes;
     bool m_cut = false;
-    bool m_stopped = false; // by Escape
     // A curve that drew its pieces as lines and arcs, nothing else.
     bool m_plainCurve = false;
     mutable Pieces m_pieces;

@@ -14,6 +14,7 @@
 #include "CFxUserIO.h"
 #include "CFxView.h"
 #include "CFxViewPainter.h"
+#include "CFxPointerIndex.h"
 #include "FxViewCursor.h"
 
 #include "OdError.h"
@@ -21,6 +22,7 @@
 #include "OdResBuf.h"
 
 #include <QPainter>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -608,6 +610,8 @@ void CFxInputPointManagerImpl::UpdateOsnap(const CFxView& view, bool complete) {
         const CFxOsnapPointImpl::Query query{space,    view.worldToEye(), m_primaryPoint, lastPoint,
                                              aperture, osmode & 16383,    forced,         &budget};
         m_hasOsnap = CFxOsnapPointImpl::Find(query, m_osnap);
+        if (!complete)
+            LookAgainLater(view, budget);
     }
     if (m_hasOsnap || forced || !m_otrackEnabled || !m_osnapEnabled || m_otrackPoints.empty())
         return;
@@ -634,6 +638,26 @@ void CFxInputPointManagerImpl::UpdateOsnap(const CFxView& view, bool complete) {
         const OdGePoint3d world = view.eyeToWorld() * aligned;
         SetOsnapPoint(&world, 0);
     }
+}
+
+void CFxInputPointManagerImpl::LookAgainLater(const CFxView& view, const CFxPointerBudget& budget) {
+    const bool unfinished = view.GetDatabase() && CFxPointerIndex::Of(view.GetDatabase()).LeftUnfinished();
+    // The look that ends the work may have been cut before it found the snap: a few more looks
+    // after it, each within a move's budget.
+    if (unfinished)
+        m_looksAfterWork = kLooksAfterWork;
+    else if (m_looksAfterWork > 0 && budget.IsCut() && !m_hasOsnap)
+        --m_looksAfterWork;
+    else
+        m_looksAfterWork = 0;
+    if (m_lookAgain || (!unfinished && m_looksAfterWork == 0))
+        return;
+    m_lookAgain = true;
+    QTimer::singleShot(0, this, [this] {
+        m_lookAgain = false;
+        if (m_pending)
+            FollowPointer();
+    });
 }
 
 void CFxInputPointManagerImpl::UpdatePolarTrack(const CFxView& view) {

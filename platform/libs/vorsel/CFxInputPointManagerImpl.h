@@ -150,7 +150,10 @@ public:
     // The same at the cursor in the document's views.
     CFxSubentPaths GetSelectionSet(int mode) const;
     // Looks for the snap at the primary point in what the view shows: within a move's budget,
-    // or, for a click or a typed point, as long as it needs (Escape stops it).
+    // or, for a click or a typed point, as long as it needs (Escape stops it). A move's look that
+    // leaves the first-time work of a curve near the pointer unfinished (its shape, its pieces)
+    // looks again from the event loop while the pointer rests, each look going on with the work,
+    // until the snap is found: the window answers between two.
     void UpdateOsnap(const CFxView& view, bool complete = false);
     // The view that answers stand in: the document's active view, else the main view of the
     // window that sent the last event; null without drawing views.
@@ -256,4 +259,10 @@ private:
     OdGePoint3d m_dragSecond;
     // The widget of the overall window that sent the last event; followed safely.
     QPointer<QWidget> m_viewWidget;
+    // A look again at the pointer is asked for from the event loop (UpdateOsnap), and how many
+    // more may follow the one that ends the first-time work.
+    void LookAgainLater(const CFxView& view, const CFxPointerBudget& budget);
+    bool m_lookAgain = false;
+    static constexpr int kLooksAfterWork = 3;
+    int m_looksAfterWork = 0;
 };

@@ -50,6 +50,7 @@ void CFxPointerIndex::Clear() {
     m_shapes.clear();
     m_spaces.clear();
     m_layers.clear();
+    m_building.clear();
     m_shapeBytes = 0;
     m_lastBuilt = {nullptr, nullptr};
 }
@@ -58,6 +59,8 @@ size_t CFxPointerIndex::MemoryUse() const {
     size_t bytes = m_shapeBytes;
     for (const auto& space : m_spaces)
         bytes += space.second.MemoryUse();
+    for (const auto& building : m_building)
+        bytes += building.second->MemoryUse();
     return bytes;
 }
 
@@ -72,6 +75,7 @@ void CFxPointerIndex::Changed(const OdDbObject* object) {
     }
     if (m_lastBuilt.first == id)
         m_lastBuilt = {nullptr, nullptr};
+    m_building.erase(id);
     const auto space = m_spaces.find(object->ownerId().stub());
     if (space == m_spaces.end())
         return;
@@ -86,6 +90,7 @@ void CFxPointerIndex::Refresh() {
         return;
     m_blockVersion = m_database->blockDrawingVersion();
     m_shapes.clear();
+    m_building.clear();
     m_shapeBytes = 0;
     m_lastBuilt = {nullptr, nullptr};
     for (auto& space : m_spaces)
@@ -119,10 +124,27 @@ std::shared_ptr<const CFxEntityShape> CFxPointerIndex::Build(OdDbStub* id, CFxPo
     OdDbEntityPtr entity = OdDbEntity::cast(OdDbObjectId(id).openObject());
     if (entity.isNull())
         return nullptr;
-    std::shared_ptr<const CFxEntityShape> shape = CFxEntityShape::Of(*entity, budget);
-    if (!shape->IsStopped())
-        m_lastBuilt = {id, shape};
-    return shape;
+    std::shared_ptr<CFxEntityShape>& building = m_building[id];
+    if (!building) {
+        building = std::make_shared<CFxEntityShape>();
+        // Past the most kept unfinished, another one goes (it begins again when next asked).
+        if (m_building.size() > kMaxBuilding)
+            for (auto it = m_building.begin(); it != m_building.end(); ++it)
+                if (it->first != id) {
+                    m_building.erase(it);
+                    break;
+                }
+    }
+    CFxPointerBudget whole(size_t(-1));
+    std::shared_ptr<CFxEntityShape>& shape = m_building[id];
+    if (!shape->Build(*entity, budget ? *budget : whole)) {
+        m_leftUnfinished = true;
+        return nullptr;
+    }
+    std::shared_ptr<const CFxEntityShape> built = std::move(shape);
+    m_building.erase(id);
+    m_lastBuilt = {id, built};
+    return built;
 }
 
 std::shared_ptr<const CFxEntityShape> CFxPointerIndex::ShapeOf(OdDbStub* id, CFxPointerBudget* budget) {
@@ -132,7 +154,7 @@ std::shared_ptr<const CFxEntityShape> CFxPointerIndex::ShapeOf(OdDbStub* id, CFx
         return found->second.shape;
     }
     std::shared_ptr<const CFxEntityShape> shape = Build(id, budget);
-    if (!shape || shape->IsStopped())
+    if (!shape)
         return shape;
     const size_t bytes = shape->MemoryUse();
     KeepWithinCap(bytes);
@@ -155,6 +177,7 @@ void CFxPointerIndex::NearPieces(const Placed& placed, const OdGeMatrix3d& toPla
         return;
     const size_t before = placed.shape->MemoryUse();
     placed.shape->NearPieces(*entity, toPlane, point, reach, count, budget, found);
+    m_leftUnfinished = m_leftUnfinished || !placed.shape->HasPieces();
     const size_t after = placed.shape->MemoryUse();
     const auto kept = m_shapes.find(placed.Id().stub());
     if (after != before && kept != m_shapes.end() && kept->second.shape == placed.shape) {
@@ -193,6 +216,7 @@ CFxSpaceIndex& CFxPointerIndex::SpaceOf(const OdDbBlockTableRecord& block) {
 
 void CFxPointerIndex::Run(const Walk& walk, CFxPointerBudget& budget) {
     Refresh();
+    m_leftUnfinished = false;
     m_lookStart = ++m_uses;
     KeepWithinCap(0);
     m_layers.clear();

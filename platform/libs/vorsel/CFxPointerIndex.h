@@ -9,6 +9,11 @@
 // An entity's shape and box go when it changes; everything goes when something that entities
 // draw through changes (a block's entity, a block, a style). Shapes are kept within a memory cap,
 // the least recently used going first.
+//
+// A shape is made in steps (CFxEntityShape::Build), each within the budget of the look that asks:
+// a look cut short while it makes one leaves the shape here, unfinished, and the next look goes on
+// with it. The first look at a curve of a million pieces then answers in its time and finds the
+// curve once later looks have made it (LeftUnfinished tells the looker to look again).
 
 #include "CFxEntityShape.h"
 #include "CFxPointerBudget.h"
@@ -74,8 +79,8 @@ public:
         return [this, &placed](OdDbStub* layer) { return Shown(layer, placed); };
     }
 
-    // The shape of the entity, made now and kept when it is not kept; null for no entity. A
-    // shape that Escape stopped (the budget's look) serves that look and is not kept.
+    // The shape of the entity, made now (as far as the budget goes) and kept when it is not kept;
+    // null for no entity and for one whose shape is unfinished.
     std::shared_ptr<const CFxEntityShape> ShapeOf(OdDbStub* id, CFxPointerBudget* budget = nullptr);
     // The curve pieces of the placed entity near the point (CFxEntityShape::NearPieces), in its
     // own coordinates; what they take is counted against the cap.
@@ -85,6 +90,9 @@ public:
     size_t MemoryUse() const;
     // Drops everything kept (the memory cap, a test).
     void Clear();
+    // Whether the look begun last (Run, and the pieces asked for after it) left a shape or its
+    // pieces unfinished for its budget: looking again goes on with them.
+    bool LeftUnfinished() const { return m_leftUnfinished; }
 
     ~CFxPointerIndex();
 
@@ -127,7 +135,8 @@ private:
     // The layer that stands on an entity placed so: layer "0" stands for the nesting one's.
     OdDbStub* Effective(OdDbStub* layer, const Placed& placed);
     // The shape of the entity, made without keeping it; the last one made is at hand until the
-    // next, since a walk measures an entity and then, when it is near, keeps its shape.
+    // next, since a walk measures an entity and then, when it is near, keeps its shape. Null
+    // while the budget leaves it unfinished.
     std::shared_ptr<const CFxEntityShape> Build(OdDbStub* id, CFxPointerBudget* budget = nullptr);
     CFxSpaceIndex& SpaceOf(const OdDbBlockTableRecord& block);
     void WalkBlock(const Walk& walk, const OdDbBlockTableRecord& block, const Placed& outer, int depth,
@@ -140,6 +149,10 @@ private:
     std::unordered_map<OdDbStub*, Kept> m_shapes;
     std::unordered_map<OdDbStub*, Layer> m_layers; // for one look
     std::pair<OdDbStub*, std::shared_ptr<const CFxEntityShape>> m_lastBuilt;
+    // Shapes being made in steps; at most kMaxBuilding, the others begin again when next asked.
+    std::unordered_map<OdDbStub*, std::shared_ptr<CFxEntityShape>> m_building;
+    static constexpr size_t kMaxBuilding = 8;
+    bool m_leftUnfinished = false;
     size_t m_shapeBytes = 0;
     uint64_t m_uses = 0;
     uint64_t m_lookStart = 0; // the first use of the look in progress
