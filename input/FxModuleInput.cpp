@@ -12,7 +12,10 @@
 #include "CFxInputPointManager.h"
 #include "FxKeywords.h"
 #include "OdDbCommandContext.h"
+#include "CFxSystemServices.h"
+#include "OdError.h"
 #include "OdGeExtents3d.h"
+#include "OdWorkAnswer.h"
 
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -25,6 +28,7 @@
 namespace {
 const int kRTNORM = 5100;
 const int kRTERROR = -5001;
+const int kRTCAN = -5002;
 const int kRTKWORD = -5005;
 
 CFxUserIO* UserIOOf(OdEdCommandContext* context) {
@@ -126,12 +130,36 @@ extern "C" int FxModuleGetDistance(OdEdCommandContext* context, const OdString& 
     return status;
 }
 
+namespace {
+int Zoom(OdEdCommandContext* context, int mode, const OdString& scale, const OdGePoint3d* corner1,
+         const OdGePoint3d* corner2);
+} // namespace
+
 // Zooms the active view of the command's document: mode 0 all (drawing and limits), 1 extents,
 // 2 the window of the two corners, 3 by the typed scale ("2", "2x", "2xp"). RTERROR without a
 // view, for a bad scale or when there is nothing to show. In a document window the window's own
 // zoom operations are used: they keep the new view in the drawing and paint it afresh.
+// The first measure of a drawing of a million pieces takes a while: the window answers
+// meanwhile, and Escape ends the zoom (RTCAN), the view as it was.
 extern "C" int FxModuleZoom(OdEdCommandContext* context, int mode, const OdString& scale,
                             const OdGePoint3d* corner1, const OdGePoint3d* corner2) {
+    try {
+        OdWorkAnswerScope answer([] {
+            CFxSystemServices* services = GetFxSystemServices();
+            if (services && services->PollUserBreak())
+                throw OdError(eUserBreak);
+        });
+        return Zoom(context, mode, scale, corner1, corner2);
+    } catch (const OdError& error) {
+        if (error.code() != eUserBreak)
+            throw;
+        return kRTCAN;
+    }
+}
+
+namespace {
+int Zoom(OdEdCommandContext* context, int mode, const OdString& scale, const OdGePoint3d* corner1,
+         const OdGePoint3d* corner2) {
     CFxDocument* document = DocumentOf(context);
     CFxView* view = document ? document->GetActiveFxView() : nullptr;
     if (!view)
@@ -181,6 +209,7 @@ extern "C" int FxModuleZoom(OdEdCommandContext* context, int mode, const OdStrin
     document->Redraw();
     return kRTNORM;
 }
+} // namespace
 
 namespace {
 // Follows the mouse over a drawing view while the middle button is held: each move pans the view

@@ -523,8 +523,11 @@ void OdDbHatchFill::draw(OdGiWorldDraw* wd) const {
         wd->geometry().fill(points.data(), counts.data(), OdUInt32(counts.size()));
         return;
     }
-    const std::vector<std::pair<OdGePoint2d, OdGePoint2d>>& pieces = cutPattern();
-    if (m_simplified || m_tooFine || m_solid)
+    // The pattern lies within the boundary: a measure of the box draws the boundary alone, without
+    // cutting the pattern (of a hundred thousand pieces) to it.
+    static const std::vector<std::pair<OdGePoint2d, OdGePoint2d>> none;
+    const std::vector<std::pair<OdGePoint2d, OdGePoint2d>>& pieces = wd->measuresOnly() ? none : cutPattern();
+    if (!wd->measuresOnly() && (m_simplified || m_tooFine || m_solid))
         wd->drewSimplified(kOdGiSimplerFill);
     // A view that paints in parts may stop the drawing between pieces or loops and begin it again
     // at the one it stopped at.

@@ -15,8 +15,9 @@ public:
 
     ODGI_DECLARE_SINK_CALLS
     void ray(const OdGePoint3d&, const OdGePoint3d&, bool, const Traits&) override {}
-    bool reference(OdDbStub* block, const OdGeExtents3d& blockExtents, OdUInt64 size, const OdGeMatrix3d& xform,
-                   const Traits& traits) override;
+    bool reference(OdDbStub* block, const OdGeExtents3d& blockExtents, OdUInt64 size,
+                   const OdGeMatrix3d& xform, const Traits& traits) override;
+    bool measuresOnly() const override { return true; }
 
 private:
     OdGeExtents3d m_box;

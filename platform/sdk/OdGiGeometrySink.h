@@ -70,6 +70,8 @@ public:
     // (OdGiWorldDraw::firstPiece); nested drawables are not asked.
     virtual OdUInt64 firstPiece() const { return 0; }
     virtual void beginPiece(OdUInt64 piece) { (void)piece; }
+    // Whether the sink only measures the box of what is drawn (OdGiWorldDraw::measuresOnly).
+    virtual bool measuresOnly() const { return false; }
 };
 
 // The sink's calls, declared for a sink that defines them in its source file.

@@ -54,6 +54,7 @@ public:
         if (m_depth == 1)
             m_sink->beginPiece(piece);
     }
+    bool measuresOnly() const override { return m_sink->measuresOnly(); }
 
     void setColor(OdUInt16 colorIndex) override {
         m_traits.color = colorIndex;

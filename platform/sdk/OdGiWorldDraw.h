@@ -109,6 +109,10 @@ public:
     // there; and it reports its work beyond its points only when it begins at the first piece.
     virtual OdUInt64 firstPiece() const { return 0; }
     virtual void beginPiece(OdUInt64 piece) { (void)piece; }
+    // Whether the draw only measures the box of what is drawn (a zoom to the extents): a drawable
+    // whose every primitive lies within an outline it draws at less cost (a hatch's pattern within
+    // its boundary) may draw that outline instead.
+    virtual bool measuresOnly() const { return false; }
 };
 
 class OdGiViewportDraw : public OdGiWorldDraw {};

@@ -38,9 +38,15 @@ inline std::string Int(long long v) {
 }
 
 // The groups of a file whose ENTITIES section holds `entities` and whose BLOCKS section holds
-// `blocks` (both already as groups), one a line.
-inline std::string File(const Groups& entities, const Groups& blocks = {}) {
+// `blocks` (both already as groups), one a line; a file with a view of its own keeps the view it
+// was saved with (100 units high about (50, 50)), so that opening it measures nothing.
+inline std::string File(const Groups& entities, const Groups& blocks = {}, bool ownView = false) {
     Groups s;
+    if (ownView)
+        s << Groups{"0",  "SECTION", "2",     "TABLES", "0",       "TABLE", "2",      "VPORT", "70",
+                    "1",  "0",       "VPORT", "2",      "*ACTIVE", "70",    "0",      "10",    "0",
+                    "20", "0",       "11",    "1",      "21",      "1",     "12",     "50",    "22",
+                    "50", "40",      "100",   "41",     "1.5",     "0",     "ENDTAB", "0",     "ENDSEC"};
     if (!blocks.empty())
         s << "0"
           << "SECTION"
@@ -107,20 +113,28 @@ inline Groups UserPattern(double spacing) {
             "53", "45", "43", "0", "44", "0", "45", Number(-r), "46", Number(r), "79", "0"};
 }
 
-// A hatch whose boundary is a polygon of that many vertices round a circle of radius 100, under a
-// pattern of lines about `lines` of which cross it.
-inline Groups PolygonHatch(int vertices, int lines) {
+// A hatch whose boundary is a polygon of that many vertices round a circle of radius 100 about
+// (x, y), under a pattern of lines about `lines` of which cross it.
+inline Groups PolygonHatch(int vertices, int lines, double x = 0, double y = 0) {
     Groups s = {"0",   "HATCH", "8", "0",    "100", "AcDbEntity", "100", "AcDbHatch", "10",
                 "0",   "20",    "0", "30",   "0",   "210",        "0",   "220",       "0",
                 "230", "1",     "2", "USER", "70",  "0",          "71",  "0",         "91",
                 "1",   "92",    "2", "72",   "0",   "73",         "1",   "93",        Int(vertices)};
     for (int i = 0; i < vertices; ++i) {
         const double a = 2 * 3.14159265358979323846 * i / vertices;
-        s << "10" << Number(100 * std::cos(a)) << "20" << Number(100 * std::sin(a));
+        s << "10" << Number(x + 100 * std::cos(a)) << "20" << Number(y + 100 * std::sin(a));
     }
     s << "97"
       << "0";
     return s << UserPattern(200.0 / lines);
+}
+
+// That many fine-pattern hatches of 10,000 boundary vertices, ten to a row, side by side.
+inline Groups FineHatches(int count) {
+    Groups s;
+    for (int i = 0; i < count; ++i)
+        s << PolygonHatch(10000, 99000, i % 10 * 220.0, i / 10 * 220.0);
+    return s;
 }
 
 // A hatch bounded by one spline edge of that degree and count of control points and a line back

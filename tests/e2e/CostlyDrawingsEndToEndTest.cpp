@@ -90,6 +90,7 @@ std::vector<Cell> Cells() {
                          p.text,
                          {p.content->x, p.content->y},
                          p.alone ? SaidAlone(p.content->name) : std::vector<const char*>()});
+    cells.push_back({"finehatch50", [] { return File(FineHatches(50)); }, {100, 0}, {}});
     cells.push_back({"degree30000", [] { return File(Spline(30001, 30000)); }, {0, 0}, {kCurve}});
     cells.push_back({"hatchspline", [] { return File(SplineEdgeHatch(3000, 1000)); }, {0, 0}, {kFill}});
     cells.push_back({"grid", [] { return Grid(10000, 10000); }, {0, 0}, {kGrid}});
@@ -292,6 +293,61 @@ TEST(CostlyDrawingsOpen, KeysTypedRightAfterAGrabReachTheCommandLine) {
     EXPECT_TRUE(text.contains("Command: _ZOOM")) << text.toStdString();
     EXPECT_FALSE(text.contains("Unrecognized command")) << text.toStdString();
     EXPECT_EQ(text.count("nested8.dxf: " + QString(kNested)), 1) << text.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// A drawing of a million bulged vertices saved with a view of its own opens without being
+// measured: the first ZOOM E measures it, the window answering meanwhile, and Escape then ends
+// the zoom with the view as it was; the next ZOOM E zooms. A drawing of 50 fine-pattern hatches
+// measures their boundaries without cutting their patterns, and zooms to them.
+TEST(CostlyDrawingsOpen, EscapeDuringTheFirstZoomToExtentsKeepsTheView) {
+    const FxProgramHome home;
+    const struct {
+        const char* name;
+        std::string text;
+        bool escape;
+    } rows[] = {
+        {"bulges", File(BulgedPolyline(1000000), {}, true), true},
+        {"hatches", File(FineHatches(50), {}, true), false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString path = home.Path(QString(row.name) + ".dxf");
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(row.text.data(), qint64(row.text.size()));
+        }
+        const QStringList zoom = {"type ZOOM", "key Return", "type E", "key Return"};
+        QStringList events = QStringList{"wait idle idle 1", "wait paint picture whole", "probe view"};
+        if (row.escape)
+            events << zoom << "key Escape"
+                   << "wait idle idle 1"
+                   << "probe view";
+        events << zoom << "wait idle idle 1"
+               << "probe view"
+               << "output " + home.Path("output.txt") << "quit";
+        const FxProgramHome::Run run =
+            home.Start({"-nologo", path}, home.WithTestEvents(home.Environment(), events), 300000);
+        const std::string output = run.output.toStdString();
+        ASSERT_TRUE(run.finished) << output;
+        EXPECT_EQ(run.exitCode, 0) << output;
+        QStringList views;
+        static const QRegularExpression pattern("probe view: (.*)");
+        for (auto it = pattern.globalMatch(run.output); it.hasNext();)
+            views << it.next().captured(1);
+        ASSERT_EQ(views.size(), row.escape ? 3 : 2) << output;
+        const QString text = ReadText(home.Path("output.txt"));
+        if (row.escape) {
+            EXPECT_TRUE(text.contains("*Cancel*")) << text.toStdString();
+            EXPECT_EQ(views[1], views[0]) << "the view as it was";
+        }
+        EXPECT_NE(views.last(), views[0]) << "zoomed";
+        EXPECT_FALSE(text.contains("Nothing to zoom to")) << text.toStdString();
+    }
 }
 
 } // namespace

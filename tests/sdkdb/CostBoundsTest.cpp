@@ -177,6 +177,24 @@ TEST_F(CostBoundsTest, HatchFillsAreCutEdgeByEdge) {
     EXPECT_EQ(splineEdge.simplifiedKinds, unsigned(kOdGiSimplerFill)) << "the edge is its control polygon";
 }
 
+// A draw that only measures (a zoom to the extents) draws a pattern hatch's boundary, which holds
+// its pattern, without cutting the pattern: one polyline round the circle, nothing said of a
+// simpler form, and the box of the boundary; a draw after it cuts the pattern as before.
+TEST_F(CostBoundsTest, AMeasureOfAPatternHatchDrawsItsBoundary) {
+    struct MeasuringSink : CountingSink {
+        bool measuresOnly() const override { return true; }
+    };
+    OdDbEntityPtr hatch = ReadFirst(File(PolygonHatch(10000, 99000)));
+    ASSERT_TRUE(hatch);
+    MeasuringSink measured;
+    OdGiSinkWorldDraw(&measured).drawAll(hatch.get());
+    EXPECT_EQ(measured.polylines, 1u);
+    EXPECT_EQ(measured.simplifiedKinds, 0u);
+    EXPECT_NEAR(measured.box.minPoint().x, -100.0, 1e-9);
+    EXPECT_NEAR(measured.box.maxPoint().y, 100.0, 1e-6);
+    EXPECT_GT(Draw(hatch).polylines, 98000u);
+}
+
 // Angles of any size come into range in one step; a sweep is a turn at most, and the pieces cut
 // from one are bounded whatever it is.
 TEST_F(CostBoundsTest, AnglesOfAnySizeComeIntoRangeAtOnce) {

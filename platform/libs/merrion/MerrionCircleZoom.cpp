@@ -37,6 +37,7 @@ void pan(OdEdCommandContext* context);
 
 namespace {
 const int kRTNORM = 5100;
+const int kRTCAN = -5002;
 const int kRTKWORD = -5005;
 // Option bits: no zero, no negative value; any text answers.
 const int kPositiveNonZero = 2 | 4;
@@ -119,6 +120,11 @@ void merrion::zoom(OdEdCommandContext* context) {
     } else if (FxModuleZoom(context, kScale, answer, nullptr, nullptr) != kRTNORM) {
         printLine(u"Requires a positive scale factor: n, nX or nXP.");
         return;
+    }
+    // Escape ended the measure of the drawing: the view stays as it was.
+    if (result == kRTCAN) {
+        printLine(u"*Cancel*");
+        throw OdEdCancel();
     }
     if (result != kRTNORM)
         printLine(u"Nothing to zoom to.");
