@@ -22,6 +22,7 @@
 #include "CFxUtils.h"
 #include "CFxView.h"
 #include "FxMouseHook.h"
+#include "FxPersonEscape.h"
 
 #include "OdEdCommand.h"
 #include "OdError.h"
@@ -318,6 +319,9 @@ void CFxMainTracker::Cancel(CFxHitTestInfo* event) {
     CFxCommandContext* context = document->GetFxCommandContext();
     if (context)
         context->SetRepeatFlag(false);
+    // Counted as the person's Escape, as one polled during long work is: a script whose command
+    // this cancels stops as the person chose, without failing.
+    FxNoteEscapePressed();
     // A request that waits takes the cancel as its answer; a running command is ended by it.
     Chain().Cancel().Run();
     if (context && context->IsIdle()) {

@@ -400,7 +400,7 @@ void CFxCommandWindow::WriteMessage(const CFxString& text, CFxDocument* document
         document = m_document;
     if (!document)
         return;
-    const CFxString prompt = m_deferred && document == m_document ? m_pendingPrompt : GetPrompt(document);
+    const CFxString prompt = ShownPrompt(document);
     WriteOutput(text, document);
     WriteOutput(prompt, document);
 }
@@ -413,6 +413,10 @@ CFxString& CFxCommandWindow::GetPrompt(CFxDocument* document) {
     if (it == s_prompts.end())
         it = s_prompts.emplace(document, FirstPrompt(document)).first;
     return it->second;
+}
+
+CFxString CFxCommandWindow::ShownPrompt(CFxDocument* document) {
+    return m_deferred && document == m_document ? m_pendingPrompt : GetPrompt(document);
 }
 
 CFxString CFxCommandWindow::FirstPrompt(CFxDocument* document) {

@@ -75,6 +75,9 @@ public:
 
     // The document's prompt and input text, made (CMDLNTEXT and ": ", or empty) when missing.
     CFxString& GetPrompt(CFxDocument* document);
+    // The prompt the document's line shows: the one collected while a script's output is held
+    // back (a request of the script that waits for the person), else its prompt.
+    CFxString ShownPrompt(CFxDocument* document);
     // The prompt a drawing's line shows before anything is written to it.
     static CFxString FirstPrompt(CFxDocument* document);
     CFxString& InputTextOf(CFxDocument* document);

@@ -461,13 +461,13 @@ QStringList ProbeCommandStyle(CFxMainWindowImpl& window) {
 }
 
 // "prompt <text>": the active drawing's prompt on the command line, for a test to wait until a
-// request asks.
+// request asks (also one of a script, whose output the line collects).
 QStringList ProbePrompt(CFxMainWindowImpl& window) {
     CFxCommandWindow* commands = window.GetCommandWindowWidget();
     CFxDocument* document = ACTIVE_DOCUMENT();
     if (!commands || !document)
         return {QStringLiteral("prompt none")};
-    return {QStringLiteral("prompt %1").arg(commands->GetPrompt(document).toQString().trimmed())};
+    return {QStringLiteral("prompt %1").arg(commands->ShownPrompt(document).toQString().trimmed())};
 }
 
 // The text at the status bar's left end: messages and the evaluated MODEMACRO.

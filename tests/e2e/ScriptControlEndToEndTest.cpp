@@ -1,6 +1,7 @@
 // Starts the real program offscreen and drives scripts and LISP the way a person meets them: a
-// script that repeats itself until Escape stops it, scripts in UTF-8, script files that are no
-// regular files, a long LISP evaluation, and a start-up file that makes drawings.
+// script that repeats itself until Escape stops it, Escape at a prompt a typed script left waiting,
+// scripts in UTF-8, script files that are no regular files, a long LISP evaluation, and a start-up
+// file that makes drawings.
 #include "FxProgramHome.h"
 
 #include <QDir>
@@ -99,6 +100,38 @@ TEST(ScriptControlEndToEnd, EscapeStopsAScriptThatRepeatsItself) {
     ASSERT_EQ(stacks.size(), 2) << run.output.toStdString();
     EXPECT_EQ(stacks[0], stacks[1]);
     EXPECT_TRUE(ReadText(commandWindow).contains("*Cancel*"));
+}
+
+// A typed SCRIPT whose last line leaves a command asking the person: their Escape at that prompt
+// stops the script as the person's choice, not as its failure. The stop is said, the program goes
+// on, and the session ends with status 0.
+TEST(ScriptControlEndToEnd, EscapeAtAPromptATypedScriptLeftWaitingIsNoFailure) {
+    const struct {
+        const char* name;
+        QByteArray script;
+        QString promptEnd; // the last word of the prompt the script leaves waiting
+    } cases[] = {
+        {"a point", "LINE 0,0\n", "point&raquo;</b>"},
+        {"a distance", "CIRCLE 0,0\n", "circle&raquo;</b>"},
+        {"a selection", "ERASE\n", "entities&raquo;</b>"},
+        {"a point of a LISP command", "(command \"_LINE\" \"0,0\")\n", "point&raquo;</b>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScriptControlHome home;
+        home.Write("asks.scr", c.script);
+        const QString commandWindow = home.Path("window.txt");
+        const ProgramRun run = home.Start(
+            {}, FxTypedEntries({"_SETVAR", "FILEDIA", "0", "_SCRIPT", home.Path("asks.scr")}) +
+                    QStringList{"wait prompt prompt " + c.promptEnd, "key Escape", "wait idle idle 1"} +
+                    FxTypedEntries({"_SETVAR", "USERS1", "after"}) +
+                    QStringList{"wait uservars USERS1 after", "output " + commandWindow, "quit"});
+        ASSERT_TRUE(run.finished) << run.output.toStdString();
+        EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        const QString stop =
+            QStringLiteral("The script %1 stopped at its line 1: ").arg(home.Path("asks.scr"));
+        EXPECT_TRUE(ReadText(commandWindow).contains(stop)) << ReadText(commandWindow).toStdString();
+    }
 }
 
 // A script in UTF-8 saves to a file with a non-ASCII name and sets a non-ASCII value.
