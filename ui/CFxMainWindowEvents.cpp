@@ -187,16 +187,21 @@ void CFxMainWindowImpl::RunQueuedCommand() {
 
 void CFxMainWindowImpl::OnStartupFinished() {
     const FxMainWindowHooks& hooks = GetFxMainWindowHooks();
+    // The test aid is ready before the first drawing starts: what starts with it may wait for the
+    // person's input, which the aid then gives.
+    const QString events = qEnvironmentVariable(TestEventsVariable());
+    const bool playing = !events.isEmpty() && !m_testPlayer;
+    if (playing) {
+        m_testPlayer = new CFxTestEventPlayer(this);
+        m_testPlayer->Load(events);
+    }
     if (hooks.createNewDocument)
         hooks.createNewDocument(hooks.startupDrawing ? hooks.startupDrawing() : QString());
     m_commandWindow->ShowCurrentDocument();
     // Notices of the start made before this window (a damaged settings file) are shown now.
     CFxUserIO::ShowHeldNotices();
-    const QString events = qEnvironmentVariable(TestEventsVariable());
-    if (!events.isEmpty() && !m_testPlayer) {
-        m_testPlayer = new CFxTestEventPlayer(this);
-        m_testPlayer->Start(events);
-    }
+    if (playing && m_testPlayer)
+        m_testPlayer->Start();
     // Asked once the program is up (and the test aid plays, so that it can answer).
     if (hooks.offerRecoveredDrawings)
         hooks.offerRecoveredDrawings();

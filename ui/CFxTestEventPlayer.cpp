@@ -7,6 +7,7 @@
 #include "CFxDocumentCommands.h"
 #include "CFxDocumentManager.h"
 #include "CFxDocumentWindow.h"
+#include "CFxEventFilter.h"
 #include "CFxFileData.h"
 #include "CFxFileDialog.h"
 #include "CFxMainWindowImpl.h"
@@ -64,6 +65,12 @@ constexpr qint64 kWaitForFileMs = 30000;
 // How long the first input waits for the main window's exposure before it goes ahead: a minimized
 // window, or one the window system never shows, is not waited for longer.
 constexpr qint64 kExposureMs = 5000;
+
+// Whether a request waits for input in a loop of its own.
+bool WaitsForInput() {
+    const CFxEventFilter* filter = CFxEventFilter::GetInstance();
+    return filter && !filter->GetLoops().empty();
+}
 
 QString ActiveDrawingName() {
     CFxDocument* document = ACTIVE_DOCUMENT();
@@ -166,8 +173,7 @@ void CFxTestEventPlayer::ReportMessageBoxes() {
     });
 }
 
-void CFxTestEventPlayer::Start(const QString& fileName) {
-    Report(QStringLiteral("start-up finished"));
+void CFxTestEventPlayer::Load(const QString& fileName) {
     CFxFileDialog::SetRunner(
         [this](const FxFileDialogRequest& request) { return AnswerFileDialog(request); });
     FxSetFolderPickerRunner(
@@ -186,10 +192,23 @@ void CFxTestEventPlayer::Start(const QString& fileName) {
     QTimer::singleShot(0, this, &CFxTestEventPlayer::PlayNext);
 }
 
+void CFxTestEventPlayer::Start() {
+    Report(QStringLiteral("start-up finished"));
+    m_started = true;
+    QTimer::singleShot(0, this, &CFxTestEventPlayer::PlayNext);
+}
+
 void CFxTestEventPlayer::PlayNext() {
     if (m_ended || m_waitingForForward || m_next >= m_lines.size())
         return;
     const QString line = m_lines.at(m_next);
+    // Before its end start-up may wait for the person's input at the command line (an extension
+    // that asks at its load); only then do the lines play, as a person answers what the window
+    // asks. Otherwise they wait for the end.
+    if (!m_started && !WaitsForInput()) {
+        QTimer::singleShot(kWaitPollMs, this, &CFxTestEventPlayer::PlayNext);
+        return;
+    }
     if (!m_windowUp) {
         WaitForWindow();
         return;

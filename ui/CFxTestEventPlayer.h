@@ -1,6 +1,8 @@
 // The program's one test aid, switched on by the environment variable "TARVEKQT_TEST_EVENTS",
 // which names a file of lines. Once start-up has finished the lines are played one by one, each
 // from a zero-delay timer, so that they also reach a command that waits in a nested event loop.
+// While start-up itself waits for the person (an extension loaded with the first drawing asks at
+// its load), the lines play too, as a person answers the prompt the window shows.
 // Everything the aid reports goes to standard output on lines that start with "TARVEKQT: ".
 //
 //   type <text>                       keys that type the text
@@ -69,8 +71,11 @@ public:
     explicit CFxTestEventPlayer(CFxMainWindowImpl* window);
     ~CFxTestEventPlayer() override;
 
-    // Reports the end of start-up and starts playing the file's lines.
-    void Start(const QString& fileName);
+    // Reads the file's lines before the first drawing starts; they play while start-up waits for
+    // the person's input, and from its end on.
+    void Load(const QString& fileName);
+    // Reports the end of start-up and plays the lines from here on.
+    void Start();
     // A second start handed over a drawing; ends a waiting "quit forward".
     void OnForwarded(const QString& drawing);
 
@@ -153,6 +158,7 @@ private:
     QElapsedTimer m_waitClock;
     QElapsedTimer m_exposureClock;
     bool m_windowUp = false;
+    bool m_started = false;
     // A grab painted the view: what that paint posted (the lines it writes to the command window)
     // runs before the next line, as it does before a person's next key.
     bool m_paintPosted = false;

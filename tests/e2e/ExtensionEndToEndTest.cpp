@@ -2,6 +2,7 @@
 // command LOADEXT (its file typed with FILEDIA 0, or chosen in the dialog with FILEDIA 1), the
 // LISP function (loadext ...), and the profile's add-on list at the start of a drawing. Each time
 // the extension's LISP functions answer in the command window, and are gone once it is unloaded.
+// An extension that asks at its load as a drawing starts is answered by the person.
 #include "FxProgramHome.h"
 
 #include <QDir>
@@ -214,4 +215,48 @@ TEST(ExtensionEndToEnd, CallsDoWhatTheHeaderSaysAndLispThroughTheApiPrintsNothin
     ASSERT_GT(error, 0) << text.toStdString();
     EXPECT_TRUE(lines[error].startsWith("; error: ")) << text.toStdString();
     EXPECT_EQ(lines.value(error + 1), "after") << text.toStdString();
+}
+
+// An extension of the profile's add-on list that asks at its load, as the first drawing starts
+// and as each later one does, is answered by the person: a typed word reaches its request, and
+// Escape cancels it; the extension is loaded either way and the program answers what comes next.
+// Also for a drawing named at the start.
+TEST(ExtensionEndToEnd, AStartupExtensionThatAsksAtItsLoadIsAnsweredByThePerson) {
+    const QString asked = "wait prompt prompt start: &raquo;</b>";
+    const struct {
+        const char* name;
+        QStringList arguments;
+        QStringList answers; // the events that answer the first drawing's question, then the next one's
+        QStringList log;     // what the extension was told: status, ERRNO and the word
+    } cases[] = {
+        {"a word, then Escape in the next drawing",
+         {},
+         {asked, "type hello", "key Return", "wait idle idle 1", "type NEW", "key Return", asked,
+          "key Escape"},
+         {"5100 0 hello", "-5002 0 "}},
+        {"Escape in a drawing named at the start, then a word",
+         {"plan.dxf"},
+         {asked, "key Escape", "wait idle idle 1", "type NEW", "key Return", asked, "type world",
+          "key Return"},
+         {"-5002 0 ", "5100 0 world"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FxProgramHome home;
+        SeedStartupExtension(home);
+        ASSERT_TRUE(
+            QFile::copy(QStringLiteral(FX_SOURCE_DIR "/tests/e2e/data/house.dxf"), home.Path("plan.dxf")));
+        QProcessEnvironment env = home.Environment();
+        env.insert("KVTPROBE_LOAD_LOG", home.Path("load.log"));
+        const QStringList events = c.answers + QStringList{"wait idle idle 1"} +
+                                   FxTypedEntries({"(kvtadd 2 3)"}) +
+                                   QStringList{"output " + home.Path("output.txt"), "quit"};
+        const FxProgramHome::Run run =
+            home.Start(QStringList{"-nologo"} + c.arguments, home.WithTestEvents(env, events));
+        ASSERT_TRUE(run.finished) << run.output.toStdString();
+        EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        EXPECT_EQ(ReadText(home.Path("load.log")).split('\n', Qt::SkipEmptyParts), c.log);
+        const QString text = ReadText(home.Path("output.txt"));
+        EXPECT_TRUE(text.contains("Command: (kvtadd 2 3)\n5\n")) << text.toStdString();
+    }
 }
