@@ -1,5 +1,6 @@
 #include "CFxAcadApplication.h"
 
+#include "CFxAPI.h"
 #include "CFxAppInfo.h"
 #include "CFxApplications.h"
 #include "CFxDatabase.h"
@@ -31,10 +32,12 @@
 #include "OdRxDynamicLinker.h"
 #include "OdRxInit.h"
 #include "OdRxModule.h"
+#include "kvt_types.h"
 
 #include <QCoreApplication>
 #include <QMainWindow>
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <set>
@@ -153,6 +156,27 @@ HRESULT MakeStringArray(const std::vector<QString>& items, VARIANT* out) {
     out->vt = VT_ARRAY | VT_BSTR;
     out->parray = array;
     return S_OK;
+}
+
+// The extension libraries loaded into the active drawing's LISP, as its extension interface
+// lists them (the engine's own applications only).
+std::vector<QString> LoadedExtensions(CFxSystemServices* services) {
+    constexpr int kEngineApplications = 1;
+    CFxDocumentManager* documents = services ? services->GetDocumentManager() : nullptr;
+    CFxDocument* active = documents ? documents->GetActiveDocument() : nullptr;
+    CFxAPI* api = active ? active->GetFxAPI() : nullptr;
+    kvt_resbufW* chain = nullptr;
+    if (!api || api->GetLoadedAppsW(kEngineApplications, &chain) != KVT_NORM) {
+        if (api)
+            api->RelRbW(chain);
+        return {};
+    }
+    std::vector<QString> files;
+    for (const kvt_resbufW* item = chain; item; item = item->next)
+        if (item->restype == KVT_RT_STRING && item->value.string)
+            files.push_back(QString::fromUtf16(item->value.string));
+    api->RelRbW(chain);
+    return files;
 }
 
 // Two ProgIDs of the program's library or the SDK's ActiveX layer for one name:
@@ -450,18 +474,24 @@ HRESULT CFxAcadApplication::put_Width(int width) {
     });
 }
 
+// The extensions loaded into the active drawing, however they were loaded (LoadArx, LOADEXT,
+// (loadext) or the profile at the drawing's start), in their load order and by their full names,
+// as the extension interface lists them; then the registry's untyped applications.
 HRESULT CFxAcadApplication::ListArx(VARIANT* list) {
     if (!list)
         return E_INVALIDARG;
     return FxAcadGuarded([&] {
-        std::vector<CFxAppInfo*> records;
         CFxSystemServices* services = GetFxSystemServices();
+        std::vector<QString> files = LoadedExtensions(services);
+        std::vector<CFxAppInfo*> records;
         if (CFxApplications* applications = services ? services->GetApplications() : nullptr)
             applications->GetUntypedApplications(records);
-        std::vector<QString> files;
-        for (CFxAppInfo* record : records)
-            if (record && record->GetType() == 1)
-                files.push_back(record->GetFile().toQString());
+        for (CFxAppInfo* record : records) {
+            const QString file = record ? record->GetFile().toQString() : QString();
+            if (record && record->GetType() == CFxAppInfo::kUntyped &&
+                std::find(files.begin(), files.end(), file) == files.end())
+                files.push_back(file);
+        }
         return MakeStringArray(files, list);
     });
 }

@@ -702,3 +702,53 @@ TEST_F(AutomationBusEndToEnd, CancelledAndRefusedCallsSayWhy) {
 }
 
 } // namespace
+
+// ListArx names the extension loaded into the active drawing whichever way it was loaded: by the
+// profile's add-on list as the drawing started, by LoadArx, by (loadext) and by LOADEXT; once it is
+// unloaded the list is empty again.
+TEST_F(AutomationBusEndToEnd, ListArxNamesTheLoadedExtensionHoweverItWasLoaded) {
+    const QString probe = QStringLiteral(FX_KVTPROBE);
+    QDir().mkpath(QFileInfo(home.Path(kFxDefaultProfileFile)).path());
+    QFile profile(home.Path(kFxDefaultProfileFile));
+    ASSERT_TRUE(profile.open(QIODevice::WriteOnly));
+    profile.write(QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
+<settings>
+    <group name="Applications">
+        <group name="Item1">
+            <setting name="Name" type="QString" value="%1"/>
+            <setting name="Type" type="QString" value="DLL"/>
+            <setting name="Reasons" type="QString" value="STARTUP"/>
+            <setting name="File" type="QString" value="%1"/>
+        </group>
+    </group>
+</settings>
+)")
+                      .arg(probe)
+                      .toUtf8());
+    profile.close();
+    Start(first, home);
+    ASSERT_TRUE(WaitForProgram());
+
+    const QString loaded = "[" + probe + "]";
+    const QString unload = "ActiveDocument.SendCommand(\"(unloadext \\\"" + probe + "\\\") \")";
+    const struct {
+        const char* way;
+        QString load;
+    } ways[] = {
+        {"the add-on list", QString()},
+        {"LoadArx", "LoadArx(\"" + probe + "\")"},
+        {"(loadext)", "ActiveDocument.SendCommand(\"(loadext \\\"" + probe + "\\\") \")"},
+        {"LOADEXT", "ActiveDocument.SendCommand(\"_SETVAR FILEDIA 0 _LOADEXT " + probe + " \")"},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        if (!way.load.isEmpty()) {
+            ASSERT_EQ(FxAuto({way.load}).size(), 0);
+        }
+        int code = -1;
+        EXPECT_EQ(FxAuto({"ListArx()"}, &code), QStringList{loaded});
+        EXPECT_EQ(code, 0);
+        FxAuto({unload});
+        EXPECT_EQ(FxAuto({"ListArx()"}), QStringList{"[]"});
+    }
+}
