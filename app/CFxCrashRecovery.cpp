@@ -36,12 +36,13 @@ QString RecoveryFolder(const QString& drawingFileName, const std::vector<QString
     return folder;
 }
 
-// Saves the drawing under the recovery name with no backup: a drawing never saved becomes a DWG.
+// Saves the drawing under the recovery name with no backup: a drawing never saved becomes what
+// its name says (the name of a new drawing ends in ".dwg", one an extension named may end in ".dxf").
 bool SaveCopy(CFxDatabase* db, const QString& recoveryName) {
     CFxFileData record(*db->GetFileData());
     record.SetFilename(CFxString(recoveryName));
     if (record.IsNewFile()) {
-        record.SetType(CFxFileData::kDwg);
+        record.SetType(CFxFileData::DrawingTypeOfName(recoveryName, CFxFileData::kDwg));
         record.SetDwgVersion(OdDb::vAC24);
     }
     return db->Save(&record, true);

@@ -238,15 +238,6 @@ OdString NextText(CFxExpressionParser* parser) {
     return item->getString();
 }
 
-int FileTypeOf(const QString& fileName) {
-    const QString suffix = QFileInfo(fileName).suffix().toLower();
-    if (suffix == QLatin1String("dxf"))
-        return CFxFileData::kDxf;
-    if (suffix == QLatin1String("dwt"))
-        return CFxFileData::kDwt;
-    return CFxFileData::kDwg;
-}
-
 // What the user-interface open modes ask of the drawing: 34 read-only, 35 recover, 36 both.
 std::int32_t OpenFlagsOfMode(int mode) {
     switch (mode) {
@@ -387,7 +378,7 @@ bool CFxDocumentCommands::SaveDrawingAs(CFxDocument* document, const QString& fi
         return false;
     CFxFileData target(*db->GetFileData());
     target.SetFilename(CFxString(QFileInfo(fileName).absoluteFilePath()));
-    target.SetType(FileTypeOf(fileName));
+    target.SetType(CFxFileData::DrawingTypeOfName(fileName, CFxFileData::kDwg));
     target.SetReadOnly(false);
     if (!db->Save(&target, false))
         return false;

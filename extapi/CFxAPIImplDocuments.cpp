@@ -56,16 +56,9 @@ CFxString FindQuietly(const CFxString& name) {
 
 // The file type a name's last suffix chooses (any case), or -1 for any other suffix.
 int FileTypeOfSuffix(const QString& fileName) {
-    const QString suffix = QFileInfo(fileName).suffix().toLower();
-    if (suffix == QLatin1String("dwg"))
-        return CFxFileData::kDwg;
-    if (suffix == QLatin1String("dwt"))
-        return CFxFileData::kDwt;
-    if (suffix == QLatin1String("dxf"))
-        return CFxFileData::kDxf;
-    if (suffix == QLatin1String("zvk"))
+    if (QFileInfo(fileName).suffix().compare(QLatin1String("zvk"), Qt::CaseInsensitive) == 0)
         return CFxFileData::kZvk;
-    return -1;
+    return CFxFileData::DrawingTypeOfName(fileName, -1);
 }
 
 void PrintTemplateMissing(const CFxString& templateName) {

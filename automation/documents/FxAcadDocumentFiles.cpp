@@ -54,7 +54,9 @@ OdString ToOd(BSTR text) {
 }
 
 // How each save type is written: as DWG or DXF, and in which drawing version. Types that are
-// not listed are written as DWG in the version the drawing was loaded in.
+// not listed name no format of their own (acUnknown, which Close passes, acNative and the later
+// versions): they are written in the version the drawing was loaded in, as DXF when the name ends
+// in ".dxf" and as DWG otherwise, so that the file is what its name says.
 struct SaveAsFormat {
     int saveAsType;
     CFxFileData::FileType fileType;
@@ -72,9 +74,17 @@ const SaveAsFormat kSaveAsFormats[] = {
     {ac2007_dxf, CFxFileData::kDxf, 27},
 };
 
+// DXF when the name says so, else DWG (a template is a drawing file under another name).
+CFxFileData::FileType DrawingTypeOfName(const OdString& fileName) {
+    return CFxFileData::DrawingTypeOfName(CFxString(fileName).toQString(), CFxFileData::kDwg) ==
+                   CFxFileData::kDxf
+               ? CFxFileData::kDxf
+               : CFxFileData::kDwg;
+}
+
 CFxFileData SaveTarget(int saveAsType, OdDb::DwgVersion loaded, const OdString& fileName) {
     CFxFileData target;
-    target.SetType(CFxFileData::kDwg);
+    target.SetType(DrawingTypeOfName(fileName));
     target.SetDwgVersion(loaded);
     for (const SaveAsFormat& row : kSaveAsFormats)
         if (row.saveAsType == saveAsType) {
@@ -269,12 +279,6 @@ VARTYPE ConversionFor(int restype) {
     }
 }
 
-bool EndsWithDxf(const OdString& fileName) {
-    return QString::fromUtf16(fileName.c_str(), fileName.getLength())
-               .right(3)
-               .compare(QLatin1String("DXF"), Qt::CaseInsensitive) == 0;
-}
-
 // The object ids of a selection set's items, in its order; an error of the set or of an item's
 // identity is returned unchanged.
 HRESULT SelectedIds(IAcadSelectionSet* set, OdDbObjectIdArray& ids) {
@@ -358,7 +362,9 @@ HRESULT CFxAcadDocument::Save() {
 
 HRESULT CFxAcadDocument::SaveAs(BSTR FullFileName, VARIANT SaveAsType, VARIANT vSecurityParams) {
     return WithDocument([&]() -> HRESULT {
-        int saveAsType = ac2000_dwg;
+        const OdString name = ToOd(FullFileName);
+        // Without a type the name chooses DXF or DWG, of version 2000 either way.
+        int saveAsType = DrawingTypeOfName(name) == CFxFileData::kDxf ? ac2000_dxf : ac2000_dwg;
         if (!IsMissing(SaveAsType)) {
             CComVariant converted;
             const HRESULT hr = VariantChangeType(&converted, &SaveAsType, 0, VT_I4);
@@ -376,7 +382,6 @@ HRESULT CFxAcadDocument::SaveAs(BSTR FullFileName, VARIANT SaveAsType, VARIANT v
         } else if (!IsMissing(vSecurityParams)) {
             return E_INVALIDARG;
         }
-        const OdString name = ToOd(FullFileName);
         const CFxFileData target = SaveTarget(saveAsType, database->originalFileVersion(), name);
         Fire_BeginSave(name);
         bool saved = false;
@@ -515,7 +520,7 @@ HRESULT CFxAcadDocument::Wblock(BSTR FileName, IAcadSelectionSet* SelectionSet) 
         const OdString target = ToOd(FileName);
         CFxFileData record;
         record.SetFilename(CFxString(target));
-        record.SetType(EndsWithDxf(target) ? CFxFileData::kDxf : CFxFileData::kDwg);
+        record.SetType(DrawingTypeOfName(target));
         record.SetDwgVersion(database->originalFileVersion());
         return WriteDrawingCopy(written, record);
     });

@@ -143,6 +143,18 @@ CFxString CFxFileData::GetAutoName() {
     return CFxString(QStringLiteral("Drawing%1.dwg").arg(++count));
 }
 
+int CFxFileData::DrawingTypeOfName(const QString& fileName, int otherwise) {
+    static const struct {
+        const char* suffix;
+        FileType type;
+    } kSuffixes[] = {{"dxf", kDxf}, {"dwg", kDwg}, {"dwt", kDwt}};
+    const QString suffix = QFileInfo(fileName).suffix();
+    for (const auto& row : kSuffixes)
+        if (suffix.compare(QLatin1String(row.suffix), Qt::CaseInsensitive) == 0)
+            return row.type;
+    return otherwise;
+}
+
 QString CFxFileData::ResolvedName(const CFxString& fileName) {
     const QFileInfo info(fileName.toQString());
     const QString canonical = info.canonicalFilePath();

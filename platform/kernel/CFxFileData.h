@@ -59,6 +59,11 @@ public:
     // another record of this process.
     bool IsLockedGlobal() const;
 
+    // The kind of drawing file a name's last suffix says, in any letter case: kDxf for ".dxf",
+    // kDwt for ".dwt", kDwg for ".dwg", else `otherwise`. Every writer that takes a name and no
+    // kind writes what this says, so that a file's name and its content agree.
+    static int DrawingTypeOfName(const QString& fileName, int otherwise);
+
     // The name of a new drawing that has no file yet: "Drawing1.dwg", "Drawing2.dwg" and so on,
     // counted for the process.
     static CFxString GetAutoName();

@@ -182,6 +182,13 @@ TEST_F(DocumentFilesTest, SaveAsTypesChooseFormatAndVersion) {
         {"r9.dxf", Int(-5), "  0\r\nSECTION", "AC1012"},
         {"r14.dwg", Int(8), "AC1014", nullptr},
         {"text.dwg", Bstr(u"25"), "  0\r\nSECTION", "AC1018"},
+        // A type that names no format leaves the choice to the name's suffix, in any case.
+        {"missing.dxf", Missing(), "  0\r\nSECTION", "AC1015"},
+        {"missing.DXF", Missing(), "  0\r\nSECTION", "AC1015"},
+        {"missing.dwt", Missing(), "AC1015", nullptr},
+        {"unknown.dxf", Int(-1), "  0\r\nSECTION", "AC1018"},
+        {"native.dxf", Int(48), "  0\r\nSECTION", "AC1018"},
+        {"dxf", Missing(), "AC1015", nullptr},
     };
     for (auto& c : cases) {
         const QString path = Path(c.name);
@@ -318,6 +325,40 @@ TEST_F(DocumentFilesTest, CloseSavesOnlyWhatWasAskedAndDetaches) {
     VariantClear(&badName);
     EXPECT_EQ(closed.size(), 3u);
     EXPECT_EQ(object->GetDocument(), document.get());
+    SetFxSystemServices(&services);
+}
+
+// Close(true, name) of a modified drawing writes what the name says: DXF for ".dxf" in any case,
+// DWG otherwise, in the version the drawing was loaded in.
+TEST_F(DocumentFilesTest, CloseWithANameWritesWhatTheNameSays) {
+    ClosingServices closingServices;
+    closingServices.closing.documents = {document.get()};
+    closingServices.closing.active = document.get();
+    SetFxSystemServices(&closingServices);
+    OdDbFileAccess::setVersions(db.get(), OdDb::vAC21);
+    const struct {
+        const char* name;
+        bool dxf;
+    } cases[] = {
+        {"closed.dxf", true},  {"CLOSED2.DXF", true},     {"closed.dwg", false},
+        {"closed.dwt", false}, {"closed.dxf.dwg", false},
+    };
+    for (const auto& c : cases) {
+        object->SetDocument(document.get());
+        MarkModified();
+        const QString path = Path(c.name);
+        VARIANT name = Bstr(reinterpret_cast<const char16_t*>(path.utf16()));
+        EXPECT_EQ(object->Close(Bool(VARIANT_TRUE), name), S_OK) << c.name;
+        VariantClear(&name);
+        const std::string text = Content(path);
+        if (c.dxf) {
+            EXPECT_EQ(text.rfind("  0\nSECTION", 0), 0u) << c.name << " is ASCII DXF";
+            EXPECT_NE(text.find("AC1021"), std::string::npos) << c.name << " in the loaded version";
+        } else {
+            EXPECT_EQ(Head(path), "AC1021") << c.name;
+        }
+        db->GetFileData()->Lock(false);
+    }
     SetFxSystemServices(&services);
 }
 
@@ -472,6 +513,8 @@ TEST_F(DocumentFilesTest, WblockWritesTheSelectionByTheNamesSuffix) {
     EXPECT_EQ(lines(text), 1u) << "only the selected line";
     EXPECT_EQ(object->Wblock(Name(Path("x.dwg")), set), S_OK);
     EXPECT_EQ(Head(Path("x.dwg")), "AC1024");
+    EXPECT_EQ(object->Wblock(Name(Path("partdxf")), set), S_OK);
+    EXPECT_EQ(Head(Path("partdxf")), "AC1024") << "a name that only ends in the letters is no DXF name";
 
     // A line of another drawing: the client cannot add it, and a wblock of a set that holds one
     // (put in by the kernel) fails and leaves the old target whole.
@@ -496,7 +539,7 @@ TEST_F(DocumentFilesTest, WblockWritesTheSelectionByTheNamesSuffix) {
     EXPECT_FALSE(a.openObject()->isErased());
     EXPECT_EQ(object->Wblock(Name(dxf), set), E_FAIL);
     EXPECT_EQ(Content(dxf), text);
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 2) << "no leftovers";
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 3) << "no leftovers";
     EXPECT_EQ(object->Wblock(Name(dxf), nullptr), E_INVALIDARG);
     EXPECT_EQ(object->Wblock(Name(QString()), set), E_FAIL) << "no file name";
     sets->SetDocument(nullptr);

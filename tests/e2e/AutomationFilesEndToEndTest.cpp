@@ -1,7 +1,7 @@
 // The real TARVEKQT served to fxauto over a private session bus: a client sends a command to the
 // drawing, reads and sets variables, saves it as DXF under another name (with the save events),
 // closes it without a prompt and opens the saved file again; the security-parameters class
-// answers for the active drawing.
+// answers for the active drawing; the writers that take a name write what the name says.
 #include "../common/FxReadOnlyFolder.h"
 #include "FxPrivateBus.h"
 #include "FxProgramHome.h"
@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QProcess>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
@@ -485,3 +486,62 @@ TEST_F(AutomationFilesEndToEnd, AnOpenThatNeededRecoveryIsToldAsSuch) {
 }
 
 } // namespace
+
+// A client's writers that take a name and no type write the format the name's suffix says, also
+// for a drawing never saved: SaveAs without a type, Close(true, name) of a changed drawing and
+// Wblock. A ".dxf" file (in any letter case) is ASCII DXF that ezdxf reads with the line drawn; a
+// ".dwg" file is a drawing file the program opens again with its line.
+TEST_F(AutomationFilesEndToEnd, ClientWritersWriteWhatTheNameSays) {
+    ASSERT_TRUE(StartOn(QString()));
+    const struct {
+        const char* way;
+        QStringList (*statements)(const QString& target);
+    } ways[] = {
+        {"SaveAs", [](const QString& t) { return QStringList{"ActiveDocument.SaveAs(\"" + t + "\")"}; }},
+        {"Wblock",
+         [](const QString& t) {
+             return QStringList{"ActiveDocument.SelectionSets.Add(\"S" + QFileInfo(t).fileName() +
+                                    "\").Select(5)",
+                                "ActiveDocument.Wblock(\"" + t + "\",ActiveDocument.SelectionSets.Item(\"S" +
+                                    QFileInfo(t).fileName() + "\"))"};
+         }},
+        {"Close",
+         [](const QString& t) {
+             // A changed variable makes the drawing modified without another line; the next row
+             // gets a new drawing with one line.
+             return QStringList{"ActiveDocument.SetVariable(\"USERI1\",1)",
+                                "ActiveDocument.Close(true,\"" + t + "\")", "Documents.Add().Name",
+                                "ActiveDocument.ModelSpace.AddLine([0,0,0],[5,5,0]).Handle"};
+         }},
+    };
+    ASSERT_EQ(FxAuto({"ActiveDocument.ModelSpace.AddLine([0,0,0],[5,5,0]).Handle"}).exitCode, 0);
+    QStringList dxfFiles, dwgFiles;
+    for (const auto& way : ways) {
+        for (const char* suffix : {"dxf", "DXF", "dwg"}) {
+            const QString target = home.Path(QStringLiteral("%1.%2").arg(way.way, suffix));
+            const FxAutoRun run = FxAuto(way.statements(target));
+            EXPECT_EQ(run.exitCode, 0) << way.way << " " << run.lines.join('|').toStdString();
+            (QString(suffix) == "dwg" ? dwgFiles : dxfFiles) << target;
+        }
+    }
+
+    QProcess ezdxf;
+    ezdxf.start("/usr/bin/python3",
+                QStringList{"-c", "import ezdxf,sys\n"
+                                  "for f in sys.argv[1:]:\n"
+                                  " print(' '.join(e.dxftype() for e in ezdxf.readfile(f).modelspace()))"} +
+                    dxfFiles);
+    ASSERT_TRUE(ezdxf.waitForFinished(60000));
+    EXPECT_EQ(ezdxf.exitCode(), 0) << ezdxf.readAllStandardError().toStdString();
+    QStringList lines;
+    for (int i = 0; i < dxfFiles.size(); ++i)
+        lines << "LINE";
+    EXPECT_EQ(QString::fromUtf8(ezdxf.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts), lines);
+    for (const QString& file : dwgFiles) {
+        EXPECT_TRUE(Bytes(file).startsWith("AC10")) << file.toStdString();
+        EXPECT_EQ(FxAuto({"Documents.Open(\"" + file + "\").ModelSpace.Count", "ActiveDocument.Close(false)"})
+                      .lines,
+                  (QStringList{"1", ""}))
+            << file.toStdString();
+    }
+}

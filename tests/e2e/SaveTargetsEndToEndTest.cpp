@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
@@ -157,8 +158,12 @@ TEST(SaveTargetsEndToEnd, ANameWithoutADrawingSuffixIsSavedWithOne) {
     FxProgramHome home;
     WriteText(home.Path("a.dxf"), kOneLine);
     QStringList events = TypedSaveAs(home.Path("plan.v2")) + TypedSaveAs(home.Path("upper.DXF"));
-    events << "type (setvar \"FILEDIA\" 0)" << "key Return" << "type SAVEAS" << "key Return"
-           << "type " + home.Path("typed.") << "key Return" << "quit";
+    events << "type (setvar \"FILEDIA\" 0)"
+           << "key Return"
+           << "type SAVEAS"
+           << "key Return"
+           << "type " + home.Path("typed.") << "key Return"
+           << "quit";
     const FxProgramHome::Run run =
         home.Start({"-nologo", home.Path("a.dxf")}, home.WithTestEvents(home.Environment(), events));
     ASSERT_TRUE(run.finished) << run.output.toStdString();
@@ -166,4 +171,59 @@ TEST(SaveTargetsEndToEnd, ANameWithoutADrawingSuffixIsSavedWithOne) {
         EXPECT_TRUE(QFileInfo(home.Path(saved)).isFile()) << saved;
     for (const char* bare : {"plan.v2", "typed.", "upper.DXF.dwg"})
         EXPECT_FALSE(QFileInfo::exists(home.Path(bare))) << bare;
+}
+
+// Every way a person saves a drawing under a name writes the format the name's suffix says, also
+// for a drawing never saved, whose own kind is none yet: typed SAVEAS, SAVEAS answered in the file
+// dialog, LISP's (command "_SAVEAS" ...) and an extension's save under a name. A ".dxf" file is ASCII
+// DXF that another reader (ezdxf) reads with the line drawn; a ".dwg" file is a drawing file.
+TEST(SaveTargetsEndToEnd, EveryWayOfSavingUnderANameWritesWhatTheNameSays) {
+    FxProgramHome home;
+    const struct {
+        const char* way;
+        QStringList (*events)(const QString& target);
+    } ways[] = {
+        {"typed",
+         [](const QString& t) {
+             return FxTypedEntries({"FILEDIA", "0", "_SAVEAS", t});
+         }},
+        {"dialog",
+         [](const QString& t) {
+             return QStringList{"answer file " + t} + FxTypedEntries({"FILEDIA", "1", "_SAVEAS"});
+         }},
+        {"lisp", [](const QString& t) { return FxTypedEntries({"(command \"_SAVEAS\" \"" + t + "\")"}); }},
+        {"extension", [](const QString& t) { return FxTypedEntries({"(kvtsaveas \"" + t + "\")"}); }},
+    };
+    QStringList events = FxTypedEntries({"_LINE", "0,0", "5,5", ""}) + QStringList{"wait idle idle 1"} +
+                         FxTypedEntries({"(loadext \"" FX_KVTPROBE "\")"});
+    QStringList dxfFiles, dwgFiles;
+    for (const auto& way : ways) {
+        for (const char* suffix : {"dxf", "DXF", "dwg"}) {
+            const QString target = home.Path(QStringLiteral("%1.%2").arg(way.way, suffix));
+            events += QStringList{"wait idle idle 1"} + way.events(target);
+            (QString(suffix).compare("dwg") == 0 ? dwgFiles : dxfFiles) << target;
+        }
+    }
+    events << "output " + home.Path("output.txt") << "quit";
+    const FxProgramHome::Run run = home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), events));
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << ReadText(home.Path("output.txt")).toStdString();
+
+    QProcess ezdxf;
+    ezdxf.start("/usr/bin/python3",
+                QStringList{"-c", "import ezdxf,sys\n"
+                                  "for f in sys.argv[1:]:\n"
+                                  " print(' '.join(e.dxftype() for e in ezdxf.readfile(f).modelspace()))"} +
+                    dxfFiles);
+    ASSERT_TRUE(ezdxf.waitForFinished(60000));
+    EXPECT_EQ(ezdxf.exitCode(), 0) << ezdxf.readAllStandardError().toStdString();
+    const QStringList read = QString::fromUtf8(ezdxf.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    QStringList lines;
+    for (int i = 0; i < dxfFiles.size(); ++i)
+        lines << "LINE";
+    EXPECT_EQ(read, lines) << ReadText(home.Path("output.txt")).toStdString();
+    for (const QString& file : dwgFiles) {
+        const QString head = ReadText(file).left(6);
+        EXPECT_TRUE(head.startsWith("AC10")) << file.toStdString() << " starts with " << head.toStdString();
+    }
 }

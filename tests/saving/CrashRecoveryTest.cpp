@@ -104,6 +104,31 @@ TEST_F(CrashRecoveryTest, SavesEachDrawingAskedForOnceOnly) {
     EXPECT_TRUE(crash.boxes.empty()) << "a second call asks nothing";
 }
 
+// A drawing never saved is written as what its recovery name says, which keeps the drawing's
+// suffix: a DXF for a name an extension gave it that ends in ".dxf", else a drawing file.
+TEST_F(CrashRecoveryTest, ANeverSavedDrawingIsWrittenAsItsNameSays) {
+    const struct {
+        const char* name;
+        int saveType;
+    } cases[] = {
+        {"Drawing1.dwg", OdDb::kDwg},
+        {"part.dxf", OdDb::kDxf},
+        {"PART2.DXF", OdDb::kDxf},
+        {"bare", OdDb::kDwg},
+    };
+    for (const auto& c : cases) {
+        CFxCrashRecovery::Rearm();
+        env.writes.clear();
+        CFxDatabaseImplPtr fresh = newDatabase();
+        fresh->GetFileData()->SetFilename(CFxString(path(c.name)));
+        fresh->GetFileData()->SetType(-1);
+        crash.documents = {{fresh.get(), true}};
+        CFxCrashRecovery::Run(crash);
+        ASSERT_EQ(env.writes.size(), 1u) << c.name;
+        EXPECT_EQ(env.writes[0].saveType, c.saveType) << c.name;
+    }
+}
+
 TEST_F(CrashRecoveryTest, AnsweringNoShowsNoFinalMessage) {
     name(db.get(), path("plan.dwg"));
     crash.documents = {{db.get(), true}};
