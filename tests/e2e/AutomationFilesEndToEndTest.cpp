@@ -353,7 +353,7 @@ TEST_F(AutomationFilesEndToEnd, TheFilesBesideATargetAreLeftAloneAndEveryNameIsW
     ASSERT_TRUE(FxWaitFor(
         [&] { return FxAuto({"ActiveDocument.GetVariable(\"DBMOD\")"}).lines != QStringList{"0"}; }));
     EXPECT_EQ(FxAuto({"ActiveDocument.Close(true,\"closed.dxf\")"}).exitCode, 0);
-    EXPECT_TRUE(Bytes(home.Path("closed.dxf")).startsWith("AC10")) << "saved in the drawing's own kind";
+    EXPECT_TRUE(Bytes(home.Path("closed.dxf")).startsWith("  0\nSECTION")) << "saved as its name says";
     for (const char* written : {"part.dxf", "clash.dxf"})
         EXPECT_TRUE(Bytes(home.Path(written)).contains("\nLINE\n")) << written;
     EXPECT_TRUE(Bytes(home.Path("clash.png")).startsWith("\x89PNG"));
