@@ -192,10 +192,11 @@ void CFxTestEventPlayer::Load(const QString& fileName) {
     QTimer::singleShot(0, this, &CFxTestEventPlayer::PlayNext);
 }
 
+// The lines play in one chain, which Load() began: a second one would play each line beside the
+// first, the next line before what the last one started has come back to the event loop.
 void CFxTestEventPlayer::Start() {
     Report(QStringLiteral("start-up finished"));
     m_started = true;
-    QTimer::singleShot(0, this, &CFxTestEventPlayer::PlayNext);
 }
 
 void CFxTestEventPlayer::PlayNext() {
