@@ -85,8 +85,9 @@ public:
     QWidget* FindEditor(const QString& name) const;
     // Shows one coordinate of the chosen vertex or point in its editor.
     void RefreshSubItemValue(int index, const CFxString& typeGUID);
-    // Puts each vertex and point selector on its first entry, but those of the GUIDs kept.
-    void ResetSubItemSelectors(const QStringList& kept = QStringList());
+    // Puts each vertex and point selector on its first entry, or, where the panel was built again
+    // for the same object, on the entry chosen before (by the selector's GUID).
+    void ResetSubItemSelectors(const std::map<QString, int>& chosen = {});
     // The GUIDs of the vertex and point selectors.
     static QStringList SubItemSelectors();
     // The GUID of the selector whose item the property of that GUID shows (the selector's own

@@ -281,10 +281,7 @@ void CDeZurerevoziWindow::BuildPropertyPanel(const OdRxClass* rxClass, const std
             field->setCursorPosition(build.typedCursor);
         }
     }
-    QStringList kept;
-    for (const auto& chosen : build.chosenItems)
-        kept << chosen.first;
-    ResetSubItemSelectors(kept);
+    ResetSubItemSelectors(build.chosenItems);
 }
 
 std::map<QString, int> CDeZurerevoziWindow::ChosenSubItems() const {

@@ -451,10 +451,21 @@ void CDeZurerevoziWindow::RefreshSubItemValue(int index, const CFxString& typeGU
     editor->setText(varies ? Tr("*VARIES*") : firstValue.GetString().toQString());
 }
 
-void CDeZurerevoziWindow::ResetSubItemSelectors(const QStringList& kept) {
-    for (const QString& name : SubItemSelectors())
-        if (auto* selector = qobject_cast<QComboBox*>(FindEditor(name)); selector && !kept.contains(name))
+void CDeZurerevoziWindow::ResetSubItemSelectors(const std::map<QString, int>& chosen) {
+    for (const QString& name : SubItemSelectors()) {
+        auto* selector = qobject_cast<QComboBox*>(FindEditor(name));
+        if (!selector)
+            continue;
+        const auto kept = chosen.find(name);
+        if (kept == chosen.end()) {
             selector->setCurrentIndex(0);
+            continue;
+        }
+        // The rows of the chosen item were built with its values: only the choice is shown.
+        const QSignalBlocker blocker(selector);
+        selector->setCurrentIndex(kept->second);
+        selector->setToolTip(selector->currentText());
+    }
 }
 
 QStringList CDeZurerevoziWindow::SubItemSelectors() {

@@ -229,13 +229,11 @@ TEST_F(PropertiesPanelTest, DisplayModesPlaceLabelsAndEditors) {
             ASSERT_TRUE(name);
             EXPECT_FALSE(name->text().isEmpty());
             EXPECT_EQ(grid->columnStretch(mode.editorColumn), 1);
-            nameWidths.push_back(grid->columnMinimumWidth(mode.nameColumn));
+            nameWidths.push_back(name->sizeHint().width());
         }
-        // Labels only or both: one name column width over all boxes, that of the widest name.
-        if (mode.stored > 0)
-            EXPECT_TRUE(nameWidths[0] == nameWidths[1] && nameWidths[0] > 0);
-        else
-            EXPECT_EQ(nameWidths[0], 0);
+        // One name width over all boxes, that of the widest name, where there is room for it.
+        EXPECT_EQ(nameWidths[0], nameWidths[1]);
+        EXPECT_GE(nameWidths[0], palette.fontMetrics().horizontalAdvance("A much longer name"));
     }
 }
 
@@ -491,11 +489,18 @@ TEST_F(PropertiesPanelTest, AVertexIsChosenShownAndEditedAlone) {
     emit x->editingFinished();
     EXPECT_EQ(xs, (std::vector<double>{10, 20, 33, 40}));
 
+    // The edit rebuilds the panel for the same object: the chooser stays on the vertex edited,
+    // whose values the rows show, so that the next value typed goes to it as well.
     palette.BuildPropertyPanel(OdDbLine::desc(), palette.ShownIds());
     EXPECT_EQ(Editor<QComboBox>(CFxString(CFxPropertyType::kVertexGUID).toUtf8().c_str())
                   ->currentText()
                   .toStdString(),
-              "1");
+              "3");
+    x = Editor<CDeZurerevoziWindowLineEdit>(CFxString(CFxPropertyType::kVertexXGUID).toUtf8().c_str());
+    EXPECT_DOUBLE_EQ(x->text().toDouble(), 33);
+    x->setText(QStringLiteral("34"));
+    emit x->editingFinished();
+    EXPECT_EQ(xs, (std::vector<double>{10, 20, 34, 40}));
 }
 
 TEST_F(PropertiesPanelTest, APolylinesVerticesAreSteppedThroughAndEdited) {
@@ -535,7 +540,12 @@ TEST_F(PropertiesPanelTest, APolylinesVerticesAreSteppedThroughAndEdited) {
     }
     EXPECT_EQ(xs, (std::vector<double>{10, 20, 33, 40}));
 
+    // Refreshed for the same polyline the chooser stays on its vertex; for another it starts at
+    // the first.
     palette.Update();
+    EXPECT_EQ(Editor<QComboBox>(selectorName.c_str())->currentText().toStdString(), "3");
+    document->GetFxSelectionSet()->Clear();
+    Show({second});
     EXPECT_EQ(Editor<QComboBox>(selectorName.c_str())->currentText().toStdString(), "1");
 }
 
