@@ -398,7 +398,8 @@ TEST_F(MainWindowTest, TheTestAidsLinesReachANestedWait) {
         seenInsideWait = line->toPlainText();
     });
     CFxTestEventPlayer player(&frame);
-    player.Start(events);
+    player.Load(events);
+    player.Start();
     FxWaitFor([&] { return !seenInsideWait.isEmpty(); });
     EXPECT_EQ(seenInsideWait, "abc");
 }
@@ -427,7 +428,8 @@ TEST_F(MainWindowTest, TheTestAidsKeysEnterThroughTheWindow) {
     frame.GetCommandLine()->installEventFilter(&atLine);
 
     CFxTestEventPlayer player(&frame);
-    player.Start(events);
+    player.Load(events);
+    player.Start();
     // The aid plays once the window is on the screen, from timers of its own.
     FxWaitFor([&] { return atWindow.presses.size() >= 3; });
     const std::vector<std::pair<int, bool>> expected = {
