@@ -25,6 +25,7 @@
 #include "OdFlatMemStream.h"
 #include "OdGePlane.h"
 #include "OdRxInit.h"
+#include "OdRxClass.h"
 #include "OdRxObjectImpl.h"
 
 #include <gtest/gtest.h>
@@ -488,6 +489,46 @@ TEST_F(PointerIndexTest, AShapeMadeInStepsIsTheShapeMadeWhole) {
                 EXPECT_EQ(fromStepped[k].first, fromWhole[k].first) << c.name;
         }
     }
+}
+
+// A small entity is measured without its shape, to the box its shape has: every kind of the
+// scattered drawing, entities of the space and of the block, references and grids among them. A
+// long curve is too large to be measured so.
+TEST_F(PointerIndexTest, ASmallEntityIsMeasuredToItsShapesBox) {
+    Scatter(7);
+    OdDbTextPtr text = OdDbText::createObject();
+    text->setTextString(OdString("box"));
+    text->setHeight(1.5);
+    add(text);
+    int measured = 0;
+    for (const OdDbObjectId& space : {db->getModelSpaceId(), OdDbObjectId()}) {
+        OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(
+            (space.isNull() ? OdDbSymbolTable::cast(db->getBlockTableId().openObject())->getAt(OdString("S"))
+                            : space)
+                .openObject());
+        ASSERT_FALSE(block.isNull());
+        for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
+            OdDbEntityPtr entity = it->entity();
+            OdGeExtents3d box;
+            ASSERT_TRUE(CFxEntityShape::MeasureSmall(*entity, box)) << entity->isA()->name().c_str();
+            // It holds the shape's box and strays from it by a rounding at most: where a curve's arc
+            // goes on from a line, the shape keeps the line's end and the measure the arc's start too.
+            const OdGeExtents3d shape = CFxEntityShape::Of(*entity)->Bounds();
+            EXPECT_TRUE(box.contains(shape.minPoint(), OdGeTol(0.0)) &&
+                        box.contains(shape.maxPoint(), OdGeTol(0.0)))
+                << entity->isA()->name().c_str();
+            EXPECT_TRUE(box.minPoint().isEqualTo(shape.minPoint(), OdGeTol(1e-9)) &&
+                        box.maxPoint().isEqualTo(shape.maxPoint(), OdGeTol(1e-9)))
+                << entity->isA()->name().c_str();
+            ++measured;
+        }
+    }
+    EXPECT_GT(measured, 60);
+    OdDbPolylinePtr polyline = OdDbPolyline::createObject();
+    for (unsigned k = 0; k < 10000; ++k)
+        polyline->addVertexAt(k, OdGePoint2d(k, k % 2), 0.3);
+    OdGeExtents3d box;
+    EXPECT_FALSE(CFxEntityShape::MeasureSmall(*polyline, box));
 }
 
 // A look cut short while it makes the shape of a long curve near the pointer says so and finds

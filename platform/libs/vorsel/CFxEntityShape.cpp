@@ -27,6 +27,10 @@ class CFxShapeRecorder : public OdGiGeometrySink {
 public:
     CFxShapeRecorder(CFxEntityShape& shape, CFxPointerBudget* budget, const CFxEntityShape::Mark& from)
         : m_shape(shape), m_budget(budget), m_mark(from), m_first(from.piece) {}
+    // Measures the box the shape would have into `box`, keeping nothing, and stops once the
+    // entity drew more than `most` units.
+    CFxShapeRecorder(CFxEntityShape& scratch, CFxPointerBudget* budget, OdGeExtents3d& box, size_t most)
+        : m_shape(scratch), m_budget(budget), m_first(0), m_box(&box), m_most(most) {}
 
     // Work of what is recorded, in units of about a point: an arc is made of several.
     static constexpr size_t kArcWork = 8;
@@ -54,6 +58,13 @@ public:
                                   radius, 0.0, std::min(std::fabs(sweep), 2 * kPi)};
         whole.startAngle = whole.Segment().angleOf(center + startVector);
         const OdGeCurveSegment frame = whole.Segment();
+        if (m_box) {
+            // As the chunk that holds the arc measures it.
+            m_box->addPoint(frame.startPoint());
+            m_box->addPoint(frame.endPoint());
+            whole.Segment().addExtents(*m_box);
+            return;
+        }
         m_shape.m_arcs.push_back(whole);
         Begin(frame.startPoint(), traits.layer, -1);
         To(frame.endPoint(), uint32_t(m_shape.m_arcs.size() - 1));
@@ -108,6 +119,11 @@ public:
             box = blockExtents;
             box.transformBy(xform);
         }
+        if (m_box) {
+            if (box.isValidExtents())
+                m_box->addExt(box);
+            return true;
+        }
         m_shape.m_references.push_back({block, xform, traits.layer, box});
         return true;
     }
@@ -116,6 +132,8 @@ public:
     // on, and the next goes on from that piece. A draw that names no pieces is not stopped for
     // the budget.
     bool aborted() const override {
+        if (m_box)
+            return m_work > m_most;
         if (m_shape.m_cut || m_escaped)
             return true;
         if (!m_budget)
@@ -128,7 +146,7 @@ public:
     }
     OdUInt64 firstPiece() const override { return m_first; }
     void beginPiece(OdUInt64 piece) override {
-        if (piece <= m_first || m_paused || m_escaped)
+        if (m_box || piece <= m_first || m_paused || m_escaped)
             return;
         m_mark.piece = piece;
         m_mark.points = m_shape.m_points.size();
@@ -140,28 +158,38 @@ public:
     }
     // Whether the draw came to its end; else the next step begins at Mark, the last piece begun
     // (what was recorded of it is given up).
-    bool Ended() const { return !m_paused && !m_escaped; }
+    bool Ended() const { return !m_paused && !m_escaped && !(m_box && m_work > m_most); }
     const CFxEntityShape::Mark& Mark() const { return m_mark; }
 
 private:
     void Spend(size_t units) {
-        if (m_budget)
+        m_work += units;
+        if (m_budget && !m_box)
             m_budget->Spend(units);
     }
-    // Whether that many points more fit; past the cap the shape is cut and the draw stops.
+    // Whether that many points more fit; past the cap the shape is cut and the draw stops. A
+    // measure has room for all.
     bool Room(size_t count) {
+        if (m_box)
+            return true;
         if (m_shape.m_points.size() + count <= CFxEntityShape::kMaxPoints)
             return !m_shape.m_cut;
         m_shape.m_cut = true;
         return false;
     }
     int32_t NewArea(OdDbStub* layer) {
+        if (m_box)
+            return -1;
         m_shape.m_areaLayers.push_back(layer);
         return int32_t(m_shape.m_areaLayers.size() - 1);
     }
     // Starts a run at the point, or goes on with the last one where it ends there on that layer
     // (a curve draws its lines and arcs one after the other).
     void Begin(const OdGePoint3d& p, OdDbStub* layer, int32_t area) {
+        if (m_box) {
+            m_box->addPoint(p);
+            return;
+        }
         std::vector<CFxEntityShape::Run>& runs = m_shape.m_runs;
         const std::vector<OdGePoint3d>& points = m_shape.m_points;
         if (area < 0 && !runs.empty() && runs.back().area < 0 && runs.back().layer == layer &&
@@ -178,6 +206,10 @@ private:
         return a.distanceTo(b) <= 1e-12 * size;
     }
     void To(const OdGePoint3d& p, uint32_t join) {
+        if (m_box) {
+            m_box->addPoint(p);
+            return;
+        }
         m_shape.m_joins.back() = join;
         m_shape.m_points.push_back(p);
         m_shape.m_joins.push_back(CFxEntityShape::kBreak);
@@ -191,6 +223,9 @@ private:
     mutable size_t m_checks = 0;
     mutable bool m_paused = false;
     mutable bool m_escaped = false;
+    OdGeExtents3d* m_box = nullptr;
+    size_t m_most = 0;
+    size_t m_work = 0;
 };
 
 std::shared_ptr<CFxEntityShape> CFxEntityShape::Of(const OdDbEntity& entity, CFxPointerBudget* budget) {
@@ -199,6 +234,15 @@ std::shared_ptr<CFxEntityShape> CFxEntityShape::Of(const OdDbEntity& entity, CFx
     CFxPointerBudget whole(size_t(-1));
     shape->Build(entity, budget ? *budget : whole);
     return shape;
+}
+
+bool CFxEntityShape::MeasureSmall(const OdDbEntity& entity, OdGeExtents3d& box) {
+    box = OdGeExtents3d();
+    CFxEntityShape scratch;
+    CFxShapeRecorder measure(scratch, nullptr, box, kSmallWork);
+    OdGiSinkWorldDraw draw(&measure);
+    draw.drawAll(&entity);
+    return measure.Ended();
 }
 
 bool CFxEntityShape::Build(const OdDbEntity& entity, CFxPointerBudget& budget) {

@@ -56,6 +56,10 @@ public:
     // that draws in no pieces is drawn whole in one step. Escape ends a step at once; the next step
     // goes on from the last piece begun.
     bool Build(const OdDbEntity& entity, CFxPointerBudget& budget);
+    // The box the shape of a small entity has (Bounds), measured without making the shape: false
+    // for an entity that draws more than kSmallWork, whose shape is then made to measure it.
+    static constexpr size_t kSmallWork = 4096;
+    static bool MeasureSmall(const OdDbEntity& entity, OdGeExtents3d& box);
     bool IsBuilt() const { return m_stage == kBuilt; }
     // Goes on making the pieces for snaps (NearPieces), in steps as Build does: true once made.
     bool MakePieces(const OdDbEntity& entity, CFxPointerBudget& budget) const;

@@ -12,21 +12,21 @@ void CFxGsModel::RedrawEntities(const std::vector<OdDbObjectId>& ids, int set, i
         m_redraws.erase(m_redraws.begin(), m_redraws.end() - kKeptRedraws);
     m_redraws.push_back({ids, set, clear});
     for (const OdDbObjectId& id : ids) {
-        const auto it = m_highlights.find(id);
+        const auto it = m_highlights.find(id.stub());
         const int before = it == m_highlights.end() ? 0 : it->second;
         const int after = (before | set) & ~clear;
         if (after == before)
             continue;
         ++m_highlightGeneration;
         if (after)
-            m_highlights[id] = after;
+            m_highlights[id.stub()] = after;
         else
-            m_highlights.erase(id);
+            m_highlights.erase(id.stub());
     }
 }
 
 int CFxGsModel::GetHighlightFlags(const OdDbObjectId& id) const {
-    const auto it = m_highlights.find(id);
+    const auto it = m_highlights.find(id.stub());
     return it == m_highlights.end() ? 0 : it->second;
 }
 

@@ -4,7 +4,7 @@
 
 #include "OdDbObjectId.h"
 
-#include <map>
+#include <unordered_map>
 #include <vector>
 
 class OdDbDatabase;
@@ -49,7 +49,8 @@ private:
     int m_releaseCount = 0;
     int m_preparations = 0;
     std::vector<Redraw> m_redraws;
-    std::map<OdDbObjectId, int> m_highlights;
+    // By entity: a paint asks for every entity it draws.
+    std::unordered_map<OdDbStub*, int> m_highlights;
     int m_highlightGeneration = 0;
 };
 

@@ -231,8 +231,19 @@ void CFxPointerIndex::WalkBlock(const Walk& walk, const OdDbBlockTableRecord& bl
                                 int depth, CFxPointerBudget& budget) {
     CFxSpaceIndex& space = SpaceOf(block);
     const OdGeMatrix3d toPlane = walk.toPlane * outer.xform;
+    // A small entity is measured without its shape: a look at a whole drawing measures every
+    // entity, and makes the shapes of the few it comes near only.
     auto measure = [this, &budget](OdDbStub* id, OdGeExtents3d& box) {
-        std::shared_ptr<const CFxEntityShape> shape = Build(id, &budget);
+        const auto kept = m_shapes.find(id);
+        if (kept == m_shapes.end() && !m_building.count(id)) {
+            OdDbEntityPtr entity = OdDbEntity::cast(OdDbObjectId(id).openObject());
+            if (entity.isNull())
+                return false;
+            if (CFxEntityShape::MeasureSmall(*entity, box))
+                return true;
+        }
+        std::shared_ptr<const CFxEntityShape> shape =
+            kept != m_shapes.end() ? kept->second.shape : Build(id, &budget);
         if (!shape)
             return false;
         box = shape->Bounds();
@@ -247,6 +258,8 @@ void CFxPointerIndex::WalkBlock(const Walk& walk, const OdDbBlockTableRecord& bl
             placed.chain.append(OdDbObjectId(id));
             if (depth == 0)
                 placed.position = position;
+            if (depth == 0 && walk.byBox && walk.byBox(placed, space.BoxAt(position)))
+                return budget.Spend();
             placed.shape = ShapeOf(id, &budget);
             if (!placed.shape || !budget.Spend())
                 return !budget.IsCut();

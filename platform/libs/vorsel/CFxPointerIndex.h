@@ -64,6 +64,10 @@ public:
         // frozen layer, which draws nothing): a look at what lies wholly inside an outline
         // learns so that something lies outside it.
         std::function<void(const Placed& owner)> passedBy;
+        // Decides an entity of the space by the box its block keeps for it, in its block's
+        // coordinates, before its shape is made: true when that is enough (a window holds the box
+        // whole); the entity is then not visited, and its shape neither made nor kept.
+        std::function<bool(const Placed& placed, const OdGeExtents3d& box)> byBox;
     };
 
     // The index of the database's looks, made when first asked for; it goes with the database.

@@ -119,7 +119,16 @@ bool CFxSelectionSetImplPrivate::Remove(const OdDbObjectId& id) {
 }
 
 void CFxSelectionSetImplPrivate::Clear() {
-    // Each leaving object is reported after it is gone from the set.
+    // The highlight goes from all at once; each leaving object is reported after it is gone from
+    // the set.
+    if (!m_highlighted.empty()) {
+        std::vector<OdDbObjectId> lit;
+        lit.reserve(m_highlighted.size());
+        for (const OdDbObjectId& id : m_ids)
+            if (IsHighlighted(id))
+                lit.push_back(id);
+        SetHighlights(lit, false);
+    }
     while (!m_ids.empty()) {
         const OdDbObjectId id = m_ids.back();
         m_ids.pop_back();
@@ -343,16 +352,18 @@ CFxPointerIndex::Walk CFxSelectionSetImplPrivate::WalkOf(const CFxView* view, co
 
 int CFxSelectionSetImplPrivate::Take(const std::vector<OdDbObjectId>& found) {
     m_found = static_cast<int>(found.size());
+    // Those that join, joined and lit together once the others left.
+    std::vector<OdDbObjectId> joining;
     for (const OdDbObjectId& id : found) {
         const bool remove = m_mode == kRemove || (m_mode == kToggle && IsMember(id));
-        if (remove) {
+        if (remove)
             Remove(id);
-        } else if (!IsMember(id)) {
-            AddIds({id});
-            if (!m_redrawDisabled)
-                SetHighlight(id, true);
-        }
+        else if (!IsMember(id))
+            joining.push_back(id);
     }
+    AddIds(joining);
+    if (!m_redrawDisabled)
+        SetHighlights(joining, true);
     return m_found;
 }
 
@@ -497,6 +508,16 @@ int CFxSelectionSetImplPrivate::SelectByOutline(const std::vector<OdGePoint3d>& 
     walk.accept = [&](const FxPlaneGeometry::Box& box) { return box.Overlaps(bounds); };
     if (enclosing)
         walk.passedBy = [&](const CFxPointerIndex::Placed& owner) { stateOf(owner).outside = true; };
+    // Inside a window's own box is inside the window: the box the index keeps (a little larger
+    // than what the entity draws) tells so without the entity's shape, for every entity of a
+    // window drawn round a whole drawing.
+    if (outline == Outline::kWindow)
+        walk.byBox = [&](const CFxPointerIndex::Placed& placed, const OdGeExtents3d& box) {
+            if (!box.isValidExtents() || !bounds.Contains(FxPlaneGeometry::BoxOf(walk.toPlane, box)))
+                return false;
+            stateOf(placed).found = true;
+            return true;
+        };
     walk.visit = [&](const CFxPointerIndex::Placed& placed) {
         State& state = stateOf(placed);
         if (state.found || state.outside)
@@ -679,6 +700,19 @@ void CFxSelectionSetImplPrivate::UnHighlight() {
 
 bool CFxSelectionSetImplPrivate::IsHighlighted(const OdDbObjectId& id) const {
     return m_highlighted.count(id) != 0;
+}
+
+void CFxSelectionSetImplPrivate::SetHighlights(const std::vector<OdDbObjectId>& ids, bool on) {
+    if (ids.empty())
+        return;
+    for (const OdDbObjectId& id : ids)
+        if (on)
+            m_highlighted.insert(id);
+        else
+            m_highlighted.erase(id);
+    auto* database = dynamic_cast<CFxDatabase*>(GetDatabase());
+    if (CFxGsModel* model = database ? database->GetGsModel() : nullptr)
+        model->RedrawEntities(ids, on ? 1 : 0, on ? 0 : 1);
 }
 
 void CFxSelectionSetImplPrivate::SetHighlight(const OdDbObjectId& id, bool on) {

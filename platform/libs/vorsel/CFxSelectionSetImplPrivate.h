@@ -21,6 +21,7 @@
 
 #include <map>
 #include <set>
+#include <unordered_set>
 #include <vector>
 
 class CFxDocument;
@@ -205,6 +206,8 @@ private:
     // pass the filters (the filter, when given, replaces them).
     CFxPointerIndex::Walk WalkOf(const CFxView* view, const OdResBuf* filter);
     void SetHighlight(const OdDbObjectId& id, bool on);
+    // The same for many at once: one request to redraw them (a window round a whole drawing).
+    void SetHighlights(const std::vector<OdDbObjectId>& ids, bool on);
     // How an outline selects: wholly inside a window (the entity's box decides) or a polygon, touching
     // or inside a crossing outline, or cut by a fence line.
     enum class Outline { kWindow, kPolygon, kCrossing, kFence };
@@ -215,7 +218,10 @@ private:
     bool m_nested = false;
     std::vector<OdDbObjectId> m_ids;
     // The same ids, for quick membership tests.
-    std::set<OdDbObjectId> m_members;
+    struct IdHash {
+        size_t operator()(const OdDbObjectId& id) const { return std::hash<OdDbStub*>()(id.stub()); }
+    };
+    std::unordered_set<OdDbObjectId, IdHash> m_members;
     std::vector<OdDbObjectId> m_idArray;
     bool m_idArrayValid = false;
     std::vector<CFxSelectionSetReactor*> m_reactors;
@@ -226,7 +232,7 @@ private:
     std::vector<Filter> m_filters;
     EntityFilter m_entityFilter;
     std::map<OdDbObjectId, CFxSubentPathPtr> m_paths;
-    std::set<OdDbObjectId> m_highlighted;
+    std::unordered_set<OdDbObjectId, IdHash> m_highlighted;
     Mode m_mode = kAdd;
     int m_found = 0;
     int m_removeFlags = 0;
