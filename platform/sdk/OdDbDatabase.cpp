@@ -495,6 +495,7 @@ void OdDbDatabase::removeReactor(OdDbDatabaseReactor* reactor) {
 // Entities of layouts are the commonest to change, and no block draws them; layers and view
 // records change what shows and where, not what a block draws.
 void OdDbDatabase::noteObjectChange(const OdDbObject* object) {
+    ++m_changeVersion;
     if (object->isKindOf(OdDbEntity::desc())) {
         const OdDbObjectId owner = object->ownerId();
         if (owner == getModelSpaceId())

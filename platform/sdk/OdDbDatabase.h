@@ -113,6 +113,9 @@ public:
     // block that is not a layout's, a block, a style. What is kept about blocks (their summaries)
     // holds while it stays the same.
     OdUInt64 blockDrawingVersion() const { return m_blockDrawingVersion; }
+    // Goes up whenever any object of the drawing changes, is added or goes: what is made from the
+    // drawing's objects (the views of a sheet's viewports) holds while it stays the same.
+    OdUInt64 changeVersion() const { return m_changeVersion; }
     // Called before an object of the drawing changes.
     void noteObjectChange(const OdDbObject* object);
 
@@ -308,6 +311,7 @@ private:
     HeaderValues m_header;
     OdDbObjectId m_paperLayoutId;
     OdUInt64 m_blockDrawingVersion = 0;
+    OdUInt64 m_changeVersion = 0;
     OdDb::DwgVersion m_originalVersion = OdDb::kDHL_CURRENT;
     OdDb::DwgVersion m_lastSavedVersion = OdDb::kDHL_CURRENT;
     OdStreamBufPtr m_input;
@@ -324,7 +328,9 @@ private:
     std::vector<std::vector<TransactionState>> m_transactions;
 
     OdDbObjectId m_blockTableId, m_layerTableId, m_textStyleTableId, m_linetypeTableId, m_viewTableId,
-        m_ucsTableId, m_viewportTableId, m_regAppTableId, m_dimStyleTableId, m_namedObjectsId;    // The model space record once found by name, and the block table it was found in: found again
+        m_ucsTableId, m_viewportTableId, m_regAppTableId, m_dimStyleTableId,
+        m_namedObjectsId; // The model space record once found by name, and the block table it was found in:
+                          // found again
     // only when the table was replaced (a file read) or the record erased. Stubs live as long as
     // their database, so a kept id is always safe to ask.
     mutable OdDbObjectId m_modelSpaceId, m_modelSpaceTableId;

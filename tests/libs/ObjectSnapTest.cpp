@@ -344,6 +344,45 @@ TEST_F(ObjectSnapTest, ObjectsUnderTheApertureInASheetComePerViewport) {
     EXPECT_EQ(under.at(under.size() - 1)->flags(), 2);
 }
 
+// A sheet's views are kept while nothing changes, and follow every change of what they are made
+// from: a viewport that moves, one that is added, the window's size and the paper view's camera.
+TEST_F(ObjectSnapTest, ASheetsViewsFollowEachChangeOfWhatTheyAreMadeFrom) {
+    db->setTILEMODE(false);
+    const OdDbObjectId paper = db->getPaperSpaceId();
+    auto addViewport = [&](double x, short number) {
+        OdDbViewportPtr viewport = OdDbViewport::createObject();
+        viewport->setCenterPoint(P(x, 50, 0));
+        viewport->setWidth(40);
+        viewport->setHeight(40);
+        viewport->setNumber(number);
+        return add(viewport, paper);
+    };
+    const OdDbObjectId first = addViewport(30, 2);
+    CFxLayoutViews views;
+    views.Update(db.get(), QSize(400, 300));
+    ASSERT_EQ(views.GetViews().size(), 2u);
+    const QRect before = views.GetViews()[1]->GetScreenRect();
+    views.Update(db.get(), QSize(400, 300));
+    EXPECT_EQ(views.GetViews()[1]->GetScreenRect(), before) << "unchanged";
+
+    OdDbViewport::cast(first.openObject(OdDb::kForWrite))->setCenterPoint(P(60, 50, 0));
+    views.Update(db.get(), QSize(400, 300));
+    EXPECT_GT(views.GetViews()[1]->GetScreenRect().center().x(), before.center().x()) << "moved";
+
+    addViewport(150, 3);
+    views.Update(db.get(), QSize(400, 300));
+    EXPECT_EQ(views.GetViews().size(), 3u) << "added";
+
+    const QRect at400 = views.GetViews()[1]->GetScreenRect();
+    views.Update(db.get(), QSize(800, 600));
+    EXPECT_NE(views.GetViews()[1]->GetScreenRect(), at400) << "the window's size";
+
+    const QRect at800 = views.GetViews()[1]->GetScreenRect();
+    views.ZoomAbout(2.0, 400, 300);
+    views.Update(db.get(), QSize(800, 600));
+    EXPECT_GT(views.GetViews()[1]->GetScreenRect().width(), at800.width()) << "zoomed in";
+}
+
 } // namespace
 
 namespace {

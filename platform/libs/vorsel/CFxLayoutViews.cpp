@@ -105,7 +105,47 @@ void CFxLayoutViews::Clear() {
     m_database = nullptr;
 }
 
+bool CFxLayoutViews::SheetKey::operator==(const SheetKey& other) const {
+    return database == other.database && changes == other.changes && size == other.size &&
+           layout == other.layout && block == other.block && camera == other.camera;
+}
+
+CFxLayoutViews::SheetKey CFxLayoutViews::KeyOf(OdDbDatabase* database, const QSize& size) const {
+    SheetKey key;
+    key.database = database;
+    key.size = size;
+    if (!database || m_model || !m_hasPaperCamera || m_views.empty())
+        return key;
+    key.changes = database->changeVersion();
+    key.layout = database->currentLayoutId().stub();
+    key.block = m_paperBlock.stub();
+    const CFxView& paper = m_paperCamera;
+    const OdGePoint3d& t = paper.GetTarget();
+    const OdGeVector3d& d = paper.GetViewDirection();
+    const OdGeVector3d& u = paper.GetUpVector();
+    const QRect& r = paper.GetScreenRect();
+    key.camera = {t.x,
+                  t.y,
+                  t.z,
+                  d.x,
+                  d.y,
+                  d.z,
+                  u.x,
+                  u.y,
+                  u.z,
+                  paper.GetFieldWidth(),
+                  paper.GetFieldHeight(),
+                  double(r.x()),
+                  double(r.y()),
+                  double(r.width()),
+                  double(r.height())};
+    return key;
+}
+
 void CFxLayoutViews::Update(OdDbDatabase* database, const QSize& size) {
+    // A sheet's views as they were built last, when nothing they were built from changed.
+    if (!m_model && m_built.database && KeyOf(database, size) == m_built)
+        return;
     // Views are built afresh and copied into the ones that exist, so that a view handed out
     // before stays valid while the layout keeps that many views.
     std::vector<std::unique_ptr<CFxView>> kept;
@@ -133,6 +173,7 @@ void CFxLayoutViews::Update(OdDbDatabase* database, const QSize& size) {
         *kept[i] = *m_views[i];
         m_views[i] = std::move(kept[i]);
     }
+    m_built = KeyOf(database, size);
 }
 
 void CFxLayoutViews::BuildModel() {
@@ -175,6 +216,7 @@ void CFxLayoutViews::BuildSheet(const OdDbObjectId& blockId) {
     OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockId.openObject());
     if (block.isNull())
         return;
+    const OdGeMatrix3d toScreen = m_views.front()->worldToScreen();
     long next = 2;
     for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
         OdDbViewportPtr viewport = OdDbViewport::cast(it->objectId().openObject());
@@ -183,16 +225,16 @@ void CFxLayoutViews::BuildSheet(const OdDbObjectId& blockId) {
             continue;
         const long number = viewport->number() > 1 ? viewport->number() : next;
         next = std::max(next, number) + 1;
-        AddViewportView(*viewport, number);
+        AddViewportView(*viewport, number, toScreen);
     }
 }
 
-void CFxLayoutViews::AddViewportView(const OdDbViewport& viewport, long number) {
-    const CFxView& paper = *m_views.front();
+void CFxLayoutViews::AddViewportView(const OdDbViewport& viewport, long number,
+                                     const OdGeMatrix3d& toScreen) {
     const OdGePoint3d c = viewport.centerPoint();
     const double w = viewport.width() / 2.0, h = viewport.height() / 2.0;
-    const OdGePoint3d a = paper.WorldToScreen(OdGePoint3d(c.x - w, c.y + h, c.z));
-    const OdGePoint3d b = paper.WorldToScreen(OdGePoint3d(c.x + w, c.y - h, c.z));
+    const OdGePoint3d a = toScreen * OdGePoint3d(c.x - w, c.y + h, c.z);
+    const OdGePoint3d b = toScreen * OdGePoint3d(c.x + w, c.y - h, c.z);
     const QRect frame = QRectF(QPointF(a.x, a.y), QPointF(b.x, b.y)).normalized().toAlignedRect();
     if (frame.isEmpty())
         return;

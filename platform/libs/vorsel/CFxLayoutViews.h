@@ -28,7 +28,9 @@ class QPainter;
 class CFxLayoutViews : public CFxViewChangeSink {
 public:
     // Builds the views again for the drawing's current layout and the window size. A null
-    // drawing leaves no views.
+    // drawing leaves no views. A sheet's views are kept while nothing of the drawing, the window's
+    // size and the paper view changed: a sheet of a hundred thousand viewports is looked at by
+    // every paint and every pointer event.
     void Update(OdDbDatabase* database, const QSize& size);
     void Clear();
 
@@ -108,7 +110,20 @@ public:
 private:
     void BuildModel();
     void BuildSheet(const OdDbObjectId& blockId);
-    void AddViewportView(const OdDbViewport& viewport, long number);
+    // The view through the viewport, its frame where `toScreen` (the paper view's) puts it.
+    void AddViewportView(const OdDbViewport& viewport, long number, const OdGeMatrix3d& toScreen);
+    // What a sheet's views were built from: the drawing and its changes, the window's size, the
+    // sheet and its paper view's camera.
+    struct SheetKey {
+        OdDbDatabase* database = nullptr;
+        OdUInt64 changes = 0;
+        QSize size;
+        OdDbStub* layout = nullptr;
+        OdDbStub* block = nullptr;
+        std::vector<double> camera;
+        bool operator==(const SheetKey& other) const;
+    };
+    SheetKey KeyOf(OdDbDatabase* database, const QSize& size) const;
     bool ZoomPaper(CFxView& view) const;
     void WriteModelCamera(const CFxView& view);
     void PaintPaper(QPainter& painter, const CFxView& view) const;
@@ -144,6 +159,7 @@ private:
     OdDbObjectId m_paperBlock;
     bool m_hasPaperCamera = false;
     CFxView m_paperCamera;
+    SheetKey m_built; // of the sheet's views now built
     PaperOutline m_paper;
     // What the entities drew, kept between paints.
     mutable CFxPaintCache m_paintCache;

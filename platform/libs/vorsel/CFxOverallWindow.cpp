@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <bitset>
+#include <cstring>
 #include <ctime>
 
 namespace {
@@ -167,17 +168,48 @@ QColor CFxOverallWindow::GetForeground() const {
 }
 
 std::vector<double> CFxOverallWindow::SceneKey() const {
+    const auto& views = m_views.GetViews();
     std::vector<double> key;
-    key.reserve(m_views.GetViews().size() * kSceneKeyPerView + 1);
-    for (const auto& view : m_views.GetViews()) {
-        const OdGePoint3d& t = view->GetTarget();
-        const OdGeVector3d& d = view->GetViewDirection();
-        const OdGeVector3d& u = view->GetUpVector();
-        const QRect& r = view->GetScreenRect();
-        key.insert(key.end(), {t.x, t.y, t.z, d.x, d.y, d.z, u.x, u.y, u.z, view->GetFieldWidth(),
-                               view->GetFieldHeight(), double(r.x()), double(r.y()), double(r.width()),
-                               double(r.height()), double(view->GetViewportNumber()),
-                               double(OdUInt64(view->GetBlockId().getHandle()))});
+    key.reserve(std::min(views.size(), kKeyedViews) * kSceneKeyPerView + 8);
+    // The views past the first few (a sheet of a hundred thousand viewports) go into a digest,
+    // so that every paint does not make and compare a key of millions of numbers.
+    uint64_t digest = 14695981039346656037ull;
+    for (size_t i = 0; i < views.size(); ++i) {
+        const CFxView& view = *views[i];
+        const OdGePoint3d& t = view.GetTarget();
+        const OdGeVector3d& d = view.GetViewDirection();
+        const OdGeVector3d& u = view.GetUpVector();
+        const QRect& r = view.GetScreenRect();
+        const double values[kSceneKeyPerView] = {t.x,
+                                                 t.y,
+                                                 t.z,
+                                                 d.x,
+                                                 d.y,
+                                                 d.z,
+                                                 u.x,
+                                                 u.y,
+                                                 u.z,
+                                                 view.GetFieldWidth(),
+                                                 view.GetFieldHeight(),
+                                                 double(r.x()),
+                                                 double(r.y()),
+                                                 double(r.width()),
+                                                 double(r.height()),
+                                                 double(view.GetViewportNumber()),
+                                                 double(OdUInt64(view.GetBlockId().getHandle()))};
+        if (i < kKeyedViews) {
+            key.insert(key.end(), values, values + kSceneKeyPerView);
+            continue;
+        }
+        for (double value : values) {
+            uint64_t bits;
+            std::memcpy(&bits, &value, sizeof bits);
+            digest = (digest ^ bits) * 1099511628211ull;
+        }
+    }
+    if (views.size() > kKeyedViews) {
+        key.push_back(double(views.size()));
+        key.push_back(double(digest >> 11));
     }
     m_views.GetGrid().AppendKey(key);
     // A change of highlight draws the picture again.

@@ -174,6 +174,8 @@ private:
     std::vector<double> SceneKey() const;
     // Numbers of each view in the scene key; the target point comes first.
     static constexpr size_t kSceneKeyPerView = 17;
+    // Views whose cameras are in the key one by one; the rest go into a digest.
+    static constexpr size_t kKeyedViews = 16;
     static bool SameButTarget(const std::vector<double>& a, const std::vector<double>& b);
     // Writes to the command window, once for each drawing and kind, what the paint left undrawn
     // (nested references), drew in a simpler form (OdGiSimplification flags) or drew as outlines
