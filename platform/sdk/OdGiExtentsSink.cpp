@@ -39,12 +39,11 @@ void OdGiExtentsSink::arc(const OdGePoint3d& center, double radius, const OdGeVe
 void OdGiExtentsSink::text(const OdGePoint3d& position, const OdGeVector3d& direction,
                            const OdGeVector3d& normal, double height, double widthFactor, double oblique,
                            const OdString& msg, const Traits& traits) {
-    double x0, x1, y0, y1;
-    odGiTextBox(msg, height, widthFactor, oblique, traits.font, x0, x1, y0, y1);
-    OdGeVector3d up = normal.crossProduct(direction);
-    for (double x : {x0, x1})
-        for (double y : {y0, y1})
-            m_box.addPoint(position + direction * x + up * y);
+    OdGePoint3d corners[4];
+    odGiTextFrame(position, direction, normal, height, widthFactor, oblique, msg, traits.font)
+        .outline(corners);
+    for (const OdGePoint3d& corner : corners)
+        m_box.addPoint(corner);
 }
 
 void OdGiExtentsSink::fill(const OdGePoint3d* points, const OdUInt32* counts, OdUInt32 loops, const Traits&) {

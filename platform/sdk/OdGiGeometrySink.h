@@ -85,8 +85,37 @@ public:
     void fill(const OdGePoint3d* points, const OdUInt32* counts, OdUInt32 loops, const Traits& traits)       \
         override;
 
-// The box a line of text takes in its own frame: x along the baseline, y up. Its length is the
-// font's advances (a letter as wide as high without a font) times the width factor; the slant
-// widens the box.
+// The frame a line of text is drawn in, which every measure of the text takes too: a view draws
+// the glyphs into it, boxes and pick shapes take its outline. A point of the text u letter
+// heights along the baseline (by the font's advances) and v letter heights up lies at
+// origin + along * u + up * v: `along` is the baseline's direction times the height and the
+// width factor, `up` the letters' upright times the height, leaning along the baseline by the
+// oblique angle. The letters fill u from 0 to length and v from 0 to 1 (capitals reach 1).
+struct OdGiTextFrame {
+    OdGePoint3d origin;
+    OdGeVector3d along, up;
+    double length = 0.0;
+    OdGePoint3d at(double u, double v) const { return origin + along * u + up * v; }
+    // The corners of the outline, a parallelogram: the start and end of the baseline, then the
+    // end and start of the line the capitals reach.
+    void outline(OdGePoint3d corners[4]) const;
+};
+
+// The frame of a text as the sinks receive it (a unit direction and normal). A width factor that
+// is not positive counts as 1, and the oblique angle is kept within about 80 degrees either way.
+// The frame's length is left 0.
+OdGiTextFrame odGiTextFrame(const OdGePoint3d& position, const OdGeVector3d& direction,
+                            const OdGeVector3d& normal, double height, double widthFactor, double oblique);
+// The same with its length: the font's advances of the text (a letter as wide as high without a
+// font).
+OdGiTextFrame odGiTextFrame(const OdGePoint3d& position, const OdGeVector3d& direction,
+                            const OdGeVector3d& normal, double height, double widthFactor, double oblique,
+                            const OdString& msg, const OdFont* font);
+// The text a frame holds as the sinks receive it: the start of its baseline, its unit direction
+// and normal, letter height, width factor and oblique angle. False for a frame without area.
+bool odGiTextOfFrame(const OdGiTextFrame& frame, OdGePoint3d& position, OdGeVector3d& direction,
+                     OdGeVector3d& normal, double& height, double& widthFactor, double& oblique);
+
+// The box of a text's outline in its own axes: x along the baseline, y up its unleaning upright.
 void odGiTextBox(const OdString& msg, double height, double widthFactor, double oblique, const OdFont* font,
                  double& xMin, double& xMax, double& yMin, double& yMax);

@@ -11,16 +11,73 @@ namespace {
 const double kTwoPi = 6.28318530717958647692;
 // The colour index that takes the colour of the enclosing block reference.
 const OdUInt16 kColorByBlock = 0;
+// Letters lean at most this far either way (radians, about 80 degrees): past it they would lie
+// along their baseline.
+const double kMaxOblique = 1.4;
 } // namespace
+
+void OdGiTextFrame::outline(OdGePoint3d corners[4]) const {
+    corners[0] = origin;
+    corners[1] = at(length, 0.0);
+    corners[2] = at(length, 1.0);
+    corners[3] = at(0.0, 1.0);
+}
+
+OdGiTextFrame odGiTextFrame(const OdGePoint3d& position, const OdGeVector3d& direction,
+                            const OdGeVector3d& normal, double height, double widthFactor, double oblique) {
+    const double factor = widthFactor > 0.0 && std::isfinite(widthFactor) ? widthFactor : 1.0;
+    // Upright text, the common case, takes no tangent.
+    const double slant = oblique == 0.0 || !std::isfinite(oblique)
+                             ? 0.0
+                             : std::tan(std::clamp(oblique, -kMaxOblique, kMaxOblique));
+    OdGiTextFrame frame;
+    frame.origin = position;
+    frame.along = direction * (height * factor);
+    frame.up = (normal.crossProduct(direction) + direction * slant) * height;
+    return frame;
+}
+
+OdGiTextFrame odGiTextFrame(const OdGePoint3d& position, const OdGeVector3d& direction,
+                            const OdGeVector3d& normal, double height, double widthFactor, double oblique,
+                            const OdString& msg, const OdFont* font) {
+    OdGiTextFrame frame = odGiTextFrame(position, direction, normal, height, widthFactor, oblique);
+    frame.length = odFontTextWidth(font, msg);
+    return frame;
+}
+
+bool odGiTextOfFrame(const OdGiTextFrame& frame, OdGePoint3d& position, OdGeVector3d& direction,
+                     OdGeVector3d& normal, double& height, double& widthFactor, double& oblique) {
+    const double alongLength = frame.along.length();
+    if (!(alongLength > 0.0) || !std::isfinite(alongLength))
+        return false;
+    direction = frame.along * (1.0 / alongLength);
+    // The upright is the part of `up` across the baseline; the rest is the lean.
+    const double lean = direction.dotProduct(frame.up);
+    const OdGeVector3d upright = frame.up - direction * lean;
+    height = upright.length();
+    if (!(height > 0.0) || !std::isfinite(height))
+        return false;
+    normal = direction.crossProduct(upright * (1.0 / height));
+    position = frame.origin;
+    widthFactor = alongLength / height;
+    oblique = lean == 0.0 ? 0.0 : std::atan(lean / height);
+    return true;
+}
 
 void odGiTextBox(const OdString& msg, double height, double widthFactor, double oblique, const OdFont* font,
                  double& xMin, double& xMax, double& yMin, double& yMax) {
-    double width = odFontTextWidth(font, msg) * height * widthFactor;
-    double slant = height * std::tan(std::clamp(oblique, -1.4, 1.4));
-    xMin = std::min(0.0, slant);
-    xMax = width + std::max(0.0, slant);
-    yMin = 0.0;
-    yMax = height;
+    const OdGiTextFrame frame = odGiTextFrame(OdGePoint3d::kOrigin, OdGeVector3d::kXAxis,
+                                              OdGeVector3d::kZAxis, height, widthFactor, oblique, msg, font);
+    OdGePoint3d corners[4];
+    frame.outline(corners);
+    xMin = yMin = HUGE_VAL;
+    xMax = yMax = -HUGE_VAL;
+    for (const OdGePoint3d& corner : corners) {
+        xMin = std::min(xMin, corner.x);
+        xMax = std::max(xMax, corner.x);
+        yMin = std::min(yMin, corner.y);
+        yMax = std::max(yMax, corner.y);
+    }
 }
 
 void OdGiGeometrySink::fill(const OdGePoint3d* points, const OdUInt32* counts, OdUInt32 loops,
@@ -106,15 +163,26 @@ void OdGiSinkWorldDraw::text(const OdGePoint3d& position, const OdGeVector3d& no
                              const OdString& msg) {
     OdGeVector3d n = normal.isZeroLength() ? OdGeVector3d::kZAxis : normal.normal();
     OdGeVector3d dir = direction.isZeroLength() ? OdGeMatrix3d::arbitraryXAxis(n) : direction.normal();
-    OdGeVector3d up = n.crossProduct(dir).normal();
-    const OdGeMatrix3d& m = modelToWorld();
-    OdGeVector3d wDir = m * dir, wUp = m * up;
-    double dirScale = wDir.length(), upScale = wUp.length();
-    if (dirScale == 0.0 || upScale == 0.0)
+    const OdGeVector3d up = n.crossProduct(dir);
+    if (up.isZeroLength())
         return;
-    OdGeVector3d wNormal = wDir.crossProduct(wUp).normal();
-    m_sink->text(m * position, wDir.normal(), wNormal, height * upScale, width * dirScale / upScale, oblique,
-                 msg, m_traits);
+    n = dir.crossProduct(up.normal());
+    const OdGeMatrix3d& m = modelToWorld();
+    if (m.isIdentity(OdGeTol(0.0))) {
+        m_sink->text(position, dir, n, height, width, oblique, msg, m_traits);
+        return;
+    }
+    // The text's frame goes through the transform whole: a scale that differs along and across
+    // the baseline, or a shear, changes the width factor and the lean of the letters too.
+    OdGiTextFrame frame = odGiTextFrame(position, dir, n, height, width, oblique);
+    frame.origin = m * frame.origin;
+    frame.along = m * frame.along;
+    frame.up = m * frame.up;
+    OdGePoint3d wPosition;
+    OdGeVector3d wDir, wNormal;
+    double wHeight, wWidth, wOblique;
+    if (odGiTextOfFrame(frame, wPosition, wDir, wNormal, wHeight, wWidth, wOblique))
+        m_sink->text(wPosition, wDir, wNormal, wHeight, wWidth, wOblique, msg, m_traits);
 }
 
 double OdGiSinkWorldDraw::deviation() const {

@@ -320,6 +320,10 @@ def model_cells():
     def _(doc, msp, at):
         msp.add_mtext("\\W3;Wide", dxfattribs={"char_height": 8, "insert": at(5, 60), "width": 90})
 
+    @cell("MTEXT width factor and oblique")
+    def _(doc, msp, at):
+        msp.add_mtext("\\W2;WIDE\\P\\Q30;SLANT", dxfattribs={"char_height": 8, "insert": at(5, 70), "width": 90})
+
     @cell("MTEXT static columns")
     def _(doc, msp, at):
         msp.add_mtext_static_columns(["One " * 6, "Two " * 6, "Three " * 4], width=25, gutter_width=4,

@@ -45,13 +45,13 @@ public:
     // goes) and laid out again only when the view scale changes.
     struct TextLayout {
         bool measured = false;
-        double boxEnd = 0.0; // end of the text's box along the baseline, in letter heights
-        double width = 0.0;  // the font's advances of the text, in letter heights
+        double width = 0.0; // the font's advances of the text, in letter heights
         bool shaped = false;
         QFont font; // drawn with, 100 pixels high
         QString characters;
-        double advance = 0.0; // of the characters in the painting font
-        double ascent = 0.0;  // of the glyphs' line in that font
+        double advance = 0.0;  // of the characters in the painting font
+        double ascent = 0.0;   // of the glyphs' line in that font
+        double capitals = 0.0; // how high its capitals reach: one letter height of the text
         QStaticText glyphs;
         double pixelSize = -1; // of the view the glyphs were laid out for
         int layouts = 0;       // times the glyphs were laid out
@@ -63,9 +63,9 @@ public:
         OdString message;
         // Made by the painter; a copy of the text shares it.
         mutable std::shared_ptr<TextLayout> layout;
-        // The layout's boxEnd once measured (negative before), kept beside the text too: a text
+        // The layout's width once measured (negative before), kept beside the text too: a text
         // drawn as its baseline, as most are in a view of a whole drawing, reads nothing more.
-        mutable double boxEnd = -1.0;
+        mutable double width = -1.0;
     };
     // A circular arc of a block's drawing, kept whole: each insert cuts it into chords for its
     // own scale.

@@ -812,28 +812,29 @@ void CFxViewPainter::PaintText(const CFxPaintCache::Text& t, CFxPaintCache::Text
                                const Traits& traits) {
     if (t.message.isEmpty() || !UsePen(traits) || !(t.height > 0.0))
         return;
-    const OdGeVector3d up = t.normal.crossProduct(t.direction);
-    const QPointF origin = ToScreen(t.position);
-    const QPointF along = ToScreen(t.position + t.direction * t.height) - origin;
-    const QPointF upward = ToScreen(t.position + up * t.height) - origin;
-    const double pixels = std::hypot(upward.x(), upward.y());
+    // The glyphs go into the text's frame, whose outline is the text's box and pick shape too.
+    const OdGiTextFrame frame =
+        odGiTextFrame(t.position, t.direction, t.normal, t.height, t.widthFactor, t.oblique);
+    const QPointF origin = ToScreen(frame.origin);
+    const QPointF along = ToScreen(frame.origin + frame.along) - origin;
+    const QPointF upward = ToScreen(frame.origin + frame.up) - origin;
+    // How high the letters stand on the screen, across their baseline.
+    const double alongPixels = std::hypot(along.x(), along.y());
+    const double pixels = std::fabs(along.x() * upward.y() - along.y() * upward.x()) / alongPixels;
     if (!IsNear(origin) || !(pixels > 0.0) || pixels > kFarLimit)
         return;
     // Text under two pixels high shows as the line of its baseline.
-    if (pixels < 2.0 && t.boxEnd >= 0.0) {
-        AddLine(origin, origin + along * t.boxEnd);
+    if (pixels < 2.0 && t.width >= 0.0) {
+        AddLine(origin, origin + along * t.width);
         return;
     }
     if (!layout.measured) {
-        double xMin, xMax, yMin, yMax;
-        odGiTextBox(t.message, t.height, t.widthFactor, t.oblique, traits.font, xMin, xMax, yMin, yMax);
-        layout.boxEnd = xMax / t.height;
         layout.width = odFontTextWidth(traits.font, t.message);
         layout.measured = true;
     }
-    t.boxEnd = layout.boxEnd;
+    t.width = layout.width;
     if (pixels < 2.0) {
-        AddLine(origin, origin + along * layout.boxEnd);
+        AddLine(origin, origin + along * layout.width);
         return;
     }
     if (!layout.shaped)
@@ -843,17 +844,13 @@ void CFxViewPainter::PaintText(const CFxPaintCache::Text& t, CFxPaintCache::Text
     m_painter->setPen(m_batch->pen);
     m_painter->setFont(layout.font);
     m_fontChanged = true;
-    // Unit frame of the text: x along the baseline, y up, one unit a letter height; the font is
-    // drawn 100 pixels high in it and scaled down, as long as the font measures the text.
+    // The frame's units are letter heights: the glyphs, drawn 100 pixels high and down the
+    // screen, are scaled to their capitals' height up the frame and to the font's advances
+    // along it (the font the text is measured with, which a shape font is drawn at).
     const QTransform base = m_painter->transform();
     QTransform m = QTransform(along.x(), along.y(), upward.x(), upward.y(), origin.x(), origin.y()) * base;
-    m.scale(0.01, -0.01);
-    // Upright text, the common case, is sheared by nothing: no tangent is taken for it.
-    const double slant = t.oblique == 0.0 ? t.oblique : std::tan(std::clamp(t.oblique, -1.4, 1.4));
-    const double wanted = 100.0 * layout.width * t.widthFactor;
-    if (layout.advance > 0.0)
-        m.scale(std::max(wanted, 1.0) / layout.advance, 1.0);
-    m.shear(-slant, 0.0);
+    const double across = layout.advance > 0.0 ? std::max(layout.width, 0.01) / layout.advance : 0.01;
+    m.scale(across, -1.0 / layout.capitals);
     m_painter->setTransform(m);
     // The glyphs are placed for the painter's scale and turn; a pan only moves them.
     if (layout.pixelSize != m_pixelSize) {
@@ -883,7 +880,13 @@ void CFxViewPainter::Shape(const OdString& message, const OdFont* textFont,
     if (first.isValid())
         first.setLeadingIncluded(true);
     line.endLayout();
-    layout.ascent = first.isValid() ? first.ascent() : QFontMetricsF(layout.font).ascent();
+    const QFontMetricsF metrics(layout.font);
+    layout.ascent = first.isValid() ? first.ascent() : metrics.ascent();
+    // A face that tells no capital height has its capitals at about 70 % of its ascent, as the
+    // fonts texts are measured with take it.
+    layout.capitals = metrics.capHeight() > 0.0 ? metrics.capHeight() : 0.7 * metrics.ascent();
+    if (!(layout.capitals > 0.0))
+        layout.capitals = 100.0;
     layout.glyphs.setTextFormat(Qt::PlainText);
     layout.glyphs.setText(layout.characters);
     layout.shaped = true;
