@@ -180,6 +180,55 @@ TEST(AnnotationKindsEndToEnd, ParagraphTextsShowTheirFormats) {
     EXPECT_GT(FxCount(image, map, 0.2, -40.2, 8.0, -42.3, FxColour(0x0000FF)), 10) << "BLUE in blue";
 }
 
+// ZOOM E shows texts whose width factor and slant make them reach furthest whole: a paragraph
+// whose last word, wide and slanted by its codes, is the rightmost thing drawn, and a text mirrored
+// backward, wide and slanted, the leftmost. Their extents (the texts probe) lie within the window,
+// their letters are painted up to the ends of those extents, and nothing painted touches the
+// window's edges.
+TEST(AnnotationKindsEndToEnd, ZoomExtentsShowsWideAndSlantedTextsWhole) {
+    FxProgramHome home;
+    const Shown shown = Show(home, "slanted-texts.dxf", {"probe texts"});
+    ASSERT_TRUE(shown.run.finished) << shown.run.output.toStdString();
+    ASSERT_TRUE(shown.map.valid) << shown.run.output.toStdString();
+    ASSERT_FALSE(shown.image.isNull());
+    const FxViewMap& map = shown.map;
+    const QRect& frame = map.frame;
+    // "text <handle> <x0>,<y0> <x1>,<y1>", the paragraph's first.
+    std::vector<QRectF> boxes;
+    for (const QString& line : FxReports(shown.run.output, "texts")) {
+        const QStringList words = line.split(' ');
+        ASSERT_EQ(words.size(), 4) << line.toStdString();
+        const QStringList low = words[2].split(','), high = words[3].split(',');
+        boxes.emplace_back(QPointF(low[0].toDouble(), low[1].toDouble()),
+                           QPointF(high[0].toDouble(), high[1].toDouble()));
+    }
+    ASSERT_EQ(boxes.size(), 2u) << shown.run.output.toStdString();
+    const QRectF window(QPointF((frame.left() - map.x0) / map.unit, (map.y0 - frame.bottom() - 1) / map.unit),
+                        QPointF((frame.right() + 1 - map.x0) / map.unit, (map.y0 - frame.top()) / map.unit));
+    for (const QRectF& box : boxes)
+        EXPECT_TRUE(window.contains(box))
+            << box.left() << "," << box.top() << " " << box.right() << "," << box.bottom();
+    // The letters reach the right end of the paragraph's box and the left end of the text's, within
+    // a quarter of their width (2 high, twice as wide).
+    const QRectF& paragraph = boxes[0];
+    const QRectF& text = boxes[1];
+    EXPECT_GT(FxCount(shown.image, map, paragraph.right() - 1.0, paragraph.top(), paragraph.right(),
+                      paragraph.bottom(), FxDrawn),
+              3)
+        << "the end of SLANT";
+    EXPECT_GT(FxCount(shown.image, map, text.left(), text.top(), text.left() + 1.0, text.bottom(), FxDrawn),
+              3)
+        << "the end of the backward BACK";
+    int atEdges = 0;
+    for (int y = frame.top(); y <= frame.bottom(); ++y)
+        for (int x : {frame.left(), frame.left() + 1, frame.right() - 1, frame.right()})
+            atEdges += FxDrawn(shown.image.pixel(x, y));
+    for (int x = frame.left(); x <= frame.right(); ++x)
+        for (int y : {frame.top(), frame.top() + 1, frame.bottom() - 1, frame.bottom()})
+            atEdges += FxDrawn(shown.image.pixel(x, y));
+    EXPECT_EQ(atEdges, 0) << "painted at the window's edges";
+}
+
 // An attribute definition outside any block shows its tag, and a click on it picks it.
 TEST(AnnotationKindsEndToEnd, AnAttributeDefinitionShowsItsTag) {
     FxProgramHome home;

@@ -14,6 +14,10 @@
 #   mtext-formats.dxf   a paragraph "{\C1;RED} plain" at (0,0) 2.5 high, "\H2x;BIG" at (0,-10),
 #                       "\Lunder\l \Oover\o" at (0,-20), "1\S1/2;" at (0,-30) and one of the
 #                       colour 0,0,255 by \c at (0,-40)
+#   slanted-texts.dxf   the paragraph "\W2;WIDE \Q30;SLANT" 2 high at (-10,15), its last word the
+#                       rightmost thing drawn; the text "BACK" 2 high at (-10,-8), twice as wide,
+#                       slanted by 30 degrees and backward, the leftmost; a line from (0,0) to
+#                       (20,0) and a circle about (5,5) of radius 3 between them
 #   attdef.dxf          an attribute definition tagged TAG1 at (0,0) 2.5 high outside any block
 #   curved-hatch.dxf    a solid hatch bounded by half an ellipse and a spline, 100 wide
 #   header-quirk.dxf    a line from (0,0) to (10,10) in a file whose header ends right after
@@ -118,6 +122,17 @@ def mtext_formats():
     doc.saveas(os.path.join(folder, 'mtext-formats.dxf'))
 
 
+def slanted_texts():
+    doc = ezdxf.new('R2010')
+    msp = doc.modelspace()
+    msp.add_mtext("\\W2;WIDE \\Q30;SLANT", dxfattribs={'insert': (-10, 15), 'char_height': 2})
+    msp.add_text("BACK", dxfattribs={'insert': (-10, -8), 'height': 2, 'width': 2, 'oblique': 30,
+                                     'text_generation_flag': 2})
+    msp.add_line((0, 0), (20, 0))
+    msp.add_circle((5, 5), 3)
+    doc.saveas(os.path.join(folder, 'slanted-texts.dxf'))
+
+
 def attdef():
     doc = ezdxf.new('R2010')
     doc.modelspace().add_attdef('TAG1', (0, 0), dxfattribs={'height': 2.5, 'prompt': 'Value?'})
@@ -155,6 +170,7 @@ multileader()
 table()
 true_colour()
 mtext_formats()
+slanted_texts()
 attdef()
 curved_hatch()
 header_quirk()
