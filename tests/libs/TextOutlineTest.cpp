@@ -3,13 +3,16 @@
 // (their capitals reach its top, their baseline its bottom). Texts of every frame: wide and
 // slanted paragraphs, texts mirrored, lined under and over, paragraph columns, and a slanted text
 // in a block stretched along one axis and turned, which shears its letters.
+#include "CFxEntityShape.h"
 #include "CFxLayoutViews.h"
+#include "CFxPointerBudget.h"
 #include "CFxView.h"
 
 #include "OdDbBlockTableRecord.h"
 #include "OdDbDatabase.h"
 #include "OdDbEntity.h"
 #include "OdDbHostAppServices.h"
+#include "OdDbText.h"
 #include "OdFlatMemStream.h"
 #include "OdRxObjectImpl.h"
 
@@ -140,5 +143,41 @@ TEST(TextOutlineTest, ExtentsAreTheOutlineOfThePaintedLetters) {
         EXPECT_LE(box.right - lit.right, c.along * letter);
         EXPECT_LE(lit.top - box.top, c.across * letter);
         EXPECT_LE(box.bottom - lit.bottom, c.across * letter);
+    }
+}
+
+// A slanted text is picked where its letters are: a look within its leaning outline finds it, one
+// in the corner the lean leaves empty before its first letter does not, nor one past its end.
+TEST(TextOutlineTest, ASlantedTextIsPickedWithinItsLeaningOutline) {
+    OdDbTextPtr text = OdDbText::createObject();
+    text->setTextString(OdString("ELITE"));
+    text->setHeight(2.0);
+    text->setWidthFactor(2.0);
+    text->setOblique(30.0 * 3.14159265358979323846 / 180.0);
+    // Five letters 4 wide, leaning 1.15 to the right at their top 2 up.
+    struct Look {
+        const char* name;
+        double x, y;
+        bool picks;
+    };
+    const Look looks[] = {
+        {"on the first letter's foot", 0.3, 0.2, true},
+        {"on its top, leaning right", 1.4, 1.8, true},
+        {"in the empty corner above its foot", 0.2, 1.8, false},
+        {"on the last letter's top, past its foot", 20.9, 1.8, true},
+        {"past the last letter's foot", 20.3, 0.2, false},
+    };
+    const std::shared_ptr<CFxEntityShape> shape = CFxEntityShape::Of(*text);
+    ASSERT_TRUE(shape && shape->IsBuilt());
+    const CFxEntityShape::Shown all = [](OdDbStub*) { return true; };
+    for (const Look& look : looks) {
+        SCOPED_TRACE(look.name);
+        const double r = 0.1;
+        const std::vector<OdGePoint2d> square = {{look.x - r, look.y - r},
+                                                 {look.x + r, look.y - r},
+                                                 {look.x + r, look.y + r},
+                                                 {look.x - r, look.y + r}};
+        CFxPointerBudget budget(100000);
+        EXPECT_EQ(shape->Touches(OdGeMatrix3d::kIdentity, square, all, budget), look.picks);
     }
 }

@@ -72,16 +72,16 @@ public:
     void text(const OdGePoint3d& position, const OdGeVector3d& direction, const OdGeVector3d& normal,
               double height, double widthFactor, double oblique, const OdString& msg,
               const Traits& traits) override {
-        double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
-        odGiTextBox(msg, height, widthFactor, oblique, traits.font, xMin, xMax, yMin, yMax);
-        const OdGeVector3d up = normal.crossProduct(direction);
-        const double xs[5] = {xMin, xMax, xMax, xMin, xMin}, ys[5] = {yMin, yMin, yMax, yMax, yMin};
+        // The area of the letters: the outline of the frame they are painted in.
+        OdGePoint3d corners[4];
+        odGiTextFrame(position, direction, normal, height, widthFactor, oblique, msg, traits.font)
+            .outline(corners);
         Spend(kTextWork);
         if (!Room(5))
             return;
-        Begin(position + direction * xs[0] + up * ys[0], traits.layer, NewArea(traits.layer));
-        for (int i = 1; i < 5; ++i)
-            To(position + direction * xs[i] + up * ys[i], CFxEntityShape::kLine);
+        Begin(corners[0], traits.layer, NewArea(traits.layer));
+        for (int i = 1; i <= 4; ++i)
+            To(corners[i % 4], CFxEntityShape::kLine);
     }
     void fill(const OdGePoint3d* points, const OdUInt32* counts, OdUInt32 loops,
               const Traits& traits) override {
