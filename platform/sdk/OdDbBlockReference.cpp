@@ -121,26 +121,36 @@ OdResult OdDbBlockReference::setBlockTransform(const OdGeMatrix3d& xform) {
     return eOk;
 }
 
+// The block's drawing is the first piece and each attribute one after it: a view that paints in
+// parts, or a look that measures in steps, may stop between two attributes of a reference that
+// holds a hundred thousand and begin again at the next.
 bool OdDbBlockReference::worldDraw(OdGiWorldDraw* wd) const {
     OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockTableRecord().openObject());
     if (!block || BlockInUse::contains(block->objectId().stub()))
         return true;
     BlockInUse inUse(block->objectId().stub());
-    wd->geometry().pushModelTransform(blockTransform());
-    const OdDbBlockSummary summary = block->summary();
-    if (!wd->geometry().takeReference(block->objectId().stub(), summary.extents, summary.size)) {
-        for (const OdDbObjectId& id : block->entityIds()) {
-            if (wd->regenAbort())
-                break;
-            OdDbObjectPtr entity = id.openObject();
-            // A reference shows its own attributes in place of the block's definitions.
-            if (entity && !entity->isErased() && !entity->isKindOf(OdDbAttributeDefinition::desc()))
-                wd->geometry().draw(entity);
+    const OdUInt64 first = wd->firstPiece();
+    if (first == 0) {
+        wd->beginPiece(0);
+        wd->geometry().pushModelTransform(blockTransform());
+        const OdDbBlockSummary summary = block->summary();
+        if (!wd->geometry().takeReference(block->objectId().stub(), summary.extents, summary.size)) {
+            for (const OdDbObjectId& id : block->entityIds()) {
+                if (wd->regenAbort())
+                    break;
+                OdDbObjectPtr entity = id.openObject();
+                // A reference shows its own attributes in place of the block's definitions.
+                if (entity && !entity->isErased() && !entity->isKindOf(OdDbAttributeDefinition::desc()))
+                    wd->geometry().draw(entity);
+            }
         }
+        wd->geometry().popModelTransform();
     }
-    wd->geometry().popModelTransform();
-    for (const OdDbObjectId& id : m_attributes) {
-        OdDbAttributePtr attribute = OdDbAttribute::cast(id.openObject());
+    for (size_t i = first > 0 ? size_t(first - 1) : 0; i < m_attributes.size(); ++i) {
+        wd->beginPiece(OdUInt64(i) + 1);
+        if (wd->regenAbort())
+            return true;
+        OdDbAttributePtr attribute = OdDbAttribute::cast(m_attributes[i].openObject());
         if (attribute && !attribute->isErased() && !attribute->isInvisible())
             wd->geometry().draw(attribute);
     }

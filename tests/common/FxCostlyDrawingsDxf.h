@@ -195,6 +195,22 @@ inline Groups StraightPolyline(int vertices) {
     return s;
 }
 
+// One insert of block A (a line) holding that many attributes, texts on a grid of 300 columns.
+inline std::string AttributedInsert(int attributes) {
+    const Groups block = {"0",  "BLOCK", "8",  "0",    "2",  "A", "70", "2",      "10", "0", "20", "0",
+                          "30", "0",     "0",  "LINE", "8",  "0", "10", "0",      "20", "0", "30", "0",
+                          "11", "1",     "21", "1",    "31", "0", "0",  "ENDBLK", "8",  "0"};
+    Groups s = {"0", "INSERT", "8", "0", "66", "1", "2", "A", "10", "0", "20", "0", "30", "0"};
+    for (int i = 0; i < attributes; ++i)
+        s << Groups{"0", "ATTRIB", "8",   "0", "10",         Int(i % 300), "20",         Int(i / 300), "30",
+                    "0", "40",     "0.5", "1", "V" + Int(i), "2",          "T" + Int(i), "70",         "0"};
+    return File(s << "0"
+                  << "SEQEND"
+                  << "8"
+                  << "0",
+                block);
+}
+
 // A polyface mesh of that many triangles over a square grid of vertices, as many as the triangles
 // take up to 100 by 100 (a mesh names at most 32767 vertices): the triangles go round the grid's
 // cells again and again.

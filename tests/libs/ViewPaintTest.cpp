@@ -600,12 +600,13 @@ TEST_F(NestedBlockPaintTest, APictureInPartsIsThePictureAtOnce) {
 
 // Entities that may each take longer than a part are drawn in parts inside them, going on at the
 // piece where the last part ended: a polyline of many bulged vertices, a polyface of many faces, a
-// hatch of many pattern pieces and a polyline in a block inserted many times give the picture
-// painted at once.
+// hatch of many pattern pieces, a polyline in a block inserted many times and an insert of many
+// attributes give the picture painted at once.
 TEST_F(NestedBlockPaintTest, LargeEntitiesInPartsAreTheEntitiesAtOnce) {
     using namespace FxCostlyDrawingsDxf;
     const std::string texts[] = {File(BulgedPolyline(100000)), File(Polyface(100000)),
-                                 File(PolygonHatch(3000, 90000)), InBlock(BulgedPolyline(500), 200, 600)};
+                                 File(PolygonHatch(3000, 90000)), InBlock(BulgedPolyline(500), 200, 600),
+                                 AttributedInsert(30000)};
     for (const std::string& text : texts) {
         OdDbDatabasePtr drawing = services.createDatabase(false);
         OdDbFileReader::read(drawing, text, OdDbFileReader::Options());

@@ -195,6 +195,39 @@ TEST_F(CostBoundsTest, AMeasureOfAPatternHatchDrawsItsBoundary) {
     EXPECT_GT(Draw(hatch).polylines, 98000u);
 }
 
+// An insert of many attributes draws its block as its first piece and each attribute as one
+// after it: a draw that begins at a later piece draws the attributes from there, and one asked to
+// stop stops between two attributes, naming the piece to go on at.
+TEST_F(CostBoundsTest, AnInsertOfManyAttributesDrawsThemAsPieces) {
+    struct PieceSink : CountingSink {
+        size_t texts = 0, stopAfter = size_t(-1);
+        OdUInt64 first = 0, begun = 0;
+        void text(const OdGePoint3d&, const OdGeVector3d&, const OdGeVector3d&, double, double, double,
+                  const OdString&, const Traits&) override {
+            ++texts;
+        }
+        bool aborted() const override { return texts >= stopAfter; }
+        OdUInt64 firstPiece() const override { return first; }
+        void beginPiece(OdUInt64 piece) override { begun = piece; }
+    };
+    OdDbEntityPtr insert = ReadFirst(AttributedInsert(3000));
+    ASSERT_TRUE(insert);
+    PieceSink whole;
+    OdGiSinkWorldDraw(&whole).drawAll(insert.get());
+    EXPECT_EQ(whole.texts, 3000u);
+    EXPECT_EQ(whole.references, 1u) << "the block";
+    PieceSink later;
+    later.first = 1001;
+    OdGiSinkWorldDraw(&later).drawAll(insert.get());
+    EXPECT_EQ(later.texts, 2000u);
+    EXPECT_EQ(later.references, 0u);
+    PieceSink stopped;
+    stopped.stopAfter = 100;
+    OdGiSinkWorldDraw(&stopped).drawAll(insert.get());
+    EXPECT_EQ(stopped.texts, 100u);
+    EXPECT_EQ(stopped.begun, 101u) << "the next attribute, not drawn";
+}
+
 // Angles of any size come into range in one step; a sweep is a turn at most, and the pieces cut
 // from one are bounded whatever it is.
 TEST_F(CostBoundsTest, AnglesOfAnySizeComeIntoRangeAtOnce) {
