@@ -135,6 +135,13 @@ int Zoom(OdEdCommandContext* context, int mode, const OdString& scale, const OdG
          const OdGePoint3d* corner2);
 } // namespace
 
+// Lets the window answer during a command's long pass (it repaints, its menus open; input is kept
+// for after the pass): 1 when Escape was pressed since the last poll, else 0.
+extern "C" int FxModulePollUserBreak() {
+    CFxSystemServices* services = GetFxSystemServices();
+    return services && services->PollUserBreak() ? 1 : 0;
+}
+
 // Zooms the active view of the command's document: mode 0 all (drawing and limits), 1 extents,
 // 2 the window of the two corners, 3 by the typed scale ("2", "2x", "2xp"). RTERROR without a
 // view, for a bad scale or when there is nothing to show. In a document window the window's own

@@ -152,3 +152,51 @@ TEST_F(EraseEndToEnd, PressDragReleaseInEmptySpaceSelectsByBoxWithPickDragOn) {
 }
 
 } // namespace
+
+namespace {
+
+// A drawing of that many lines, a row of a thousand after another.
+void WriteLines(const QString& path, int lines) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    QByteArray text = "0\nSECTION\n2\nENTITIES\n";
+    for (int i = 0; i < lines; ++i)
+        text += "0\nLINE\n8\n0\n10\n" + QByteArray::number(i % 1000) + "\n20\n" +
+                QByteArray::number(i / 1000) + "\n30\n0\n11\n" + QByteArray::number(i % 1000 + 0.5) +
+                "\n21\n" + QByteArray::number(i / 1000 + 0.5) + "\n31\n0\n";
+    file.write(text + "0\nENDSEC\n0\nEOF\n");
+}
+
+// ERASE of 200,000 objects answers while it erases: Escape pressed then stops it and puts back
+// what it erased (the drawing holds them all); without Escape it erases them all.
+TEST(EraseManyEndToEnd, EscapeDuringTheEraseOfManyObjectsPutsThemBack) {
+    const FxProgramHome home;
+    WriteLines(home.Path("lines.dxf"), 200000);
+    const struct {
+        const char* name;
+        bool escape;
+        const char* left;
+    } rows[] = {{"escaped", true, "200000"}, {"erased", false, "nil"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QStringList events = {"wait idle idle 1", "type ERASE", "key Return",
+                              "type ALL",         "key Return", "key Return"};
+        if (row.escape)
+            events << "key Escape";
+        events << "wait idle idle 1"
+               << "type (setq s (ssget \"X\")) (if s (sslength s) nil)"
+               << "key Return"
+               << "wait idle idle 1"
+               << "output " + home.Path("output.txt") << "quit";
+        const FxProgramHome::Run run = home.Start({"-nologo", home.Path("lines.dxf")},
+                                                  home.WithTestEvents(home.Environment(), events), 300000);
+        ASSERT_TRUE(run.finished) << run.output.toStdString();
+        QFile file(home.Path("output.txt"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        EXPECT_TRUE(text.trimmed().endsWith(QString(row.left) + "\nCommand:")) << text.toStdString();
+        EXPECT_EQ(text.contains("*Cancel*"), row.escape) << text.toStdString();
+    }
+}
+
+} // namespace
