@@ -3,6 +3,7 @@
 #include "CFxString.h"
 
 #include <QFont>
+#include <QRectF>
 #include <QGuiApplication>
 
 namespace {
@@ -16,8 +17,8 @@ std::unique_ptr<OdFont> CFxTrueTypeFont::Load(const OdString& path, const OdStri
     QRawFont font;
     if (!path.isEmpty()) {
         font = QRawFont(CFxString(path).toQString(), kPixelSize);
-    } else if (!typeface.isEmpty()) {
-        QFont family(CFxString(typeface).toQString());
+    } else {
+        QFont family = typeface.isEmpty() ? QGuiApplication::font() : QFont(CFxString(typeface).toQString());
         family.setPixelSize(kPixelSize);
         font = QRawFont::fromFont(family);
     }
@@ -47,6 +48,30 @@ double CFxTrueTypeFont::advance(char16_t c) const {
             width += step.x();
     }
     return m_advances[c] = width / m_letterHeight;
+}
+
+bool CFxTrueTypeFont::glyphBox(char16_t c, OdFontGlyphBox& box) const {
+    const auto known = m_boxes.find(c);
+    if (known != m_boxes.end()) {
+        box = known->second;
+        return true;
+    }
+    // The glyphs' box, y down from the baseline, in pixels.
+    QRectF ink;
+    for (quint32 glyph : m_font.glyphIndexesForString(QString(QChar(c)))) {
+        const QRectF part = m_font.boundingRect(glyph);
+        if (!part.isEmpty())
+            ink = ink.isEmpty() ? part : ink.united(part);
+    }
+    box = OdFontGlyphBox();
+    if (!ink.isEmpty()) {
+        box.left = ink.left() / m_letterHeight;
+        box.right = ink.right() / m_letterHeight;
+        box.bottom = -ink.bottom() / m_letterHeight;
+        box.top = -ink.top() / m_letterHeight;
+    }
+    m_boxes[c] = box;
+    return true;
 }
 
 OdString CFxTrueTypeFont::typeface() const {

@@ -145,7 +145,17 @@ void OdFontServices::resolveStyleFonts(OdDbDatabase* db) {
         styleFont(db, it->getRecordId());
 }
 
+const OdFont* OdFontServices::paintingFace() {
+    if (!m_paintingFaceRead && m_trueTypeLoader) {
+        m_paintingFace = m_trueTypeLoader(OdString(), OdString());
+        m_paintingFaceRead = true;
+    }
+    return m_paintingFace.get();
+}
+
 void OdFontServices::clear() {
+    m_paintingFace.reset();
+    m_paintingFaceRead = false;
     m_resolved.clear();
     m_fonts.clear();
     m_families.clear();

@@ -25,7 +25,17 @@ public:
 
     static OdFontServices& instance();
 
-    void setTrueTypeLoader(TrueTypeLoader loader) { m_trueTypeLoader = std::move(loader); }
+    // A loader given both names empty gives the window system's default face.
+    void setTrueTypeLoader(TrueTypeLoader loader) {
+        m_trueTypeLoader = std::move(loader);
+        m_paintingFace.reset();
+        m_paintingFaceRead = false;
+    }
+
+    // The face that paints the texts of fonts without glyphs of their own (shape fonts read for
+    // their advances, the default metrics), so that their measures take its glyphs: the window
+    // system's default face, read once through the loader; null without one.
+    const OdFont* paintingFace();
 
     // The font of a font file found on disk, read once: a TrueType file through the loader, any
     // other as a shape font. Null when the file is no font that can be read.
@@ -53,4 +63,6 @@ private:
     std::map<std::u16string, std::unique_ptr<OdFont>> m_families;
     // By host, font file and typeface: the font chosen, or null for the default metrics.
     std::map<std::u16string, const OdFont*> m_resolved;
+    std::unique_ptr<OdFont> m_paintingFace;
+    bool m_paintingFaceRead = false;
 };

@@ -90,24 +90,27 @@ public:
 // heights along the baseline (by the font's advances) and v letter heights up lies at
 // origin + along * u + up * v: `along` is the baseline's direction times the height and the
 // width factor, `up` the letters' upright times the height, leaning along the baseline by the
-// oblique angle. The letters fill u from 0 to length and v from 0 to 1 (capitals reach 1).
+// oblique angle. The advances run u from 0 to length; the letters fill u from left to right and
+// v from bottom to top (odFontTextReach): from the baseline to the capitals' line (1) and as
+// much further as their glyphs reach.
 struct OdGiTextFrame {
     OdGePoint3d origin;
     OdGeVector3d along, up;
     double length = 0.0;
+    double left = 0.0, right = 0.0, bottom = 0.0, top = 1.0;
     OdGePoint3d at(double u, double v) const { return origin + along * u + up * v; }
-    // The corners of the outline, a parallelogram: the start and end of the baseline, then the
-    // end and start of the line the capitals reach.
+    // The corners of the outline, a parallelogram: the start and end of its bottom line, then
+    // the end and start of its top line.
     void outline(OdGePoint3d corners[4]) const;
 };
 
 // The frame of a text as the sinks receive it (a unit direction and normal). A width factor that
 // is not positive counts as 1, and the oblique angle is kept within about 80 degrees either way.
-// The frame's length is left 0.
+// Its length and reach are left 0, from the baseline to the capitals' line.
 OdGiTextFrame odGiTextFrame(const OdGePoint3d& position, const OdGeVector3d& direction,
                             const OdGeVector3d& normal, double height, double widthFactor, double oblique);
-// The same with its length: the font's advances of the text (a letter as wide as high without a
-// font).
+// The same with its length, the font's advances of the text (a letter as wide as high without a
+// font), and the reach of its letters.
 OdGiTextFrame odGiTextFrame(const OdGePoint3d& position, const OdGeVector3d& direction,
                             const OdGeVector3d& normal, double height, double widthFactor, double oblique,
                             const OdString& msg, const OdFont* font);

@@ -17,10 +17,10 @@ const double kMaxOblique = 1.4;
 } // namespace
 
 void OdGiTextFrame::outline(OdGePoint3d corners[4]) const {
-    corners[0] = origin;
-    corners[1] = at(length, 0.0);
-    corners[2] = at(length, 1.0);
-    corners[3] = at(0.0, 1.0);
+    corners[0] = at(left, bottom);
+    corners[1] = at(right, bottom);
+    corners[2] = at(right, top);
+    corners[3] = at(left, top);
 }
 
 OdGiTextFrame odGiTextFrame(const OdGePoint3d& position, const OdGeVector3d& direction,
@@ -41,7 +41,12 @@ OdGiTextFrame odGiTextFrame(const OdGePoint3d& position, const OdGeVector3d& dir
                             const OdGeVector3d& normal, double height, double widthFactor, double oblique,
                             const OdString& msg, const OdFont* font) {
     OdGiTextFrame frame = odGiTextFrame(position, direction, normal, height, widthFactor, oblique);
-    frame.length = odFontTextWidth(font, msg);
+    const OdFontTextReach reach = odFontTextReach(font, msg);
+    frame.length = reach.width;
+    frame.left = reach.left;
+    frame.right = reach.right;
+    frame.bottom = reach.bottom;
+    frame.top = reach.top;
     return frame;
 }
 

@@ -305,6 +305,10 @@ TEST_F(FontServicesTest, ATrueTypeStyleMeasuresWithItsFace) {
     ASSERT_NE(font, nullptr) << face->fileName().toQString().toStdString();
     EXPECT_EQ(font->typeface(), face->typeface().toOdString());
     EXPECT_LT(length("iiii"), length("WWWW"));
-    EXPECT_NEAR(length("iW"), font->advance(u'i') + font->advance(u'W'), 1e-9);
+    // The box spans the face's letters: its advances, and the ink of the glyphs where it reaches
+    // past them.
+    const OdFontTextReach reach = odFontTextReach(font, OdString("iW"));
+    EXPECT_NEAR(reach.width, font->advance(u'i') + font->advance(u'W'), 1e-9);
+    EXPECT_NEAR(length("iW"), reach.right - reach.left, 1e-9);
     EXPECT_TRUE(environment.printed.empty()) << "a face that is there is no substitute";
 }

@@ -6,6 +6,7 @@
 #include "CFxEntityShape.h"
 #include "CFxLayoutViews.h"
 #include "CFxPointerBudget.h"
+#include "CFxTrueTypeFont.h"
 #include "CFxView.h"
 
 #include "OdDbBlockTableRecord.h"
@@ -14,6 +15,7 @@
 #include "OdDbHostAppServices.h"
 #include "OdDbText.h"
 #include "OdFlatMemStream.h"
+#include "OdFontServices.h"
 #include "OdRxObjectImpl.h"
 
 #include <QImage>
@@ -23,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 namespace {
@@ -79,6 +82,57 @@ std::string Paragraph(const std::string& contents, const std::string& more = "")
     return "0\nMTEXT\n8\n0\n10\n-10\n20\n15\n40\n2\n1\n" + contents + "\n" + more;
 }
 
+// Paints the case's drawing alone, zoomed to its extents with a margin, and checks its lit pixels
+// against its extents.
+void CheckOutline(const Case& c) {
+    OdStaticRxObject<OdDbHostAppServices> services;
+    OdDbDatabasePtr db = Drawing(services, c.blocks, c.entities);
+    ASSERT_FALSE(db.isNull());
+    CFxLayoutViews views;
+    views.Update(db.get(), kSize);
+    ASSERT_TRUE(views.ZoomExtents(1.3));
+    views.Update(db.get(), kSize);
+    QImage image(kSize, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    {
+        QPainter painter(&image);
+        views.Paint(painter, Qt::white);
+    }
+    const CFxView& view = *views.GetMainView();
+    Edges box;
+    OdDbBlockTableRecordPtr model = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject());
+    for (const OdDbObjectId& id : model->entityIds()) {
+        OdGeExtents3d extents;
+        ASSERT_EQ(OdDbEntity::cast(id.openObject())->getGeomExtents(extents), eOk);
+        for (double x : {extents.minPoint().x, extents.maxPoint().x})
+            for (double y : {extents.minPoint().y, extents.maxPoint().y}) {
+                const OdGePoint3d at = view.WorldToScreen(OdGePoint3d(x, y, 0));
+                box.Add(at.x, at.y);
+            }
+    }
+    const Edges lit = LitPixels(image);
+    ASSERT_FALSE(lit.IsEmpty());
+    const double letter = c.height / view.GetPixelSize();
+    // Painted within the box (a pixel's smoothing aside) ...
+    const double smoothing = 1.5;
+    EXPECT_GE(lit.left, box.left - smoothing);
+    EXPECT_LE(lit.right, box.right + smoothing);
+    EXPECT_GE(lit.top, box.top - smoothing);
+    EXPECT_LE(lit.bottom, box.bottom + smoothing);
+    // ... and filling it.
+    EXPECT_LE(lit.left - box.left, c.along * letter);
+    EXPECT_LE(box.right - lit.right, c.along * letter);
+    EXPECT_LE(lit.top - box.top, c.across * letter);
+    EXPECT_LE(box.bottom - lit.bottom, c.across * letter);
+}
+
+// For the span of a test, texts are measured and painted with the window system's default face,
+// as in the program.
+struct WithPaintingFace {
+    WithPaintingFace() { OdFontServices::instance().setTrueTypeLoader(&CFxTrueTypeFont::Load); }
+    ~WithPaintingFace() { OdFontServices::instance().setTrueTypeLoader(nullptr); }
+};
+
 } // namespace
 
 TEST(TextOutlineTest, ExtentsAreTheOutlineOfThePaintedLetters) {
@@ -102,47 +156,31 @@ TEST(TextOutlineTest, ExtentsAreTheOutlineOfThePaintedLetters) {
         {"slanted text turned in a block stretched and turned", slantedBlock,
          "0\nINSERT\n8\n0\n2\nSLANTED\n10\n0\n20\n0\n41\n3\n42\n1\n50\n30\n", 2, 0.6, 0.6},
     };
-    OdStaticRxObject<OdDbHostAppServices> services;
+    // Measured by the letter cell, and by the glyphs of the face that paints them.
+    for (const bool glyphs : {false, true}) {
+        std::optional<WithPaintingFace> face;
+        if (glyphs)
+            face.emplace();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (glyphs ? ", by its glyphs" : ""));
+            CheckOutline(c);
+        }
+    }
+}
+
+// Glyphs that reach below the baseline or above the capitals (descenders, accents) are within the
+// extents too, when the face that paints them is known.
+TEST(TextOutlineTest, GlyphsReachingPastTheLetterCellAreInTheExtents) {
+    const WithPaintingFace face;
+    const std::vector<Case> cases = {
+        {"text of descenders", "", Text("Typing"), 2, 0.3, 0.05},
+        {"text upside down", "", Text("Typing", "71\n4\n"), 2, 0.3, 0.05},
+        {"paragraph of descenders on its last line", "", Paragraph("Ag\\Pjumpy"), 2, 0.3, 0.05},
+        {"paragraph of an accented capital", "", Paragraph("\\U+00C9LAN"), 2, 0.3, 0.05},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        OdDbDatabasePtr db = Drawing(services, c.blocks, c.entities);
-        ASSERT_FALSE(db.isNull());
-        CFxLayoutViews views;
-        views.Update(db.get(), kSize);
-        ASSERT_TRUE(views.ZoomExtents(1.3));
-        views.Update(db.get(), kSize);
-        QImage image(kSize, QImage::Format_RGB32);
-        image.fill(Qt::black);
-        {
-            QPainter painter(&image);
-            views.Paint(painter, Qt::white);
-        }
-        const CFxView& view = *views.GetMainView();
-        Edges box;
-        OdDbBlockTableRecordPtr model = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject());
-        for (const OdDbObjectId& id : model->entityIds()) {
-            OdGeExtents3d extents;
-            ASSERT_EQ(OdDbEntity::cast(id.openObject())->getGeomExtents(extents), eOk);
-            for (double x : {extents.minPoint().x, extents.maxPoint().x})
-                for (double y : {extents.minPoint().y, extents.maxPoint().y}) {
-                    const OdGePoint3d at = view.WorldToScreen(OdGePoint3d(x, y, 0));
-                    box.Add(at.x, at.y);
-                }
-        }
-        const Edges lit = LitPixels(image);
-        ASSERT_FALSE(lit.IsEmpty());
-        const double letter = c.height / view.GetPixelSize();
-        // Painted within the box (a pixel's smoothing aside) ...
-        const double smoothing = 1.5;
-        EXPECT_GE(lit.left, box.left - smoothing);
-        EXPECT_LE(lit.right, box.right + smoothing);
-        EXPECT_GE(lit.top, box.top - smoothing);
-        EXPECT_LE(lit.bottom, box.bottom + smoothing);
-        // ... and filling it.
-        EXPECT_LE(lit.left - box.left, c.along * letter);
-        EXPECT_LE(box.right - lit.right, c.along * letter);
-        EXPECT_LE(lit.top - box.top, c.across * letter);
-        EXPECT_LE(box.bottom - lit.bottom, c.across * letter);
+        CheckOutline(c);
     }
 }
 

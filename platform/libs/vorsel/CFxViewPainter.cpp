@@ -7,6 +7,7 @@
 #include "OdDbEntity.h"
 #include "OdDbLayerTableRecord.h"
 #include "OdFont.h"
+#include "OdFontServices.h"
 
 #include <QPainter>
 #include <QPen>
@@ -864,9 +865,13 @@ void CFxViewPainter::PaintText(const CFxPaintCache::Text& t, CFxPaintCache::Text
 
 void CFxViewPainter::Shape(const OdString& message, const OdFont* textFont,
                            CFxPaintCache::TextLayout& layout) {
-    // A TrueType style draws in its own family; a shape font in the painter's, at its widths.
+    // A TrueType style draws in its own family; a shape font, and a text without a font, in the
+    // face that paints fonts without glyphs (the painter's without one), at their widths.
     layout.font = m_font;
-    const OdString family = textFont ? textFont->typeface() : OdString();
+    OdString family = textFont ? textFont->typeface() : OdString();
+    if (family.isEmpty())
+        if (const OdFont* face = OdFontServices::instance().paintingFace())
+            family = face->typeface();
     if (!family.isEmpty())
         layout.font.setFamily(QString::fromStdString(family.toUtf8()));
     layout.font.setPixelSize(100);
