@@ -41,6 +41,41 @@ Shown Show(FxProgramHome& home, const char* drawing, const QStringList& after = 
     return shown;
 }
 
+// The boxes of the texts probe's "text <handle> <x0>,<y0> <x1>,<y1>" lines, in model space's
+// order.
+std::vector<QRectF> TextBoxes(const QString& output) {
+    std::vector<QRectF> boxes;
+    for (const QString& line : FxReports(output, "texts")) {
+        const QStringList words = line.split(' ');
+        if (words.size() != 4)
+            continue;
+        const QStringList low = words[2].split(','), high = words[3].split(',');
+        boxes.emplace_back(QPointF(low.value(0).toDouble(), low.value(1).toDouble()),
+                           QPointF(high.value(0).toDouble(), high.value(1).toDouble()));
+    }
+    return boxes;
+}
+
+// The part of the world the view's window shows.
+QRectF WindowOf(const FxViewMap& map) {
+    const QRect& frame = map.frame;
+    return QRectF(QPointF((frame.left() - map.x0) / map.unit, (map.y0 - frame.bottom() - 1) / map.unit),
+                  QPointF((frame.right() + 1 - map.x0) / map.unit, (map.y0 - frame.top()) / map.unit));
+}
+
+// How many pixels of the window's outer two rows and columns are painted: none where nothing runs
+// out of the window.
+int PaintedAtEdges(const QImage& image, const QRect& frame) {
+    int painted = 0;
+    for (int y = frame.top(); y <= frame.bottom(); ++y)
+        for (int x : {frame.left(), frame.left() + 1, frame.right() - 1, frame.right()})
+            painted += FxDrawn(image.pixel(x, y));
+    for (int x = frame.left(); x <= frame.right(); ++x)
+        for (int y : {frame.top(), frame.top() + 1, frame.bottom() - 1, frame.bottom()})
+            painted += FxDrawn(image.pixel(x, y));
+    return painted;
+}
+
 } // namespace
 
 // A multileader shows its text, its filled arrowhead at the first vertex and its landing; one
@@ -192,21 +227,10 @@ TEST(AnnotationKindsEndToEnd, ZoomExtentsShowsWideAndSlantedTextsWhole) {
     ASSERT_TRUE(shown.map.valid) << shown.run.output.toStdString();
     ASSERT_FALSE(shown.image.isNull());
     const FxViewMap& map = shown.map;
-    const QRect& frame = map.frame;
-    // "text <handle> <x0>,<y0> <x1>,<y1>", the paragraph's first.
-    std::vector<QRectF> boxes;
-    for (const QString& line : FxReports(shown.run.output, "texts")) {
-        const QStringList words = line.split(' ');
-        ASSERT_EQ(words.size(), 4) << line.toStdString();
-        const QStringList low = words[2].split(','), high = words[3].split(',');
-        boxes.emplace_back(QPointF(low[0].toDouble(), low[1].toDouble()),
-                           QPointF(high[0].toDouble(), high[1].toDouble()));
-    }
+    const std::vector<QRectF> boxes = TextBoxes(shown.run.output);
     ASSERT_EQ(boxes.size(), 2u) << shown.run.output.toStdString();
-    const QRectF window(QPointF((frame.left() - map.x0) / map.unit, (map.y0 - frame.bottom() - 1) / map.unit),
-                        QPointF((frame.right() + 1 - map.x0) / map.unit, (map.y0 - frame.top()) / map.unit));
     for (const QRectF& box : boxes)
-        EXPECT_TRUE(window.contains(box))
+        EXPECT_TRUE(WindowOf(map).contains(box))
             << box.left() << "," << box.top() << " " << box.right() << "," << box.bottom();
     // The letters reach the right end of the paragraph's box and the left end of the text's, within
     // a quarter of their width (2 high, twice as wide).
@@ -219,14 +243,29 @@ TEST(AnnotationKindsEndToEnd, ZoomExtentsShowsWideAndSlantedTextsWhole) {
     EXPECT_GT(FxCount(shown.image, map, text.left(), text.top(), text.left() + 1.0, text.bottom(), FxDrawn),
               3)
         << "the end of the backward BACK";
-    int atEdges = 0;
-    for (int y = frame.top(); y <= frame.bottom(); ++y)
-        for (int x : {frame.left(), frame.left() + 1, frame.right() - 1, frame.right()})
-            atEdges += FxDrawn(shown.image.pixel(x, y));
-    for (int x = frame.left(); x <= frame.right(); ++x)
-        for (int y : {frame.top(), frame.top() + 1, frame.bottom() - 1, frame.bottom()})
-            atEdges += FxDrawn(shown.image.pixel(x, y));
-    EXPECT_EQ(atEdges, 0) << "painted at the window's edges";
+    EXPECT_EQ(PaintedAtEdges(shown.image, map.frame), 0);
+}
+
+// ZOOM E of a paragraph higher than wide, whose last line has letters with tails below it, shows
+// the tails: its extents reach them, they are painted there, and nothing touches the window's
+// edges.
+TEST(AnnotationKindsEndToEnd, ZoomExtentsShowsTheTailsOfAParagraphsLastLine) {
+    FxProgramHome home;
+    const Shown shown = Show(home, "tall-paragraph.dxf", {"probe texts"});
+    ASSERT_TRUE(shown.run.finished) << shown.run.output.toStdString();
+    ASSERT_TRUE(shown.map.valid) << shown.run.output.toStdString();
+    ASSERT_FALSE(shown.image.isNull());
+    const std::vector<QRectF> boxes = TextBoxes(shown.run.output);
+    ASSERT_EQ(boxes.size(), 1u) << shown.run.output.toStdString();
+    const QRectF& box = boxes[0];
+    EXPECT_TRUE(WindowOf(shown.map).contains(box));
+    // Its last baseline lies two line spacings (5/3 of the height each) and a height below its
+    // top; its box reaches a fifth of the height and more below it, where the tails are painted.
+    const double baseline = 10.0 - 2.5 - 2 * 2.5 * 5.0 / 3.0;
+    EXPECT_LT(box.top(), baseline - 0.5);
+    EXPECT_GT(FxCount(shown.image, shown.map, box.left(), box.top(), box.right(), baseline - 0.5, FxDrawn), 3)
+        << "the tails of jumpy";
+    EXPECT_EQ(PaintedAtEdges(shown.image, shown.map.frame), 0);
 }
 
 // An attribute definition outside any block shows its tag, and a click on it picks it.

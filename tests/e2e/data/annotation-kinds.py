@@ -18,6 +18,8 @@
 #                       rightmost thing drawn; the text "BACK" 2 high at (-10,-8), twice as wide,
 #                       slanted by 30 degrees and backward, the leftmost; a line from (0,0) to
 #                       (20,0) and a circle about (5,5) of radius 3 between them
+#   tall-paragraph.dxf  the paragraph "Top\PAg\Pjumpy" 2.5 high at (0,10), higher than wide,
+#                       tails below its last line
 #   attdef.dxf          an attribute definition tagged TAG1 at (0,0) 2.5 high outside any block
 #   curved-hatch.dxf    a solid hatch bounded by half an ellipse and a spline, 100 wide
 #   header-quirk.dxf    a line from (0,0) to (10,10) in a file whose header ends right after
@@ -133,6 +135,12 @@ def slanted_texts():
     doc.saveas(os.path.join(folder, 'slanted-texts.dxf'))
 
 
+def tall_paragraph():
+    doc = ezdxf.new('R2010')
+    doc.modelspace().add_mtext("Top\\PAg\\Pjumpy", dxfattribs={'insert': (0, 10), 'char_height': 2.5})
+    doc.saveas(os.path.join(folder, 'tall-paragraph.dxf'))
+
+
 def attdef():
     doc = ezdxf.new('R2010')
     doc.modelspace().add_attdef('TAG1', (0, 0), dxfattribs={'height': 2.5, 'prompt': 'Value?'})
@@ -171,6 +179,7 @@ table()
 true_colour()
 mtext_formats()
 slanted_texts()
+tall_paragraph()
 attdef()
 curved_hatch()
 header_quirk()
