@@ -2,7 +2,8 @@
 // extents, its lit pixels lie within the box, and the box reaches no further than its letters do
 // (their capitals reach its top, their baseline its bottom). Texts of every frame: wide and
 // slanted paragraphs, texts mirrored, lined under and over, paragraph columns, and a slanted text
-// in a block stretched along one axis and turned, which shears its letters.
+// in a block stretched along one axis and turned, which shears its letters; letters whose glyphs
+// reach below the baseline or above the capitals. A slanted text is picked within its outline.
 #include "CFxEntityShape.h"
 #include "CFxLayoutViews.h"
 #include "CFxPointerBudget.h"
