@@ -725,8 +725,9 @@ TEST_F(SettingsStore, AnUnreadableFileIsNamedWithItsReasonAndTheGoodCopyServes) 
                                     .arg(QDir::toNativeSeparators(path), c.reason,
                                          QDir::toNativeSeparators(CFxSettingsImpl::LastGoodCopyPath(path))));
         EXPECT_EQ(FileBytes(CFxSettingsImpl::LastGoodCopyPath(path)), good);
-        if (c.repaired)
+        if (c.repaired) {
             EXPECT_EQ(FileBytes(path), good);
+        }
     }
 }
 

@@ -237,8 +237,9 @@ TEST(DamagedUserFilesEndToEnd, EveryDamageOfTheProfileIsNamedAndItsSettingsKept)
         EXPECT_TRUE(run.output.contains("command window base #000000 text #ffffff"))
             << run.output.toStdString();
         EXPECT_EQ(output.contains(named), again) << output.toStdString();
-        if (again)
+        if (again) {
             EXPECT_TRUE(output.contains(named + said)) << output.toStdString();
+        }
         EXPECT_FALSE(run.errors.contains("bad_alloc")) << run.errors.toStdString();
         EXPECT_EQ(FxReadSettingsGroup(home.Profile() + ".good", "variables").value("APERTURE"), "17");
     };
@@ -307,8 +308,9 @@ TEST(DamagedUserFilesEndToEnd, AWorkspaceFileThatIsGoneStillShowsTheUsualWindows
             EXPECT_EQ(home.Output().contains(named + said), kind != "deleted" || start == 0)
                 << home.Output().toStdString();
         }
-        if (kind == "deleted")
+        if (kind == "deleted") {
             EXPECT_TRUE(QFileInfo(workspace).isFile()) << "written again at exit";
+        }
     }
 }
 
