@@ -16,8 +16,17 @@
 // waiting for the picture to be whole. The "latency" probe gives the longest time the event loop
 // did not come back during each step: the window held that long. Goal: no step of a cell holds
 // the window more than 1 s longer than the same step of an empty start in the same round
-// (medians of interleaved rounds). The argument "stalls" measures this matrix alone; the names that
-// follow it ("bulges_alone", or a content such as "bulges") keep only the cells they begin.
+// (medians of interleaved rounds). The matrix also holds 50 fine-pattern hatches of 10,000
+// boundary vertices side by side ("finehatch50").
+//
+// Then the first action on costly content: a polyline of 10^6 vertices, bulged and straight, named
+// on the command line; once it is shown, the first action is a rest of the pointer on it at a LINE
+// prompt until the snap is found ("hover"), or a typed ZOOM E with the pointer resting on it, whose
+// prompt looks there first ("zoom"). The longest stall of that action against the same action on
+// an empty start, goal at most 1 s longer, as above.
+//
+// The argument "stalls" measures the matrix and the first actions alone; the names that follow it
+// ("bulges_alone", a content such as "bulges", or "first") keep only the cells they begin.
 #include "FxBenchProgram.h"
 #include "FxBenchTimings.h"
 
@@ -28,6 +37,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -115,6 +125,19 @@ std::vector<double> Stalls(const Files& files, const QString& events) {
     return stalls;
 }
 
+// Whether a cell of that name is measured: all, or those the names begin.
+bool Wanted(const QStringList& only, const QString& name) {
+    return only.isEmpty() || std::any_of(only.begin(), only.end(), [&](const QString& o) { return name.startsWith(o); });
+}
+
+// The matrix and the cells beside it.
+std::vector<Placed> StallCells() {
+    std::vector<Placed> cells = Matrix();
+    const Content* fine = &Contents()[2];
+    cells.push_back({"finehatch50", [] { return File(FineHatches(50)); }, fine, false});
+    return cells;
+}
+
 // Each cell's longest stall of each step against an empty start's, round by round; false when a
 // start did not end well.
 bool MeasureStalls(const Files& files, const QStringList& only, bool& met) {
@@ -123,10 +146,8 @@ bool MeasureStalls(const Files& files, const QStringList& only, bool& met) {
                                                           "0", "11", "1", "21", "0", "31", "0"}));
     const QString emptyEvents = files.folder.filePath("stall-empty.txt");
     FxBenchWriteFile(emptyEvents, StallEvents(emptyDrawing, 0.5, 0).toUtf8());
-    for (const Placed& cell : Matrix()) {
-        const QString name = QString::fromStdString(cell.name);
-        if (!only.isEmpty() &&
-            std::none_of(only.begin(), only.end(), [&](const QString& o) { return name.startsWith(o); }))
+    for (const Placed& cell : StallCells()) {
+        if (!Wanted(only, QString::fromStdString(cell.name)))
             continue;
         const QString drawing = files.folder.filePath(QString::fromStdString(cell.name) + ".dxf");
         const QString events = files.folder.filePath(QString::fromStdString(cell.name) + ".txt");
@@ -155,6 +176,82 @@ bool MeasureStalls(const Files& files, const QStringList& only, bool& met) {
         std::printf("; goal at most +%.0f ms%s\n", kGoalStallMs, worst > kGoalStallMs ? "  OVER" : "");
         std::fflush(stdout);
         met = met && worst <= kGoalStallMs;
+    }
+    return true;
+}
+
+// The events of a start whose first action, once the drawing named on the command line shows, is
+// the one given; the latency probe after it tells the longest stall it caused.
+QString FirstActionEvents(const QStringList& action) {
+    return "wait idle idle 1\nwait paint picture whole\nprobe latency\n" + action.join('\n') +
+           "\nwait idle idle 1\nwait paint picture whole\nprobe latency\nquit\n";
+}
+
+// The longest stall of the first action of one start; negative when it did not end well.
+double FirstActionStall(const Files& files, const QString& drawing, const QString& events) {
+    QString output;
+    if (!FxBenchRunEvents(files.folder.filePath("first-home"), {"-nologo", drawing}, events, output))
+        return -1;
+    std::vector<double> stalls;
+    auto it = QRegularExpression(QStringLiteral("probe latency: latency longest (\\d+)")).globalMatch(output);
+    while (it.hasNext())
+        stalls.push_back(it.next().captured(1).toDouble());
+    return stalls.size() == 2 ? stalls[1] : -1;
+}
+
+// The first look at a polyline of 10^6 vertices, bulged and straight: a rest of the pointer at a
+// LINE prompt until its snap is found, and a typed ZOOM E with the pointer resting on it, each the
+// first action after the open, against the same on an empty start; false when a start did not end
+// well.
+bool MeasureFirstActions(const Files& files, const QStringList& only, bool& met) {
+    const QString empty = files.folder.filePath("first-empty.dxf");
+    // A line whose end lies where the pointer rests, so that the running end point snap finds it.
+    Files::Write(empty, FxCostlyDrawingsDxf::File({"0", "LINE", "8", "0", "10", "500", "20", "0", "30", "0",
+                                                   "11", "1000", "21", "0", "31", "0"}));
+    const struct {
+        const char* name;
+        std::function<std::string()> text;
+    } drawings[] = {{"bulges", [] { return File(BulgedPolyline(1000000)); }},
+                    {"straight", [] { return File(StraightPolyline(1000000)); }}};
+    const struct {
+        const char* name;
+        QStringList action;
+    } actions[] = {
+        {"hover", {"type LINE", "key Return", "move 500,0", "wait snap snap found", "key Escape"}},
+        {"zoom", {"move 500,0", "type ZOOM", "key Return", "type E", "key Return"}},
+    };
+    for (const auto& d : drawings) {
+        const QString drawing = files.folder.filePath(QStringLiteral("first-%1.dxf").arg(d.name));
+        bool written = false;
+        for (const auto& a : actions) {
+            const QString name = QStringLiteral("first_%1_%2").arg(a.name, d.name);
+            if (!Wanted(only, name))
+                continue;
+            if (!written) {
+                Files::Write(drawing, d.text());
+                written = true;
+            }
+            const QString events = files.folder.filePath(name + ".txt");
+            FxBenchWriteFile(events, FirstActionEvents(a.action).toUtf8());
+            std::vector<double> shown, over;
+            for (int round = 0; round < kStallRounds; ++round) {
+                const double s = FirstActionStall(files, drawing, events), e = FirstActionStall(files, empty, events);
+                if (s < 0 || e < 0) {
+                    std::fprintf(stderr, "benchmark failed: a start of %s did not end well\n",
+                                 name.toLocal8Bit().constData());
+                    return false;
+                }
+                shown.push_back(s);
+                over.push_back(s - e);
+            }
+            const double worst = FxMedian(over);
+            std::printf("%s: longest stall of the first action %.0f ms (+%.0f); goal at most +%.0f ms%s\n",
+                        name.toLocal8Bit().constData(), FxMedian(shown), worst, kGoalStallMs,
+                        worst > kGoalStallMs ? "  OVER" : "");
+            std::fflush(stdout);
+            met = met && worst <= kGoalStallMs;
+        }
+        QFile::remove(drawing);
     }
     return true;
 }
@@ -202,7 +299,7 @@ int main(int argc, char** argv) {
         met = met && ratio <= kGoal;
     }
     const QStringList only = stallsOnly ? app.arguments().mid(2) : QStringList();
-    if (!MeasureStalls(files, only, met))
+    if (!MeasureStalls(files, only, met) || !MeasureFirstActions(files, only, met))
         return 1;
     if (!met)
         std::fprintf(stderr, "goal missed\n");
