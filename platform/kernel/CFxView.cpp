@@ -60,6 +60,28 @@ void CFxView::SetCamera(const OdGePoint3d& target, const OdGeVector3d& direction
     m_fieldHeight = ClampField(fieldHeight);
 }
 
+std::array<double, CFxView::kCameraKeySize> CFxView::CameraKey() const {
+    const OdGePoint3d& t = m_target;
+    const OdGeVector3d& d = m_direction;
+    const OdGeVector3d& u = m_up;
+    const QRect& r = m_screenRect;
+    return {t.x,
+            t.y,
+            t.z,
+            d.x,
+            d.y,
+            d.z,
+            u.x,
+            u.y,
+            u.z,
+            m_fieldWidth,
+            m_fieldHeight,
+            double(r.x()),
+            double(r.y()),
+            double(r.width()),
+            double(r.height())};
+}
+
 double CFxView::GetPixelSize() const {
     const double w = std::max(1, m_screenRect.width());
     const double h = std::max(1, m_screenRect.height());

@@ -11,6 +11,8 @@
 
 #include <QRect>
 
+#include <array>
+
 #include <vector>
 
 class CFxView;
@@ -55,6 +57,10 @@ public:
     // The window rectangle the view draws into (pixels, y down).
     void SetScreenRect(const QRect& rect) { m_screenRect = rect; }
     const QRect& GetScreenRect() const { return m_screenRect; }
+    // The camera and the window rectangle as numbers, for keys that tell whether a view changed:
+    // target, direction, up vector, field width and height, rectangle x, y, width and height.
+    static constexpr size_t kCameraKeySize = 15;
+    std::array<double, kCameraKeySize> CameraKey() const;
     // Drawing units per pixel: the field fits into the rectangle in both directions.
     double GetPixelSize() const;
 

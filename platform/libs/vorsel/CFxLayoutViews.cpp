@@ -119,26 +119,8 @@ CFxLayoutViews::SheetKey CFxLayoutViews::KeyOf(OdDbDatabase* database, const QSi
     key.changes = database->changeVersion();
     key.layout = database->currentLayoutId().stub();
     key.block = m_paperBlock.stub();
-    const CFxView& paper = m_paperCamera;
-    const OdGePoint3d& t = paper.GetTarget();
-    const OdGeVector3d& d = paper.GetViewDirection();
-    const OdGeVector3d& u = paper.GetUpVector();
-    const QRect& r = paper.GetScreenRect();
-    key.camera = {t.x,
-                  t.y,
-                  t.z,
-                  d.x,
-                  d.y,
-                  d.z,
-                  u.x,
-                  u.y,
-                  u.z,
-                  paper.GetFieldWidth(),
-                  paper.GetFieldHeight(),
-                  double(r.x()),
-                  double(r.y()),
-                  double(r.width()),
-                  double(r.height())};
+    const auto camera = m_paperCamera.CameraKey();
+    key.camera.assign(camera.begin(), camera.end());
     return key;
 }
 

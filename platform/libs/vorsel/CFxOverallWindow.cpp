@@ -176,27 +176,12 @@ std::vector<double> CFxOverallWindow::SceneKey() const {
     uint64_t digest = 14695981039346656037ull;
     for (size_t i = 0; i < views.size(); ++i) {
         const CFxView& view = *views[i];
-        const OdGePoint3d& t = view.GetTarget();
-        const OdGeVector3d& d = view.GetViewDirection();
-        const OdGeVector3d& u = view.GetUpVector();
-        const QRect& r = view.GetScreenRect();
-        const double values[kSceneKeyPerView] = {t.x,
-                                                 t.y,
-                                                 t.z,
-                                                 d.x,
-                                                 d.y,
-                                                 d.z,
-                                                 u.x,
-                                                 u.y,
-                                                 u.z,
-                                                 view.GetFieldWidth(),
-                                                 view.GetFieldHeight(),
-                                                 double(r.x()),
-                                                 double(r.y()),
-                                                 double(r.width()),
-                                                 double(r.height()),
-                                                 double(view.GetViewportNumber()),
-                                                 double(OdUInt64(view.GetBlockId().getHandle()))};
+        static_assert(kSceneKeyPerView == CFxView::kCameraKeySize + 2);
+        const auto camera = view.CameraKey();
+        double values[kSceneKeyPerView];
+        std::copy(camera.begin(), camera.end(), values);
+        values[CFxView::kCameraKeySize] = double(view.GetViewportNumber());
+        values[CFxView::kCameraKeySize + 1] = double(OdUInt64(view.GetBlockId().getHandle()));
         if (i < kKeyedViews) {
             key.insert(key.end(), values, values + kSceneKeyPerView);
             continue;
