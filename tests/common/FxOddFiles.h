@@ -61,14 +61,16 @@ public:
         return false;
     }
 
-    // What lies at the path, the path itself not followed: "FIFO", "socket", "folder", "link",
-    // "file" or "nothing".
+    // What lies at the path, the path itself not followed: "FIFO", "character device", "socket",
+    // "folder", "link", "file" or "nothing".
     static QString KindAt(const QString& path) {
         struct stat st {};
         if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
             return "nothing";
         if (S_ISFIFO(st.st_mode))
             return "FIFO";
+        if (S_ISCHR(st.st_mode))
+            return "character device";
         if (S_ISSOCK(st.st_mode))
             return "socket";
         if (S_ISDIR(st.st_mode))

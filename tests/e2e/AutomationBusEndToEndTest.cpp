@@ -708,24 +708,7 @@ TEST_F(AutomationBusEndToEnd, CancelledAndRefusedCallsSayWhy) {
 // unloaded the list is empty again.
 TEST_F(AutomationBusEndToEnd, ListArxNamesTheLoadedExtensionHoweverItWasLoaded) {
     const QString probe = QStringLiteral(FX_KVTPROBE);
-    QDir().mkpath(QFileInfo(home.Path(kFxDefaultProfileFile)).path());
-    QFile profile(home.Path(kFxDefaultProfileFile));
-    ASSERT_TRUE(profile.open(QIODevice::WriteOnly));
-    profile.write(QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
-<settings>
-    <group name="Applications">
-        <group name="Item1">
-            <setting name="Name" type="QString" value="%1"/>
-            <setting name="Type" type="QString" value="DLL"/>
-            <setting name="Reasons" type="QString" value="STARTUP"/>
-            <setting name="File" type="QString" value="%1"/>
-        </group>
-    </group>
-</settings>
-)")
-                      .arg(probe)
-                      .toUtf8());
-    profile.close();
+    ASSERT_TRUE(FxSeedStartupApplication(home, probe, "DLL"));
     Start(first, home);
     ASSERT_TRUE(WaitForProgram());
 

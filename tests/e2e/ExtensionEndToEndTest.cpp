@@ -21,23 +21,7 @@ QString ReadText(const QString& path) {
 
 // A profile whose add-on list loads the extension at the start of every drawing.
 void SeedStartupExtension(const FxProgramHome& home) {
-    QDir().mkpath(QFileInfo(home.Path(kFxDefaultProfileFile)).path());
-    QFile profile(home.Path(kFxDefaultProfileFile));
-    ASSERT_TRUE(profile.open(QIODevice::WriteOnly));
-    profile.write(QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
-<settings>
-    <group name="Applications">
-        <group name="Item1">
-            <setting name="Name" type="QString" value="%1"/>
-            <setting name="Type" type="QString" value="DLL"/>
-            <setting name="Reasons" type="QString" value="STARTUP"/>
-            <setting name="File" type="QString" value="%1"/>
-        </group>
-    </group>
-</settings>
-)")
-                      .arg(kProbe)
-                      .toUtf8());
+    ASSERT_TRUE(FxSeedStartupApplication(home, kProbe, "DLL"));
 }
 
 struct LoadWay {

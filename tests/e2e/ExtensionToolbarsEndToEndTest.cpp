@@ -42,19 +42,7 @@ TEST(ExtensionToolbarsEndToEnd, ToolbarsMenuRequestsSupportFoldersAndModelessDia
     ASSERT_TRUE(
         QFile::copy(QStringLiteral(FX_SOURCE_DIR "/tests/e2e/data/house.dxf"), home.Path("dwgs/house.dxf")));
     WriteText(home.Path("probe.xml"), QString::fromUtf8(kProbeGroup));
-    WriteText(home.Path(kFxDefaultProfileFile), QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
-<settings>
-    <group name="Applications">
-        <group name="Item1">
-            <setting name="Name" type="QString" value="%1"/>
-            <setting name="Type" type="QString" value="DLL"/>
-            <setting name="Reasons" type="QString" value="STARTUP"/>
-            <setting name="File" type="QString" value="%1"/>
-        </group>
-    </group>
-</settings>
-)")
-                                                    .arg(kProbe));
+    ASSERT_TRUE(FxSeedStartupApplication(home, kProbe, "DLL"));
     const QString folder = home.Path("p");
     const QStringList typed = {
         "(kvtloadgroup \"probe.xml\")",        "(kvtdock \"probetools\" 1)",

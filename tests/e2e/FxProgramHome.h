@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QMap>
 #include <QPair>
@@ -191,4 +192,28 @@ inline QMap<QString, QString> FxReadSettingsGroup(const QString& path, const QSt
                         xml.attributes().value("value").toString());
     }
     return keys;
+}
+
+// Writes the home's profile with an add-on list that loads the file at the start of every
+// drawing: an extension ("DLL") or a LISP file ("LISP"); false when it could not be written.
+inline bool FxSeedStartupApplication(const FxProgramHome& home, const QString& file, const QString& type) {
+    const QString path = home.Path(kFxDefaultProfileFile);
+    QDir().mkpath(QFileInfo(path).path());
+    QFile profile(path);
+    if (!profile.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const QString text = QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
+<settings>
+    <group name="Applications">
+        <group name="Item1">
+            <setting name="Name" type="QString" value="%1"/>
+            <setting name="Type" type="QString" value="%2"/>
+            <setting name="Reasons" type="QString" value="STARTUP"/>
+            <setting name="File" type="QString" value="%1"/>
+        </group>
+    </group>
+</settings>
+)")
+                             .arg(file, type);
+    return profile.write(text.toUtf8()) == text.toUtf8().size();
 }

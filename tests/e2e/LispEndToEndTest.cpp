@@ -9,8 +9,6 @@
 
 namespace {
 
-const QString kProfileFile = kFxDefaultProfileFile;
-
 class LispHome : public FxProgramHome {
 public:
     void Write(const QString& name, const QString& text) const {
@@ -26,19 +24,7 @@ public:
 
     // A profile whose add-on list loads the file at the start of every drawing.
     void SeedStartupLisp(const QString& file) const {
-        Write(kProfileFile, QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
-<settings>
-    <group name="Applications">
-        <group name="Item1">
-            <setting name="Name" type="QString" value="%1"/>
-            <setting name="Type" type="QString" value="LISP"/>
-            <setting name="Reasons" type="QString" value="STARTUP"/>
-            <setting name="File" type="QString" value="%1"/>
-        </group>
-    </group>
-</settings>
-)")
-                                .arg(file));
+        ASSERT_TRUE(FxSeedStartupApplication(*this, file, "LISP"));
     }
 };
 

@@ -216,20 +216,7 @@ TEST(ScriptControlEndToEnd, EscapeStopsALongLispEvaluation) {
 TEST(ScriptControlEndToEnd, AStartupFileThatMakesDrawingsStopsAfterABound) {
     const ScriptControlHome home;
     home.Write("new.lsp", "(command \"_NEW\")\n");
-    home.Write(kFxDefaultProfileFile, QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
-<settings>
-    <group name="Applications">
-        <group name="Item1">
-            <setting name="Name" type="QString" value="%1"/>
-            <setting name="Type" type="QString" value="LISP"/>
-            <setting name="Reasons" type="QString" value="STARTUP"/>
-            <setting name="File" type="QString" value="%1"/>
-        </group>
-    </group>
-</settings>
-)")
-                                          .arg(home.Path("new.lsp"))
-                                          .toUtf8());
+    ASSERT_TRUE(FxSeedStartupApplication(home, home.Path("new.lsp"), "LISP"));
     const QString commandWindow = home.Path("window.txt");
     const ProgramRun run = home.Start(
         {}, {"wait documents documents 9", "probe documents", "output " + commandWindow, "quit"}, 120000);

@@ -36,24 +36,6 @@ std::string Local(const QString& path) {
     return QFile::encodeName(path).toStdString();
 }
 
-// What kind of thing lies at the path, without following a link there.
-std::string KindAt(const QString& path) {
-    struct stat st {};
-    if (::lstat(Local(path).c_str(), &st) != 0)
-        return "nothing";
-    if (S_ISFIFO(st.st_mode))
-        return "FIFO";
-    if (S_ISCHR(st.st_mode))
-        return "character device";
-    if (S_ISSOCK(st.st_mode))
-        return "socket";
-    if (S_ISDIR(st.st_mode))
-        return "folder";
-    if (S_ISLNK(st.st_mode))
-        return "link";
-    return "file";
-}
-
 QString Contents(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QStringLiteral("(absent)");
@@ -110,14 +92,14 @@ TEST_F(WholeFileTest, WhatIsNotARegularFileIsRefusedAndLeftAsItWas) {
 
     for (const QString& name : kinds) {
         SCOPED_TRACE(name.toStdString());
-        const std::string before = KindAt(Path(name));
+        const QString before = FxOddFiles::KindAt(Path(name));
         std::string failure;
         EXPECT_FALSE(WriteWhole(Path(name), "drawing", &failure));
         EXPECT_EQ(failure, Local(Path(name)) + " is not a regular file.");
         FxSaveFile qtFile(Path(name));
         EXPECT_FALSE(qtFile.open(QIODevice::WriteOnly));
         EXPECT_EQ(qtFile.Failure(), Path(name) + " is not a regular file.");
-        EXPECT_EQ(KindAt(Path(name)), before);
+        EXPECT_EQ(FxOddFiles::KindAt(Path(name)), before);
     }
     ::close(listening);
     ExpectOnly(kinds);
@@ -234,7 +216,7 @@ TEST_F(WholeFileTest, AWriteReplacesWholeOrNotAtAll) {
     ASSERT_TRUE(QFile::link(plan, Path("link.dxf")));
 
     EXPECT_TRUE(WriteWhole(Path("link.dxf"), "second"));
-    EXPECT_EQ(KindAt(Path("link.dxf")), "link");
+    EXPECT_EQ(FxOddFiles::KindAt(Path("link.dxf")), "link");
     EXPECT_EQ(Contents(plan), "second");
     struct stat st {};
     ASSERT_EQ(::stat(Local(plan).c_str(), &st), 0);
