@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -112,6 +113,16 @@ inline bool FxBenchRunEvents(const QString& home, const QStringList& args, const
         *ms = elapsed;
     output = QString::fromLocal8Bit(process.readAllStandardOutput());
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+// The figures of each "probe latency" line of a start's output, in order: the longest the event
+// loop was held since the probe was last asked (the first ask starts the watch).
+inline std::vector<double> FxBenchLatencies(const QString& output) {
+    static const QRegularExpression line(QStringLiteral("probe latency: latency longest (\\d+)"));
+    std::vector<double> latencies;
+    for (auto it = line.globalMatch(output); it.hasNext();)
+        latencies.push_back(it.next().captured(1).toDouble());
+    return latencies;
 }
 
 // A start-up script that times its own steps by the program's clock (the DATE variable, in days,

@@ -33,7 +33,6 @@
 #include "../tests/common/FxCostlyDrawingsDxf.h"
 
 #include <QProcess>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cstdio>
@@ -115,10 +114,7 @@ std::vector<double> Stalls(const Files& files, const QString& events) {
     QString output;
     if (!FxBenchRunEvents(files.folder.filePath("stall-home"), {"-nologo"}, events, output))
         return {};
-    std::vector<double> stalls;
-    auto it = QRegularExpression(QStringLiteral("probe latency: latency longest (\\d+)")).globalMatch(output);
-    while (it.hasNext())
-        stalls.push_back(it.next().captured(1).toDouble());
+    std::vector<double> stalls = FxBenchLatencies(output);
     if (stalls.size() != kStepCount + 1)
         return {};
     stalls.erase(stalls.begin()); // the first ask starts the watch
@@ -127,7 +123,8 @@ std::vector<double> Stalls(const Files& files, const QString& events) {
 
 // Whether a cell of that name is measured: all, or those the names begin.
 bool Wanted(const QStringList& only, const QString& name) {
-    return only.isEmpty() || std::any_of(only.begin(), only.end(), [&](const QString& o) { return name.startsWith(o); });
+    return only.isEmpty() ||
+           std::any_of(only.begin(), only.end(), [&](const QString& o) { return name.startsWith(o); });
 }
 
 // The matrix and the cells beside it.
@@ -192,10 +189,7 @@ double FirstActionStall(const Files& files, const QString& drawing, const QStrin
     QString output;
     if (!FxBenchRunEvents(files.folder.filePath("first-home"), {"-nologo", drawing}, events, output))
         return -1;
-    std::vector<double> stalls;
-    auto it = QRegularExpression(QStringLiteral("probe latency: latency longest (\\d+)")).globalMatch(output);
-    while (it.hasNext())
-        stalls.push_back(it.next().captured(1).toDouble());
+    const std::vector<double> stalls = FxBenchLatencies(output);
     return stalls.size() == 2 ? stalls[1] : -1;
 }
 
@@ -235,7 +229,8 @@ bool MeasureFirstActions(const Files& files, const QStringList& only, bool& met)
             FxBenchWriteFile(events, FirstActionEvents(a.action).toUtf8());
             std::vector<double> shown, over;
             for (int round = 0; round < kStallRounds; ++round) {
-                const double s = FirstActionStall(files, drawing, events), e = FirstActionStall(files, empty, events);
+                const double s = FirstActionStall(files, drawing, events),
+                             e = FirstActionStall(files, empty, events);
                 if (s < 0 || e < 0) {
                     std::fprintf(stderr, "benchmark failed: a start of %s did not end well\n",
                                  name.toLocal8Bit().constData());

@@ -6,8 +6,6 @@
 #include "FxBenchProgram.h"
 #include "FxBenchTimings.h"
 
-#include <QRegularExpression>
-
 #include <cstdio>
 #include <vector>
 
@@ -42,10 +40,7 @@ double ClickStall(const Files& files, const QString& drawing) {
     QString output;
     if (!FxBenchRunEvents(files.File("run-home"), {"-nologo", drawing}, files.events, output))
         return -1;
-    std::vector<double> stalls;
-    auto it = QRegularExpression(QStringLiteral("probe latency: latency longest (\\d+)")).globalMatch(output);
-    while (it.hasNext())
-        stalls.push_back(it.next().captured(1).toDouble());
+    const std::vector<double> stalls = FxBenchLatencies(output);
     return stalls.size() == 2 ? stalls[1] : -1;
 }
 

@@ -716,13 +716,7 @@ void CFxSelectionSetImplPrivate::SetHighlights(const std::vector<OdDbObjectId>& 
 }
 
 void CFxSelectionSetImplPrivate::SetHighlight(const OdDbObjectId& id, bool on) {
-    if (on)
-        m_highlighted.insert(id);
-    else
-        m_highlighted.erase(id);
-    auto* database = dynamic_cast<CFxDatabase*>(GetDatabase());
-    if (CFxGsModel* model = database ? database->GetGsModel() : nullptr)
-        model->RedrawEntity(id, on ? 1 : 0, on ? 0 : 1, -1);
+    SetHighlights({id}, on);
 }
 
 CFxString CFxSelectionSetImplPrivate::FormatResults(int found) {
