@@ -201,6 +201,9 @@ void CFxCommandLine::OnTextChanged() {
                                           lispIgnored)
             .isEmpty())
         return;
+    // The entry is handed on: what is typed until something is written for it is typed ahead.
+    m_typedAhead = false;
+    m_entryUnanswered = true;
     try {
         m_runCommand(document, options, input);
     } catch (const OdError& error) {
@@ -224,8 +227,16 @@ void CFxCommandLine::DropTakenInput(const QString& taken) {
         window->StoreInputText(CFxString(rest), CurrentDocument());
 }
 
+void CFxCommandLine::OutputWritten() {
+    m_entryUnanswered = false;
+    if (CurrentInputText().isEmpty())
+        m_typedAhead = false;
+}
+
 void CFxCommandLine::keyPressEvent(QKeyEvent* event) {
     m_afterRefusal = std::exchange(m_refused, false);
+    if (m_entryUnanswered && !event->text().isEmpty() && event->text().at(0).isPrint())
+        m_typedAhead = true;
     if (auto* window = qobject_cast<CFxCommandWindow*>(parentWidget()))
         window->EndFinishedScriptDeferral();
     CFxDocument* document = CurrentDocument();

@@ -56,6 +56,13 @@ public:
     // The longest entry the line takes: laid out and run again at Enter within a tenth of a second.
     static constexpr int kMaxInputLength = 16 * 1024;
 
+    // Whether what is typed on the line now was typed ahead: after the last entry was handed on
+    // and before anything was written for it (a request still taking the entry). Output that
+    // comes then is about that entry, and the line typed ahead stays after it.
+    bool IsTypedAhead() const { return m_typedAhead; }
+    // Output was written: the entry handed on last has been answered.
+    void OutputWritten();
+
 public slots:
     virtual void OnTextChanged();
 
@@ -87,6 +94,9 @@ private:
     // Input was refused since the last key; the key being handled came right after a refusal.
     bool m_refused = false;
     bool m_afterRefusal = false;
+    // An entry was handed on and nothing was written since; keys were typed meanwhile.
+    bool m_entryUnanswered = false;
+    bool m_typedAhead = false;
     int m_promptPosition = 0;
     int m_promptLength = 0;
     // The line's text as the prompt left it.

@@ -212,8 +212,14 @@ void CFxCommandWindow::WriteOutput(const CFxString& text, CFxDocument* document)
             emitted = true;
         }));
     const int inputHeight = input->height();
-    // Output always closes the line the user was typing.
-    if (!InputTextOf(document).isEmpty()) {
+    // Output closes the line the user was typing, but for a line typed ahead while the last entry
+    // was still being taken (keys given faster than the requests ask): that stays after the new
+    // prompt, so that no key is lost.
+    const QString typedNow = InputTextOf(document).toQString();
+    const bool typedAhead = document == m_document && input->IsTypedAhead() && !typedNow.isEmpty() &&
+                            !typedNow.contains(QLatin1Char('\n'));
+    input->OutputWritten();
+    if (!typedNow.isEmpty() && !typedAhead) {
         if (m_deferred) {
             m_pendingInput = CFxString();
             UpdateDeferred();
@@ -228,6 +234,8 @@ void CFxCommandWindow::WriteOutput(const CFxString& text, CFxDocument* document)
         return;
     }
     SetPrompt(CFxString(line), document);
+    if (typedAhead)
+        SetInputText(CFxString(PlainToHtml(typedNow)), true, document);
     SchedulePaint(!emitted && input->height() == inputHeight ? static_cast<QWidget*>(input) : this);
 }
 

@@ -348,6 +348,44 @@ TEST_F(CommandWindowTest, AfterTheTextWindowIsShownEachEntryRunsOnce) {
     EXPECT_FALSE(QObject::disconnect(shared, &QTextDocument::contentsChanged, textLine, nullptr));
 }
 
+// Keys given faster than the requests ask: the entry is handed on, the next line is typed before
+// the request writes anything for the entry, and its echo and the next prompt leave that line on
+// the command line, where Enter hands it on in turn. Output with no entry waiting still closes
+// what is typed (the output table above).
+TEST_F(CommandWindowTest, ALineTypedAheadOfTheEchoStaysAfterIt) {
+    SetPrompt(u"Enter variable name: ");
+    std::vector<std::string> runs;
+    CFxCommandLine* line = window.GetCommandLine();
+    line->SetCommandRunner([&runs](CFxDocument*, const CFxExpressionParserData&, const CFxString& text) {
+        runs.push_back(text.toUtf8());
+    });
+    const auto type = [&](const QString& text) {
+        for (const QChar c : text) {
+            QKeyEvent key(QEvent::KeyPress, c.unicode(), Qt::NoModifier, QString(c));
+            QApplication::sendEvent(line, &key);
+        }
+    };
+    const auto enter = [&] {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(line, &key);
+    };
+    type("USERS1");
+    enter();
+    type("pers");
+    window.WriteOutput(CFxString(u"USERS1\n"), document);
+    window.WriteOutput(CFxString(u"Enter new value for USERS1: "), document);
+    EXPECT_EQ(Line(), "Enter new value for USERS1: pers");
+    type("on");
+    enter();
+    EXPECT_EQ(runs, (std::vector<std::string>{"USERS1\n", "person\n"}));
+
+    // Once the entry was answered, output closes a line typed after it, as before.
+    window.WriteOutput(CFxString(u"person\nCommand: "), document);
+    type("QS");
+    window.WriteOutput(CFxString(u"Grid on\nCommand: "), document);
+    EXPECT_EQ(Line(), "Command: ");
+}
+
 TEST_F(CommandWindowTest, ContextMenuEnablementAndPasteIntoCommand) {
     SetPrompt(u"");
     window.WriteOutput(CFxString(u"LINE\nCommand: "), document);
