@@ -11,9 +11,11 @@ namespace OdGeAngles {
 
 constexpr double kTwoPi = 6.28318530717958647692;
 // A sweep this close to none or to a whole turn is a whole turn: writers that round the parameters
-// of a full ellipse or arc (6.28318530718 for 2 pi, 12 digits) leave a sliver of a sweep past the
-// turn, which would otherwise draw nothing.
-constexpr double kWholeTurnTolerance = 1e-9;
+// of a full ellipse or arc leave a sliver of a sweep past the turn, which would otherwise draw
+// nothing. They keep from 8 significant digits (6.2831853 for 2 pi) or 8 decimals (6.28318531) to
+// 12 (6.28318530718); one unit of the eighth digit of a turn covers both ends rounded so. An arc
+// that small a sweep is no arc a person draws: it is a ten-millionth of its circle.
+constexpr double kWholeTurnTolerance = 1e-7;
 
 // The angle in [0, 2 pi); 0 for a value that is no finite number.
 inline double normalized(double angle) {

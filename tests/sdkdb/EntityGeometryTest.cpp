@@ -526,10 +526,11 @@ TEST_F(EntityGeometryTest, EvenlyScaledPlaneExplodesCirclesAndArcs) {
     }
 }
 
-// A whole turn as older writers save it, rounded to twelve digits (6.28318530718 is a sliver past
-// 2 pi), or a sliver short of it, is a whole turn: the ellipse and the arc (angles in radians, as
-// entmake gives them) are closed, as long as their whole outline and measured round; the arc snaps
-// at all four quadrants. A sweep well beyond the tolerance stays the small arc it is.
+// A whole turn as writers save it, rounded to twelve digits (6.28318530718 is a sliver past 2 pi),
+// to eight decimals (6.28318531) or to eight significant digits (6.2831853, a sliver short of it),
+// is a whole turn: the ellipse and the arc (angles in radians, as entmake gives them) are closed,
+// as long as their whole outline and measured round; the arc snaps at all four quadrants. A sweep
+// beyond the tolerance stays the small arc it is.
 TEST_F(EntityGeometryTest, CurvesOfARoundedWholeTurnAreWhole) {
     const double rounded = 6.28318530718;
     const struct {
@@ -541,7 +542,12 @@ TEST_F(EntityGeometryTest, CurvesOfARoundedWholeTurnAreWhole) {
         {"a sliver short of a turn", 0.0, 2 * kPi - 1e-11, true},
         {"1 to 1 and a rounded turn", 1.0, 1.0 + rounded, true},
         {"a rounded turn to 0", rounded, 0.0, true},
+        {"0 to a turn of eight decimals", 0.0, 6.28318531, true},
+        {"1 to a turn past it of eight decimals", 1.0, 7.28318531, true},
+        {"0.12345679 to a turn past it of eight decimals", 0.12345679, 6.40664210, true},
+        {"0 to a turn of eight digits", 0.0, 6.2831853, true},
         {"0 to a thousandth", 0.0, 1e-3, false},
+        {"0 to a hundred-thousandth", 0.0, 1e-5, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
