@@ -11,6 +11,7 @@
 
 #include "OdGePoint3d.h"
 #include "FxRegularFileQt.h"
+#include "FxSettingsSourcesQt.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -30,6 +31,7 @@
 namespace {
 CFxSettingsImpl::PathRule g_pathRule = nullptr;
 CFxSettingsImpl::NoticeSink g_noticeSink = nullptr;
+CFxSettingsImpl::ValueRule g_valueRule = nullptr;
 
 std::vector<CFxString> ToVector(const QStringList& list) {
     return std::vector<CFxString>(list.begin(), list.end());
@@ -59,6 +61,10 @@ void CFxSettingsImpl::SetPathRule(PathRule rule) {
 
 void CFxSettingsImpl::SetNoticeSink(NoticeSink sink) {
     g_noticeSink = sink;
+}
+
+void CFxSettingsImpl::SetValueRule(ValueRule rule) {
+    g_valueRule = rule;
 }
 
 CFxSettingsImpl::CFxSettingsImpl(std::int32_t kind, const CFxString& profileName, bool copy)
@@ -129,22 +135,35 @@ bool EntryExists(const QString& path) {
 }
 
 // Why a file that is there could not be read, as the person would say it.
-QString UnreadableReason(const QString& path, FxFileReadStatus status, int error) {
-    if (status == FxFileReadStatus::kNotRegular) {
-        struct stat st {};
-        const bool known = ::stat(QFile::encodeName(path).constData(), &st) == 0;
-        if (known && S_ISDIR(st.st_mode))
-            return QStringLiteral("it is a folder, not a file");
-        if (known && S_ISFIFO(st.st_mode))
-            return QStringLiteral("it is a FIFO, not a regular file");
-        return QStringLiteral("it is not a regular file");
+QString UnreadableReason(const QString& path, int error) {
+    const QString reason = FxWhyUnreadable(path, FxSettingsSourceKind::kFile);
+    return reason.isEmpty() ? QString::fromLocal8Bit(std::strerror(error)) : reason;
+}
+
+// Takes out the values that the value rule refuses, and answers what is wrong with each ("the
+// value "0" of variables/APERTURE is out of its range, 1 to 50").
+QStringList TakeRefusedValues(QHash<QString, QVariant>& values) {
+    QStringList refused;
+    if (!g_valueRule)
+        return refused;
+    for (auto it = values.begin(); it != values.end();) {
+        const QString why = g_valueRule(it.key(), it.value());
+        if (why.isEmpty()) {
+            ++it;
+            continue;
+        }
+        refused << QStringLiteral("the value \"%1\" of %2 %3")
+                       .arg(it.value().toString().left(CFxXmlSettingsReader::kMaxBadValueText), it.key(),
+                            why);
+        it = values.erase(it);
     }
-    return QString::fromLocal8Bit(std::strerror(error));
+    return refused;
 }
 
 // The settings a file of the format gives when it reads whole (values that do not convert left
-// out); false when it is missing, unreadable, damaged or holds no settings element.
-bool ReadWholeSettings(const QString& path, QHash<QString, QVariant>& values) {
+// out, and those the value rule refuses when judged); false when it is missing, unreadable,
+// damaged or holds no settings element.
+bool ReadWholeSettings(const QString& path, QHash<QString, QVariant>& values, bool judged = true) {
     QByteArray bytes;
     CFxXmlSettingsReader reader;
     if (FxReadRegularFile(path, CFxXmlSettingsReader::kMaxFileSize, bytes) != FxFileReadStatus::kRead ||
@@ -154,6 +173,8 @@ bool ReadWholeSettings(const QString& path, QHash<QString, QVariant>& values) {
     values = reader.TakeValues();
     for (const CFxXmlSettingsReader::BadValue& value : bad)
         values.remove(value.key);
+    if (judged)
+        TakeRefusedValues(values);
     return true;
 }
 
@@ -223,6 +244,8 @@ void CFxSettingsImpl::Load() {
 }
 
 void CFxSettingsImpl::LoadFile() {
+    if (!m_readOnly)
+        FxNoteSettingsSource(m_path, FxSettingsSourceKind::kFile, "settings");
     QByteArray text;
     errno = 0;
     const FxFileReadStatus status = FxReadRegularFile(m_path, CFxXmlSettingsReader::kMaxFileSize, text);
@@ -230,7 +253,7 @@ void CFxSettingsImpl::LoadFile() {
     if (status == FxFileReadStatus::kMissing && !EntryExists(m_path))
         return RestoreMissingFile();
     if (status != FxFileReadStatus::kRead && status != FxFileReadStatus::kTooLarge)
-        return TakeUnreadableFile(UnreadableReason(m_path, status, error));
+        return TakeUnreadableFile(UnreadableReason(m_path, error));
     QHash<QString, QVariant> values;
     QVector<CFxXmlSettingsReader::BadValue> bad;
     QString damage;
@@ -251,9 +274,13 @@ void CFxSettingsImpl::LoadFile() {
         if (!bad.isEmpty())
             damage = QStringLiteral(" at ") + CFxXmlSettingsReader::DescribeBadValue(bad.front());
     }
-    // A value that does not convert is left out, so that the good copy or the default serves.
+    // A value that does not convert, or that its rule refuses, is left out, so that the good copy
+    // or the default serves.
     for (const CFxXmlSettingsReader::BadValue& value : bad)
         values.remove(value.key);
+    const QStringList refused = TakeRefusedValues(values);
+    if (damage.isEmpty() && !refused.isEmpty())
+        damage = QStringLiteral(": ") + refused.front();
     if (damage.isEmpty()) {
         m_values = std::move(values);
         KeepLastGoodCopy(text);
@@ -261,8 +288,11 @@ void CFxSettingsImpl::LoadFile() {
     }
     while (damage.endsWith(QLatin1Char('.')))
         damage.chop(1);
-    if (bad.size() > 1)
-        damage += QStringLiteral(" (and %1 more values that do not convert)").arg(bad.size() - 1);
+    const int more = bad.size() + refused.size() - 1;
+    if (more > 0)
+        damage += refused.isEmpty()
+                      ? QStringLiteral(" (and %1 more values that do not convert)").arg(more)
+                      : QStringLiteral(" (and %1 more values that do not convert or are refused)").arg(more);
     qWarning("Settings file %s is damaged%s", qUtf8Printable(m_path), qUtf8Printable(damage));
     m_status = QSettings::FormatError;
     TakeDamagedFile(values, damage, !text.isEmpty());
@@ -470,7 +500,7 @@ void CFxSettingsImpl::MergeChangesIntoFile() {
     if (StampOf(m_path) == m_stamp)
         return;
     QHash<QString, QVariant> values;
-    if (!ReadWholeSettings(m_path, values))
+    if (!ReadWholeSettings(m_path, values, false))
         return;
     std::swap(m_values, values);
     m_spellingsBuilt = false;
@@ -778,6 +808,31 @@ void CFxSettingsImpl::SetBool(const CFxString& group, const CFxString& key, std:
 
 void CFxSettingsImpl::SetLong(const CFxString& group, const CFxString& key, std::int32_t value) {
     SetInt(group, key, value);
+}
+
+// The key's value is no longer what this session saw: the next set of it counts as a change.
+void CFxSettingsImpl::TakeAsChange(const CFxString& group, const CFxString& key) {
+    const QString joined = CFxSettingsKeyIndex::Join(group, key);
+    if (!joined.isEmpty())
+        m_seen.remove(joined.toCaseFolded());
+}
+
+bool CFxSettingsImpl::TakeFromLastGoodCopy(const CFxString& group, const CFxString& key) {
+    if (!CheckOpen("TakeFromLastGoodCopy") || !KeepsLastGoodCopy())
+        return false;
+    QHash<QString, QVariant> copy;
+    if (!ReadWholeSettings(LastGoodCopyPath(m_path), copy))
+        return false;
+    const QString joined = CFxSettingsKeyIndex::Join(group, key);
+    auto found = copy.constFind(joined);
+    for (auto it = copy.constBegin(); found == copy.constEnd() && it != copy.constEnd(); ++it)
+        if (it.key().compare(joined, Qt::CaseInsensitive) == 0)
+            found = it;
+    if (found == copy.constEnd() || SameValue(Value(group, key, false), found.value()))
+        return false;
+    TakeAsChange(group, key);
+    SetValue(group, key, found.value());
+    return true;
 }
 
 OdGePoint2d CFxSettingsImpl::GetPoint(const CFxString& group, const CFxString& key) const {

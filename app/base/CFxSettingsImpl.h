@@ -23,12 +23,13 @@ class QObject;
 // too), and this store's changes are applied over it, so that two stores or two processes of one
 // file keep each other's changes.
 //
-// An empty, cut or malformed file, or a value in it that does not convert, is damage: the file is
-// named on the command line, kept as "<file>.bad", and what it no longer gives comes from its
-// last good copy "<file>.good" (for a profile's main file, else from its restore point). A file
-// that cannot be read is named with the reason and served the same way. The good copy is written
-// with every write and whenever the file reads whole, and never from a store that could not read
-// it whole.
+// An empty, cut or malformed file, a value in it that does not convert, one whose text a byte that
+// is not UTF-8 spoilt, or one that the value rule refuses (a variable's value that SETVAR would
+// refuse), is damage: the file is named on the command line, kept as "<file>.bad", and what it no
+// longer gives comes from its last good copy "<file>.good" (for a profile's main file, else from
+// its restore point), where the rule accepts it. A file that cannot be read is named with the
+// reason and served the same way. The good copy is written with every write and whenever the file
+// reads whole, and never from a store that could not read it whole.
 //
 // Names compare without regard to letter case: a key or group that already exists keeps the
 // spelling it was first stored with.
@@ -52,6 +53,10 @@ public:
     // until it exists) unless a test names another sink; null goes back to the command line.
     using NoticeSink = void (*)(const QString& text);
     static void SetNoticeSink(NoticeSink sink);
+    // Why a value read from a file is refused (the key as "group/name"), empty when it is taken;
+    // applied to every file read, its good copy included. Null takes every value.
+    using ValueRule = QString (*)(const QString& key, const QVariant& value);
+    static void SetValueRule(ValueRule rule);
 
     CFxSettingsImpl(std::int32_t kind, const CFxString& profileName, bool copy);
     ~CFxSettingsImpl() override;
@@ -78,6 +83,10 @@ public:
     static QString WriteLockPath(const QString& path);
     // Why the last write failed ("Cannot write <file>: ..."), empty when it succeeded.
     const QString& WriteFailure() const { return m_writeFailure; }
+    // Puts the value the last good copy holds for the key in place of the store's, as a change,
+    // when the file was damaged (a salvage gave a value that names nothing the program knows);
+    // false when the copy holds none other, or cannot be read whole.
+    bool TakeFromLastGoodCopy(const CFxString& group, const CFxString& key);
 
     void Open() override;
     void Close() override;
@@ -118,6 +127,7 @@ public:
     void SetBool(const CFxString& group, const CFxString& key, std::int32_t value) override;
     void SetLong(const CFxString& group, const CFxString& key, std::int32_t value) override;
     OdGePoint2d GetPoint(const CFxString& group, const CFxString& key) const override;
+    void TakeAsChange(const CFxString& group, const CFxString& key) override;
 
 private:
     QString FilePath() const;

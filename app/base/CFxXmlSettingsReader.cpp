@@ -161,6 +161,30 @@ bool CFxXmlSettingsReader::Read(const QByteArray& bytes) {
     return read;
 }
 
+namespace {
+bool IsSpoilt(const QString& text) {
+    return text.contains(QChar::ReplacementCharacter);
+}
+
+// A key whose name, or a text whose characters, hold the replacement character of a byte that was
+// not UTF-8 is no longer what the file held: it is left out as a value that does not convert.
+void LeaveOutSpoiltValues(QHash<QString, QVariant>& values,
+                          QVector<CFxXmlSettingsReader::BadValue>* badValues) {
+    constexpr int kKept = CFxXmlSettingsReader::kMaxBadValueText;
+    for (auto it = values.begin(); it != values.end();) {
+        const bool text = it.value().userType() == QMetaType::QString;
+        if (!IsSpoilt(it.key()) && !(text && IsSpoilt(it.value().toString()))) {
+            ++it;
+            continue;
+        }
+        if (badValues)
+            badValues->append({it.key(), QStringLiteral("QString"),
+                               text ? it.value().toString().left(kKept) : QString(), 0});
+        it = values.erase(it);
+    }
+}
+} // namespace
+
 QHash<QString, QVariant> CFxXmlSettingsReader::Salvage(QByteArray text, QString& firstDamage,
                                                        QVector<BadValue>* badValues) {
     CFxXmlSettingsReader reader;
@@ -177,11 +201,18 @@ QHash<QString, QVariant> CFxXmlSettingsReader::Salvage(QByteArray text, QString&
     // gives what came before the damage.
     if (text.size() > kMaxSalvagedSize)
         return beforeDamage;
-    if (CFxXmlSettingsScanner::ValidUtf8Length(text) < text.size())
-        text = QString::fromUtf8(text).replace(QChar::ReplacementCharacter, QLatin1Char('?')).toUtf8();
+    // A byte that is not UTF-8 becomes the replacement character, which marks the names and texts it
+    // spoilt: they are left out, so that what the file held before is taken from elsewhere.
+    const bool spoilt = CFxXmlSettingsScanner::ValidUtf8Length(text) < text.size();
+    if (spoilt)
+        text = QString::fromUtf8(text).toUtf8();
     for (int left = 0; left <= kMaxSalvagedLines; ++left) {
-        if (reader.Read(text))
-            return keep();
+        if (reader.Read(text)) {
+            QHash<QString, QVariant> values = keep();
+            if (spoilt)
+                LeaveOutSpoiltValues(values, badValues);
+            return values;
+        }
         const int line = reader.ErrorLine();
         int start = 0;
         for (int i = 1; i < line && start >= 0; ++i) {

@@ -60,4 +60,11 @@ public:
     virtual void SetLong(const CFxString& group, const CFxString& key, std::int32_t value) = 0;
     // The stored text read as a point; x and y of it, the origin when it is no point.
     virtual OdGePoint2d GetPoint(const CFxString& group, const CFxString& key) const = 0;
+
+    // The next set of the key is a change of this session's even when it sets the value the
+    // session read: a value the person set again is kept over what another session wrote since.
+    virtual void TakeAsChange(const CFxString& group, const CFxString& key) {
+        (void)group;
+        (void)key;
+    }
 };

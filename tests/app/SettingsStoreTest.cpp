@@ -2,6 +2,7 @@
 #include "CFxSettingsImpl.h"
 #include "CFxXmlSettingsReader.h"
 #include "FxReadOnlyFolder.h"
+#include "FxUnprivileged.h"
 #include "FxWaitFor.h"
 
 #include <QCoreApplication>
@@ -47,6 +48,7 @@ public:
     void TearDown() override {
         CFxSettingsImpl::SetPathRule(nullptr);
         CFxSettingsImpl::SetNoticeSink(nullptr);
+        CFxSettingsImpl::SetValueRule(nullptr);
     }
 
     QString Path(const char* name = "profile.xml") const { return m_dir.filePath(QString::fromLatin1(name)); }
@@ -703,27 +705,40 @@ TEST_F(SettingsStore, AnUnreadableFileIsNamedWithItsReasonAndTheGoodCopyServes) 
         {"mode 000",
          [&] {
              WriteFile(path, good);
-             return geteuid() != 0 && QFile::setPermissions(path, {});
+             return QFile::setPermissions(path, {});
          },
          "Permission denied", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Notices().clear();
         QDir(path).removeRecursively();
         QFile::remove(path);
-        if (!c.make())
-            continue; // root reads whatever the mode says
-        CFxSettingsImpl s(1, path, false);
-        s.Open();
-        EXPECT_EQ(s.GetStatus(), QSettings::AccessError);
-        EXPECT_EQ(s.GetInt("variables", "APERTURE"), 17);
-        s.Close();
-        ASSERT_FALSE(Notices().isEmpty());
-        EXPECT_EQ(Notices()[0], QStringLiteral("Settings file %1 cannot be read (%2); its settings are taken "
-                                               "from its last good copy %3.")
-                                    .arg(QDir::toNativeSeparators(path), c.reason,
-                                         QDir::toNativeSeparators(CFxSettingsImpl::LastGoodCopyPath(path))));
+        ASSERT_TRUE(c.make());
+        // Run as an ordinary user, whom a mode stops, also when the tests run as root.
+        ASSERT_TRUE(FxHandToUnprivileged(m_dir.path()));
+        bool failed = false;
+        const QStringList seen =
+            QString::fromStdString(FxRunUnprivileged(
+                                       [&] {
+                                           Notices().clear();
+                                           CFxSettingsImpl s(1, path, false);
+                                           s.Open();
+                                           const QStringList read = {
+                                               QString::number(s.GetStatus()),
+                                               QString::number(s.GetInt("variables", "APERTURE"))};
+                                           s.Close();
+                                           return (read + Notices()).join('\n').toStdString();
+                                       },
+                                       &failed))
+                .split('\n');
+        ASSERT_FALSE(failed);
+        ASSERT_GE(seen.size(), 3);
+        EXPECT_EQ(seen[0], QString::number(QSettings::AccessError));
+        EXPECT_EQ(seen[1], "17");
+        EXPECT_EQ(seen[2], QStringLiteral("Settings file %1 cannot be read (%2); its settings are taken "
+                                          "from its last good copy %3.")
+                               .arg(QDir::toNativeSeparators(path), c.reason,
+                                    QDir::toNativeSeparators(CFxSettingsImpl::LastGoodCopyPath(path))));
         EXPECT_EQ(FileBytes(CFxSettingsImpl::LastGoodCopyPath(path)), good);
         if (c.repaired) {
             EXPECT_EQ(FileBytes(path), good);
@@ -815,5 +830,120 @@ TEST_F(SettingsStore, AReadOnlyStoreWritesNothingBesideItsFile) {
         s.Close();
         EXPECT_EQ(FileBytes(path), text);
         EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{"version.xml"});
+    }
+}
+
+namespace {
+// The rule of the aperture as SETVAR applies it: 1 to 50.
+QString ApertureRule(const QString& key, const QVariant& value) {
+    if (key.compare("variables/APERTURE", Qt::CaseInsensitive) != 0)
+        return QString();
+    bool converted = false;
+    const int aperture = value.toInt(&converted);
+    return converted && aperture >= 1 && aperture <= 50 ? QString() : "is out of its range, 1 to 50";
+}
+} // namespace
+
+// A value that its rule refuses (the aperture 0, 500, the least 32-bit integer) is damage: named
+// with the file, the key and why, served from the last good copy, and never written into it; where
+// the good copy's value is refused too, the default serves.
+TEST_F(SettingsStore, AValueItsRuleRefusesIsDamageServedFromTheGoodCopyOrTheDefault) {
+    CFxSettingsImpl::SetValueRule(&ApertureRule);
+    WithStore([](CFxSettingsImpl& s) { WriteProfile(s, 17); });
+    const QByteArray good = FileBytes(Path());
+    const QString goodPath = CFxSettingsImpl::LastGoodCopyPath(Path());
+    const QByteArray aperture = "name=\"APERTURE\" type=\"int\" value=\"17\"";
+    ASSERT_TRUE(good.contains(aperture));
+    for (const char* refused : {"0", "500", "-2147483648"}) {
+        SCOPED_TRACE(refused);
+        Notices().clear();
+        WriteFile(Path(), QByteArray(good).replace(aperture, "name=\"APERTURE\" type=\"int\" value=\"" +
+                                                                 QByteArray(refused) + "\""));
+        CFxSettingsImpl s(1, Path(), false);
+        s.Open();
+        EXPECT_EQ(s.GetStatus(), QSettings::FormatError);
+        EXPECT_EQ(s.GetInt("variables", "APERTURE"), 17);
+        s.Close();
+        ASSERT_EQ(Notices().size(), 1);
+        EXPECT_TRUE(Notices()[0].startsWith(
+            QStringLiteral(
+                "Settings file %1 is damaged: the value \"%2\" of variables/APERTURE is out of its "
+                "range, 1 to 50; it is kept as")
+                .arg(QDir::toNativeSeparators(Path()), refused)))
+            << Notices()[0].toStdString();
+        EXPECT_EQ(FileBytes(Path()), good) << "the file is repaired";
+        EXPECT_EQ(FileBytes(goodPath), good) << "the good copy keeps the value";
+    }
+    WriteFile(goodPath, QByteArray(good).replace(aperture, "name=\"APERTURE\" type=\"int\" value=\"99\""));
+    WriteFile(Path(), QByteArray(good).replace(aperture, "name=\"APERTURE\" type=\"int\" value=\"0\""));
+    WithStore([](CFxSettingsImpl& s) {
+        EXPECT_FALSE(s.Contains("variables", "APERTURE")) << "the default serves";
+        EXPECT_EQ(s.GetInt("variables", "PICKBOX"), 3);
+    });
+}
+
+// A byte that is not UTF-8 spoils the text of a value or the name of a key: neither is taken, and
+// what the last good copy holds serves; a salvaged value that names nothing known is taken from
+// the good copy when asked.
+TEST_F(SettingsStore, ATextOrANameSpoiltByABadByteIsTakenFromTheGoodCopy) {
+    WithStore([](CFxSettingsImpl& s) {
+        s.SetString("profile_names", "Work", "Work");
+        s.SetString("variables", "CPROFILE", "Work");
+    });
+    const QByteArray good = FileBytes(Path());
+    const struct {
+        const char* name;
+        QByteArray text;
+    } cases[] = {
+        {"in the value", QByteArray(good).replace("value=\"Work\"/>\n    </group>\n</settings>",
+                                                  "value=\"W\xc3(rk\"/>\n    </group>\n</settings>")},
+        {"in every name and value", QByteArray(good).replace("Work", "W\xffrk")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.text, good);
+        WriteFile(Path(), c.text);
+        WithStore([](CFxSettingsImpl& s) {
+            EXPECT_EQ(s.GetStatus(), QSettings::FormatError);
+            EXPECT_EQ(s.GetString("variables", "CPROFILE"), "Work");
+            std::vector<CFxString> names = s.GetChildKeys("profile_names");
+            EXPECT_EQ(names, std::vector<CFxString>{CFxString("Work")});
+        });
+        EXPECT_EQ(FileBytes(Path()), good);
+    }
+    WriteFile(Path(), QByteArray(good).replace("value=\"Work\"/>\n    </group>\n</settings>",
+                                               "value=\"W<rk\"/>\n    </group>\n</settings>"));
+    WithStore([](CFxSettingsImpl& s) {
+        EXPECT_FALSE(s.TakeFromLastGoodCopy("variables", "CPROFILE")) << "the salvage took it from there";
+        EXPECT_EQ(s.GetString("variables", "CPROFILE"), "Work");
+    });
+    WriteFile(Path(), QByteArray(good).replace("value=\"Work\"/>\n    </group>\n</settings>",
+                                               "value=\"Wark\"/>\n    </group>\n</settings>"));
+    WithStore([](CFxSettingsImpl& s) {
+        EXPECT_EQ(s.GetString("variables", "CPROFILE"), "Wark");
+        EXPECT_TRUE(s.TakeFromLastGoodCopy("variables", "CPROFILE"));
+        EXPECT_EQ(s.GetString("variables", "CPROFILE"), "Work");
+    });
+    EXPECT_EQ(FileBytes(Path()), good);
+}
+
+// A value set again as a change (the person typed back the value the session read) is kept over
+// what another session wrote meanwhile; without it, the other session's value stays.
+TEST_F(SettingsStore, AValueSetAgainAsAChangeIsKeptOverAnotherSessionsWrite) {
+    for (const bool asChange : {true, false}) {
+        SCOPED_TRACE(asChange ? "as a change" : "as no change");
+        WithStore([](CFxSettingsImpl& s) { s.SetInt("variables", "APERTURE", 23); });
+        CFxSettingsImpl later(1, Path(), false);
+        later.Open();
+        EXPECT_EQ(later.GetInt("variables", "APERTURE"), 23);
+        later.Close();
+        WithStore([](CFxSettingsImpl& s) { s.SetInt("variables", "APERTURE", 31); });
+        later.Open();
+        if (asChange)
+            later.TakeAsChange("variables", "APERTURE");
+        later.SetInt("variables", "APERTURE", 23);
+        later.Close();
+        WithStore(
+            [&](CFxSettingsImpl& s) { EXPECT_EQ(s.GetInt("variables", "APERTURE"), asChange ? 23 : 31); });
     }
 }
