@@ -7,6 +7,7 @@
 #include "FxOpenSettings.h"
 #include "FxProfileFiles.h"
 #include "FxRegularFileQt.h"
+#include "FxSettingsSourcesQt.h"
 #include "FxXmlDocument.h"
 #include "CFxUserIO.h"
 #include "CFxUtils.h"
@@ -178,8 +179,8 @@ void CFxProfileImpl::Save(CFxSettings& settings) {
     if (m_fixed) {
         for (const auto& entry : m_profileNames)
             settings.SetString(kProfileNamesGroup, entry.first, entry.second);
-        CFxProfile* current = manager ? manager->GetCurrentProfile() : nullptr;
-        settings.SetString(kVariablesGroup, kCurrentProfileKey, current ? current->GetName() : CFxString());
+        settings.SetString(kVariablesGroup, kCurrentProfileKey,
+                           manager ? manager->CurrentProfileNameToKeep() : CFxString());
         m_recentFiles.Save(settings);
         return;
     }
@@ -326,6 +327,10 @@ void CFxProfileImpl::ReloadCommandAliases() {
     const QString folder = m_systemFiles.GetAliasPath().toQString();
     if (folder.isEmpty())
         return;
+    FxNoteSettingsSource(folder, FxSettingsSourceKind::kFolder, "aliases");
+    const QString why = FxWhyUnreadable(folder, FxSettingsSourceKind::kFolder);
+    if (!why.isEmpty())
+        return LoadShippedAliases(folder, why);
     // A FIFO, a folder or a link loop of the name is listed too, so that it is named and replaced.
     const QDir dir(folder);
     for (const QString& entry : dir.entryList({QStringLiteral("*.xml")},
@@ -340,9 +345,9 @@ bool ReadAliasFile(const QString& path, std::map<CFxString, CFxString>& aliases,
     QFile file(path);
     if (!FxOpenRegularFile(file, QIODevice::ReadOnly)) {
         const int error = errno;
-        why = FxIsRegularFile(path) || !QFileInfo(path).exists()
-                  ? QString::fromLocal8Bit(std::strerror(error))
-                  : QStringLiteral("not a regular file");
+        why = FxWhyUnreadable(path, FxSettingsSourceKind::kFile);
+        if (why.isEmpty())
+            why = QString::fromLocal8Bit(std::strerror(error));
         return false;
     }
     if (file.size() > kMaxAliasFileSize) {
@@ -365,15 +370,40 @@ bool ReadAliasFile(const QString& path, std::map<CFxString, CFxString>& aliases,
 }
 } // namespace
 
+namespace {
+// The alias files the program ships.
+QString ShippedAliasFolder() {
+    return QDir::cleanPath(CFxUtils::applicationDirPath().toQString() +
+                           QStringLiteral("/../Default Files/Alias"));
+}
+} // namespace
+
+// An alias folder that cannot be read (no permission, a file in its place, gone) is named with
+// why, and every alias file the program ships serves in its place, so that L still starts LINE.
+void CFxProfileImpl::LoadShippedAliases(const QString& folder, const QString& why) {
+    const QDir shipped(ShippedAliasFolder());
+    bool served = false;
+    for (const QString& entry : shipped.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name)) {
+        QString ignored;
+        served = ReadAliasFile(shipped.filePath(entry), m_aliases, ignored) || served;
+    }
+    CFxUserIO::WriteNotice(
+        CFxString(QStringLiteral("Command alias folder %1 cannot be read (%2); %3.")
+                      .arg(QDir::toNativeSeparators(folder), why,
+                           served ? QStringLiteral("the program's own aliases of %1 are used")
+                                        .arg(QDir::toNativeSeparators(shipped.path()))
+                                  : QStringLiteral("there are no command aliases this session"))));
+}
+
 // A file that cannot be read is named with why; the program's own alias file of that name serves
 // in its place, so that the usual aliases (L for LINE) still work.
 void CFxProfileImpl::LoadAliasFile(const QString& path) {
+    FxNoteSettingsSource(path, FxSettingsSourceKind::kFile, "aliases");
     QString why;
     if (ReadAliasFile(path, m_aliases, why))
         return;
     const QString shipped =
-        QDir::cleanPath(CFxUtils::applicationDirPath().toQString() +
-                        QStringLiteral("/../Default Files/Alias/") + QFileInfo(path).fileName());
+        QDir::cleanPath(ShippedAliasFolder() + QLatin1Char('/') + QFileInfo(path).fileName());
     QString ignored;
     const bool replaced = shipped != QDir::cleanPath(path) && ReadAliasFile(shipped, m_aliases, ignored);
     while (why.endsWith(QLatin1Char('.')) || why.endsWith(QLatin1Char(' ')))

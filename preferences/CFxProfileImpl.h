@@ -40,8 +40,10 @@ public:
     // (letter case ignored); a later record of an alias replaces an earlier one.
     void ReloadCommandAliases() override;
     // Adds the "record" children of the file's root element; a file that does not open or
-    // parse adds nothing.
+    // parse is named, and the program's own alias file of its name serves.
     void LoadAliasFile(const QString& path);
+    // The program's own alias files in place of a folder that cannot be read, named with why.
+    void LoadShippedAliases(const QString& folder, const QString& why);
     CFxSystemFilesImpl& GetSystemFilesImpl() { return m_systemFiles; }
     CFxPreferencesImpl& GetPreferencesImpl() { return m_preferences; }
 

@@ -5,6 +5,7 @@
 #include "CFxHostAppServices.h"
 #include "CFxMessageBox.h"
 #include "CFxSystemServices.h"
+#include "CFxUserIO.h"
 #include "CRaDuvuzarer.h"
 #include "FxAppDataProgress.h"
 #include "OdEditor.h"
@@ -14,6 +15,8 @@
 #include "CFxUtils.h"
 #include "FxProfileFiles.h"
 #include "FxRegularFileQt.h"
+#include "FxSettingsSourcesQt.h"
+#include "FxStoredVariableRule.h"
 #include "CFxXmlSettingsReader.h"
 #include "FxUserAppDataFolder.h"
 #include "FxXmlSettingsFormat.h"
@@ -271,6 +274,8 @@ int CFxProfileManagerImpl::SetCurrentProfileByName(const CFxString& name) {
 }
 
 int CFxProfileManagerImpl::SetCurrentProfile(CFxProfile* profile) {
+    // A profile the person makes current is the one kept for the next start.
+    m_absentCurrentName = CFxString();
     CFxProfileImpl* target = nullptr;
     if (profile) {
         const auto at = std::find(m_profiles.begin(), m_profiles.end(), profile);
@@ -649,11 +654,59 @@ void CFxProfileManagerImpl::ReadProfiles(const QStringList& folders, CFxSettings
     }
 }
 
+CFxString CFxProfileManagerImpl::CurrentProfileNameToKeep() const {
+    if (!m_absentCurrentName.isEmpty())
+        return m_absentCurrentName;
+    return m_current ? m_current->GetName() : CFxString();
+}
+
+// The current profile as profile_fixed.xml names it. A damaged file whose salvage gave a name that
+// names no profile takes the name its last good copy holds, when that one names a profile.
+CFxString CFxProfileManagerImpl::CurrentNameOfFixedProfile(CFxSettings& fixedSettings) {
+    CFxString name = fixedSettings.GetString(kVariablesGroup, kCurrentProfileKey);
+    auto* store = dynamic_cast<CFxSettingsImpl*>(&fixedSettings);
+    if (name.isEmpty() || Find(name) || !store || store->GetStatus() == QSettings::NoError ||
+        !store->TakeFromLastGoodCopy(kVariablesGroup, kCurrentProfileKey))
+        return name;
+    const CFxString good = fixedSettings.GetString(kVariablesGroup, kCurrentProfileKey);
+    if (Find(good)) {
+        CFxUserIO::WriteNotice(CFxString(
+            QCoreApplication::translate("CFxProfileManagerImpl",
+                                        "The current profile \"%1\" is taken from the last good copy of %2.")
+                .arg(good.toQString(),
+                     QDir::toNativeSeparators(ProfileSettingsPath(0, CFxString(), false)))));
+        return good;
+    }
+    fixedSettings.SetString(kVariablesGroup, kCurrentProfileKey, name);
+    return name;
+}
+
+void CFxProfileManagerImpl::SayProfilesFolderUnreadable(const QString& folder) {
+    CFxUserIO::WriteNotice(CFxString(
+        QCoreApplication::translate(
+            "CFxProfileManagerImpl",
+            "The profiles folder %1 cannot be read (%2): the default settings serve for "
+            "this session.")
+            .arg(QDir::toNativeSeparators(folder), FxWhyUnreadable(folder, FxSettingsSourceKind::kFolder))));
+}
+
+void CFxProfileManagerImpl::SayCurrentProfileNotFound(const CFxString& name, const QString& folder) {
+    CFxUserIO::WriteNotice(
+        CFxString(QCoreApplication::translate(
+                      "CFxProfileManagerImpl",
+                      "The current profile \"%1\" was not found in %2; the profile \"%3\" serves "
+                      "for this session, and \"%1\" is current again once it is there.")
+                      .arg(name.toQString(), QDir::toNativeSeparators(folder),
+                           m_current ? m_current->GetName().toQString() : QString())));
+}
+
 void CFxProfileManagerImpl::Initialize(const QString& switchProfileName) {
     g_active = this;
     Guarded("Initialize", [&] {
         RegisterXmlSettingsFormat();
         CFxSettingsImpl::SetPathRule(&ProfileSettingsPath);
+        // A variable's value in a profile passes the rule SETVAR applies, or it is damage.
+        CFxSettingsImpl::SetValueRule(&FxStoredVariableRefusal);
         CheckAppDataVersion();
         const QString folder = ProfilesFolder(0, true);
         const auto listFolders = [&folder] {
@@ -661,6 +714,11 @@ void CFxProfileManagerImpl::Initialize(const QString& switchProfileName) {
                                     : QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot,
                                                              QDir::Name | QDir::IgnoreCase);
         };
+        const QString profilesFolder = ProfilesFolder(0, false);
+        FxNoteSettingsSource(profilesFolder, FxSettingsSourceKind::kFolder, "profiles");
+        if (!profilesFolder.isEmpty() &&
+            !FxWhyUnreadable(profilesFolder, FxSettingsSourceKind::kFolder).isEmpty())
+            SayProfilesFolderUnreadable(profilesFolder);
         QStringList folders = listFolders();
         if (folders.isEmpty() && !folder.isEmpty()) {
             CopyFolderContents(QDir::cleanPath(CFxUtils::applicationDirPath().toQString() +
@@ -672,8 +730,16 @@ void CFxProfileManagerImpl::Initialize(const QString& switchProfileName) {
         m_fixed = new CFxProfileImpl(CFxString(), true);
         m_fixed->SetName(CFxString(u"fixed"));
         CFxSettings* fixedSettings = m_fixed->LoadFromSettings();
-        CFxString currentName = fixedSettings->GetString(kVariablesGroup, kCurrentProfileKey);
+        const CFxString stored = fixedSettings->GetString(kVariablesGroup, kCurrentProfileKey);
         ReadProfiles(folders, *fixedSettings);
+        CFxString currentName = folders.isEmpty() ? stored : CurrentNameOfFixedProfile(*fixedSettings);
+        const CFxString switchName(switchProfileName);
+        // The profile the last run named that is not there now (its folder gone, its name changed)
+        // is kept for the next start while another serves.
+        const CFxString absent =
+            (switchName.isEmpty() || !Find(switchName)) && !currentName.isEmpty() && !Find(currentName)
+                ? currentName
+                : CFxString();
         if (folders.isEmpty())
             currentName = m_profiles.front()->GetName();
         else if (currentName.isEmpty()) {
@@ -681,13 +747,16 @@ void CFxProfileManagerImpl::Initialize(const QString& switchProfileName) {
             fixedSettings->SetString(kVariablesGroup, kCurrentProfileKey, currentName);
         }
         m_fixed->CloseSettings();
-        const CFxString switchName(switchProfileName);
         if (!switchName.isEmpty() && Find(switchName))
             currentName = switchName;
         if (Find(currentName))
             SetCurrentProfileByName(currentName);
         else
             SetCurrentProfile(m_profiles.front());
+        if (!absent.isEmpty()) {
+            m_absentCurrentName = absent;
+            SayCurrentProfileNotFound(absent, profilesFolder);
+        }
         for (CFxProfileImpl* profile : m_profiles)
             if (profile != m_current)
                 LoadWithNotifications(*profile);

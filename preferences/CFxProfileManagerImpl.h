@@ -77,6 +77,11 @@ public:
     // The reactor dispatcher: code 0 to 13 with its actions before and after; 4 for another code.
     int NotifyReactors(int code, const CFxString& name, CFxSettings* settings);
 
+    // The name profile_fixed.xml keeps as the current profile's: the current one's, or, while the
+    // profile the last run named could not be found and another serves in its place, that name,
+    // so that the profile is current again once its folder is back.
+    CFxString CurrentProfileNameToKeep() const;
+
     // The System group of the current profile, with the options that start-up and shutdown read
     // and write (LoadMFCUI, CheckBackBufferIssues, UsePerformanceMonitor, SavedSystemLanguage);
     // null while no profile is current.
@@ -92,6 +97,9 @@ private:
     void DiscardHalfMadeProfile(CFxProfileImpl* profile);
     void MoveToFolderOf(CFxProfileImpl& profile, const CFxString& name);
     void ReadProfiles(const QStringList& folders, CFxSettings& fixedSettings);
+    CFxString CurrentNameOfFixedProfile(CFxSettings& fixedSettings);
+    void SayProfilesFolderUnreadable(const QString& folder);
+    void SayCurrentProfileNotFound(const CFxString& name, const QString& folder);
     void SayUnsavedSettings(const QStringList& failures);
     template <class Body> int Guarded(const char* operation, Body body);
     // Hands the fixed profile's recent files to the document manager and the editor, or takes
@@ -105,5 +113,7 @@ private:
     CFxString m_appDataVersion;
     CFxHostAppServices* m_hostVariables = nullptr;
     bool m_recentFilesRegistered = false;
+    // The current profile the last run named, while it cannot be found and another serves.
+    CFxString m_absentCurrentName;
     OdEditorPtr m_recentFilesEditor;
 };

@@ -26,15 +26,29 @@ void SaveFixedProfile() {
 }
 } // namespace
 
+void CFxRecentFilesImpl::Apply(const QString& file, QStringList& list) {
+    if (file.isEmpty()) {
+        list.clear();
+        return;
+    }
+    list.removeOne(file);
+    if (list.size() == kMaxFiles)
+        list.removeLast();
+    list.prepend(file);
+}
+
 void CFxRecentFilesImpl::AddFile(const CFxString& path) {
     const QString file = QDir::toNativeSeparators(path.toQString());
     if (file.isEmpty() || !QFileInfo::exists(file))
         return;
-    m_files.removeOne(file);
-    if (m_files.size() == kMaxFiles)
-        m_files.removeLast();
-    m_files.prepend(file);
+    Apply(file, m_files);
+    m_changes << file;
     SaveFixedProfile();
+}
+
+void CFxRecentFilesImpl::Clear() {
+    m_files.clear();
+    m_changes << QString();
 }
 
 std::vector<CFxString> CFxRecentFilesImpl::GetFiles() const {
@@ -45,20 +59,31 @@ std::vector<CFxString> CFxRecentFilesImpl::GetFiles() const {
     return files;
 }
 
-void CFxRecentFilesImpl::Load(const CFxSettings& settings) {
-    m_files.clear();
+QStringList CFxRecentFilesImpl::ReadList(const CFxSettings& settings) {
+    QStringList files;
     const CFxString group = SettingsGroup();
     for (int position = 1;; ++position) {
         const QString file = settings.GetString(group, FileKey(position)).toQString();
         if (file.isEmpty())
             break;
-        m_files << file;
+        files << file;
     }
+    return files;
+}
+
+void CFxRecentFilesImpl::Load(const CFxSettings& settings) {
+    m_files = ReadList(settings);
+    m_changes.clear();
 }
 
 // The group is written afresh: keys left from a longer list would bring cleared or dropped
 // entries back at the next start.
-void CFxRecentFilesImpl::Save(CFxSettings& settings) const {
+void CFxRecentFilesImpl::Save(CFxSettings& settings) {
+    QStringList files = ReadList(settings);
+    for (const QString& change : m_changes)
+        Apply(change, files);
+    m_changes.clear();
+    m_files = files;
     const CFxString group = SettingsGroup();
     if (settings.HasGroup(group))
         settings.RemoveGroup(group);

@@ -56,7 +56,12 @@ std::vector<FxSettingsSource> FxNotedSettingsSources() {
     return Sources();
 }
 
-std::string FxWhyUnreadable(const std::string& path, FxSettingsSourceKind kind) {
+std::string FxWhyUnreadable(const std::string& named, FxSettingsSourceKind kind) {
+    // A folder named with a separator at its end is looked at as the name itself: a file in its
+    // place is then told apart from a path through a file.
+    std::string path = named;
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
     if (path.empty())
         return ErrorText(ENOENT, kind);
     const bool folder = kind == FxSettingsSourceKind::kFolder;

@@ -13,6 +13,8 @@
 #include <string>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
@@ -98,4 +100,29 @@ inline std::string FxRunUnprivileged(const std::function<std::string()>& work, b
     if (failed)
         *failed = !ended || !WIFEXITED(status) || WEXITSTATUS(status) != 0;
     return answer;
+}
+
+// What the work wrote on standard error (the program's notices go there besides the command line).
+inline std::string FxStandardErrorOf(const std::function<void()>& work) {
+    std::fflush(stderr);
+    char name[] = "/tmp/fx-standard-error-XXXXXX";
+    const int fd = ::mkstemp(name);
+    if (fd < 0) {
+        work();
+        return std::string();
+    }
+    const int saved = ::dup(2);
+    ::dup2(fd, 2);
+    work();
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    std::string written;
+    char buffer[4096];
+    ::lseek(fd, 0, SEEK_SET);
+    for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;)
+        written.append(buffer, std::size_t(got));
+    ::close(fd);
+    ::unlink(name);
+    return written;
 }

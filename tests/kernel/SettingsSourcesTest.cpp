@@ -41,6 +41,8 @@ TEST(SettingsSources, EachThingInAFilesOrAFoldersPlaceHasItsReason) {
         {"below a file", files.Temporary("file/x"), file, "a part of its path is not a folder"},
         {"a folder for a file", files.Folder(), file, "it is a folder, not a file"},
         {"a file for a folder", files.Temporary("file"), folder, "it is a file, not a folder"},
+        {"a file for a folder named with a separator", files.Temporary("file/"), folder,
+         "it is a file, not a folder"},
         {"a FIFO for a file", files.Fifo(), file, "it is a FIFO, not a regular file"},
         {"a FIFO for a folder", files.Fifo(), folder, "it is a FIFO, not a folder"},
         {"a device", "/dev/zero", file, "it is not a regular file"},

@@ -2,11 +2,15 @@
 // older application-data folders at start-up.
 #include "SupportFilesFixture.h"
 
+#include "../common/FxUnprivileged.h"
+
 #include "CFxAppDataManager.h"
 #include "CFxScriptedAnswers.h"
 #include "CRaDuvuzarer.h"
 
 #include <QMessageBox>
+
+#include <functional>
 
 namespace {
 QByteArray AliasFile(const char* root, const QByteArray& records) {
@@ -49,7 +53,49 @@ TEST_F(CommandAliases, NamesResolveThroughTheFilesOfTheAliasFolder) {
         EXPECT_EQ(Resolve(c.first), CFxString(c.second)) << c.first;
 
     Reload(Home("no-such-folder"));
-    EXPECT_EQ(Resolve("l"), CFxString("l")) << "the table is read afresh";
+    EXPECT_EQ(Resolve("x"), CFxString("x")) << "the table is read afresh";
+}
+
+// A folder that cannot be listed (gone, a file in its place, a link loop, no permission) is named
+// with why, and the program's own aliases serve: L still starts LINE.
+TEST_F(CommandAliases, AFolderThatCannotBeReadIsNamedAndTheShippedAliasesServe) {
+    const QString folder = Home("broken");
+    const struct {
+        const char* kind;
+        std::function<bool()> make;
+        const char* why;
+    } cases[] = {
+        {"gone", [] { return true; }, "the folder does not exist"},
+        {"a file", [&] { return QFile(folder).open(QIODevice::WriteOnly); }, "it is a file, not a folder"},
+        {"a link loop", [&] { return QFile::link(folder, folder); }, "Too many levels of symbolic links"},
+        {"mode 000", [&] { return QDir().mkpath(folder) && QFile::setPermissions(folder, {}); },
+         "Permission denied"},
+    };
+    Write(Install("Default Files/Alias/alias.xml"),
+          AliasFile("aliases", "<record alias=\"L\" command=\"LINE\"/>"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::remove(folder);
+        QDir(folder).removeRecursively();
+        ASSERT_TRUE(c.make());
+        // Read as an ordinary user, whom a mode stops, also when the tests run as root.
+        ASSERT_TRUE(FxHandToUnprivileged(Home(QString())) && FxHandToUnprivileged(Install(QString())));
+        bool failed = false;
+        const QString seen = QString::fromStdString(FxRunUnprivileged(
+            [&] {
+                const std::string said = FxStandardErrorOf([&] { Reload(folder); });
+                return Resolve("L").toQString().toStdString() + "\n" + said;
+            },
+            &failed));
+        ASSERT_FALSE(failed);
+        EXPECT_TRUE(seen.startsWith("LINE\n")) << seen.toStdString();
+        EXPECT_TRUE(
+            seen.contains(QStringLiteral("Command alias folder %1/ cannot be read (%2); the program's own "
+                                         "aliases of ")
+                              .arg(QDir::toNativeSeparators(folder), c.why)))
+            << seen.toStdString();
+    }
 }
 
 class RecentFiles : public SupportFilesFixture {
@@ -102,6 +148,31 @@ TEST_F(RecentFiles, NewestFirstAtMostTenSavedAtOnce) {
         expected.prepend(Home(QStringLiteral("drawings/d%1.dwg").arg(n)));
     }
     EXPECT_EQ(List().GetFiles(), Files(expected)) << "at ten the oldest goes";
+}
+
+// Another copy of the program on the same settings adds a drawing to the list meanwhile: a save
+// takes the list as the file holds it then and adds this session's drawings to it, so that the
+// drawings of both are kept, in the order they were opened.
+TEST_F(RecentFiles, AnotherSessionsDrawingsAreKeptWhenTheListIsSaved) {
+    const QString mine = Drawing(1);
+    const QString theirs = Drawing(2);
+    const QString later = Drawing(3);
+    CFxSettingsImpl store(0, CFxString(FixedFile()), false);
+    OdStaticRxObject<CFxRecentFilesImpl> other;
+    store.Open();
+    other.Load(store);
+    store.Close();
+    List().AddFile(CFxString(mine));
+    other.AddFile(CFxString(theirs));
+    store.Open();
+    other.Save(store);
+    store.Close();
+    EXPECT_EQ(other.GetFiles(), Files({theirs, mine}));
+    List().AddFile(CFxString(later));
+    EXPECT_EQ(List().GetFiles(), Files({later, theirs, mine}));
+    m_manager.Terminate();
+    m_manager.Initialize(QString());
+    EXPECT_EQ(List().GetFiles(), Files({later, theirs, mine}));
 }
 
 // The list reads "File 1", "File 2", ... up to the first gap, with no limit; adding trims only
