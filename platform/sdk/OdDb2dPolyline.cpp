@@ -188,30 +188,34 @@ OdResult OdDb2dPolyline::dxfInFields(OdDbDxfFiler* filer) {
     return eOk;
 }
 
-void OdDb2dPolyline::buildSegments(OdGeCurveSegments& segments) const {
-    std::vector<OdGePoint3d> points;
-    std::vector<double> bulges;
-    for (const OdDb2dVertexPtr& v : vertices())
-        if (!(v->flags() & OdDb2dVertex::kSplineControl)) {
-            points.push_back(vertexPosition(v.get()));
-            bulges.push_back(v->bulge());
+OdGePoint3d OdDb2dPolyline::worldPointOf(const OdDbKeptVertex& vertex) const {
+    return odDbOcsToWcs(OdGePoint3d(vertex.position.x, vertex.position.y, m_elevation), m_normal);
+}
+
+std::pair<double, double> OdDb2dPolyline::widthsOf(const OdDbKeptVertex& vertex) const {
+    const bool own = vertex.startWidth != 0.0 || vertex.endWidth != 0.0;
+    return own ? std::make_pair(vertex.startWidth, vertex.endWidth)
+               : std::make_pair(m_defaultStartWidth, m_defaultEndWidth);
+}
+
+bool OdDb2dPolyline::drawsWide() const {
+    for (const OdDbKeptVertex& v : m_vertices.kept())
+        if (isOwnVertex(v) && !(v.flags & OdDb2dVertex::kSplineControl)) {
+            const std::pair<double, double> widths = widthsOf(v);
+            if (widths.first > 0.0 || widths.second > 0.0)
+                return true;
         }
-    OdGeCurveSegmentOps::appendPolyline(points, bulges, m_normal, (m_flags & kClosed) != 0, segments);
+    return false;
 }
 
 bool OdDb2dPolyline::worldDraw(OdGiWorldDraw* wd) const {
     assertReadEnabled();
-    std::vector<std::pair<double, double>> widths;
-    bool wide = false;
-    for (const OdDb2dVertexPtr& v : vertices())
-        if (!(v->flags() & OdDb2dVertex::kSplineControl)) {
-            const bool own = v->startWidth() != 0.0 || v->endWidth() != 0.0;
-            widths.emplace_back(own ? v->startWidth() : m_defaultStartWidth,
-                                own ? v->endWidth() : m_defaultEndWidth);
-            wide = wide || widths.back().first > 0.0 || widths.back().second > 0.0;
-        }
-    if (!wide)
+    if (!drawsWide())
         return OdDbVertexListCurve::worldDraw(wd);
+    std::vector<std::pair<double, double>> widths;
+    for (const OdDbKeptVertex& v : m_vertices.kept())
+        if (isOwnVertex(v) && !(v.flags & OdDb2dVertex::kSplineControl))
+            widths.push_back(widthsOf(v));
     OdGeCurveSegments segments;
     buildSegments(segments);
     odDbDrawWideSegments(wd, segments, widths, m_normal, (m_flags & kClosed) != 0);
@@ -250,8 +254,10 @@ OdResult OdDb2dPolyline::transformBy(const OdGeMatrix3d& xform) {
 }
 
 OdResult OdDb2dPolyline::getGripPoints(OdGePoint3dArray& grips) const {
-    for (const OdDb2dVertexPtr& v : vertices())
-        grips.append(vertexPosition(v));
+    assertReadEnabled();
+    for (const OdDbKeptVertex& v : m_vertices.kept())
+        if (isOwnVertex(v))
+            grips.append(worldPointOf(v));
     return eOk;
 }
 

@@ -50,12 +50,15 @@ public:
 
 protected:
     OdDb2dPolyline() : OdDbVertexListCurve(0) {}
-    // Segment n runs over the parameters n to n + 1; spline frame points are not on the curve.
-    void buildSegments(OdGeCurveSegments& segments) const override;
+    const OdRxClass* vertexClass() const override { return OdDb2dVertex::desc(); }
+    // A vertex's point lies in the polyline's plane at its elevation.
+    OdGePoint3d worldPointOf(const OdDbKeptVertex& vertex) const override;
+    OdGeVector3d bulgeNormal() const override { return m_normal; }
+    bool drawsWide() const override;
 
 private:
-    friend std::vector<OdDbObjectId> odDbSubEntityIds(const OdDbObject*);
-    friend bool odDbAdoptSubEntity(OdDbObject*, OdDbObject*);
+    // The widths of the segment that starts at the vertex: its own, or the polyline's defaults.
+    std::pair<double, double> widthsOf(const OdDbKeptVertex& vertex) const;
 
     double m_elevation = 0.0;
     double m_thickness = 0.0;

@@ -46,6 +46,18 @@ void OdDb2dVertex::setTangent(double angle) {
     m_tangent = angle;
     m_flags |= kTangentUsed;
 }
+OdDbKeptVertex OdDb2dVertex::kept() const {
+    assertReadEnabled();
+    OdDbKeptVertex k;
+    k.kind = isA();
+    k.position = m_position;
+    k.bulge = m_bulge;
+    k.startWidth = m_startWidth;
+    k.endWidth = m_endWidth;
+    k.flags = m_flags;
+    return k;
+}
+
 OdInt16 OdDb2dVertex::flags() const {
     assertReadEnabled();
     return m_flags;

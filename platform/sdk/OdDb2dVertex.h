@@ -30,6 +30,7 @@ public:
     void setVertexType(OdDb::Vertex2dType type);
     OdInt16 flags() const;
     void setFlags(OdInt16 flags);
+    OdDbKeptVertex kept() const override;
 
     void dxfOutFields(OdDbDxfFiler* filer) const override;
     OdResult dxfInFields(OdDbDxfFiler* filer) override;

@@ -49,14 +49,6 @@ OdResult OdDb3dPolyline::dxfInFields(OdDbDxfFiler* filer) {
     return eOk;
 }
 
-void OdDb3dPolyline::buildSegments(OdGeCurveSegments& segments) const {
-    std::vector<OdGePoint3d> points;
-    for (const OdDb3dPolylineVertexPtr& v : vertices())
-        if (!(v->flags() & OdDb3dPolylineVertex::kSplineControl))
-            points.push_back(v->position());
-    OdGeCurveSegmentOps::appendPolyline(points, {}, OdGeVector3d::kZAxis, (m_flags & kClosed) != 0, segments);
-}
-
 OdResult OdDb3dPolyline::transformBy(const OdGeMatrix3d& xform) {
     assertWriteEnabled();
     for (const OdDbVertexPtr& v : m_vertices.vertices(OdDb::kForWrite)) {
@@ -67,8 +59,10 @@ OdResult OdDb3dPolyline::transformBy(const OdGeMatrix3d& xform) {
 }
 
 OdResult OdDb3dPolyline::getGripPoints(OdGePoint3dArray& grips) const {
-    for (const OdDb3dPolylineVertexPtr& v : vertices())
-        grips.append(v->position());
+    assertReadEnabled();
+    for (const OdDbKeptVertex& v : m_vertices.kept())
+        if (isOwnVertex(v))
+            grips.append(v.position);
     return eOk;
 }
 

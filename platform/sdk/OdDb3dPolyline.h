@@ -24,11 +24,7 @@ public:
 
 protected:
     OdDb3dPolyline() : OdDbVertexListCurve(k3dPolyline) {}
-    void buildSegments(OdGeCurveSegments& segments) const override;
-
-private:
-    friend std::vector<OdDbObjectId> odDbSubEntityIds(const OdDbObject*);
-    friend bool odDbAdoptSubEntity(OdDbObject*, OdDbObject*);
+    const OdRxClass* vertexClass() const override { return OdDb3dPolylineVertex::desc(); }
 };
 
 typedef OdSmartPtr<OdDb3dPolyline> OdDb3dPolylinePtr;

@@ -9,6 +9,7 @@
 #include "OdDbDictionary.h"
 #include "OdDbEntity.h"
 #include "OdDbFileAccess.h"
+#include "OdDbVertexList.h"
 #include "OdDbFileBytes.h"
 #include "OdDbFileReader.h"
 #include "OdDbFileWriter.h"
@@ -516,10 +517,12 @@ void OdDbDatabase::fireObjectAppended(const OdDbObject* o) {
 }
 void OdDbDatabase::fireObjectUnAppended(const OdDbObject* o) {
     noteObjectChange(o);
+    odDbVertexChanged(o);
     notifyReactors(m_reactors, [&](OdDbDatabaseReactor* r) { r->objectUnAppended(this, o); });
 }
 void OdDbDatabase::fireObjectReAppended(const OdDbObject* o) {
     noteObjectChange(o);
+    odDbVertexChanged(o);
     notifyReactors(m_reactors, [&](OdDbDatabaseReactor* r) { r->objectReAppended(this, o); });
 }
 void OdDbDatabase::fireObjectOpenedForModify(const OdDbObject* o) {
@@ -529,6 +532,7 @@ void OdDbDatabase::fireObjectModified(const OdDbObject* o) {
     notifyReactors(m_reactors, [&](OdDbDatabaseReactor* r) { r->objectModified(this, o); });
 }
 void OdDbDatabase::fireObjectErased(const OdDbObject* o, bool erased) {
+    odDbVertexChanged(o);
     notifyReactors(m_reactors, [&](OdDbDatabaseReactor* r) { r->objectErased(this, o, erased); });
 }
 // A header variable is a system variable of the drawing: after the drawing's own reactors, the

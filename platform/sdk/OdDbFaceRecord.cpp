@@ -29,6 +29,16 @@ bool OdDbFaceRecord::isEdgeVisibleAt(OdUInt16 corner) const {
 }
 
 // Drawing files give a face record no vertex section of its own; its point is always the origin.
+OdDbKeptVertex OdDbFaceRecord::kept() const {
+    assertReadEnabled();
+    OdDbKeptVertex k;
+    k.kind = isA();
+    k.flags = kFlags;
+    for (int i = 0; i < 4; ++i)
+        k.corners[i] = m_corners[i];
+    return k;
+}
+
 void OdDbFaceRecord::dxfOutFields(OdDbDxfFiler* filer) const {
     OdDbEntity::dxfOutFields(filer);
     filer->wrSubclassMarker(ODDB_MARKER("AcDbFaceRecord"));

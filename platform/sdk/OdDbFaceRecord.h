@@ -15,6 +15,7 @@ public:
     OdResult getVertexAt(OdUInt16 corner, OdInt16& vertexNumber) const;
     OdResult setVertexAt(OdUInt16 corner, OdInt16 vertexNumber);
     bool isEdgeVisibleAt(OdUInt16 corner) const;
+    OdDbKeptVertex kept() const override;
 
     void dxfOutFields(OdDbDxfFiler* filer) const override;
     OdResult dxfInFields(OdDbDxfFiler* filer) override;

@@ -9,6 +9,7 @@
 #include "OdDbStub.h"
 #include "OdDbSymbolTable.h"
 #include "OdDbUndoHistory.h"
+#include "OdDbVertexList.h"
 #include "OdDxfCode.h"
 #include "OdRxClass.h"
 
@@ -92,6 +93,7 @@ OdDbObject::~OdDbObject() {
 void OdDbObject::dropCachedState() {
     if (OdDbDatabase* db = database(); db && this != db)
         db->noteObjectChange(this);
+    odDbVertexChanged(this);
     if (m_gsNode)
         m_gsNode->invalidate();
     if (CFxDbExtension* extension = GetFxDbExtension())

@@ -1,5 +1,6 @@
 #include "OdDbPolyFaceMesh.h"
 #include "OdDbFieldIo.h"
+#include "OdWorkAnswer.h"
 
 #include <cstdlib>
 
@@ -15,14 +16,14 @@ OdDbObjectId OdDbPolyFaceMesh::appendFaceRecord(OdDbFaceRecord* face) {
 
 OdInt16 OdDbPolyFaceMesh::numVertices() const {
     assertReadEnabled();
-    return static_cast<OdInt16>(positions().size());
+    return static_cast<OdInt16>(pointPlaces().size());
 }
 
 OdInt16 OdDbPolyFaceMesh::numFaces() const {
     assertReadEnabled();
     OdInt16 n = 0;
-    for (const OdDbVertexPtr& v : m_vertices.vertices())
-        n = static_cast<OdInt16>(n + (OdDbFaceRecord::cast(v) ? 1 : 0));
+    for (const OdDbKeptVertex& v : kept())
+        n = static_cast<OdInt16>(n + (v.kind == OdDbFaceRecord::desc() ? 1 : 0));
     return n;
 }
 
@@ -65,29 +66,27 @@ OdResult OdDbPolyFaceMesh::dxfInFields(OdDbDxfFiler* filer) {
 // Each face's edges between its named corners; an edge whose start corner is negative is hidden,
 // and corners that name no vertex are left out.
 void OdDbPolyFaceMesh::visitEdges(const EdgeVisitor& visit, size_t first) const {
-    const std::vector<OdGePoint3d> points = positions();
-    m_vertices.visit(
-        [&](const OdDbVertex& v, size_t place) {
-            const OdDbFaceRecord* face = OdDbFaceRecord::cast(&v);
-            return !face || visitFace(*face, points, place, visit);
-        },
-        first);
+    const std::vector<OdDbKeptVertex>& all = kept();
+    const std::vector<OdUInt32>& points = pointPlaces();
+    for (size_t place = first; place < all.size(); ++place) {
+        odWorkStep();
+        if (all[place].kind == OdDbFaceRecord::desc() && !visitFace(all[place], points, place, visit))
+            return;
+    }
 }
 
-bool OdDbPolyFaceMesh::visitFace(const OdDbFaceRecord& face, const std::vector<OdGePoint3d>& points,
+bool OdDbPolyFaceMesh::visitFace(const OdDbKeptVertex& face, const std::vector<OdUInt32>& points,
                                  size_t place, const EdgeVisitor& visit) const {
+    const std::vector<OdDbKeptVertex>& all = kept();
     OdInt16 corners[4];
     size_t count = 0;
-    for (OdUInt16 i = 0; i < 4; ++i) {
-        OdInt16 n = 0;
-        face.getVertexAt(i, n);
+    for (OdInt16 n : face.corners)
         if (n != 0 && static_cast<size_t>(std::abs(n)) <= points.size())
             corners[count++] = n;
-    }
+    auto at = [&](OdInt16 n) { return all[points[static_cast<size_t>(std::abs(n) - 1)]].position; };
     for (size_t i = 0; count > 1 && i < count; ++i) {
         const OdInt16 from = corners[i], to = corners[(i + 1) % count];
-        if (from > 0 && !visit(points[static_cast<size_t>(from - 1)],
-                               points[static_cast<size_t>(std::abs(to) - 1)], place))
+        if (from > 0 && !visit(at(from), at(to), place))
             return false;
     }
     return true;

@@ -31,7 +31,7 @@ protected:
 
 private:
     // The face's edges; false when `visit` asked to stop.
-    bool visitFace(const OdDbFaceRecord& face, const std::vector<OdGePoint3d>& points, size_t place,
+    bool visitFace(const OdDbKeptVertex& face, const std::vector<OdUInt32>& points, size_t place,
                    const EdgeVisitor& visit) const;
 };
 

@@ -80,12 +80,15 @@ OdResult OdDbPolygonMesh::dxfInFields(OdDbDxfFiler* filer) {
 // The grid lines along both directions; a closed direction joins its last point to its first.
 // Sizes that do not fit the vertices draw nothing.
 void OdDbPolygonMesh::visitEdges(const EdgeVisitor& visit, size_t first) const {
-    const std::vector<OdGePoint3d> points = positions();
+    const std::vector<OdDbKeptVertex>& all = kept();
+    const std::vector<OdUInt32>& points = pointPlaces();
     size_t edge = 0;
     const int m = m_mSize, n = m_nSize;
     if (m < 1 || n < 1 || static_cast<size_t>(m) * static_cast<size_t>(n) > points.size())
         return;
-    auto at = [&](int i, int j) { return points[static_cast<size_t>(i * n + j)]; };
+    auto at = [&](int i, int j) {
+        return all[points[static_cast<size_t>(i) * size_t(n) + size_t(j)]].position;
+    };
     for (int i = 0; i < m; ++i)
         for (int j = 0; j < n; ++j) {
             if ((j + 1 < n || ((m_flags & kNClosed) && n > 2)) && edge++ >= first &&

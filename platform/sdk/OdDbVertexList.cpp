@@ -5,6 +5,7 @@
 #include "OdDb2dPolyline.h"
 #include "OdDb3dPolyline.h"
 #include "OdDbDatabase.h"
+#include "OdDbStub.h"
 #include "OdDbVertexListEntity.h"
 #include "OdRxObjectImpl.h"
 
@@ -22,14 +23,17 @@ OdDbObjectId OdDbVertexList::append(OdDbObject* owner, OdDbVertex* vertex) {
     vertex->setPropertiesFrom(OdDbEntity::cast(owner).get());
     OdDbObjectId id = db->addOdDbObject(vertex, owner->objectId());
     m_ids.push_back(id);
+    forgetKept();
     return id;
 }
 
 void OdDbVertexList::adopt(OdDbObject* sub) {
-    if (sub->isKindOf(OdDbSequenceEnd::desc()))
+    if (sub->isKindOf(OdDbSequenceEnd::desc())) {
         m_seqend = sub->objectId();
-    else
-        m_ids.push_back(sub->objectId());
+        return;
+    }
+    m_ids.push_back(sub->objectId());
+    forgetKept();
 }
 
 void OdDbVertexList::makeResident(OdDbObject* owner) {
@@ -40,6 +44,8 @@ void OdDbVertexList::makeResident(OdDbObject* owner) {
     pending.swap(m_pending);
     for (const OdDbVertexPtr& v : pending)
         m_ids.push_back(db->addOdDbObject(v, owner->objectId()));
+    if (!pending.empty())
+        forgetKept();
     if (m_seqend.isNull()) {
         OdDbSequenceEndPtr end = OdDbSequenceEnd::createObject();
         end->setPropertiesFrom(OdDbEntity::cast(owner).get());
@@ -89,28 +95,61 @@ void OdDbVertexList::copyFrom(const OdDbVertexList& other) {
     m_seqend.setNull();
     for (const OdDbVertexPtr& v : other.vertices())
         m_pending.push_back(OdDbVertex::cast(v->clone()));
+    forgetKept();
+}
+
+const std::vector<OdDbKeptVertex>& OdDbVertexList::kept() const {
+    if (m_keptMade)
+        return m_kept;
+    std::vector<OdDbKeptVertex> made;
+    made.reserve(m_ids.size() + m_pending.size());
+    visit([&](const OdDbVertex& v, size_t) {
+        made.push_back(v.kept());
+        return true;
+    });
+    m_kept.swap(made);
+    // Waiting vertices change without their owner hearing of it: they are read again next time,
+    // and what the owner made from this copy is made again too.
+    m_keptMade = m_pending.empty();
+    if (!m_keptMade)
+        ++m_generation;
+    return m_kept;
+}
+
+void OdDbVertexList::forgetKept() const {
+    if (m_holding > 0)
+        return;
+    ++m_generation;
+    m_keptMade = false;
+    std::vector<OdDbKeptVertex>().swap(m_kept);
+}
+
+const OdDbVertexList* odDbVertexListOf(const OdDbObject* owner) {
+    if (const OdDbVertexListCurve* p = dynamic_cast<const OdDbVertexListCurve*>(owner))
+        return &p->m_vertices;
+    if (const OdDbVertexListEntity* m = dynamic_cast<const OdDbVertexListEntity*>(owner))
+        return &m->m_vertices;
+    return nullptr;
+}
+
+void odDbVertexChanged(const OdDbObject* object) {
+    if (!object || !object->isKindOf(OdDbVertex::desc()))
+        return;
+    const OdDbStub* owner = object->ownerId().stub();
+    if (owner && OdDbStub::isRecord(owner) && owner->object)
+        if (const OdDbVertexList* list = odDbVertexListOf(owner->object))
+            list->forgetKept();
 }
 
 std::vector<OdDbObjectId> odDbSubEntityIds(const OdDbObject* entity) {
-    if (const OdDb2dPolyline* p = OdDb2dPolyline::cast(entity).get())
-        return p->m_vertices.subEntityIds();
-    if (const OdDb3dPolyline* p = OdDb3dPolyline::cast(entity).get())
-        return p->m_vertices.subEntityIds();
-    if (const OdDbVertexListEntity* m = dynamic_cast<const OdDbVertexListEntity*>(entity))
-        return m->m_vertices.subEntityIds();
-    return {};
+    const OdDbVertexList* list = odDbVertexListOf(entity);
+    return list ? list->subEntityIds() : std::vector<OdDbObjectId>();
 }
 
 bool odDbAdoptSubEntity(OdDbObject* owner, OdDbObject* sub) {
     if (!owner || !sub || !(sub->isKindOf(OdDbVertex::desc()) || sub->isKindOf(OdDbSequenceEnd::desc())))
         return false;
-    OdDbVertexList* list = nullptr;
-    if (OdDb2dPolyline* p = OdDb2dPolyline::cast(owner).get())
-        list = &p->m_vertices;
-    else if (OdDb3dPolyline* p = OdDb3dPolyline::cast(owner).get())
-        list = &p->m_vertices;
-    else if (OdDbVertexListEntity* m = dynamic_cast<OdDbVertexListEntity*>(owner))
-        list = &m->m_vertices;
+    OdDbVertexList* list = const_cast<OdDbVertexList*>(odDbVertexListOf(owner));
     if (!list)
         return false;
     sub->setOwnerId(owner->objectId());

@@ -34,11 +34,45 @@ public:
     // Copies of the other list's vertices, waiting.
     void copyFrom(const OdDbVertexList& other);
 
+    // The vertices as the owner draws them (erased ones left out), in order. The copy is made from
+    // the vertices the first time it is asked for, opening each once (odWorkStep lets the window
+    // answer meanwhile), and kept until the list or one of its vertices changes: a polyline or
+    // mesh of a million vertices is drawn, measured and begun at any vertex again without opening
+    // its vertices. A list with waiting vertices is copied afresh at every ask.
+    const std::vector<OdDbKeptVertex>& kept() const;
+    // A count that moves whenever the copy is dropped: what the owner makes from the copy (its
+    // box) holds while the count stays the one it was made at.
+    OdUInt64 keptGeneration() const { return m_generation; }
+    // The copy no longer describes the vertices (one of them changed).
+    void forgetKept() const;
+    // While the owner erases or unerases its vertices along with itself, they hold what they held:
+    // the copy stays.
+    class KeepScope {
+    public:
+        explicit KeepScope(const OdDbVertexList& list) : m_list(list) { ++m_list.m_holding; }
+        ~KeepScope() { --m_list.m_holding; }
+        KeepScope(const KeepScope&) = delete;
+        KeepScope& operator=(const KeepScope&) = delete;
+
+    private:
+        const OdDbVertexList& m_list;
+    };
+
 private:
     std::vector<OdDbObjectId> m_ids;
     std::vector<OdDbVertexPtr> m_pending;
     OdDbObjectId m_seqend;
+    mutable std::vector<OdDbKeptVertex> m_kept;
+    mutable bool m_keptMade = false;
+    mutable OdUInt64 m_generation = 0;
+    mutable int m_holding = 0;
 };
+
+// The list of the polyline or mesh whose vertices those are; null for other objects.
+const OdDbVertexList* odDbVertexListOf(const OdDbObject* owner);
+// A vertex of a polyline or mesh changed, was erased, unerased, appended or taken back: its owner
+// drops the copy of its vertices. Other objects are let be.
+void odDbVertexChanged(const OdDbObject* object);
 
 // The entities a complex entity owns in file order (a polyline's vertices and end marker);
 // none for other entities.

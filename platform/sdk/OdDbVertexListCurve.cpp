@@ -1,5 +1,8 @@
 #include "OdDbVertexListCurve.h"
 
+#include "OdGeCurveSegment.h"
+#include "OdWorkAnswer.h"
+
 OdDbObjectIteratorPtr OdDbVertexListCurve::vertexIterator() const {
     assertReadEnabled();
     return m_vertices.newIterator();
@@ -54,6 +57,109 @@ void OdDbVertexListCurve::subClose() {
 }
 
 OdResult OdDbVertexListCurve::subErase(bool erasing) {
+    const OdDbVertexList::KeepScope keep(m_vertices);
     eraseOwnedEntities(m_vertices.subEntityIds(), erasing);
     return OdDbCurve::subErase(erasing);
+}
+
+void OdDbVertexListCurve::visitSegments(const std::function<bool(const OdGeCurveSegment&)>& visit,
+                                        size_t first) const {
+    assertReadEnabled();
+    const std::vector<OdDbKeptVertex>& kept = m_vertices.kept();
+    auto isPoint = [this](const OdDbKeptVertex& v) {
+        return isOwnVertex(v) && (v.flags & kFrameVertexFlag) == 0;
+    };
+    // The places of the first and of the last point, and of the point segment `first` starts at.
+    size_t points = 0, start = kept.size(), from = kept.size(), last = 0;
+    for (size_t i = 0; i < kept.size(); ++i) {
+        if (!isPoint(kept[i]))
+            continue;
+        if (points == 0)
+            start = i;
+        if (points == first)
+            from = i;
+        last = i;
+        ++points;
+    }
+    if (points < 2)
+        return;
+    const bool closed = (m_flags & kClosedFlag) != 0;
+    const size_t count = closed ? points : points - 1;
+    if (first >= count)
+        return;
+    const OdGeVector3d normal = bulgeNormal();
+    size_t at = from;
+    OdGePoint3d p0 = worldPointOf(kept[at]);
+    for (size_t n = first; n < count; ++n) {
+        odWorkStep();
+        size_t next = at + 1;
+        while (next <= last && !isPoint(kept[next]))
+            ++next;
+        if (next > last)
+            next = start;
+        const OdGePoint3d p1 = worldPointOf(kept[next]);
+        OdGeCurveSegment s =
+            OdGeCurveSegment::fromBulge(p0, p1, kept[at].bulge, normal, double(n), double(n + 1));
+        s.extendsBefore = !closed && n == 0;
+        s.extendsAfter = !closed && n + 1 == count;
+        if (!visit(s))
+            return;
+        at = next;
+        p0 = p1;
+    }
+}
+
+void OdDbVertexListCurve::buildSegments(OdGeCurveSegments& segments) const {
+    visitSegments(
+        [&](const OdGeCurveSegment& s) {
+            segments.push_back(s);
+            return true;
+        },
+        0);
+}
+
+void OdDbVertexListCurve::planeMarks(OdGePoint3d& origin, OdGePoint3d& stepX, OdGePoint3d& stepY) const {
+    OdDbKeptVertex v;
+    origin = worldPointOf(v);
+    v.position = OdGePoint3d(1.0, 0.0, 0.0);
+    stepX = worldPointOf(v);
+    v.position = OdGePoint3d(0.0, 1.0, 0.0);
+    stepY = worldPointOf(v);
+}
+
+OdResult OdDbVertexListCurve::getGeomExtents(OdGeExtents3d& extents) const {
+    assertReadEnabled();
+    if (drawsWide())
+        return OdDbCurve::getGeomExtents(extents);
+    OdGePoint3d origin, stepX, stepY;
+    planeMarks(origin, stepX, stepY);
+    auto same = [](const OdGePoint3d& a, const OdGePoint3d& b) {
+        return a.x == b.x && a.y == b.y && a.z == b.z;
+    };
+    // The copy is made (or found) first, so that the generation is the one the box is made from.
+    m_vertices.kept();
+    KeptBox& k = m_keptBox;
+    if (!(k.known && k.generation == m_vertices.keptGeneration() && same(k.origin, origin) &&
+          same(k.stepX, stepX) && same(k.stepY, stepY))) {
+        // As the curve draws: its lines, and its arcs but those of no size.
+        OdGeExtents3d box;
+        visitSegments(
+            [&](const OdGeCurveSegment& s) {
+                if (s.kind == OdGeCurveSegment::kLine) {
+                    box.addPoint(s.p0);
+                    box.addPoint(s.p1);
+                } else if (!s.isDegenerate()) {
+                    s.addExtents(box);
+                }
+                return true;
+            },
+            0);
+        k = {true,   m_vertices.keptGeneration(),
+             origin, stepX,
+             stepY,  box.isValidExtents() ? eOk : eInvalidExtents,
+             box};
+    }
+    if (k.result == eOk)
+        extents = k.box;
+    return k.result;
 }

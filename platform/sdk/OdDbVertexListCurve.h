@@ -6,6 +6,7 @@
 
 #include "OdDbCurve.h"
 #include "OdDbObjectIterator.h"
+#include "OdRxClass.h"
 #include "OdDbVertexList.h"
 
 #include <functional>
@@ -24,9 +25,32 @@ public:
 
     // Copies the vertices along (into waiting copies).
     void copyFrom(const OdRxObject* other) override;
+    // The box of its segments, made from the kept copy of its vertices and kept with it: a
+    // polyline of a million vertices is measured once, not at every zoom and paint. A polyline
+    // drawn with widths is measured as it draws.
+    OdResult getGeomExtents(OdGeExtents3d& extents) const override;
 
 protected:
     static constexpr OdInt16 kClosedFlag = 1;
+    // The vertex flag of a spline's frame point, which is no point of the curve.
+    static constexpr OdInt16 kFrameVertexFlag = 16;
+
+    // The class of the curve's vertices: a vertex of another kind in its list is not drawn.
+    virtual const OdRxClass* vertexClass() const = 0;
+    bool isOwnVertex(const OdDbKeptVertex& vertex) const {
+        return vertex.kind == vertexClass() || (vertex.kind && vertex.kind->isDerivedFrom(vertexClass()));
+    }
+    // The point of a kept vertex in world coordinates, and the normal its bulge turns about.
+    virtual OdGePoint3d worldPointOf(const OdDbKeptVertex& vertex) const { return vertex.position; }
+    virtual OdGeVector3d bulgeNormal() const { return OdGeVector3d::kZAxis; }
+    // Whether some segment is drawn with a width.
+    virtual bool drawsWide() const { return false; }
+    // Segment n runs over the parameters n to n + 1 between the n-th and the next point of the
+    // curve (frame vertices left out), made one by one from the kept copy of the vertices: a
+    // polyline of a million vertices is begun at any segment without opening its vertices.
+    void visitSegments(const std::function<bool(const OdGeCurveSegment&)>& visit,
+                       size_t first) const override;
+    void buildSegments(OdGeCurveSegments& segments) const override;
 
     explicit OdDbVertexListCurve(OdInt16 flags) : m_flags(flags) {}
     // A line or an arc for each segment.
@@ -49,7 +73,23 @@ protected:
     // The vertices and their end marker are erased and unerased with the polyline.
     OdResult subErase(bool erasing) override;
 
+    friend const OdDbVertexList* odDbVertexListOf(const OdDbObject*);
     OdDbVertexList m_vertices;
     OdInt16 m_flags;
     OdInt16 m_curveType = 0;
+
+private:
+    // The box getGeomExtents found, with what it was measured from: the kept copy (its
+    // generation) and the points' plane (the world points of the first kept vertex and of a unit
+    // step from it), since the plane's setters leave the vertices as they are.
+    struct KeptBox {
+        bool known = false;
+        OdUInt64 generation = 0;
+        OdGePoint3d origin, stepX, stepY;
+        OdResult result = eInvalidExtents;
+        OdGeExtents3d box;
+    };
+    mutable KeptBox m_keptBox;
+    // The marks the box is kept with, for the plane as it is now.
+    void planeMarks(OdGePoint3d& origin, OdGePoint3d& stepX, OdGePoint3d& stepY) const;
 };

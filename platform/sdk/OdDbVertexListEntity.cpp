@@ -16,6 +16,11 @@ bool positionOf(const OdDbVertex* vertex, OdGePoint3d& position) {
     return true;
 }
 
+// Whether the kept vertex is a point of a mesh, which faces and grids name.
+bool isMeshPoint(const OdDbKeptVertex& v) {
+    return v.kind == OdDbPolyFaceMeshVertex::desc() || v.kind == OdDbPolygonMeshVertex::desc();
+}
+
 void setPositionOf(OdDbVertex* vertex, const OdGePoint3d& position) {
     if (OdDbPolyFaceMeshVertex* v = OdDbPolyFaceMeshVertex::cast(vertex).get())
         v->setPosition(position);
@@ -50,21 +55,51 @@ OdDbObjectId OdDbVertexListEntity::appendVertexEntity(OdDbVertex* vertex) {
 }
 
 std::vector<OdGePoint3d> OdDbVertexListEntity::positions() const {
+    const std::vector<OdDbKeptVertex>& all = kept();
     std::vector<OdGePoint3d> out;
-    OdGePoint3d p;
-    m_vertices.visit([&](const OdDbVertex& v, size_t) {
-        if (positionOf(&v, p))
-            out.push_back(p);
-        return true;
-    });
+    for (OdUInt32 place : pointPlaces())
+        out.push_back(all[place].position);
     return out;
+}
+
+const std::vector<OdUInt32>& OdDbVertexListEntity::pointPlaces() const {
+    const std::vector<OdDbKeptVertex>& all = kept();
+    if (m_fromKept.placesOf != m_vertices.keptGeneration()) {
+        std::vector<OdUInt32> places;
+        for (size_t i = 0; i < all.size(); ++i)
+            if (isMeshPoint(all[i]))
+                places.push_back(OdUInt32(i));
+        m_fromKept.places.swap(places);
+        m_fromKept.placesOf = m_vertices.keptGeneration();
+    }
+    return m_fromKept.places;
 }
 
 OdResult OdDbVertexListEntity::getGripPoints(OdGePoint3dArray& grips) const {
     assertReadEnabled();
-    for (const OdGePoint3d& p : positions())
-        grips.append(p);
+    const std::vector<OdDbKeptVertex>& all = kept();
+    for (OdUInt32 place : pointPlaces())
+        grips.append(all[place].position);
     return eOk;
+}
+
+OdResult OdDbVertexListEntity::getGeomExtents(OdGeExtents3d& extents) const {
+    assertReadEnabled();
+    kept();
+    if (m_fromKept.boxOf != m_vertices.keptGeneration()) {
+        OdGeExtents3d box;
+        visitEdges([&](const OdGePoint3d& a, const OdGePoint3d& b, size_t) {
+            box.addPoint(a);
+            box.addPoint(b);
+            return true;
+        });
+        m_fromKept.box = box;
+        m_fromKept.boxResult = box.isValidExtents() ? eOk : eInvalidExtents;
+        m_fromKept.boxOf = m_vertices.keptGeneration();
+    }
+    if (m_fromKept.boxResult == eOk)
+        extents = m_fromKept.box;
+    return m_fromKept.boxResult;
 }
 
 OdResult OdDbVertexListEntity::transformBy(const OdGeMatrix3d& xform) {
@@ -115,6 +150,7 @@ void OdDbVertexListEntity::subClose() {
 }
 
 OdResult OdDbVertexListEntity::subErase(bool erasing) {
+    const OdDbVertexList::KeepScope keep(m_vertices);
     eraseOwnedEntities(m_vertices.subEntityIds(), erasing);
     return OdDbEntity::subErase(erasing);
 }

@@ -24,16 +24,24 @@ public:
     // The edges as line segments.
     void getCurveSegments(OdGeCurveSegments& segments, OdGsMarker gsMarker = 0) const override;
     bool worldDraw(OdGiWorldDraw* worldDraw) const override;
+    // The box of its edges, made from the kept copy of its vertices and kept with it.
+    OdResult getGeomExtents(OdGeExtents3d& extents) const override;
 
 protected:
     explicit OdDbVertexListEntity(OdInt16 flags) : m_flags(flags) {}
     OdDbObjectId appendVertexEntity(OdDbVertex* vertex);
     // The positions of the vertices that carry one, in order.
     std::vector<OdGePoint3d> positions() const;
+    // The kept copy of the vertices and face records (OdDbVertexList::kept), and the places in it
+    // of the vertices that carry a position, which faces and grids name by their order; both kept
+    // until a vertex changes.
+    const std::vector<OdDbKeptVertex>& kept() const { return m_vertices.kept(); }
+    const std::vector<OdUInt32>& pointPlaces() const;
     // Hands the visible edges, as pairs of world points with the piece each belongs to, to
     // `visit` one at a time until it answers false, beginning at piece `first`: a mesh of a
-    // million faces is drawn without holding its edges, and begun again at a piece at once. A
-    // piece is a face record's place in the vertex list, or an edge of a grid.
+    // million faces is drawn from the kept copy of its vertices without holding its edges, and
+    // begun again at a piece at once. A piece is a face record's place in the kept copy, or an
+    // edge of a grid.
     using EdgeVisitor = std::function<bool(const OdGePoint3d&, const OdGePoint3d&, size_t piece)>;
     virtual void visitEdges(const EdgeVisitor& visit, size_t first = 0) const = 0;
     void subClose() override;
@@ -41,8 +49,17 @@ protected:
     // Reads the flags of a drawing file's group 70 and keeps the bits that make the kind.
     void readFlags(OdInt16 value, OdInt16 kindBits) { m_flags = static_cast<OdInt16>(value | kindBits); }
 
-    friend std::vector<OdDbObjectId> odDbSubEntityIds(const OdDbObject*);
-    friend bool odDbAdoptSubEntity(OdDbObject*, OdDbObject*);
+    friend const OdDbVertexList* odDbVertexListOf(const OdDbObject*);
     OdDbVertexList m_vertices;
     OdInt16 m_flags;
+
+private:
+    // What is made from the kept copy, with the copy's generation it was made from.
+    struct FromKept {
+        OdUInt64 placesOf = ~OdUInt64(0), boxOf = ~OdUInt64(0);
+        std::vector<OdUInt32> places;
+        OdResult boxResult = eInvalidExtents;
+        OdGeExtents3d box;
+    };
+    mutable FromKept m_fromKept;
 };

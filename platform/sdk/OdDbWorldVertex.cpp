@@ -10,6 +10,15 @@ void OdDbWorldVertex::setPosition(const OdGePoint3d& position) {
     m_position = position;
 }
 
+OdDbKeptVertex OdDbWorldVertex::kept() const {
+    assertReadEnabled();
+    OdDbKeptVertex k;
+    k.kind = isA();
+    k.position = m_position;
+    k.flags = m_flags;
+    return k;
+}
+
 void OdDbWorldVertex::dxfOutFields(OdDbDxfFiler* filer) const {
     OdDbVertex::dxfOutFields(filer);
     filer->wrSubclassMarker(*m_marker);

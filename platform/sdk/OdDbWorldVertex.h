@@ -9,6 +9,7 @@ class OdDbWorldVertex : public OdDbVertex {
 public:
     OdGePoint3d position() const;
     void setPosition(const OdGePoint3d& position);
+    OdDbKeptVertex kept() const override;
 
     void dxfOutFields(OdDbDxfFiler* filer) const override;
     OdResult dxfInFields(OdDbDxfFiler* filer) override;

@@ -195,6 +195,53 @@ inline Groups StraightPolyline(int vertices) {
     return s;
 }
 
+// The groups of a vertex entity with those subclass markers at (x, y, z) with those flags.
+inline Groups Vertex(const Groups& markers, double x, double y, double z, int flags) {
+    Groups s = {"0", "VERTEX", "8", "0", "100", "AcDbEntity"};
+    for (const std::string& marker : markers)
+        s << "100" << marker;
+    return s << Groups{"10", Number(x), "20", Number(y), "30", Number(z), "70", Int(flags)};
+}
+
+inline Groups SequenceEnd() {
+    return {"0", "SEQEND", "8", "0"};
+}
+
+// A 2D polyline (one VERTEX entity a point) of that many vertices along the same rows as
+// BulgedPolyline, straight or each segment bulged into a half circle turning alternately up and
+// down. With `frame`, every fifth vertex is a spline frame point, which is not drawn.
+inline Groups Polyline2d(int vertices, bool bulged = false, bool frame = false) {
+    Groups s = {"0", "POLYLINE", "8", "0",  "100", "AcDbEntity", "100", "AcDb2dPolyline", "66", "1", "10",
+                "0", "20",       "0", "30", "0",   "70",         "0"};
+    for (int i = 0; i < vertices; ++i) {
+        const bool isFrame = frame && i % 5 == 2;
+        s << Vertex({"AcDbVertex", "AcDb2dVertex"}, i % 1000, i / 1000, 0, isFrame ? 16 : frame ? 8 : 0);
+        if (bulged)
+            s << "42" << std::string(i % 2 ? "1" : "-1");
+    }
+    return s << SequenceEnd();
+}
+
+// A 3D polyline of that many vertices along the same rows, rising and falling a little.
+inline Groups Polyline3d(int vertices) {
+    Groups s = {"0", "POLYLINE", "8", "0",  "100", "AcDbEntity", "100", "AcDb3dPolyline", "66", "1", "10",
+                "0", "20",       "0", "30", "0",   "70",         "8"};
+    for (int i = 0; i < vertices; ++i)
+        s << Vertex({"AcDbVertex", "AcDb3dPolylineVertex"}, i % 1000, i / 1000, i % 7 * 0.1, 32);
+    return s << SequenceEnd();
+}
+
+// A polygon mesh of m rows of n points, a unit apart, rising and falling a little.
+inline Groups PolygonMesh(int m, int n) {
+    Groups s = {"0",  "POLYLINE", "8",  "0",    "100", "AcDbEntity", "100", "AcDbPolygonMesh",
+                "66", "1",        "10", "0",    "20",  "0",          "30",  "0",
+                "70", "16",       "71", Int(m), "72",  Int(n)};
+    for (int i = 0; i < m; ++i)
+        for (int j = 0; j < n; ++j)
+            s << Vertex({"AcDbVertex", "AcDbPolygonMeshVertex"}, j, i, (i + j) % 5 * 0.1, 64);
+    return s << SequenceEnd();
+}
+
 // One insert of block A (a line) holding that many attributes, texts on a grid of 300 columns.
 inline std::string AttributedInsert(int attributes) {
     const Groups block = {"0",  "BLOCK", "8",  "0",    "2",  "A", "70", "2",      "10", "0", "20", "0",
@@ -228,27 +275,17 @@ inline Groups Polyface(int faces) {
                 "70",  "64",
                 "71",  Int(side * side),
                 "72",  Int(std::min(faces, 32767))};
-    // A vertex record with those subclass markers at (x, y) with those flags, then its own groups.
-    const auto vertex = [&s](const Groups& markers, int x, int y, const char* flags) -> Groups& {
-        s << Groups{"0", "VERTEX", "8", "0", "100", "AcDbEntity"};
-        for (const std::string& marker : markers)
-            s << "100" << marker;
-        return s << Groups{"10", Int(x), "20", Int(y), "30", "0", "70", flags};
-    };
     for (int v = 0; v < side * side; ++v)
-        vertex({"AcDbVertex", "AcDbPolyFaceMeshVertex"}, v % side, v / side, "192");
+        s << Vertex({"AcDbVertex", "AcDbPolyFaceMeshVertex"}, v % side, v / side, 0, 192);
     for (int f = 0; f < faces; ++f) {
         const int cell = f / 2 % cells, x = cell % (side - 1), y = cell / (side - 1),
                   corner = y * side + x + 1;
         const int second = f % 2 ? corner + 1 : corner + side + 1,
                   third = f % 2 ? corner + side + 1 : corner + side;
-        vertex({"AcDbFaceRecord"}, 0, 0, "128")
-            << "71" << Int(corner) << "72" << Int(second) << "73" << Int(third);
+        s << Vertex({"AcDbFaceRecord"}, 0, 0, 0, 128) << "71" << Int(corner) << "72" << Int(second) << "73"
+          << Int(third);
     }
-    return s << "0"
-             << "SEQEND"
-             << "8"
-             << "0";
+    return s << SequenceEnd();
 }
 
 // A solid hatch of that many nested square loops round the origin, a unit apart: each is an
