@@ -13,6 +13,7 @@
 #include "CFxUIGroupImpl.h"
 #include "CFxUIWorkspaceImpl.h"
 #include "FxRegularFileQt.h"
+#include "FxSettingsSourcesQt.h"
 #include "CFxUtils.h"
 #include "CRaDuvuzarer.h"
 #include "FxCustomizationReport.h"
@@ -574,6 +575,14 @@ void CFxUIImpl::LoadWorkspaceFiles() {
     CFxSystemFiles* files = SystemFiles();
     const std::vector<CFxString> folders = files ? files->GetWorkspacePath() : std::vector<CFxString>();
     for (const CFxString& folder : folders) {
+        FxNoteSettingsSource(folder.toQString(), FxSettingsSourceKind::kFolder, "workspaces");
+        const QString why = FxWhyUnreadable(folder.toQString(), FxSettingsSourceKind::kFolder);
+        if (!why.isEmpty()) {
+            FxShowCustomizationNotice(
+                QCoreApplication::translate("CFxUIImpl", "Workspace folder %1 cannot be read (%2).")
+                    .arg(QDir::toNativeSeparators(folder.toQString()), why));
+            continue;
+        }
         const QDir dir(folder.toQString());
         // Entries that are no regular file (a folder, a FIFO, a link loop) are listed too, so that
         // each is named and its workspace comes from the program's own.
@@ -582,6 +591,7 @@ void CFxUIImpl::LoadWorkspaceFiles() {
             QDir::Name | QDir::IgnoreCase);
         for (const QString& entry : entries) {
             const CFxString file(QDir::toNativeSeparators(dir.path() + QDir::separator() + entry));
+            FxNoteSettingsSource(file.toQString(), FxSettingsSourceKind::kFile, "workspace");
             CFxUIWorkspace* made = CreateWorkspace(CFxString(), file);
             auto* workspace = dynamic_cast<CFxUIWorkspaceImpl*>(made);
             if (!workspace) {
@@ -622,13 +632,16 @@ void CFxUIImpl::RecoverWorkspace(CFxUIWorkspaceImpl& workspace, const QString& p
     const bool recovered = workspace.RecoverFromDamagedFile(ShippedWorkspaceFolder());
     const QString path = QDir::toNativeSeparators(workspace.GetFileName().toQString());
     const QString kept = path + QStringLiteral(".bad");
-    const QString state = FxIsRegularFile(workspace.GetFileName().toQString())
-                              ? QCoreApplication::translate("CFxUIImpl", "is damaged")
-                              : QCoreApplication::translate("CFxUIImpl", "cannot be read");
+    // A file that cannot be read (no permission, a folder in its place) is not damaged: it is said
+    // as it is.
+    const QString unreadable =
+        FxWhyUnreadable(workspace.GetFileName().toQString(), FxSettingsSourceKind::kFile);
+    const QString state = unreadable.isEmpty() ? QCoreApplication::translate("CFxUIImpl", "is damaged")
+                                               : QCoreApplication::translate("CFxUIImpl", "cannot be read");
     FxShowCustomizationNotice(
         QCoreApplication::translate("CFxUIImpl", "Workspace file %1 %2 (%3); %4, and %5.")
-            .arg(path, state, problem,
-                 QFileInfo::exists(kept)
+            .arg(path, state, unreadable.isEmpty() ? problem : unreadable,
+                 unreadable.isEmpty() && QFileInfo::exists(kept)
                      ? QCoreApplication::translate("CFxUIImpl", "it is kept as %1").arg(kept)
                      : QCoreApplication::translate("CFxUIImpl", "it is left as it is"),
                  recovered ? QCoreApplication::translate("CFxUIImpl", "the program's own workspace is used")
@@ -681,6 +694,10 @@ QString MissingWorkspaceText(const CFxString& name, const CFxString& fileName, C
             ? QCoreApplication::translate("CFxUIImpl", "Workspace file %1 does not hold the "
                                                        "workspace \"%2\"")
                   .arg(path, name.toQString())
+        // Behind a folder that cannot be read, a file is not missing: it is out of reach.
+        : !FxWhyUnreadable(QFileInfo(path).path(), FxSettingsSourceKind::kFolder).isEmpty()
+            ? QCoreApplication::translate("CFxUIImpl", "Workspace file %1 cannot be read (%2)")
+                  .arg(path, FxWhyUnreadable(path, FxSettingsSourceKind::kFile))
             : QCoreApplication::translate("CFxUIImpl", "Workspace file %1 is missing").arg(path);
     const QString written = used.GetFileName().isEmpty()
                                 ? QString()
@@ -740,6 +757,7 @@ void CFxUIImpl::Load() {
     m_sessionOnlyFile = CFxString();
     LoadStartupGroup();
     const CFxString main = MainCustomizationFileName();
+    FxNoteSettingsSource(main.toQString(), FxSettingsSourceKind::kFile, "customization");
     QString problem;
     if (main.isEmpty()) {
         m_importedToolbars.clear();

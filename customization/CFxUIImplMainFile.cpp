@@ -9,6 +9,7 @@
 #include "CFxUtils.h"
 #include "CRaDuvuzarer.h"
 #include "FxModelHelpers.h"
+#include "FxSettingsSourcesQt.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -47,12 +48,10 @@ QString CFxUIImpl::UserCustomizationFolder() {
 }
 
 bool CFxUIImpl::LoadMainFile(const CFxString& path, QString& problem) {
-    if (!FxIsFile(path.toQString())) {
-        problem = QFileInfo::exists(path.toQString())
-                      ? QCoreApplication::translate("CFxUIImpl", "it is not a regular file")
-                      : QCoreApplication::translate("CFxUIImpl", "the file does not exist");
+    // What keeps the file from being read is said as it is: no permission, a link loop, a FIFO.
+    problem = FxWhyUnreadable(path.toQString(), FxSettingsSourceKind::kFile);
+    if (!problem.isEmpty())
         return false;
-    }
     const std::set<CFxUIGroup*> before = GroupSet();
     std::set<CFxUIWorkspace*> workspaces;
     for (const auto& entry : m_workspaces)
