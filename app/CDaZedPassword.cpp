@@ -8,7 +8,7 @@
 #include <QLineEdit>
 
 CDaZedPassword::CDaZedPassword(const QString& drawingName, QWidget* parent)
-    : CFxDialog(parent, true, Qt::WindowTitleHint | Qt::WindowSystemMenuHint) {
+    : CFxDialog(FxBox::Password, parent, true, Qt::WindowTitleHint | Qt::WindowSystemMenuHint) {
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("CDaZedPasswordClass"));
     resize(285, 109);

@@ -3,6 +3,7 @@
 
 #include "CFxDocumentCommands.h"
 
+#include "CFxBoxes.h"
 #include "CFxDocument.h"
 #include "CFxEditor.h"
 #include "CFxWindowsStyle.h"
@@ -11,6 +12,7 @@
 #include "CFxSystemFilesImpl.h"
 #include "CFxUserBreakPoll.h"
 #include "FxMainWindowHooks.h"
+#include "FxShellBoxGate.h"
 #include "FxStartupHooks.h"
 #include "OdError.h"
 #include "OdRxInit.h"
@@ -45,6 +47,27 @@ public:
 private:
     CFxDocument* m_document;
 };
+
+// Whether the event is an act of the person at the window: a key, a button, the wheel, a drop or a
+// window's close that the window system gave (held input given again counts too).
+bool IsPersonsAct(const QEvent* event) {
+    if (!event->spontaneous())
+        return false;
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::Drop:
+    case QEvent::Close:
+        return true;
+    default:
+        return false;
+    }
+}
 
 // The SDK's editor, which while the program runs is the render library's editor; null when
 // there is none. Another editor class raises OdError_NotThatKindOfClass.
@@ -98,9 +121,19 @@ CFxApplication::CFxApplication(int& argc, char** argv)
     });
     installNativeEventFilter(m_macroFilter.get());
     SetMainWindowHooks();
+    // The shell's boxes (the plug-in's message box and folder picker) go through the program's
+    // one place for boxes too.
+    FxSetShellBoxGate([](FxShellBox box, const QString& question, const QString& defaultAnswer) {
+        const FxBox row = box == FxShellBox::kMessage ? FxBox::ShellMessage : FxBox::FolderPicker;
+        if (CFxBoxes::Ask(row, question) == FxAsker::kPerson)
+            return false;
+        CFxScriptedAnswers::ReportUnattended(question, defaultAnswer);
+        return true;
+    });
 }
 
 CFxApplication::~CFxApplication() {
+    FxSetShellBoxGate(nullptr);
     GetFxMainWindowHooks() = FxMainWindowHooks();
     removeNativeEventFilter(m_macroFilter.get());
     for (QTranslator* translator : m_translators) {
@@ -119,6 +152,10 @@ bool CFxApplication::notify(QObject* receiver, QEvent* event) {
     std::optional<CFxUserBreakPoll::PaintScope> painting;
     if (paint)
         painting.emplace();
+    // What the person's key, click or close asks is asked of the person, also while a script runs.
+    std::optional<CFxPersonActScope> personActs;
+    if (IsPersonsAct(event))
+        personActs.emplace();
     try {
         return CFxSingleApplication::notify(receiver, event);
     } catch (const std::bad_alloc&) {

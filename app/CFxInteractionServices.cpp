@@ -45,7 +45,7 @@ private:
 
 void WarnServerNotRegistered() {
     CFxMessageBox::warning(
-        QApplication::activeWindow(), QCoreApplication::applicationName(),
+        FxBox::OleServerMissing, QApplication::activeWindow(), QCoreApplication::applicationName(),
         QCoreApplication::translate("CFxSystemServicesImpl", "Failed to launch server application."),
         QMessageBox::Ok);
 }

@@ -109,7 +109,7 @@ int CFxMessageServices::MessageBox(const CFxString& text, const CFxString& capti
     // Behind a script the box itself says its question and the answer taken.
     if (CFxScriptedAnswers::IsHeadless() && !CFxScriptedAnswers::IsUnattended())
         WriteOutput(NewLine(text), active);
-    CFxMessageBox box(MessageBoxParent(active));
+    CFxMessageBox box(FxBox::Alert, MessageBoxParent(active));
     box.setText(text.toQString());
     box.setWindowTitle(title);
     box.setStandardButtons(style.buttons, style.defaultButton);

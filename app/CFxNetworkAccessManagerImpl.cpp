@@ -306,7 +306,7 @@ bool CFxNetworkAccessManagerImpl::CheckConnection() {
 
 void CFxNetworkAccessManagerImpl::ShowConnectionWarning() {
     CFxMessageBox::warning(
-        DialogParent(), Tr("Network Access Manager"),
+        FxBox::NetworkUnreachable, DialogParent(), Tr("Network Access Manager"),
         Tr("Warning: Unable to send requests to the website. This can be caused by a proxy server or your "
            "firewall. If you are using some proxy server you can set up the details in Options -> System "
            "Options -> General -> Proxy server settings."),

@@ -325,8 +325,8 @@ void CFxSystemServicesImpl::ShowModuleFailure() {
                                     "Failed to load modules. The application will close.") +
         QStringLiteral("\n") +
         QCoreApplication::translate("CFxSystemServicesImpl", "Please reinstall the application.");
-    CFxMessageBox::critical(QApplication::activeWindow(), QCoreApplication::applicationName(), text,
-                            QMessageBox::Ok);
+    CFxMessageBox::critical(FxBox::ModuleFailure, QApplication::activeWindow(),
+                            QCoreApplication::applicationName(), text, QMessageBox::Ok);
     Quit();
 }
 
@@ -334,8 +334,8 @@ void CFxSystemServicesImpl::ShowStartupFailure(const OdError& error) {
     const QString text = QCoreApplication::translate("CFxSystemServicesImpl",
                                                      "Start-up failed: %1\nThe application will close.")
                              .arg(CFxString(error.description()).toQString());
-    CFxMessageBox::critical(QApplication::activeWindow(), QCoreApplication::applicationName(), text,
-                            QMessageBox::Ok);
+    CFxMessageBox::critical(FxBox::StartupFailure, QApplication::activeWindow(),
+                            QCoreApplication::applicationName(), text, QMessageBox::Ok);
     Quit();
 }
 

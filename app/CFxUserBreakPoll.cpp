@@ -1,7 +1,9 @@
 #include "CFxUserBreakPoll.h"
 
+#include "CFxCommandWindow.h"
 #include "CFxUserIO.h"
 #include "FxPersonEscape.h"
+#include "FxRunCommand.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -9,11 +11,13 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
+#include <QToolButton>
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
 
@@ -117,8 +121,14 @@ int g_paintDepth = 0;
 // Restores the flag when the poll ends, also through an exception.
 class FxPollingScope {
 public:
-    explicit FxPollingScope(bool& polling) : m_polling(polling) { m_polling = true; }
-    ~FxPollingScope() { m_polling = false; }
+    explicit FxPollingScope(bool& polling) : m_polling(polling) {
+        m_polling = true;
+        FxSetPollingForEscape(true);
+    }
+    ~FxPollingScope() {
+        m_polling = false;
+        FxSetPollingForEscape(false);
+    }
     FxPollingScope(const FxPollingScope&) = delete;
     FxPollingScope& operator=(const FxPollingScope&) = delete;
 
@@ -138,19 +148,28 @@ bool CFxUserBreakPoll::Poll() {
     const std::int64_t now = Clock()();
     if (now - last < interval)
         return false;
-    FxPollingScope scope(polling);
+    const unsigned escapesBefore = FxEscapesPressed();
     CFxUserBreakPoll filter;
-    app->installEventFilter(&filter);
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    app->removeEventFilter(&filter);
+    {
+        FxPollingScope scope(polling);
+        app->installEventFilter(&filter);
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        app->removeEventFilter(&filter);
+    }
     // What the events cost (a big drawing's repaint) spaces the next poll, so that the work that
     // polls keeps most of the time however long the events take; Escape still answers within
     // half a second.
     last = Clock()();
     interval = std::clamp(kWorkShare * (last - now), kIntervalMs, kMaxIntervalMs);
+    // A pick that closes a drawing or the program stops the work as Escape does; the pick itself
+    // is kept and given again once the work has ended, where its questions are asked of the person.
+    if (!filter.m_closingPick.isEmpty() && !filter.m_escape)
+        FxStopWorkForPersonsClose(
+            QCoreApplication::translate("CFxUserBreakPoll", "the person chose %1").arg(filter.m_closingPick));
     if (filter.m_escape)
         FxNoteEscapePressed();
-    return filter.m_escape;
+    // An act of the person that the events brought (the window closed) may have stopped the work.
+    return filter.m_escape || FxEscapesPressed() != escapesBefore;
 }
 
 CFxUserBreakPoll::PaintScope::PaintScope() {
@@ -206,6 +225,37 @@ bool CFxUserBreakPoll::IsMenuBrowsing(QObject* watched, QEvent* event) {
     }
 }
 
+// The controls a drawing window's frame draws (its title bar, or the buttons a maximized one puts in
+// the menu bar) move, size and close the window: they start no work, and a close becomes a request
+// that the window's close handler takes.
+bool CFxUserBreakPoll::IsWindowFrameControl(QObject* watched, QEvent* event) {
+    QObject* target = watched;
+    if (watched->isWindowType())
+        if (auto* mouse = dynamic_cast<QMouseEvent*>(event))
+            target = QApplication::widgetAt(mouse->globalPos());
+    // The buttons of a maximized window answer no cast (their class hides itself from one): their
+    // class is told by its name.
+    return target && (qobject_cast<QMdiSubWindow*>(target) ||
+                      qstrcmp(target->metaObject()->className(), "QMdi::ControllerWidget") == 0);
+}
+
+// The text of the menu entry or tool button under a press, when its command closes a drawing or
+// ends the program; empty otherwise.
+QString CFxUserBreakPoll::ClosingPick(QObject* watched, QEvent* event) {
+    auto* mouse = dynamic_cast<QMouseEvent*>(event);
+    if (!watched->isWindowType() || !mouse || event->type() != QEvent::MouseButtonPress)
+        return QString();
+    QWidget* target = QApplication::widgetAt(mouse->globalPos());
+    QAction* action = nullptr;
+    if (auto* menu = qobject_cast<QMenu*>(target))
+        action = menu->actionAt(menu->mapFromGlobal(mouse->globalPos()));
+    else if (auto* button = qobject_cast<QToolButton*>(target))
+        action = button->defaultAction();
+    if (!action || !CFxCommandWindow::ClosesDrawingOrProgram(action))
+        return QString();
+    return action->text().remove(QLatin1Char('&'));
+}
+
 bool CFxUserBreakPoll::ButtonGoesThrough(QObject* watched, QEvent* event) {
     const auto* mouse = static_cast<QMouseEvent*>(event);
     // The window system's button reaches the window and then the widget under it: the widget's
@@ -215,7 +265,7 @@ bool CFxUserBreakPoll::ButtonGoesThrough(QObject* watched, QEvent* event) {
         return event->spontaneous() ? g_lastButtonThrough : IsMenuBrowsing(watched, event);
     bool through;
     if (event->type() == QEvent::MouseButtonPress) {
-        through = IsMenuBrowsing(watched, event);
+        through = IsMenuBrowsing(watched, event) || IsWindowFrameControl(watched, event);
         PassedPresses().setFlag(mouse->button(), through);
     } else {
         // A release goes where its press went; one whose press came before the work is kept, so
@@ -234,6 +284,8 @@ bool CFxUserBreakPoll::eventFilter(QObject* watched, QEvent* event) {
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) {
         if (ButtonGoesThrough(watched, event))
             return false;
+        if (m_closingPick.isEmpty())
+            m_closingPick = ClosingPick(watched, event);
         if (watched->isWindowType())
             HoldMouse(watched, *static_cast<QMouseEvent*>(event));
         return true;

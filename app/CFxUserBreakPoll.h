@@ -8,9 +8,12 @@
 // made meanwhile are kept, in order, and given again to their window once the program is back in
 // its event loop: what a person types or clicks during a long open, load or command happens after
 // it, where the window then shows what was clicked. A press and its release go the same way: both
-// through now (a menu title opened) or both kept.
+// through now (a menu title opened, a drawing window's frame controls) or both kept. A pick that
+// closes a drawing or the program (File > Exit) is kept too, and stops the work as Escape does, so
+// that the close comes once the work has ended and asks its questions of the person.
 
 #include <QObject>
+#include <QString>
 
 class QKeyEvent;
 class QMouseEvent;
@@ -52,6 +55,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Whether the input only opens or looks through a menu, which a poll lets through.
     static bool IsMenuBrowsing(QObject* watched, QEvent* event);
+    // Whether the button is on a drawing window's frame controls, which a poll lets through.
+    static bool IsWindowFrameControl(QObject* watched, QEvent* event);
+    static QString ClosingPick(QObject* watched, QEvent* event);
 
 private:
     // Whether a press or release of a button goes through now: a release goes the way its press
@@ -63,4 +69,6 @@ private:
     static void ReplayHeldInput();
 
     bool m_escape = false;
+    // The entry picked meanwhile that closes a drawing or the program (kept with the other input).
+    QString m_closingPick;
 };

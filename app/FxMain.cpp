@@ -96,8 +96,9 @@ void CheckGraphicsDriver(CFxApplication& app, bool checkBackBuffer) {
             text += Tr("<p>Visit for help: <a href=\"%1\">%1</a></p>").arg(supportUrl);
         int answer = QMessageBox::Ignore;
         if (checkBackBuffer)
-            answer = CFxMessageBox::critical(nullptr, Tr("Driver incompatibility"), text,
-                                             QMessageBox::Abort | QMessageBox::Ignore, QMessageBox::Abort);
+            answer =
+                CFxMessageBox::critical(FxBox::DriverIncompatibility, nullptr, Tr("Driver incompatibility"),
+                                        text, QMessageBox::Abort | QMessageBox::Ignore, QMessageBox::Abort);
         if (answer == QMessageBox::Abort)
             app.GetSystemServices().Quit();
         else

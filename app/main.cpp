@@ -115,10 +115,10 @@ HRESULT Answered(HRESULT hr, const FxCommandLineCall& span) {
 // An error the drawing code throws while a call is served ends that call with the error's words,
 // not the program: the answer goes back to the client, and the window goes on.
 HRESULT ServeClientCall(const FxComBus::ClientCall& call) {
-    const CFxUnattendedScope unattended([](const QString& question, const QString& answer) {
-        FxSetErrorDescription(FxJoinBoxLines(question).toStdU16String());
-        FxReportAnswerForClient(question, answer);
-    });
+    const CFxAskingScope unattended({FxAsker::kClient, [](const QString& question, const QString& answer) {
+                                         FxSetErrorDescription(FxJoinBoxLines(question).toStdU16String());
+                                         FxReportAnswerForClient(question, answer);
+                                     }});
     const auto failed = [](const QString& what) {
         FxSetErrorDescription(QCoreApplication::translate("FxMain", "The call failed: %1.")
                                   .arg(what.trimmed().remove(QRegularExpression(QStringLiteral("\\.+$"))))

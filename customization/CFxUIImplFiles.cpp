@@ -229,7 +229,8 @@ bool CFxUIImpl::LoadCustomizationFile(const CFxString& path, bool main) {
     bool result = true;
     for (StreamedGroup& read : content.groups) {
         if (FindGroup(read.group->GetName())) {
-            CFxMessageBox::warning(QApplication::activeWindow(), QCoreApplication::applicationName(),
+            CFxMessageBox::warning(FxBox::PartialCustomizationClash, QApplication::activeWindow(),
+                                   QCoreApplication::applicationName(),
                                    QCoreApplication::translate("main",
                                                                "Partial customization file cannot be "
                                                                "the same as the main customization file."),

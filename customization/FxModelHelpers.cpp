@@ -266,8 +266,8 @@ bool FxParseCustomizationXml(const QString& path, QDomDocument& document, QStrin
 
 void FxShowCustomizationWarning(const QString& text) {
     QMainWindow* window = MainWindow();
-    CFxMessageBox box(QMessageBox::Warning, window ? window->windowTitle() : QString(), text, QMessageBox::Ok,
-                      window);
+    CFxMessageBox box(FxBox::CustomizationWarning, QMessageBox::Warning,
+                      window ? window->windowTitle() : QString(), text, QMessageBox::Ok, window);
     box.exec();
 }
 

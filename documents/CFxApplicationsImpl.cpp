@@ -224,7 +224,7 @@ void CFxApplicationsImpl::SetStartupScriptPending() {
     if (m_startupScriptPending)
         return;
     m_startupScriptPending = true;
-    m_reporterBeforeScript = CFxScriptedAnswers::SetUnattendedReporter(&FxReportUnattendedAnswer);
+    m_askingBeforeScript = CFxScriptedAnswers::SetAsking({FxAsker::kScript, &FxReportUnattendedAnswer});
 }
 
 void CFxApplicationsImpl::RunStartupScript() {
@@ -232,7 +232,7 @@ void CFxApplicationsImpl::RunStartupScript() {
     // The script waits no longer: from here on its run answers the boxes while it runs.
     if (m_startupScriptPending && !script.isEmpty()) {
         m_startupScriptPending = false;
-        CFxScriptedAnswers::SetUnattendedReporter(m_reporterBeforeScript);
+        CFxScriptedAnswers::SetAsking(std::move(m_askingBeforeScript));
     }
     CFxSystemServices* services = GetFxSystemServices();
     if (script.isEmpty() || !services)
@@ -258,7 +258,7 @@ void CFxApplicationsImpl::RunStartupScript() {
 // saves, and the program quits with a failing exit status. Boxes keep taking their defaults up to
 // the end.
 void CFxApplicationsImpl::EndBatch(const QString& refusal) {
-    CFxScriptedAnswers::SetUnattendedReporter(&FxReportUnattendedAnswer);
+    CFxScriptedAnswers::SetAsking({FxAsker::kScript, &FxReportUnattendedAnswer});
     if (!refusal.isEmpty())
         CFxUserIO::WriteNotice(CFxString(refusal));
     FxMarkRunFailed();

@@ -102,6 +102,6 @@ private:
     ScriptSource m_startupScript;
     std::function<void()> m_startupScriptEnded;
     bool m_startupScriptPending = false;
-    CFxScriptedAnswers::Reporter m_reporterBeforeScript;
+    CFxScriptedAnswers::Asking m_askingBeforeScript;
     CFxDocumentManager* m_documents = nullptr;
 };

@@ -283,6 +283,13 @@ bool CFxDocumentCommands::Run(OdEdCommandContext* context, const OdString& name)
     return false;
 }
 
+bool CFxDocumentCommands::IsClosingCommand(const QString& name) {
+    for (const char* closing : {"CLOSE", "QUIT", "EXIT"})
+        if (name.compare(QLatin1String(closing), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 int CFxDocumentCommands::NewDrawingUnits() {
     CFxHostAppServicesImpl* host = CFxHostAppServicesImpl::Current();
     return host && host->getMEASUREINIT() == 0 ? 1 : 0;
@@ -523,18 +530,26 @@ bool CFxDocumentCommands::ConfirmClose(OdEdCommandContext* context, CFxDocument*
     const QString name = QFileInfo(db->GetFileData()->GetFilename().toQString()).fileName();
     const QString question = Tr("Save changes to %1?").arg(name);
     std::optional<QMessageBox::StandardButton> queued = QueuedSaveAnswer();
-    // A new drawing behind a script that goes on is saved under the name its next entry gives,
-    // as when a person answers; at the script's end nothing would give one.
-    if (!queued && IsAnyScriptRunning() && (!db->GetFileData()->IsNewFile() || !FxScriptInputRemains()))
+    // The script answers only a question its own command asked: one that a person's act asked
+    // (the window's close) is the person's, whatever runs. A new drawing behind a script that goes
+    // on is saved under the name its next entry gives, as when a person answers; at the script's
+    // end nothing would give one.
+    if (!queued && CFxScriptedAnswers::CurrentAsker() == FxAsker::kScript &&
+        (!db->GetFileData()->IsNewFile() || !FxScriptInputRemains())) {
+        CFxBoxes::Ask(FxBox::SaveChanges, question);
         return SaveBehindScript(document, db, question);
-    if (queued)
+    }
+    // An answer that the input gives itself (the entry after QUIT) is its asker's own.
+    if (queued) {
+        CFxBoxes::Ask(FxBox::SaveChanges, question);
         Message(context, question + (*queued == QMessageBox::Yes  ? Tr(" Yes")
                                      : *queued == QMessageBox::No ? Tr(" No")
                                                                   : Tr(" Cancel")));
+    }
     const auto answer =
         queued ? *queued
-               : CFxMessageBox::question(nullptr, QCoreApplication::applicationName(), question,
-                                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+               : CFxMessageBox::question(FxBox::SaveChanges, nullptr, QCoreApplication::applicationName(),
+                                         question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                                          QMessageBox::Yes);
     if (answer == QMessageBox::No)
         return true;
@@ -597,15 +612,15 @@ void CFxDocumentCommands::Quit(OdEdCommandContext* context) {
         QMetaObject::invokeMethod(
             app,
             [window, unattended] {
-                CFxScriptedAnswers::Reporter previous;
+                CFxScriptedAnswers::Asking previous;
                 if (unattended)
-                    previous = CFxScriptedAnswers::SetUnattendedReporter(&FxReportUnattendedAnswer);
+                    previous = CFxScriptedAnswers::SetAsking({FxAsker::kScript, &FxReportUnattendedAnswer});
                 if (CFxSystemServices* services = GetFxSystemServices())
                     services->Quit();
                 if (!window)
                     QCoreApplication::quit();
                 else if (!window->close() && unattended)
-                    CFxScriptedAnswers::SetUnattendedReporter(previous);
+                    CFxScriptedAnswers::SetAsking(std::move(previous));
             },
             Qt::QueuedConnection);
 }

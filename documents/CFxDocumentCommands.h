@@ -16,6 +16,8 @@ class CFxDocumentCommands {
 public:
     // Runs the command of that global name; false for a name it does not know.
     static bool Run(OdEdCommandContext* context, const OdString& name);
+    // Whether the command of that name closes a drawing or ends the program (CLOSE, QUIT, EXIT).
+    static bool IsClosingCommand(const QString& name);
 
     // "_.DOCINIT": reads every item the document manager handed it, then calls the manager back
     // with the record that reads or makes the drawing. Raises OdError when no drawing results.

@@ -5,6 +5,7 @@
 #include "CFxModalEventLoop.h"
 #include "CFxCommandContext.h"
 #include "CFxCustomEvent.h"
+#include "CFxDocumentCommands.h"
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
 #include "CFxDocumentOutput.h"
@@ -29,6 +30,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTextDocumentFragment>
+#include <QTimer>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -185,7 +187,7 @@ public:
             m_options = *options;
         TakeSource(ScriptEngineOf(document));
         s_current = this;
-        m_previousReporter = CFxScriptedAnswers::SetUnattendedReporter(&FxReportUnattendedAnswer);
+        m_previousAsking = CFxScriptedAnswers::SetAsking({FxAsker::kScript, &FxReportUnattendedAnswer});
         // Nobody answers a request that a batch leaves asking: the batch stops instead.
         if (m_batch)
             m_previousHook = FxSetUnansweredRequestHook([this](const QString& prompt) {
@@ -196,7 +198,7 @@ public:
     ~FxScriptRun() {
         if (m_batch)
             FxSetUnansweredRequestHook(m_previousHook);
-        CFxScriptedAnswers::SetUnattendedReporter(m_previousReporter);
+        CFxScriptedAnswers::SetAsking(std::move(m_previousAsking));
         s_current = nullptr;
     }
     FxScriptRun(const FxScriptRun&) = delete;
@@ -206,23 +208,28 @@ public:
 
     bool IsParser(const CFxExpressionParser* parser) const { return parser == m_parser.get(); }
     // Drops the rest of the script and says why, naming the script and its line that was running,
-    // once. A failure fails the run, and a batch ends there. What the person's Escape brought
-    // about (a command, an open or an evaluation it cancelled) is the person's choice and no
-    // failure: the person is at the window, which stays open for them.
+    // once. A failure of a batch fails the run, which ends there; a script the person started
+    // leaves the exit status to the person's session. What the person's Escape brought about (a
+    // command, an open or an evaluation it cancelled) is the person's choice and no failure: the
+    // person is at the window, which stays open for them.
     void Stop(const QString& why, bool failure) {
         if (m_stopped)
             return;
         m_stopped = true;
         const int line = RunningLine();
         m_parser->ClearBuffer();
-        CFxUserIO::WriteNotice(CFxString(FxScriptStopText(m_file, line, why)));
-        if (!failure || EscapedDuringItem())
+        // A stop that a person's close brought about says so, whatever it cancelled on the way.
+        CFxUserIO::WriteNotice(
+            CFxString(FxScriptStopText(m_file, line, m_personsStop.isEmpty() ? why : m_personsStop)));
+        if (!failure || !m_personsStop.isEmpty() || EscapedDuringItem() || !m_batch)
             return;
         FxMarkRunFailed();
-        if (m_batch)
-            m_batch->MarkStopped();
+        m_batch->MarkStopped();
     }
     void DropRest() { m_parser->ClearBuffer(); }
+    // The person's act that stops the script (closing its window): the stop that follows, also
+    // one that the act brings about by cancelling a command, says this and is no failure.
+    void NotePersonsStop(const QString& why) { m_personsStop = why; }
     bool InputRemains() const {
         for (OdResBufPtr item = m_parser->GetBuffer(); !item.isNull(); item = item->next()) {
             const int type = item->restype();
@@ -355,12 +362,13 @@ private:
     CFxDocumentPtr m_document;
     FxScriptActiveScope m_active;
     std::unique_ptr<CFxCommandParser> m_parser;
-    CFxScriptedAnswers::Reporter m_previousReporter;
+    CFxScriptedAnswers::Asking m_previousAsking;
     FxBatchScope* m_batch;
     FxUnansweredRequestHook m_previousHook;
     QString m_file;
     std::vector<int> m_lines;
     bool m_stopped = false;
+    QString m_personsStop;
     CFxString m_lastCommand;
     unsigned m_escapesBefore = FxEscapesPressed();
 };
@@ -443,6 +451,78 @@ bool FxStopScript(const QString& why) {
     if (run)
         run->Stop(why, true);
     return run != nullptr;
+}
+
+void FxStopWorkForPersonsClose(const QString& why) {
+    FxNoteEscapePressed();
+    FxScriptRun* run = FxScriptRun::Current();
+    if (run)
+        run->NotePersonsStop(why);
+    // A request waiting for the person is cancelled as Escape there does; the script's command
+    // then ends, and the script stops with it.
+    if (!CancelWaitingRequest() && run)
+        run->Stop(why, false);
+}
+
+namespace {
+
+struct PendingClose {
+    QString key;
+    std::function<void()> close;
+};
+std::vector<PendingClose>& PendingCloses() {
+    static std::vector<PendingClose> pending;
+    return pending;
+}
+// How often a close waiting for the work to end looks again.
+constexpr int kCloseRetryMs = 25;
+
+// Makes the pending closes, in order, once no script runs and no work polls; until then looks again.
+void MakePendingCloses() {
+    if (IsAnyScriptRunning() || FxIsPollingForEscape()) {
+        QTimer::singleShot(kCloseRetryMs, QCoreApplication::instance(), &MakePendingCloses);
+        return;
+    }
+    const std::vector<PendingClose> closes = std::move(PendingCloses());
+    PendingCloses().clear();
+    for (const PendingClose& pending : closes) {
+        const CFxPersonActScope person;
+        pending.close();
+    }
+}
+
+} // namespace
+
+bool FxDeferPersonsClose(const QString& key, const QString& why, std::function<void()> close) {
+    if (CFxScriptedAnswers::CurrentAsker() != FxAsker::kPerson || !QCoreApplication::instance() ||
+        (!IsAnyScriptRunning() && !FxIsPollingForEscape()))
+        return false;
+    std::vector<PendingClose>& pending = PendingCloses();
+    const bool first = pending.empty();
+    if (std::none_of(pending.begin(), pending.end(), [&key](const PendingClose& p) { return p.key == key; }))
+        pending.push_back({key, std::move(close)});
+    FxStopWorkForPersonsClose(why);
+    if (first)
+        QTimer::singleShot(0, QCoreApplication::instance(), &MakePendingCloses);
+    return true;
+}
+
+bool FxIsClosingMacro(const QString& macro) {
+    // The cancels first, then the marks of a command name: English name, no alias, transparent.
+    int at = 0;
+    for (;;) {
+        while (at < macro.size() && macro[at].isSpace())
+            ++at;
+        if (macro.midRef(at, 2).compare(QLatin1String("^C"), Qt::CaseInsensitive) != 0)
+            break;
+        at += 2;
+    }
+    while (at < macro.size() && QStringLiteral("_.'").contains(macro[at]))
+        ++at;
+    int end = at;
+    while (end < macro.size() && (macro[end].isLetterOrNumber() || macro[end] == QLatin1Char('_')))
+        ++end;
+    return CFxDocumentCommands::IsClosingCommand(macro.mid(at, end - at));
 }
 
 void FxEndScriptAtQuit() {

@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <cstdarg>
+#include <functional>
 
 class CFxDocument;
 class CFxExpressionParser;
@@ -58,6 +59,19 @@ bool IsAnyScriptRunning();
 // with a failing exit status, so that a batch run sees it. A script stops once: what its stop
 // brings about (a command cancelled) says nothing more.
 bool FxStopScript(const QString& why);
+// A person's close (of the window or of a drawing, or a pick of a menu entry that closes), made
+// while a script runs or while work polls for Escape, stops that work as Escape does: the script
+// stops saying why (no failure: the person chose it), the work in progress is cancelled, and a
+// request waiting for input is cancelled.
+void FxStopWorkForPersonsClose(const QString& why);
+// Such a close does not happen inside the work it stops: the work stops as above, and the close is
+// made once no script runs and no work polls any more, as an act of the person, so that its
+// questions ("Save changes to ...?") are asked of the person and nothing is saved unasked. The key
+// names the close: a second close of the same key made meanwhile is the same request. False, and
+// nothing done, when the close is not the person's or nothing runs: the caller closes now.
+bool FxDeferPersonsClose(const QString& key, const QString& why, std::function<void()> close);
+// Whether the macro's first command closes a drawing or ends the program ("^C^C_QUIT").
+bool FxIsClosingMacro(const QString& macro);
 // The same for the script that the parser reads; another parser (a macro or a LISP call inside
 // the script) only drops its own rest.
 void FxStopScriptOf(CFxExpressionParser* parser, const QString& why);

@@ -560,7 +560,7 @@ void CFxProfileManagerImpl::CheckAppDataVersion() {
     if (!(CRaDuvuzarer().getFlags() & CRaDuvuzarer::kSkipAppDataQuestion)) {
         const QString title = m_hostVariables ? CFxString(m_hostVariables->program()).toQString() : QString();
         const auto answer = CFxMessageBox::question(
-            nullptr, title,
+            FxBox::UpdateAppData, nullptr, title,
             QCoreApplication::translate("CFxProfileManagerImpl",
                                         "Your current application data folder is out of "
                                         "date.\nWould you like to update it to new version?"),
@@ -815,5 +815,5 @@ void CFxProfileManagerImpl::SayUnsavedSettings(const QStringList& failures) {
     qWarning("%s", qUtf8Printable(text));
     const QString title = m_hostVariables ? CFxString(m_hostVariables->program()).toQString()
                                           : QCoreApplication::applicationName();
-    CFxMessageBox::warning(nullptr, title, text, QMessageBox::Ok);
+    CFxMessageBox::warning(FxBox::SettingsNotSaved, nullptr, title, text, QMessageBox::Ok);
 }

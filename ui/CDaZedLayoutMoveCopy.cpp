@@ -30,7 +30,8 @@ OdDbDatabase* ActiveDatabase() {
 } // namespace
 
 CDaZedLayoutMoveCopy::CDaZedLayoutMoveCopy(const CFxString& sheetName, QWidget* parent)
-    : CFxDialog(parent, true, Qt::WindowTitleHint | Qt::WindowSystemMenuHint), m_sheetName(sheetName) {
+    : CFxDialog(FxBox::MoveOrCopySheet, parent, true, Qt::WindowTitleHint | Qt::WindowSystemMenuHint),
+      m_sheetName(sheetName) {
     setAttribute(Qt::WA_QuitOnClose, false);
     setObjectName(QStringLiteral("CDaZedLayoutMoveCopyUI"));
     resize(357, 280);

@@ -31,7 +31,8 @@ OdDbDatabase* ActiveDatabase() {
 } // namespace
 
 CDaZedLayoutRename::CDaZedLayoutRename(const CFxString& sheetName, QWidget* parent)
-    : CFxDialog(parent, true, Qt::WindowTitleHint | Qt::WindowSystemMenuHint), m_sheetName(sheetName) {
+    : CFxDialog(FxBox::RenameSheet, parent, true, Qt::WindowTitleHint | Qt::WindowSystemMenuHint),
+      m_sheetName(sheetName) {
     setAttribute(Qt::WA_QuitOnClose, false);
     setObjectName(QStringLiteral("CDaZedLayoutRename"));
     resize(510, 75);
@@ -87,8 +88,8 @@ QString CDaZedLayoutRename::CheckName(OdDbDatabase* database, const CFxString& o
 }
 
 void CDaZedLayoutRename::ShowMessage(const QString& text) {
-    CFxMessageBox box(QMessageBox::Warning, FxShellProgramName().toQString(), text, QMessageBox::Ok, this,
-                      Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    CFxMessageBox box(FxBox::SheetNameRefused, QMessageBox::Warning, FxShellProgramName().toQString(), text,
+                      QMessageBox::Ok, this, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     box.setModal(true);
     box.exec();
 }

@@ -24,7 +24,7 @@ QPushButton* AddButton(QGridLayout* grid, const char* name, const QString& text,
 } // namespace
 
 CDaZedPerformanceData::CDaZedPerformanceData()
-    : CFxDialog(nullptr, true, Qt::WindowTitleHint | Qt::WindowSystemMenuHint),
+    : CFxDialog(FxBox::PerformanceTimers, nullptr, true, Qt::WindowTitleHint | Qt::WindowSystemMenuHint),
       m_table(new QTableWidget(0, 8)) {
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("CDaZedPerformanceData"));
@@ -90,7 +90,8 @@ void CDaZedPerformanceData::disableAll() {
 void CDaZedPerformanceData::saveAll() {
     const QString path = DefaultSavePath();
     if (!CFxIncrementalTimerManager::saveAll(CFxString(path)))
-        CFxMessageBox::warning(this, windowTitle(), tr("The timers could not be written to %1.").arg(path));
+        CFxMessageBox::warning(FxBox::TimersNotWritten, this, windowTitle(),
+                               tr("The timers could not be written to %1.").arg(path));
 }
 
 void CDaZedPerformanceData::Refresh() {

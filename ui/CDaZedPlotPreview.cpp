@@ -54,7 +54,8 @@ const bool g_probeRegistered = (FxRegisterTestProbe(QStringLiteral("plotpreview"
 } // namespace
 
 CDaZedPlotPreview::CDaZedPlotPreview(CFxPlPreviewEngine* engine, QWidget* parent)
-    : CFxDialog(parent, false, Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint),
+    : CFxDialog(FxBox::PlotPreview, parent, false,
+                Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint),
       m_engine(engine) {
     setModal(true);
     auto* grid = new QGridLayout(this);

@@ -1028,19 +1028,45 @@ void CFxCommandWindow::DisplayContextMenu(const QPoint& pos) {
     menu->popup(pane->mapToGlobal(pos));
 }
 
+namespace {
+
+// The definition an action of the customization runs. The action carries only an address: the
+// definition counts only while the UI manager still holds it, so an action that outlived a
+// reloaded customization runs nothing.
+CFxUIItemDefinition* DefinitionOf(const QAction* action) {
+    auto* definition =
+        action ? reinterpret_cast<CFxUIItemDefinition*>(action->data().toULongLong()) : nullptr;
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxUI* ui = services ? services->GetUI() : nullptr;
+    return definition && ui && ui->HoldsItemDefinition(definition) ? definition : nullptr;
+}
+
+void RunDefinition(const QAction* action) {
+    CFxUIItemDefinition* definition = DefinitionOf(action);
+    if (CFxUIContext* context = definition ? definition->GetContext() : nullptr)
+        context->Execute(definition);
+}
+
+} // namespace
+
+bool CFxCommandWindow::ClosesDrawingOrProgram(const QAction* action) {
+    const CFxUIItemDefinition* definition = DefinitionOf(action);
+    return definition && FxIsClosingMacro(definition->GetCommand().toQString());
+}
+
 void CFxCommandWindow::OnAcceleratorAction() {
     auto* action = qobject_cast<QAction*>(sender());
     if (!action)
         return;
-    // The action carries only an address: the definition runs only while the UI manager still
-    // holds it, so an action that outlived a reloaded customization does nothing.
-    auto* definition = reinterpret_cast<CFxUIItemDefinition*>(action->data().toULongLong());
-    CFxSystemServices* services = GetFxSystemServices();
-    CFxUI* ui = services ? services->GetUI() : nullptr;
-    if (!ui || !ui->HoldsItemDefinition(definition))
-        return;
-    if (CFxUIContext* context = definition->GetContext())
-        context->Execute(definition);
+    // A pick that closes, made while a script runs, stops the script and closes after it.
+    if (ClosesDrawingOrProgram(action)) {
+        const QPointer<QAction> picked(action);
+        const QString entry = action->text().remove(QLatin1Char('&'));
+        if (FxDeferPersonsClose(QStringLiteral("pick %1").arg(entry), tr("the person chose %1").arg(entry),
+                                [picked] { RunDefinition(picked); }))
+            return;
+    }
+    RunDefinition(action);
 }
 
 void CFxCommandWindow::OnHorizontalScroll(int) {}

@@ -26,6 +26,7 @@
 #include <vector>
 
 class CFxCommandLine;
+class QAction;
 class CFxOutputWindow;
 class QTextCursor;
 class QTextDocument;
@@ -80,6 +81,9 @@ public:
     CFxString ShownPrompt(CFxDocument* document);
     // The prompt a drawing's line shows before anything is written to it.
     static CFxString FirstPrompt(CFxDocument* document);
+    // Whether the action (a menu entry or tool button of the customization) runs a macro that
+    // closes a drawing or ends the program.
+    static bool ClosesDrawingOrProgram(const QAction* action);
     CFxString& InputTextOf(CFxDocument* document);
     void SetPrompt(const CFxString& text, CFxDocument* document);
     void SetInputText(const CFxString& text, bool blockSignals, CFxDocument* document);

@@ -164,7 +164,8 @@ bool CFxDockWidgetImpl::ConfirmClose() const {
                                    "feedback. \nOnce closed, pressing %1 will display the command window "
                                    "again.\nDo you want to proceed?")
                              .arg(key);
-    return CFxMessageBox::warning(FxPaletteHost::MainWindow(), Translate("Close Command Window"), text,
+    return CFxMessageBox::warning(FxBox::CloseCommandWindow, FxPaletteHost::MainWindow(),
+                                  Translate("Close Command Window"), text,
                                   QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 

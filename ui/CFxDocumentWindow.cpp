@@ -18,6 +18,7 @@
 #include "CFxSystemServices.h"
 #include "CFxTabBar.h"
 #include "CFxView.h"
+#include "FxRunCommand.h"
 #include "FxSheetCommand.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -405,6 +407,21 @@ void CFxDocumentWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     event->ignore();
+    // The person's close while a script runs stops the script and closes after it, asking the
+    // person.
+    const QPointer<CFxDocumentWindow> window(this);
+    const auto close = [window] {
+        if (window)
+            window->RequestClose();
+    };
+    if (!FxDeferPersonsClose(QStringLiteral("close %1").arg(m_document->GetFxNumber()),
+                             tr("the person closed the drawing %1").arg(GetFileName()), close))
+        RequestClose();
+}
+
+void CFxDocumentWindow::RequestClose() {
+    if (!m_document || !m_document->IsValid())
+        return;
     CFxDocument* active = ACTIVE_DOCUMENT();
     if (m_document == active)
         m_runCommand(true, m_document, FxCloseDocumentChain());

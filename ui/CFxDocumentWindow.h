@@ -117,6 +117,8 @@ private slots:
     void OnVerticalScrollBarMoved(int value);
 
 private:
+    // Runs the close command that closeEvent stands for.
+    void RequestClose();
     QScrollBar* MakeScrollBar(Qt::Orientation orientation);
     // Pans the active view so that the bar's value shows its part of the extents; a bar moved
     // from 0 snaps back to the middle instead.

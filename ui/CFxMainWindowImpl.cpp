@@ -501,7 +501,13 @@ void CFxMainWindowImpl::closeEvent(QCloseEvent* event) {
         return;
     }
     event->ignore();
-    m_runCommand(true, ACTIVE_DOCUMENT(), BuildResbufChain(kCancelItem, kCancelItem, 5005, u"_EXIT", 5000));
+    const FxShellCommandRunner run = m_runCommand;
+    const auto exit = [run] {
+        run(true, ACTIVE_DOCUMENT(), BuildResbufChain(kCancelItem, kCancelItem, 5005, u"_EXIT", 5000));
+    };
+    // The person's close while a script runs stops the script and exits after it, asking the person.
+    if (!FxDeferPersonsClose(QStringLiteral("exit"), tr("the person closed the window"), exit))
+        exit();
 }
 
 bool CFxMainWindowImpl::nativeEvent(const QByteArray& eventType, void* message, long* result) {

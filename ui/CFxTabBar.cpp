@@ -349,7 +349,7 @@ void CFxTabBar::OnDelete() {
         return;
     const CFxString name(layout->getLayoutName());
     const QMessageBox::StandardButton answer = CFxMessageBox::warning(
-        FxShellMainWindow(), QCoreApplication::applicationName(),
+        FxBox::DeleteSheet, FxShellMainWindow(), QCoreApplication::applicationName(),
         tr("This action will permanently delete sheet: %1. Do you want to continue?").arg(name.toQString()),
         QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
     if (answer != QMessageBox::Cancel)

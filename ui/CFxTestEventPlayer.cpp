@@ -2,6 +2,7 @@
 #include "FxSaveFile.h"
 
 #include "CDeZurerevoziWindow.h"
+#include "CFxBoxes.h"
 #include "CFxDatabase.h"
 #include "CFxDocument.h"
 #include "CFxDocumentCommands.h"
@@ -32,6 +33,8 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -44,6 +47,8 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QStyleOptionComplex>
+#include <QStyleOptionTitleBar>
 #include <QTextStream>
 #include <QTimer>
 #include <QToolBar>
@@ -134,6 +139,30 @@ bool WriteFile(const QString& fileName, const QByteArray& data) {
     return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit();
 }
 
+// Reports, once, how long after a click on its title a menu was first painted: at once when the
+// window let the click through, or only when the work that held the click back had ended.
+class FxMenuShownWatch : public QObject {
+public:
+    FxMenuShownWatch(QMenu* menu, const QString& label) : QObject(menu), m_label(label) {
+        m_clock.start();
+        menu->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            CFxTestEventPlayer::Report(QStringLiteral("%1: shown after %2 ms").arg(m_label).arg(m_clock.elapsed()));
+            watched->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QString m_label;
+    QElapsedTimer m_clock;
+};
+
 } // namespace
 
 const CFxTestEventPlayer::VerbRow CFxTestEventPlayer::kVerbs[] = {
@@ -156,6 +185,7 @@ CFxTestEventPlayer::CFxTestEventPlayer(CFxMainWindowImpl* window) : QObject(wind
 CFxTestEventPlayer::~CFxTestEventPlayer() {
     CFxFileDialog::SetRunner(nullptr);
     CFxScriptedAnswers::SetHandler(nullptr);
+    CFxBoxes::SetWitness(nullptr);
     FxSetFolderPickerRunner(nullptr);
 }
 
@@ -164,12 +194,30 @@ void CFxTestEventPlayer::Report(const QString& line) {
     std::fflush(stdout);
 }
 
-// Every message box is reported as it comes up, then runs as it would for a person.
+namespace {
+// Answers of "answer box" lines, for the next message boxes asked of the person.
+QList<int>& BoxAnswers() {
+    static QList<int> answers;
+    return answers;
+}
+} // namespace
+
+// Every message box is reported as it comes up, then takes the answer an "answer box" line gave
+// it, or runs as it would for a person. Every box, dialog and picker says who answers it.
 void CFxTestEventPlayer::ReportMessageBoxes() {
     CFxScriptedAnswers::SetHandler([](QDialog* dialog) -> std::optional<int> {
-        if (auto* box = qobject_cast<QMessageBox*>(dialog))
-            Report(QStringLiteral("box %1: %2").arg(box->windowTitle(), box->text().simplified()));
-        return std::nullopt;
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        if (!box)
+            return std::nullopt;
+        Report(QStringLiteral("box %1: %2").arg(box->windowTitle(), box->text().simplified()));
+        if (BoxAnswers().isEmpty())
+            return std::nullopt;
+        return BoxAnswers().takeFirst();
+    });
+    CFxBoxes::SetWitness([](const CFxBoxes::Asked& asked) {
+        Report(
+            QStringLiteral("asked %1: %2")
+                .arg(QLatin1String(CFxBoxes::RowOf(asked.box).name), CFxBoxes::AnswererName(asked.answerer)));
     });
 }
 
@@ -583,8 +631,44 @@ void CFxTestEventPlayer::Output(const QString& fileName) {
         Report(QStringLiteral("output failed: %1").arg(fileName));
 }
 
-void CFxTestEventPlayer::Close(const QString&) {
-    m_window->close();
+// The window's close button as the window system reports it; "drawing" clicks the active drawing
+// window's close button (in the menu bar while the drawing is maximized, else on its title bar).
+void CFxTestEventPlayer::Close(const QString& argument) {
+    if (argument.trimmed() == QLatin1String("drawing")) {
+        CloseDrawing();
+        return;
+    }
+    if (QWindow* window = m_window->windowHandle())
+        QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(window);
+}
+
+void CFxTestEventPlayer::CloseDrawing() {
+    QMdiArea* area = m_window->findChild<QMdiArea*>();
+    QMdiSubWindow* frame = area ? area->activeSubWindow() : nullptr;
+    if (!frame) {
+        Report(QStringLiteral("no drawing window to close"));
+        return;
+    }
+    QWidget* controls = m_window->menuBar() ? m_window->menuBar()->cornerWidget(Qt::TopRightCorner) : nullptr;
+    if (frame->isMaximized() && controls && controls->isVisible()) {
+        QStyleOptionComplex option;
+        option.initFrom(controls);
+        option.subControls = QStyle::SC_MdiCloseButton;
+        const QRect button = controls->style()->subControlRect(QStyle::CC_MdiControls, &option,
+                                                               QStyle::SC_MdiCloseButton, controls);
+        ClickAt(controls, button.center());
+        return;
+    }
+    QStyleOptionTitleBar option;
+    option.initFrom(frame);
+    option.rect =
+        QRect(0, 0, frame->width(), frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, frame));
+    option.titleBarFlags = frame->windowFlags();
+    option.titleBarState = int(frame->windowState());
+    option.subControls = QStyle::SC_TitleBarCloseButton;
+    const QRect button =
+        frame->style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarCloseButton, frame);
+    ClickAt(frame, button.center());
 }
 
 void CFxTestEventPlayer::Probe(const QString& name) {
@@ -645,6 +729,8 @@ void CFxTestEventPlayer::Menu(const QString& path) {
         return;
     }
     // Opening the menu with a click lets it build its content as it does for a person.
+    if (steps.size() == 1)
+        new FxMenuShownWatch(title->menu(), QStringLiteral("menu ") + path);
     ClickAction(bar, bar->actionGeometry(title));
     WalkMenu(title->menu(), steps, 1, QStringLiteral("menu ") + path, true);
     if (steps.size() == 1)
@@ -654,6 +740,19 @@ void CFxTestEventPlayer::Menu(const QString& path) {
 void CFxTestEventPlayer::Answer(const QString& argument) {
     const QStringList words = argument.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     const QString kind = words.value(0);
+    if (words.size() == 2 && kind == QLatin1String("box")) {
+        const std::pair<const char*, QMessageBox::StandardButton> buttons[] = {
+            {"Yes", QMessageBox::Yes},     {"No", QMessageBox::No},       {"Cancel", QMessageBox::Cancel},
+            {"Ok", QMessageBox::Ok},       {"Abort", QMessageBox::Abort}, {"Ignore", QMessageBox::Ignore},
+            {"Retry", QMessageBox::Retry}, {"Save", QMessageBox::Save},   {"Discard", QMessageBox::Discard}};
+        for (const auto& button : buttons)
+            if (words[1] == QLatin1String(button.first)) {
+                BoxAnswers() << button.second;
+                return;
+            }
+        Report(QStringLiteral("bad answer: %1").arg(argument));
+        return;
+    }
     if (words.size() < 2 || (kind != QLatin1String("file") && kind != QLatin1String("folder"))) {
         Report(QStringLiteral("bad answer: %1").arg(argument));
         return;

@@ -28,7 +28,9 @@
 //   grab <png>                        an image of the main window
 //   save <file>                       the active drawing under that name
 //   output <file>                     the command window's text
-//   close                             the window's close button
+//   close [drawing]                   the window's close button, as the window system reports it;
+//                                     with "drawing" a click on the active drawing window's close
+//                                     button
 //   probe <name>                      what the named probe reports
 //   wait <probe> <name> <value>      holds the lines after it back until the probe reports a line
 //                                     that starts with the name and ends with the value (one or
@@ -41,7 +43,11 @@
 //                                     and one without an answer is shown as usual
 //   answer folder <path>|cancel       the same for the next folder picker ("folder dialog: <title>
 //                                     at <folder>")
+//   answer box <button>               answers the next message box asked of the person with that
+//                                     button (Yes, No, Cancel, Ok ...)
 //   (every message box)               is reported ("box <caption>: <text>") and then runs as usual
+//   (every box, dialog and picker)    says who answers it ("asked <row>: the person", "the
+//                                     script" or "the client"; the rows of FxBoxRows.h)
 //   quit [forward]                    reports the active drawing and the status bar and ends the
 //                                     program; with "forward" it first waits until a second start
 //                                     hands over a drawing, and reports it
@@ -82,6 +88,7 @@ public:
     static void Report(const QString& line);
     // Reports every message box as it comes up, also those of start-up before the events play.
     static void ReportMessageBoxes();
+    void CloseDrawing();
 
 private:
     using Verb = void (CFxTestEventPlayer::*)(const QString& argument);
@@ -119,7 +126,8 @@ private:
     void Answer(const QString& argument);
     // "menu Title/Entry/...": opens the menu bar's menu by its shown title with a click, walks
     // down sub-menus and clicks the entry of that shown text; a missing or disabled step is
-    // reported and the menus are closed.
+    // reported and the menus are closed. A title alone is reported once its menu is first
+    // painted, with the milliseconds since the click ("menu File: shown after 3 ms").
     void Menu(const QString& path);
     void ClickAction(QWidget* widget, const QRect& geometry);
     void WalkMenu(QMenu* menu, const QStringList& steps, int first, const QString& label, bool fromMenuBar);

@@ -3,19 +3,22 @@
 #include "CFxScriptedAnswers.h"
 #include "FxModalParent.h"
 
-CFxDialog::CFxDialog(QWidget* parent, bool noContextHelp, Qt::WindowFlags flags) : QDialog(parent, flags) {
+CFxDialog::CFxDialog(FxBox box, QWidget* parent, bool noContextHelp, Qt::WindowFlags flags)
+    : QDialog(parent, flags), m_box(box) {
     if (noContextHelp)
         setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 }
 
 int CFxDialog::exec() {
+    const FxAsker answerer = CFxBoxes::Ask(m_box, windowTitle());
     if (std::optional<int> answer = CFxScriptedAnswers::Take(this)) {
         setResult(*answer);
         return *answer;
     }
-    if (CFxScriptedAnswers::IsUnattended())
+    const bool unattended = answerer != FxAsker::kPerson;
+    if (unattended)
         CFxScriptedAnswers::ReportUnattended(windowTitle(), tr("Cancel"));
-    if (CFxScriptedAnswers::IsUnattended() || CFxScriptedAnswers::IsHeadless()) {
+    if (unattended || CFxScriptedAnswers::IsHeadless()) {
         setResult(Rejected);
         return Rejected;
     }

@@ -6,11 +6,11 @@
 #include <QAbstractButton>
 #include <QPushButton>
 
-CFxMessageBox::CFxMessageBox(QWidget* parent) : QMessageBox(parent) {}
+CFxMessageBox::CFxMessageBox(FxBox box, QWidget* parent) : QMessageBox(parent), m_box(box) {}
 
-CFxMessageBox::CFxMessageBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons,
-                             QWidget* parent, Qt::WindowFlags flags)
-    : QMessageBox(icon, title, text, buttons, parent, flags) {}
+CFxMessageBox::CFxMessageBox(FxBox box, Icon icon, const QString& title, const QString& text,
+                             StandardButtons buttons, QWidget* parent, Qt::WindowFlags flags)
+    : QMessageBox(icon, title, text, buttons, parent, flags), m_box(box) {}
 
 void CFxMessageBox::setStandardButtons(StandardButtons buttons, StandardButton defaultButton) {
     QMessageBox::setStandardButtons(buttons);
@@ -19,10 +19,11 @@ void CFxMessageBox::setStandardButtons(StandardButtons buttons, StandardButton d
 }
 
 int CFxMessageBox::exec() {
+    const FxAsker answerer = CFxBoxes::Ask(m_box, text());
     if (std::optional<int> answer = CFxScriptedAnswers::Take(this))
         return *answer;
     // Behind a script the question and its answer are said even where no box could show.
-    if (CFxScriptedAnswers::IsUnattended()) {
+    if (answerer != FxAsker::kPerson) {
         const StandardButton answer = headlessAnswer();
         QAbstractButton* pressed = button(answer);
         CFxScriptedAnswers::ReportUnattended(text(),
@@ -51,33 +52,34 @@ QMessageBox::StandardButton CFxMessageBox::headlessAnswer() const {
     return standardButton(all.front());
 }
 
-QMessageBox::StandardButton CFxMessageBox::show(Icon icon, QWidget* parent, const QString& title,
+QMessageBox::StandardButton CFxMessageBox::show(FxBox box, Icon icon, QWidget* parent, const QString& title,
                                                 const QString& text, StandardButtons buttons,
                                                 StandardButton defaultButton) {
-    CFxMessageBox box(icon, title, text, NoButton, parent);
-    box.setStandardButtons(buttons, defaultButton);
-    return StandardButton(box.exec());
+    CFxMessageBox shown(box, icon, title, text, NoButton, parent);
+    shown.setStandardButtons(buttons, defaultButton);
+    return StandardButton(shown.exec());
 }
 
-QMessageBox::StandardButton CFxMessageBox::critical(QWidget* parent, const QString& title,
+QMessageBox::StandardButton CFxMessageBox::critical(FxBox box, QWidget* parent, const QString& title,
                                                     const QString& text, StandardButtons buttons,
                                                     StandardButton defaultButton) {
-    return show(Critical, parent, title, text, buttons, defaultButton);
+    return show(box, Critical, parent, title, text, buttons, defaultButton);
 }
 
-QMessageBox::StandardButton CFxMessageBox::warning(QWidget* parent, const QString& title, const QString& text,
-                                                   StandardButtons buttons, StandardButton defaultButton) {
-    return show(Warning, parent, title, text, buttons, defaultButton);
+QMessageBox::StandardButton CFxMessageBox::warning(FxBox box, QWidget* parent, const QString& title,
+                                                   const QString& text, StandardButtons buttons,
+                                                   StandardButton defaultButton) {
+    return show(box, Warning, parent, title, text, buttons, defaultButton);
 }
 
-QMessageBox::StandardButton CFxMessageBox::question(QWidget* parent, const QString& title,
+QMessageBox::StandardButton CFxMessageBox::question(FxBox box, QWidget* parent, const QString& title,
                                                     const QString& text, StandardButtons buttons,
                                                     StandardButton defaultButton) {
-    return show(Question, parent, title, text, buttons, defaultButton);
+    return show(box, Question, parent, title, text, buttons, defaultButton);
 }
 
-QMessageBox::StandardButton CFxMessageBox::information(QWidget* parent, const QString& title,
+QMessageBox::StandardButton CFxMessageBox::information(FxBox box, QWidget* parent, const QString& title,
                                                        const QString& text, StandardButtons buttons,
                                                        StandardButton defaultButton) {
-    return show(Information, parent, title, text, buttons, defaultButton);
+    return show(box, Information, parent, title, text, buttons, defaultButton);
 }

@@ -10,7 +10,7 @@ namespace {
 struct AnswerState {
     std::deque<int> queue;
     CFxScriptedAnswers::Handler handler;
-    CFxScriptedAnswers::Reporter unattended;
+    CFxScriptedAnswers::Asking asking;
 };
 
 AnswerState& State() {
@@ -63,17 +63,37 @@ bool CFxScriptedAnswers::IsHeadless() {
     return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
 }
 
-CFxScriptedAnswers::Reporter CFxScriptedAnswers::SetUnattendedReporter(Reporter reporter) {
-    std::swap(State().unattended, reporter);
-    return reporter;
+CFxScriptedAnswers::Asking CFxScriptedAnswers::SetAsking(Asking asking) {
+    // Nobody but the person answers without a reporter to say what was taken.
+    if (!asking.reporter)
+        asking.asker = FxAsker::kPerson;
+    std::swap(State().asking, asking);
+    return asking;
+}
+
+FxAsker CFxScriptedAnswers::CurrentAsker() {
+    return State().asking.asker;
 }
 
 bool CFxScriptedAnswers::IsUnattended() {
-    return bool(State().unattended);
+    return State().asking.asker != FxAsker::kPerson;
 }
 
 void CFxScriptedAnswers::ReportUnattended(const QString& question, const QString& answer) {
     // Copied first: the report may print, and printing may run events that end the script.
-    if (Reporter reporter = State().unattended)
+    if (Reporter reporter = State().asking.reporter)
         reporter(question, answer);
+}
+
+CFxPersonActScope::CFxPersonActScope() {
+    // Most of the person's acts come while nothing else asks: then there is nothing to swap.
+    if (CFxScriptedAnswers::IsUnattended()) {
+        m_previous = CFxScriptedAnswers::SetAsking({});
+        m_swapped = true;
+    }
+}
+
+CFxPersonActScope::~CFxPersonActScope() {
+    if (m_swapped)
+        CFxScriptedAnswers::SetAsking(std::move(m_previous));
 }

@@ -7,6 +7,9 @@
 class QDialog;
 class QString;
 
+// Who asks a question: the person at the window, a running script, or an automation client.
+enum class FxAsker { kPerson, kScript, kClient };
+
 // Process-wide. A box or dialog that is about to run modally first asks the
 // handler (when one is set), then takes the oldest queued answer. With neither,
 // it runs for the user, except on a platform where no user can answer (no GUI
@@ -28,26 +31,49 @@ public:
     static std::optional<int> Take(QDialog* dialog);
     static bool IsHeadless();
 
-    // While something that cannot answer a question drives the program (a running script), the
-    // reporter is set: a box or dialog then takes its default at once instead of waiting for a
-    // person, and the reporter says what was asked and which answer was taken, on a platform
-    // without a user as well. Empty: a person answers. Returns the reporter it replaces.
+    // Who asks the questions now, and so who answers them: the person at the window (the default),
+    // a running script, or an automation client whose call is served. While a script or a client
+    // asks, a box or dialog takes its default at once instead of waiting for a person, and the
+    // reporter says what was asked and which answer was taken, on a platform without a user as
+    // well. A person's act made meanwhile (a key, a click, a window's close) asks the person again
+    // for its span (CFxPersonActScope).
     using Reporter = std::function<void(const QString& question, const QString& answer)>;
-    static Reporter SetUnattendedReporter(Reporter reporter);
+    struct Asking {
+        FxAsker asker = FxAsker::kPerson;
+        Reporter reporter;
+    };
+    // Sets who asks; returns who asked before.
+    static Asking SetAsking(Asking asking);
+    static FxAsker CurrentAsker();
+    // Whether a script or a client asks now: nobody at the screen answers.
     static bool IsUnattended();
     static void ReportUnattended(const QString& question, const QString& answer);
 };
 
-// Sets the unattended reporter for its span and gives the one before back, also when an exception
-// leaves the span.
-class CFxUnattendedScope {
+// Sets who asks for its span and gives the one before back, also when an exception leaves the span.
+class CFxAskingScope {
 public:
-    explicit CFxUnattendedScope(CFxScriptedAnswers::Reporter reporter)
-        : m_previous(CFxScriptedAnswers::SetUnattendedReporter(std::move(reporter))) {}
-    ~CFxUnattendedScope() { CFxScriptedAnswers::SetUnattendedReporter(std::move(m_previous)); }
-    CFxUnattendedScope(const CFxUnattendedScope&) = delete;
-    CFxUnattendedScope& operator=(const CFxUnattendedScope&) = delete;
+    explicit CFxAskingScope(CFxScriptedAnswers::Asking asking)
+        : m_previous(CFxScriptedAnswers::SetAsking(std::move(asking))) {}
+    ~CFxAskingScope() { CFxScriptedAnswers::SetAsking(std::move(m_previous)); }
+    CFxAskingScope(const CFxAskingScope&) = delete;
+    CFxAskingScope& operator=(const CFxAskingScope&) = delete;
 
 private:
-    CFxScriptedAnswers::Reporter m_previous;
+    CFxScriptedAnswers::Asking m_previous;
+};
+
+// The span of an act of the person at the window (the program handles a key, a click or a
+// window's close that the window system gave): what it asks is asked of the person, also while a
+// script runs or a client's call is served.
+class CFxPersonActScope {
+public:
+    CFxPersonActScope();
+    ~CFxPersonActScope();
+    CFxPersonActScope(const CFxPersonActScope&) = delete;
+    CFxPersonActScope& operator=(const CFxPersonActScope&) = delete;
+
+private:
+    bool m_swapped = false;
+    CFxScriptedAnswers::Asking m_previous;
 };

@@ -52,8 +52,9 @@ void FxAssertFailed(const char* expression, const char* file, int line) {
     qWarning("%s", qPrintable(text));
     if (g_ignoreAll || !g_customAssert || !QCoreApplication::instance())
         return;
-    CFxMessageBox box(QMessageBox::Critical, QCoreApplication::translate("FxAssert", "Assertion Failed"),
-                      text, QMessageBox::NoButton);
+    CFxMessageBox box(FxBox::AssertionFailed, QMessageBox::Critical,
+                      QCoreApplication::translate("FxAssert", "Assertion Failed"), text,
+                      QMessageBox::NoButton);
     box.setStandardButtons(QMessageBox::Abort | QMessageBox::Ignore | QMessageBox::YesToAll,
                            QMessageBox::Ignore);
     box.button(QMessageBox::YesToAll)->setText(QCoreApplication::translate("FxAssert", "Ignore All"));

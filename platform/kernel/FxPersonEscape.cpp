@@ -4,6 +4,7 @@
 
 namespace {
 std::atomic<unsigned> g_escapes{0};
+bool g_polling = false;
 } // namespace
 
 void FxNoteEscapePressed() {
@@ -12,4 +13,12 @@ void FxNoteEscapePressed() {
 
 unsigned FxEscapesPressed() {
     return g_escapes;
+}
+
+bool FxIsPollingForEscape() {
+    return g_polling;
+}
+
+void FxSetPollingForEscape(bool polling) {
+    g_polling = polling;
 }

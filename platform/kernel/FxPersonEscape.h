@@ -3,8 +3,14 @@
 // (a script, a long open, a LISP evaluation). Process-wide, so that work that stopped can tell
 // whether the person stopped it or something nobody can answer did.
 
-// Counts one Escape press.
+// Counts one Escape press. An act of the person that stops the work as Escape does (closing the
+// window while a script runs) counts as one too.
 void FxNoteEscapePressed();
 // How many Escape presses were counted so far; a change between two reads means the person
 // pressed Escape in between.
 unsigned FxEscapesPressed();
+
+// Whether work that polls for Escape lets events through now: an act of the person handled now
+// comes in the middle of that work. The poll sets it for its span.
+bool FxIsPollingForEscape();
+void FxSetPollingForEscape(bool polling);

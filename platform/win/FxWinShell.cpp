@@ -1,5 +1,7 @@
 #include "FxWinShell.h"
 
+#include "FxShellBoxGate.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -284,6 +286,8 @@ DWORD CharLowerBuffA(char* text, DWORD length) {
 int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
     const QString body = QString::fromUtf8(text ? text : "");
     const QString title = caption ? QString::fromUtf8(caption) : QStringLiteral("Error");
+    if (FxShellBoxTakesDefault(FxShellBox::kMessage, body, QStringLiteral("OK")))
+        return IDOK;
     if (BoxHandler())
         return BoxHandler()(title, body, type);
     if (NobodyCanAnswer())

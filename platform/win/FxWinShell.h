@@ -63,7 +63,8 @@ constexpr UINT MB_TASKMODAL = 0x2000;
 constexpr int IDOK = 1;
 
 // A modal box with an OK button; a null caption is "Error". Where no user can answer (offscreen or
-// minimal platform, no application) it shows nothing and answers IDOK at once.
+// minimal platform, no application), and when a running script or a client asked it (the program's
+// box gate, FxShellBoxGate.h), it shows nothing and answers IDOK at once.
 int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type);
 // The window that has the keyboard focus in this process, or null.
 HWND GetFocus();

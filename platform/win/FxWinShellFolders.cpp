@@ -1,5 +1,7 @@
 #include "FxWinShellFolders.h"
 
+#include "FxShellBoxGate.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -30,6 +32,8 @@ std::set<const Picker*>& OpenPickers() {
 // The runner is announced on the application object, so that every copy of this layer in the
 // process (the program's and each plug-in's own) uses the one that was set.
 const char* const kRunnerProperty = "FxFolderPickerRunner";
+// The title of a picker that names none.
+const QString kDefaultTitle = QStringLiteral("Browse For Folder");
 
 FxFolderPickerRunner* SharedRunner() {
     QCoreApplication* app = QCoreApplication::instance();
@@ -70,6 +74,9 @@ PIDLIST_ABSOLUTE SHBrowseForFolderA(BROWSEINFOA* info) {
     Picker picker;
     picker.request.owner = WidgetOf(info->hwndOwner);
     picker.request.title = QString::fromLocal8Bit(info->lpszTitle ? info->lpszTitle : "");
+    const QString asked = picker.request.title.isEmpty() ? kDefaultTitle : picker.request.title;
+    if (FxShellBoxTakesDefault(FxShellBox::kFolderPicker, asked, QStringLiteral("Cancel")))
+        return nullptr;
     OpenPickers().insert(&picker);
     if (info->lpfn)
         info->lpfn(HandleOf(picker), BFFM_INITIALIZED, 0, info->lParam);
@@ -107,8 +114,7 @@ void FxSetFolderPickerRunner(FxFolderPickerRunner runner) {
 QString FxRunFolderDialog(const FxFolderPickerRequest& request) {
     if (NobodyCanAnswer())
         return QString();
-    QFileDialog dialog(request.owner,
-                       request.title.isEmpty() ? QStringLiteral("Browse For Folder") : request.title,
+    QFileDialog dialog(request.owner, request.title.isEmpty() ? kDefaultTitle : request.title,
                        request.folder);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);

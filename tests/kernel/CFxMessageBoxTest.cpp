@@ -24,8 +24,9 @@ protected:
 TEST_F(ScriptedTest, QueuedAnswersAreTakenInOrder) {
     CFxScriptedAnswers::Push(QMessageBox::No);
     CFxScriptedAnswers::Push(QMessageBox::Cancel);
-    EXPECT_EQ(CFxMessageBox::question(nullptr, "Title", "Proceed?"), QMessageBox::No);
-    EXPECT_EQ(CFxMessageBox::warning(nullptr, "Title", "Delete?", QMessageBox::Ok | QMessageBox::Cancel),
+    EXPECT_EQ(CFxMessageBox::question(FxBox::Alert, nullptr, "Title", "Proceed?"), QMessageBox::No);
+    EXPECT_EQ(CFxMessageBox::warning(FxBox::Alert, nullptr, "Title", "Delete?",
+                                     QMessageBox::Ok | QMessageBox::Cancel),
               QMessageBox::Cancel);
     EXPECT_EQ(CFxScriptedAnswers::Pending(), 0);
 }
@@ -41,12 +42,14 @@ TEST_F(ScriptedTest, HandlerSeesTheBoxAndMayPassToTheQueue) {
         return box->text().contains("crash") ? std::optional<int>(QMessageBox::Abort) : std::nullopt;
     });
     CFxScriptedAnswers::Push(QMessageBox::Ignore);
-    EXPECT_EQ(CFxMessageBox::critical(nullptr, "Driver incompatibility", "may crash",
-                                      QMessageBox::Abort | QMessageBox::Ignore, QMessageBox::Abort),
+    EXPECT_EQ(CFxMessageBox::critical(FxBox::DriverIncompatibility, nullptr, "Driver incompatibility",
+                                      "may crash", QMessageBox::Abort | QMessageBox::Ignore,
+                                      QMessageBox::Abort),
               QMessageBox::Abort);
     EXPECT_EQ(seenTitle, "Driver incompatibility");
-    EXPECT_EQ(CFxMessageBox::critical(nullptr, "T", "fine", QMessageBox::Abort | QMessageBox::Ignore),
-              QMessageBox::Ignore);
+    EXPECT_EQ(
+        CFxMessageBox::critical(FxBox::Alert, nullptr, "T", "fine", QMessageBox::Abort | QMessageBox::Ignore),
+        QMessageBox::Ignore);
     EXPECT_EQ(seenText, "fine");
 }
 
@@ -67,11 +70,12 @@ TEST_F(ScriptedTest, HeadlessBoxReturnsItsDefaultWithoutBlocking) {
         {B::NoButton, B::NoButton, B::NoButton},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CFxMessageBox::warning(nullptr, "T", "text", c.buttons, c.defaultButton), c.expected);
+        EXPECT_EQ(CFxMessageBox::warning(FxBox::Alert, nullptr, "T", "text", c.buttons, c.defaultButton),
+                  c.expected);
 }
 
 TEST_F(ScriptedTest, DialogTakesScriptedResultOrRejectsWhenHeadless) {
-    CFxDialog dialog(nullptr, true, Qt::WindowTitleHint | Qt::WindowSystemMenuHint);
+    CFxDialog dialog(FxBox::Password, nullptr, true, Qt::WindowTitleHint | Qt::WindowSystemMenuHint);
     EXPECT_FALSE(dialog.windowFlags() & Qt::WindowContextHelpButtonHint);
     EXPECT_EQ(dialog.exec(), QDialog::Rejected);
 
@@ -131,13 +135,13 @@ TEST_F(ScriptedTest, CustomHandlerTakesTheSdkAssertionsWhileOn) {
 TEST(ModalParentTest, ADialogWaitsOverAWindowThatOutlivesTheDrawing) {
     QWidget mainWindow;
     auto* drawingWindow = new QWidget(&mainWindow);
-    CFxMessageBox box(drawingWindow);
+    CFxMessageBox box(FxBox::Alert, drawingWindow);
     FxParentOutlivingTheWait(&box);
     EXPECT_EQ(box.parentWidget(), &mainWindow);
     EXPECT_TRUE(box.isWindow()) << "still a dialog of its own";
     delete drawingWindow;
     EXPECT_EQ(box.parentWidget(), &mainWindow);
-    CFxDialog topLevel(&mainWindow);
+    CFxDialog topLevel(FxBox::Password, &mainWindow);
     FxParentOutlivingTheWait(&topLevel);
     EXPECT_EQ(topLevel.parentWidget(), &mainWindow) << "a top-level parent stays";
 }

@@ -1,5 +1,6 @@
 #include "FxDclDialog.h"
 
+#include "CFxBoxes.h"
 #include "OdCmColor.h"
 
 #include <QApplication>
@@ -274,6 +275,12 @@ void FxDclDialog::ShowImage(Tile& tile) {
 }
 
 int FxDclDialog::Run() {
+    // Behind a running script or a client's call nobody fills the dialog in: it is cancelled at
+    // once, and the command line says so.
+    if (CFxBoxes::Ask(FxBox::DclDialog, windowTitle()) != FxAsker::kPerson) {
+        CFxScriptedAnswers::ReportUnattended(windowTitle(), tr("Cancel"));
+        return 0;
+    }
     m_running = true;
     Tile* focus = FindTile(m_initialFocus);
     if (!focus)

@@ -1,5 +1,6 @@
 #include "CFxFileDialog.h"
 
+#include "CFxBoxes.h"
 #include "CFxDatabase.h"
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
@@ -145,6 +146,8 @@ QStringList run(bool multiple, int type, const CFxString& caption, const CFxStri
     request.multipleFiles = multiple;
     request.type = type;
     request.flags = flags;
+    // Who answers is named before a runner (the test aid) may answer in the person's place.
+    CFxBoxes::Ask(FxBox::FileDialog, caption);
     const FxFileDialogAnswer answer = s.runner ? s.runner(request) : CFxFileDialog::RunQtDialog(request);
     if (!answer.files.isEmpty()) {
         s.lastFolder = QFileInfo(answer.files.first()).absolutePath();

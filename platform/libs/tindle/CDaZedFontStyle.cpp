@@ -20,7 +20,7 @@ QStringList OfferedFiles(int fontType) {
 } // namespace
 
 CDaZedFontStyle::CDaZedFontStyle(int fontType, const QString& fontName, QWidget* parent)
-    : CFxDialog(parent), m_files(new QComboBox(this)) {
+    : CFxDialog(FxBox::FontStyle, parent), m_files(new QComboBox(this)) {
     setObjectName(QStringLiteral("CDaZedFontStyle"));
     setWindowTitle(tr("Missing font"));
     m_files->setObjectName(QStringLiteral("fontFiles"));

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 CDaZedProxyDetail::CDaZedProxyDetail(bool credentialsOnly, QWidget* parent)
-    : CFxDialog(parent), m_description(new QLabel(this)), m_host(new QLineEdit(this)),
+    : CFxDialog(FxBox::ProxyDetails, parent), m_description(new QLabel(this)), m_host(new QLineEdit(this)),
       m_port(new QSpinBox(this)), m_type(new QComboBox(this)), m_username(new QLineEdit(this)),
       m_password(new QLineEdit(this)) {
     setObjectName(QStringLiteral("CDaZedProxyDetail"));

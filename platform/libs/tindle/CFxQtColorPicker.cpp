@@ -31,7 +31,8 @@ QColor ScreenColor(const OdCmColor& color) {
 
 CFxQtColorPicker::CFxQtColorPicker(QWidget* parent, const QColor& foreground, bool logicalColors,
                                    bool trueColors)
-    : CFxDialog(parent), m_foreground(foreground), m_logicalColors(logicalColors), m_trueColors(trueColors) {
+    : CFxDialog(FxBox::ColorPicker, parent), m_foreground(foreground), m_logicalColors(logicalColors),
+      m_trueColors(trueColors) {
     setWindowTitle(tr("Select Color"));
     setObjectName(QStringLiteral("CFxQtColorPicker"));
     auto* layout = new QVBoxLayout(this);
