@@ -12,11 +12,14 @@
 #include "CFxProxyConfigFile.h"
 #include "CFxSystemServices.h"
 #include "CRaDuvuzarer.h"
+#include "CFxUserIO.h"
 #include "FxPrivateRuntimeDir.h"
+#include "FxSettingsSourcesQt.h"
 
 #include <QAuthenticator>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
@@ -373,11 +376,23 @@ CFxString CFxNetworkAccessManagerImpl::GetProxyConfigPath() const {
 }
 
 void CFxNetworkAccessManagerImpl::ReadProxyConfig() {
+    const QString path = GetProxyConfigPath().toQString();
+    FxNoteSettingsSource(path, FxSettingsSourceKind::kFile, "proxy");
     QNetworkProxy proxy;
-    if (CFxProxyConfigFile::Read(GetProxyConfigPath().toQString(), proxy)) {
+    QString damage;
+    m_proxyFileKept = false;
+    if (CFxProxyConfigFile::Read(path, proxy, &damage)) {
         m_proxy = proxy;
         if (m_manager)
             m_manager->setProxy(proxy);
+        if (!damage.isEmpty())
+            KeepDamagedProxyFile(path, damage);
+    } else if (QFileInfo(path).exists() || QFileInfo(path).isSymLink()) {
+        m_proxyFileKept = true;
+        CFxUserIO::WriteNotice(CFxString(Tr("Proxy settings file %1 cannot be read (%2); no stored proxy serves "
+                                            "this session, and the file is left as it is.")
+                                             .arg(QDir::toNativeSeparators(path),
+                                                  FxWhyUnreadable(path, FxSettingsSourceKind::kFile))));
     }
     if (std::exchange(m_cacheConfigured, true) || !m_manager)
         return;
@@ -386,6 +401,23 @@ void CFxNetworkAccessManagerImpl::ReadProxyConfig() {
     m_manager->setCache(cache);
 }
 
+// A damaged proxy file is named and kept beside itself; what it still gives serves.
+void CFxNetworkAccessManagerImpl::KeepDamagedProxyFile(const QString& path, const QString& damage) {
+    m_proxyFileKept = true;
+    const QString kept = path + QStringLiteral(".bad");
+    QFile::remove(kept);
+    const bool copied = QFile::copy(path, kept);
+    if (copied)
+        QFile::setPermissions(kept, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    CFxUserIO::WriteNotice(CFxString(
+        Tr("Proxy settings file %1 is damaged (%2); %3what it still gives serves, and it is written again once "
+           "the proxy is changed.")
+            .arg(QDir::toNativeSeparators(path), damage,
+                 copied ? Tr("it is kept as %1; ").arg(QDir::toNativeSeparators(kept)) : QString())));
+}
+
 void CFxNetworkAccessManagerImpl::WriteProxyConfig() {
+    if (m_proxyFileKept && GetProxy() == m_proxyOfKeptFile)
+        return;
     CFxProxyConfigFile::Write(GetProxyConfigPath().toQString(), GetProxy());
 }

@@ -100,6 +100,7 @@ private:
     void RestoreProxy(const QNetworkProxy& proxy);
     QNetworkReply* ProbeProductHost();
     void ShowConnectionWarning();
+    void KeepDamagedProxyFile(const QString& path, const QString& damage);
     QWidget* DialogParent() const;
     bool RunCredentialPrompt(bool server, CFxCredentialPromptData& data);
 
@@ -107,6 +108,10 @@ private:
     QNetworkAccessManager* m_manager = nullptr;
     // The proxy the manager has or takes when it is made; whether it takes the disk cache.
     QNetworkProxy m_proxy;
+    // The proxy as read from a file that was damaged or could not be read: the file is written again
+    // only once the proxy is changed, so that what it held is not put over with less.
+    QNetworkProxy m_proxyOfKeptFile;
+    bool m_proxyFileKept = false;
     bool m_cacheConfigured = false;
     QNetworkProxy m_savedProxy;
     std::map<QNetworkReply*, PendingRequest> m_pending;

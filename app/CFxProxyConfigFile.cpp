@@ -50,7 +50,7 @@ bool CFxProxyConfigFile::ReadElementText(const QDomDocument& document, const QSt
     return true;
 }
 
-bool CFxProxyConfigFile::Read(const QString& path, QNetworkProxy& proxy) {
+bool CFxProxyConfigFile::Read(const QString& path, QNetworkProxy& proxy, QString* damage) {
     QFile file(path);
     if (!FxOpenRegularFile(file, QIODevice::ReadOnly | QIODevice::Text))
         return false;
@@ -58,9 +58,25 @@ bool CFxProxyConfigFile::Read(const QString& path, QNetworkProxy& proxy) {
     // A file nested past the cap reads as an empty document (no proxy); a malformed one gives
     // what was parsed before its fault.
     QDomDocument document;
-    const QByteArray content = file.read(MaxFileSize);
-    if (!FxXmlNestsTooDeep(content))
-        document.setContent(content);
+    QByteArray content = file.read(MaxFileSize + 1);
+    QString fault;
+    if (content.size() > MaxFileSize) {
+        content.truncate(MaxFileSize);
+        fault = QStringLiteral("it is larger than %1 bytes").arg(MaxFileSize);
+    }
+    QString message;
+    int line = 0;
+    int column = 0;
+    if (content.trimmed().isEmpty())
+        fault = QStringLiteral("it is empty");
+    else if (content.contains('\0'))
+        fault = QStringLiteral("it holds NUL bytes from byte %1 on").arg(content.indexOf('\0'));
+    else if (FxXmlNestsTooDeep(content))
+        fault = QStringLiteral("its elements are nested more than %1 levels deep").arg(kFxMaxXmlDepth);
+    else if (!document.setContent(content, &message, &line, &column) && fault.isEmpty())
+        fault = QStringLiteral("line %1, column %2: %3").arg(line).arg(column).arg(message);
+    if (damage)
+        *damage = fault;
 
     QString text;
     bool ok = false;

@@ -11,8 +11,9 @@ class QDomDocument;
 class CFxProxyConfigFile {
 public:
     // Reads the proxy; false when the file cannot be opened. A malformed file
-    // gives no proxy with whatever fields could still be found.
-    static bool Read(const QString& path, QNetworkProxy& proxy);
+    // gives no proxy with whatever fields could still be found, and damage (when
+    // given) gets what is wrong with it; it is empty for a file that reads whole.
+    static bool Read(const QString& path, QNetworkProxy& proxy, QString* damage = nullptr);
     // Writes the proxy atomically; false when it cannot be written.
     static bool Write(const QString& path, const QNetworkProxy& proxy);
 

@@ -17,6 +17,7 @@
 #include "FxRegularFileQt.h"
 #include "FxSettingsSourcesQt.h"
 #include "FxStoredVariableRule.h"
+#include "FxTestProbes.h"
 #include "CFxXmlSettingsReader.h"
 #include "FxUserAppDataFolder.h"
 #include "FxXmlSettingsFormat.h"
@@ -28,12 +29,42 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QThread>
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <exception>
 
 namespace {
 CFxProfileManagerImpl* g_active = nullptr;
+
+// A line about a settings file read below the program's own stores (the registry's hives) on the
+// command line; one said on another thread is said on the program's own.
+void SayAboutSettingsOnCommandLine(const std::string& text) {
+    const QString line = QString::fromStdString(text);
+    QCoreApplication* application = QCoreApplication::instance();
+    if (application && QThread::currentThread() != application->thread())
+        QMetaObject::invokeMethod(
+            application, [line] { CFxUserIO::WriteNotice(CFxString(line)); }, Qt::QueuedConnection);
+    else
+        CFxUserIO::WriteNotice(CFxString(line));
+}
+
+// "probe settingsfiles" of the test aid: every file and folder the program read settings from, as
+// "file <what> <path>" or "folder <what> <path>".
+const bool g_settingsFilesProbe =
+    (FxRegisterTestProbe(QStringLiteral("settingsfiles"),
+                         [](CFxMainWindowImpl&) {
+                             QStringList lines;
+                             for (const FxSettingsSource& source : FxNotedSettingsSources())
+                                 lines << QStringLiteral("%1 %2 %3")
+                                              .arg(source.kind == FxSettingsSourceKind::kFolder
+                                                       ? QStringLiteral("folder")
+                                                       : QStringLiteral("file"),
+                                                   QString::fromStdString(source.role),
+                                                   QFile::decodeName(source.path.c_str()));
+                             return lines;
+                         }),
+     true);
 
 bool IsAsciiDigit(QChar c) {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
@@ -635,6 +666,8 @@ void CFxProfileManagerImpl::ReadProfiles(const QStringList& folders, CFxSettings
     }
     m_profiles.reserve(m_profiles.size() + static_cast<std::size_t>(folders.size()));
     for (const QString& folder : folders) {
+        FxNoteSettingsSource(QDir(ProfilesFolder(0, false)).filePath(folder), FxSettingsSourceKind::kFolder,
+                             "profile");
         auto* profile = new CFxProfileImpl(CFxString(), false);
         const CFxString display = m_fixed->LookupProfileName(CFxString(folder.toLower()));
         // The profile keeps the folder it was found in, whatever its display name, so that the
@@ -690,14 +723,21 @@ void CFxProfileManagerImpl::SayProfilesFolderUnreadable(const QString& folder) {
             .arg(QDir::toNativeSeparators(folder), FxWhyUnreadable(folder, FxSettingsSourceKind::kFolder))));
 }
 
+// Says where the profile was looked for: its own folder, when that cannot be read (gone, a file in
+// its place), else the profiles folder, which holds no profile of the name.
 void CFxProfileManagerImpl::SayCurrentProfileNotFound(const CFxString& name, const QString& folder) {
-    CFxUserIO::WriteNotice(
-        CFxString(QCoreApplication::translate(
-                      "CFxProfileManagerImpl",
-                      "The current profile \"%1\" was not found in %2; the profile \"%3\" serves "
-                      "for this session, and \"%1\" is current again once it is there.")
-                      .arg(name.toQString(), QDir::toNativeSeparators(folder),
-                           m_current ? m_current->GetName().toQString() : QString())));
+    const QString own = QDir(folder).filePath(SanitizeProfileFolderName(name).toQString());
+    const QString why = FxWhyUnreadable(own, FxSettingsSourceKind::kFolder);
+    const QString where = why.isEmpty() ? QCoreApplication::translate("CFxProfileManagerImpl", "in %1")
+                                              .arg(QDir::toNativeSeparators(folder))
+                                        : QCoreApplication::translate("CFxProfileManagerImpl",
+                                                                      "(its folder %1 cannot be read: %2)")
+                                              .arg(QDir::toNativeSeparators(own), why);
+    CFxUserIO::WriteNotice(CFxString(
+        QCoreApplication::translate("CFxProfileManagerImpl",
+                                    "The current profile \"%1\" was not found %2; the profile \"%3\" serves "
+                                    "for this session, and \"%1\" is current again once it is there.")
+            .arg(name.toQString(), where, m_current ? m_current->GetName().toQString() : QString())));
 }
 
 void CFxProfileManagerImpl::Initialize(const QString& switchProfileName) {
@@ -707,6 +747,7 @@ void CFxProfileManagerImpl::Initialize(const QString& switchProfileName) {
         CFxSettingsImpl::SetPathRule(&ProfileSettingsPath);
         // A variable's value in a profile passes the rule SETVAR applies, or it is damage.
         CFxSettingsImpl::SetValueRule(&FxStoredVariableRefusal);
+        FxSetSettingsNoticeSink(&SayAboutSettingsOnCommandLine);
         CheckAppDataVersion();
         const QString folder = ProfilesFolder(0, true);
         const auto listFolders = [&folder] {

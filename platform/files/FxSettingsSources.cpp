@@ -18,6 +18,18 @@ std::vector<FxSettingsSource>& Sources() {
     return sources;
 }
 
+FxSettingsNoticeSink g_sink = nullptr;
+
+// Every line said, and those held until a sink is installed.
+std::vector<std::string>& Said() {
+    static std::vector<std::string> said;
+    return said;
+}
+std::vector<std::string>& Held() {
+    static std::vector<std::string> held;
+    return held;
+}
+
 // What lies at the path (links followed) when it is not what the reader wanted.
 std::string WhatItIs(mode_t mode, FxSettingsSourceKind wanted) {
     if (S_ISDIR(mode))
@@ -54,6 +66,34 @@ void FxNoteSettingsSource(const std::string& path, FxSettingsSourceKind kind, co
 std::vector<FxSettingsSource> FxNotedSettingsSources() {
     std::lock_guard<std::mutex> lock(g_mutex);
     return Sources();
+}
+
+void FxSayAboutSettings(const std::string& text) {
+    FxSettingsNoticeSink sink = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        std::vector<std::string>& said = Said();
+        if (text.empty() || std::find(said.begin(), said.end(), text) != said.end())
+            return;
+        said.push_back(text);
+        sink = g_sink;
+        if (!sink)
+            Held().push_back(text);
+    }
+    if (sink)
+        sink(text);
+}
+
+void FxSetSettingsNoticeSink(FxSettingsNoticeSink sink) {
+    std::vector<std::string> held;
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        g_sink = sink;
+        if (sink)
+            held.swap(Held());
+    }
+    for (const std::string& text : held)
+        sink(text);
 }
 
 std::string FxWhyUnreadable(const std::string& named, FxSettingsSourceKind kind) {

@@ -22,6 +22,14 @@ void FxNoteSettingsSource(const std::string& path, FxSettingsSourceKind kind, co
 // Every path noted so far, in the order first noted.
 std::vector<FxSettingsSource> FxNotedSettingsSources();
 
+// Says a line about a settings file that is damaged or cannot be read where the person reads it:
+// through the sink the program installs (its command line), held until one is. Each line is said
+// once: a file read at every use would repeat it.
+void FxSayAboutSettings(const std::string& text);
+using FxSettingsNoticeSink = void (*)(const std::string& text);
+// Installs the sink and says the lines held for it; null holds them again.
+void FxSetSettingsNoticeSink(FxSettingsNoticeSink sink);
+
 // Why the path cannot be read as a file (kFile) or listed as a folder (kFolder), in the words the
 // program says it in: "the file does not exist", "Permission denied", "it is a folder, not a
 // file", "it is a FIFO, not a regular file", "it is a file, not a folder", "Too many levels of

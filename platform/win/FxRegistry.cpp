@@ -3,6 +3,7 @@
 
 #include "FxPrivateRuntimeDir.h"
 #include "FxRegularFileQt.h"
+#include "FxSettingsSourcesQt.h"
 
 #include <QDir>
 #include <QFile>
@@ -240,17 +241,37 @@ struct FxRegistry::Hive {
     Key root;
     bool changed = false;
 
+    // A hive that is damaged or cannot be read is named and left as it is: the session is closed, so
+    // that nothing is written over what it holds.
     bool Load() {
+        FxNoteSettingsSource(file, FxSettingsSourceKind::kFile, "registry");
         QByteArray bytes;
         const FxFileReadStatus status = FxReadRegularFile(file, kMaxHiveBytes, bytes);
         if (status == FxFileReadStatus::kMissing)
             return true;
+        if (status == FxFileReadStatus::kTooLarge)
+            return Refuse(QStringLiteral("is damaged: it is larger than %1 bytes").arg(kMaxHiveBytes));
         if (status != FxFileReadStatus::kRead)
-            return false;
+            return Refuse(QStringLiteral("cannot be read (%1)")
+                              .arg(FxWhyUnreadable(file, FxSettingsSourceKind::kFile)));
         QJsonParseError error;
         const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-        return error.error == QJsonParseError::NoError && document.isObject() &&
-               root.FromJson(document.object(), 0);
+        if (error.error == QJsonParseError::NoError && document.isObject() &&
+            root.FromJson(document.object(), 0))
+            return true;
+        return Refuse(
+            bytes.trimmed().isEmpty() ? QStringLiteral("is damaged: it is empty")
+            : error.error != QJsonParseError::NoError
+                ? QStringLiteral("is damaged at byte %1: %2").arg(error.offset).arg(error.errorString())
+                : QStringLiteral("is damaged: it holds no keys the registry can take"));
+    }
+
+    bool Refuse(const QString& what) const {
+        FxSayAboutSettings(QStringLiteral("Registry file %1 %2; it is left as it is, and registry values are "
+                                          "neither read nor kept this session.")
+                               .arg(QDir::toNativeSeparators(file), what)
+                               .toStdString());
+        return false;
     }
 
     bool Store() {

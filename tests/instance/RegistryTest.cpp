@@ -1,13 +1,18 @@
 // The file-backed registry and the registrar's scripts.
 #include "CRegObject.h"
 #include "FxRegistry.h"
+#include "FxSettingsSources.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QLockFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -106,6 +111,68 @@ TEST_F(RegistryTest, HivesAreWrittenCompactAndIndentedOnesStillRead) {
     indented.write(QJsonDocument::fromJson(compact).toJson(QJsonDocument::Indented));
     indented.close();
     EXPECT_EQ(FxRegistry(FxRegistry::Access::kReadOnly).Value("HKCU\\A\\B", "v").toString(), QString("text"));
+}
+
+namespace {
+std::vector<std::string>& SaidAboutSettings() {
+    static std::vector<std::string> said;
+    return said;
+}
+} // namespace
+
+// A hive that is damaged (emptied, cut) or that cannot be read (a folder in its place) is named
+// with what is wrong, once, and left as it is: the session is closed and writes nothing over it.
+TEST_F(RegistryTest, ADamagedOrUnreadableHiveIsNamedAndLeftAsItIs) {
+    {
+        FxRegistry registry;
+        ASSERT_EQ(registry.CreateKey("HKCU\\A"), ERROR_SUCCESS);
+        ASSERT_EQ(registry.Save(), ERROR_SUCCESS);
+    }
+    const QString hive = m_folder.filePath("HKEY_CURRENT_USER.json");
+    QFile file(hive);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray whole = file.readAll();
+    file.close();
+    FxSetSettingsNoticeSink([](const std::string& text) { SaidAboutSettings().push_back(text); });
+    const struct {
+        const char* name;
+        QByteArray text;
+        std::string said;
+    } cases[] = {
+        {"emptied", "", "is damaged: it is empty"},
+        {"cut", whole.left(whole.size() - 3), "is damaged at byte"},
+        {"a folder", QByteArray(), "cannot be read (it is a folder, not a file)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaidAboutSettings().clear();
+        QFile::remove(hive);
+        if (std::string(c.name) == "a folder") {
+            ASSERT_TRUE(QDir().mkdir(hive));
+        } else {
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.text);
+            file.close();
+        }
+        for (int session = 0; session < 2; ++session) {
+            FxRegistry registry;
+            EXPECT_FALSE(registry.IsOpen());
+            EXPECT_NE(registry.CreateKey("HKCU\\B"), ERROR_SUCCESS);
+            EXPECT_NE(registry.Save(), ERROR_SUCCESS);
+        }
+        ASSERT_EQ(SaidAboutSettings().size(), 1u) << "said once";
+        const std::string& said = SaidAboutSettings().front();
+        EXPECT_EQ(
+            said.rfind("Registry file " + QDir::toNativeSeparators(hive).toStdString() + " " + c.said, 0), 0u)
+            << said;
+        if (std::string(c.name) != "a folder") {
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), c.text) << "left as it is";
+            file.close();
+        }
+        QDir(hive).removeRecursively();
+    }
+    FxSetSettingsNoticeSink(nullptr);
 }
 
 TEST_F(RegistryTest, ScriptRegistersAndUnregistersWhatItNames) {

@@ -2,10 +2,12 @@
 #include "CFxCryptLib.h"
 #include "CFxNetworkAccessManagerImpl.h"
 #include "CFxProxyConfigFile.h"
+#include "../common/FxUnprivileged.h"
 
 #include <QAbstractNetworkCache>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
 #include <QTemporaryDir>
@@ -115,6 +117,56 @@ TEST_F(ProxyConfigFileTest, FieldsAreReadByTheseRules) {
         EXPECT_EQ(proxy.user(), c.user);
         EXPECT_EQ(proxy.password(), c.password);
     }
+}
+
+// A damaged proxy file (cut, emptied, flooded) is named with what is wrong and kept beside itself;
+// what it still gives serves, and it is not written over at exit with less until the proxy is
+// changed. A file that cannot be read is named with why and left as it is.
+TEST_F(ProxyConfigFileTest, ADamagedOrUnreadableFileIsNamedAndNotWrittenOverWithLess) {
+    const QByteArray whole = "<proxy_config>\n  <type>3</type>\n  <host>kept.example</host>\n  "
+                             "<port>8080</port>\n</proxy_config>\n";
+    const struct {
+        const char* name;
+        QByteArray text;
+        const char* said;
+    } cases[] = {
+        {"cut", whole.left(whole.indexOf("<port>") + 8), "is damaged (line 4, column 11: "},
+        {"empty", "", "is damaged (it is empty)"},
+        {"NUL bytes in a comment", "<proxy_config><!-- a" + QByteArray(40, '\0') + " --></proxy_config>",
+         "is damaged (it holds NUL bytes from byte 20 on)"},
+        {"flooded", QByteArray(100000, '<'), "is damaged (it is larger than 65536 bytes)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteConfig(c.text);
+        CFxNetworkAccessManagerImpl manager(env);
+        const QString said = QString::fromStdString(FxStandardErrorOf([&] { manager.ReadProxyConfig(); }));
+        EXPECT_TRUE(
+            said.contains("Proxy settings file " + QDir::toNativeSeparators(ConfigPath()) + " " + c.said))
+            << said.toStdString();
+        manager.WriteProxyConfig();
+        QFile bad(ConfigPath() + ".bad");
+        ASSERT_TRUE(bad.open(QIODevice::ReadOnly));
+        EXPECT_EQ(bad.readAll(), c.text);
+        QFile file(ConfigPath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), c.text) << "not written over at exit";
+        manager.SetProxy(QNetworkProxy(QNetworkProxy::HttpProxy, "new.example", 3128));
+        manager.WriteProxyConfig();
+        QNetworkProxy written;
+        ASSERT_TRUE(CFxProxyConfigFile::Read(ConfigPath(), written));
+        EXPECT_EQ(written.hostName(), "new.example") << "a changed proxy is written";
+        QFile::remove(ConfigPath() + ".bad");
+    }
+    QFile::remove(ConfigPath());
+    ASSERT_TRUE(QDir().mkdir(ConfigPath()));
+    CFxNetworkAccessManagerImpl manager(env);
+    const QString said = QString::fromStdString(FxStandardErrorOf([&] { manager.ReadProxyConfig(); }));
+    EXPECT_TRUE(said.contains("Proxy settings file " + QDir::toNativeSeparators(ConfigPath()) +
+                              " cannot be read (it is a folder, not a file)"))
+        << said.toStdString();
+    manager.WriteProxyConfig();
+    EXPECT_TRUE(QFileInfo(ConfigPath()).isDir());
 }
 
 TEST_F(ProxyConfigFileTest, MissingFileKeepsTheProxyAndStillInstallsTheDiskCache) {
