@@ -6,6 +6,7 @@
 #include "FxPrivateXServer.h"
 #include "FxProgramHome.h"
 #include "FxWaitFor.h"
+#include "FxXServerTools.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -165,36 +166,12 @@ const QRgb kRed = qRgb(255, 0, 0);
 const QRgb kGreen = qRgb(0, 255, 0);
 const QRgb kMagenta = qRgb(255, 0, 255);
 
-// Runs a helper program to its end; false when it cannot be run or fails.
-bool RunTool(const QString& program, const QStringList& arguments, const QString& display,
-             QByteArray* output = nullptr) {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DISPLAY", display);
-    process.setProcessEnvironment(env);
-    process.start(program, arguments);
-    if (!process.waitForStarted(10000) || !process.waitForFinished(30000))
-        return false;
-    if (output)
-        *output = process.readAllStandardOutput();
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
+using FxXTools::ColourBox;
+using FxXTools::RunTool;
 
 // How long a wait for the program on the X server lasts at most: a start, a grab and the tools
 // each take a while on a loaded machine.
 constexpr int kXWaitMs = 60000;
-
-// The box of the pixels of a colour; empty when there are none.
-QRect ColourBox(const QImage& image, QRgb colour) {
-    QRect box;
-    for (int y = 0; y < image.height(); ++y) {
-        const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            if ((row[x] & 0xffffff) == (colour & 0xffffff))
-                box |= QRect(x, y, 1, 1);
-    }
-    return box;
-}
 
 // The entities of a DXF drawing as a kind followed by its coordinate groups (10, 20, 11, 21, 40).
 QStringList EntitiesOf(const QString& path) {
