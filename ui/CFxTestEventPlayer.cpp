@@ -151,7 +151,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint) {
-            CFxTestEventPlayer::Report(QStringLiteral("%1: shown after %2 ms").arg(m_label).arg(m_clock.elapsed()));
+            CFxTestEventPlayer::Report(
+                QStringLiteral("%1: shown after %2 ms").arg(m_label).arg(m_clock.elapsed()));
             watched->removeEventFilter(this);
             deleteLater();
         }
@@ -166,18 +167,31 @@ private:
 } // namespace
 
 const CFxTestEventPlayer::VerbRow CFxTestEventPlayer::kVerbs[] = {
-    {"type", &CFxTestEventPlayer::Type},       {"key", &CFxTestEventPlayer::Key},
-    {"press", &CFxTestEventPlayer::Press},     {"release", &CFxTestEventPlayer::Release},
-    {"click", &CFxTestEventPlayer::Click},     {"move", &CFxTestEventPlayer::Move},
-    {"wheel", &CFxTestEventPlayer::Wheel},     {"tab", &CFxTestEventPlayer::Tab},
-    {"scroll", &CFxTestEventPlayer::Scroll},   {"grab", &CFxTestEventPlayer::Grab},
-    {"save", &CFxTestEventPlayer::Save},       {"output", &CFxTestEventPlayer::Output},
-    {"close", &CFxTestEventPlayer::Close},     {"probe", &CFxTestEventPlayer::Probe},
-    {"quit", &CFxTestEventPlayer::Quit},       {"drop", &CFxTestEventPlayer::Drop},
-    {"wait", &CFxTestEventPlayer::Wait},       {"waitfor", &CFxTestEventPlayer::Wait},
-    {"answer", &CFxTestEventPlayer::Answer},   {"menu", &CFxTestEventPlayer::Menu},
-    {"toolbar", &CFxTestEventPlayer::Toolbar}, {"dblclick", &CFxTestEventPlayer::DoubleClick},
-    {"popup", &CFxTestEventPlayer::Popup},     {"field", &CFxTestEventPlayer::Field},
+    {"type", &CFxTestEventPlayer::Type},
+    {"key", &CFxTestEventPlayer::Key},
+    {"keys", &CFxTestEventPlayer::Keys},
+    {"press", &CFxTestEventPlayer::Press},
+    {"release", &CFxTestEventPlayer::Release},
+    {"click", &CFxTestEventPlayer::Click},
+    {"move", &CFxTestEventPlayer::Move},
+    {"wheel", &CFxTestEventPlayer::Wheel},
+    {"tab", &CFxTestEventPlayer::Tab},
+    {"scroll", &CFxTestEventPlayer::Scroll},
+    {"grab", &CFxTestEventPlayer::Grab},
+    {"save", &CFxTestEventPlayer::Save},
+    {"output", &CFxTestEventPlayer::Output},
+    {"close", &CFxTestEventPlayer::Close},
+    {"probe", &CFxTestEventPlayer::Probe},
+    {"quit", &CFxTestEventPlayer::Quit},
+    {"drop", &CFxTestEventPlayer::Drop},
+    {"wait", &CFxTestEventPlayer::Wait},
+    {"waitfor", &CFxTestEventPlayer::Wait},
+    {"answer", &CFxTestEventPlayer::Answer},
+    {"menu", &CFxTestEventPlayer::Menu},
+    {"toolbar", &CFxTestEventPlayer::Toolbar},
+    {"dblclick", &CFxTestEventPlayer::DoubleClick},
+    {"popup", &CFxTestEventPlayer::Popup},
+    {"field", &CFxTestEventPlayer::Field},
 };
 
 CFxTestEventPlayer::CFxTestEventPlayer(CFxMainWindowImpl* window) : QObject(window), m_window(window) {}
@@ -356,16 +370,46 @@ void CFxTestEventPlayer::Type(const QString& text) {
     }
 }
 
-void CFxTestEventPlayer::Key(const QString& name) {
+namespace {
+// A key sequence's key and modifiers; false, with a report, for one that names no key.
+bool ParseKey(const QString& name, int& key, Qt::KeyboardModifiers& modifiers) {
     const QKeySequence sequence = QKeySequence::fromString(name);
     if (sequence.isEmpty() || sequence[0] == Qt::Key_unknown) {
-        Report(QStringLiteral("unknown key: %1").arg(name));
-        return;
+        CFxTestEventPlayer::Report(QStringLiteral("unknown key: %1").arg(name));
+        return false;
     }
     const int combination = sequence[0];
-    const int key = combination & ~int(Qt::KeyboardModifierMask);
-    const auto modifiers = Qt::KeyboardModifiers(combination & int(Qt::KeyboardModifierMask));
-    SendKey(key, modifiers, modifiers & Qt::ControlModifier ? QString() : KeyText(key));
+    key = combination & ~int(Qt::KeyboardModifierMask);
+    modifiers = Qt::KeyboardModifiers(combination & int(Qt::KeyboardModifierMask));
+    return true;
+}
+} // namespace
+
+void CFxTestEventPlayer::Key(const QString& name) {
+    int key = 0;
+    Qt::KeyboardModifiers modifiers;
+    if (ParseKey(name, key, modifiers))
+        SendKey(key, modifiers, modifiers & Qt::ControlModifier ? QString() : KeyText(key));
+}
+
+// Keys typed faster than the window takes them: queued in the window system's order, all at
+// once, and given by the event loop together, as a burst of typed keys is; the last ones reach
+// whatever the first ones started.
+void CFxTestEventPlayer::Keys(const QString& names) {
+    QWindow* window = KeyWindow(m_window);
+    if (!window) {
+        Report(QStringLiteral("no window for keys"));
+        return;
+    }
+    for (const QString& name : names.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        int key = 0;
+        Qt::KeyboardModifiers modifiers;
+        if (!ParseKey(name, key, modifiers))
+            return;
+        const QString text = modifiers & Qt::ControlModifier ? QString() : KeyText(key);
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+            QWindowSystemInterface::handleKeyEvent(window, NextTimestamp(type), type, key, modifiers, text);
+    }
 }
 
 // One key pressed and released, through the window that has the keyboard, delivered before this

@@ -7,6 +7,8 @@
 //
 //   type <text>                       keys that type the text
 //   key <name>                        one key, named as a key sequence ("Return", "Ctrl+Z")
+//   keys <name> <name>...             keys typed faster than the window takes them: queued at
+//                                     once and given together, as a burst of typed keys is
 //   press|release|click|move <x>,<y> [px] [middle|right] [shift]
 //                                     a mouse button (the left one unless named) in the active
 //                                     drawing's view at a world point, or at pixels of the view
@@ -102,6 +104,7 @@ private:
     void Play(const QString& line);
     void Type(const QString& text);
     void Key(const QString& name);
+    void Keys(const QString& names);
     void Press(const QString& argument);
     void Release(const QString& argument);
     void Click(const QString& argument);
