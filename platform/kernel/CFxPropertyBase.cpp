@@ -617,6 +617,7 @@ const KindName kKindNames[] = {
     {&OdDbKeptFace::desc, "3D Face"},
     {&OdDbKeptHatch::desc, "Hatch"},
     {&OdDbKeptDimension::desc, "Dimension"},
+    {&OdDbKeptArcDimension::desc, "Dimension"},
     {&OdDbKeptLeader::desc, "Leader"},
     {&OdDbKeptMline::desc, "Multiline"},
     {&OdDbKeptWipeout::desc, "Wipeout"},

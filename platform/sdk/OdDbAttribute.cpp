@@ -7,20 +7,33 @@
 #include "OdDbVertex.h"
 #include "OdRxObjectImpl.h"
 
+#include <functional>
+
 ODDB_DEFINE_MEMBERS(OdDbAttribute, OdDbText)
 ODDB_DEFINE_MEMBERS(OdDbAttributeDefinition, OdDbText)
 
 namespace {
 
-// The attribute section after the text section; its vertical justification is group 74.
+// The attribute section after the text section; its vertical justification is group 74. The
+// groups the class does not read go into the extras, and so does every group of the paragraph of
+// a multi-line attribute, whatever its code.
 OdResult readAttributeSection(OdDbDxfFiler* filer, const char* marker, OdString* prompt, OdString& tag,
-                              OdInt16& flags, OdInt16& fieldLength, OdInt16& vertical) {
+                              OdInt16& flags, OdInt16& fieldLength, OdInt16& vertical,
+                              OdDbAttributeExtras& extras) {
+    extras.clear();
     filer->atSubclassData(OdString(marker));
     while (!filer->atEndOfObject()) {
-        switch (filer->nextItem()) {
+        const int code = filer->nextItem();
+        if (extras.inParagraph() || code == 101) {
+            extras.keep(filer, code);
+            continue;
+        }
+        switch (code) {
         case 3:
             if (prompt)
                 *prompt = filer->rdString();
+            else
+                extras.keep(filer, code);
             break;
         case 2:
             tag = filer->rdString();
@@ -35,10 +48,23 @@ OdResult readAttributeSection(OdDbDxfFiler* filer, const char* marker, OdString*
             vertical = filer->rdInt16();
             break;
         default:
+            extras.keep(filer, code);
             break;
         }
     }
     return eOk;
+}
+
+// Transforms an attribute's text, and its paragraph with it where the text takes the transform:
+// the paragraph is moved from where the text was before.
+OdResult transformWithParagraph(OdDbAttributeExtras& extras, const OdDbText& text, const OdGeMatrix3d& xform,
+                                const std::function<OdResult()>& transformText) {
+    OdDbAttributeExtras moved = extras;
+    moved.transformBy(xform, text);
+    const OdResult result = transformText();
+    if (result == eOk)
+        extras = std::move(moved);
+    return result;
 }
 
 bool isEndMarker(const OdDbObject* object) {
@@ -52,6 +78,7 @@ void OdDbAttribute::dxfOutFields(OdDbDxfFiler* filer) const {
     filer->wrSubclassMarker(ODDB_MARKER("AcDbAttribute"));
     ODDB_ATTRIBUTE_FIELDS(ODDB_FIELD_OUT)
     filer->wrInt16(74, m_verticalMode);
+    m_extras.write(filer);
 }
 
 OdResult OdDbAttribute::dxfInFields(OdDbDxfFiler* filer) {
@@ -59,7 +86,16 @@ OdResult OdDbAttribute::dxfInFields(OdDbDxfFiler* filer) {
     if (res != eOk)
         return res;
     return readAttributeSection(filer, "AcDbAttribute", nullptr, m_tag, m_attributeFlags, m_fieldLength,
-                                m_verticalMode);
+                                m_verticalMode, m_extras);
+}
+
+bool OdDbAttribute::worldDraw(OdGiWorldDraw* wd) const {
+    assertReadEnabled();
+    return m_extras.drawParagraph(wd, *this) || OdDbText::worldDraw(wd);
+}
+
+OdResult OdDbAttribute::transformBy(const OdGeMatrix3d& xform) {
+    return transformWithParagraph(m_extras, *this, xform, [&] { return OdDbText::transformBy(xform); });
 }
 
 void OdDbAttributeDefinition::dxfOutFields(OdDbDxfFiler* filer) const {
@@ -68,6 +104,7 @@ void OdDbAttributeDefinition::dxfOutFields(OdDbDxfFiler* filer) const {
     filer->wrString(3, m_prompt);
     ODDB_ATTRIBUTE_FIELDS(ODDB_FIELD_OUT)
     filer->wrInt16(74, m_verticalMode);
+    m_extras.write(filer);
 }
 
 OdResult OdDbAttributeDefinition::dxfInFields(OdDbDxfFiler* filer) {
@@ -75,7 +112,17 @@ OdResult OdDbAttributeDefinition::dxfInFields(OdDbDxfFiler* filer) {
     if (res != eOk)
         return res;
     return readAttributeSection(filer, "AcDbAttributeDefinition", &m_prompt, m_tag, m_attributeFlags,
-                                m_fieldLength, m_verticalMode);
+                                m_fieldLength, m_verticalMode, m_extras);
+}
+
+bool OdDbAttributeDefinition::worldDraw(OdGiWorldDraw* wd) const {
+    assertReadEnabled();
+    const OdString shown = shownString();
+    return m_extras.drawParagraph(wd, *this, &shown) || OdDbText::worldDraw(wd);
+}
+
+OdResult OdDbAttributeDefinition::transformBy(const OdGeMatrix3d& xform) {
+    return transformWithParagraph(m_extras, *this, xform, [&] { return OdDbText::transformBy(xform); });
 }
 
 // ---- the attributes of a block reference ----------------------------------------------------

@@ -3,6 +3,7 @@
 // attribute definitions of its block (OdDbAttributeDefinition). In drawing files the attributes
 // of a reference follow it, closed by an end marker.
 
+#include "OdDbAttributeExtras.h"
 #include "OdDbText.h"
 
 #include <vector>
@@ -24,9 +25,15 @@ class OdDbAttribute : public OdDbText {
     bool isConstant() const { return (attributeFlags() & kOdAttConstant) != 0; }
 
     OdString dxfName() const override { return OdString("ATTRIB"); }
+    // A multi-line attribute draws its paragraph, whose lines move with it.
+    bool worldDraw(OdGiWorldDraw* wd) const override;
+    OdResult transformBy(const OdGeMatrix3d& xform) override;
 
 protected:
     OdDbAttribute() = default;
+
+private:
+    OdDbAttributeExtras m_extras;
 };
 
 typedef OdSmartPtr<OdDbAttribute> OdDbAttributePtr;
@@ -45,6 +52,10 @@ class OdDbAttributeDefinition : public OdDbText {
     }
 
     OdString dxfName() const override { return OdString("ATTDEF"); }
+    // A multi-line definition shows its tag where its paragraph stands, and the paragraph moves
+    // with it.
+    bool worldDraw(OdGiWorldDraw* wd) const override;
+    OdResult transformBy(const OdGeMatrix3d& xform) override;
 
 protected:
     OdDbAttributeDefinition() = default;
@@ -54,6 +65,7 @@ protected:
 
 private:
     OdString m_prompt;
+    OdDbAttributeExtras m_extras;
 };
 
 typedef OdSmartPtr<OdDbAttributeDefinition> OdDbAttributeDefinitionPtr;

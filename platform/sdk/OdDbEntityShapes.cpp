@@ -118,9 +118,12 @@ void arcThrough(const OdGeVector3d& a, const OdGeVector3d& b, const OdGeVector3d
     }
 }
 
+// An angle, or with arcLength the length of the arc from first to second about the centre: the
+// dimension arc through arcPoint between the legs, the extension lines out to it, its arrowheads
+// and the measure.
 void drawAngular(OdGiWorldDraw* wd, const OdGePoint3d& center, const OdGePoint3d& first,
                  const OdGePoint3d& second, const OdGePoint3d& arcPoint, const OdDbDimensionShape& s,
-                 const OdDbDimensionLook& look) {
+                 const OdDbDimensionLook& look, bool arcLength = false) {
     const double radius = arcPoint.distanceTo(center);
     if (!(radius > 0.0))
         return;
@@ -145,11 +148,12 @@ void drawAngular(OdGiWorldDraw* wd, const OdGePoint3d& center, const OdGePoint3d
     odDbDrawArrowhead(wd, endPoint, s.normal.crossProduct(endVector), s.normal, look.arrowSize);
     const double middle = start + sweep / 2;
     const OdGeVector3d out = x * std::cos(middle) + y * std::sin(middle);
-    const OdString degrees =
-        formatMeasure(sweep * 180.0 / kPi, std::min(look.decimals, 2)) + OdString("\xC2\xB0");
+    const OdString measured =
+        arcLength ? formatMeasure(sweep * first.distanceTo(center) * look.lengthFactor, look.decimals)
+                  : formatMeasure(sweep * 180.0 / kPi, std::min(look.decimals, 2)) + OdString("\xC2\xB0");
     drawTextAt(wd,
                s.hasTextMiddle ? s.textMiddle : center + out * (radius + look.textGap + look.textHeight / 2),
-               s.normal.crossProduct(out), s.normal, look.textHeight, dimensionText(s.text, degrees));
+               s.normal.crossProduct(out), s.normal, look.textHeight, dimensionText(s.text, measured));
 }
 
 } // namespace
@@ -448,6 +452,9 @@ void odDbDrawDimension(OdGiWorldDraw* wd, const OdDbDimensionShape& s, const OdD
     }
     case 5:
         drawAngular(wd, s.p15, s.p13, s.p14, s.dimLine, s, look);
+        break;
+    case OdDbDimensionShape::kArcLength:
+        drawAngular(wd, s.p15, s.p13, s.p14, s.dimLine, s, look, true);
         break;
     case 2: {
         // Two lines, 13 to 14 and 15 to 10: the angle between them about where they meet.

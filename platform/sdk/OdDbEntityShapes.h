@@ -74,6 +74,9 @@ struct OdDbDimensionLook {
 // definition points its kind uses (codes 10, 11, 13, 14, 15, 16), the rotation of a rotated
 // dimension and the text it shows in place of the measurement ("<>" stands for it).
 struct OdDbDimensionShape {
+    // The kind of an arc length dimension, which files give an entity kind of its own: the arc
+    // about 15 from 13 to 14 through 10, measured along the arc 13 and 14 lie on.
+    static constexpr int kArcLength = 8;
     int flags = 0;          // group 70: the kind in its low four bits, 64 for an ordinate measuring x
     OdGePoint3d dimLine;    // 10
     OdGePoint3d textMiddle; // 11

@@ -126,6 +126,7 @@ const ClassRow kClasses[] = {
     {"", &OdDbKeptFace::desc},
     {"", &OdDbKeptHatch::desc},
     {"", &OdDbKeptDimension::desc},
+    {"", &OdDbKeptArcDimension::desc},
     {"", &OdDbKeptLeader::desc},
     {"", &OdDbKeptMline::desc},
     {"", &OdDbKeptWipeout::desc},

@@ -207,12 +207,14 @@ void drawMline(const OdResBuf* groups, OdGiWorldDraw* wd, const OdDbDatabase*, O
 }
 
 // A dimension: the block that shows it where it names one that the drawing has; otherwise drawn
-// from its definition points.
+// from its definition points. An arc length dimension (ARC_DIMENSION) has a section of its own
+// after the common one, whose group 70 says whether it measures part of its arc.
 void drawDimension(const OdResBuf* groups, OdGiWorldDraw* wd, const OdDbDatabase* db, OdDbKeptDrawCache&) {
     OdDbGroupCursor in(groups);
     in.seekMarker("AcDbDimension");
     OdDbDimensionShape shape;
     OdString block, style;
+    bool arcLength = false;
     // The definition points by their codes.
     const std::pair<int, OdGePoint3d OdDbDimensionShape::*> points[] = {
         {10, &OdDbDimensionShape::dimLine}, {11, &OdDbDimensionShape::textMiddle},
@@ -233,8 +235,12 @@ void drawDimension(const OdResBuf* groups, OdGiWorldDraw* wd, const OdDbDatabase
         case 1:
             shape.text = in.string();
             break;
+        case 100:
+            arcLength = arcLength || in.string().iCompare(OdString("AcDbArcDimension")) == 0;
+            break;
         case 70:
-            shape.flags = in.integer();
+            if (!arcLength)
+                shape.flags = in.integer();
             break;
         case 50:
             shape.rotation = in.real() * 3.14159265358979323846 / 180.0;
@@ -251,6 +257,8 @@ void drawDimension(const OdResBuf* groups, OdGiWorldDraw* wd, const OdDbDatabase
         if (blocks && odDbDrawDimensionBlock(wd, blocks->getAt(block)))
             return;
     }
+    if (arcLength)
+        shape.flags = (shape.flags & ~0x0f) | OdDbDimensionShape::kArcLength;
     // The text's middle is in the dimension's plane, as drawn from the points.
     shape.textMiddle = odDbOcsToWcs(shape.textMiddle, shape.normal);
     odDbDrawDimension(wd, shape, OdDbDimensionLook::of(db, style));

@@ -17,6 +17,7 @@
     X(OdDbKeptFace, "3DFACE", drawFace)                                                                      \
     X(OdDbKeptHatch, "HATCH", drawHatch)                                                                     \
     X(OdDbKeptDimension, "DIMENSION", drawDimension)                                                         \
+    X(OdDbKeptArcDimension, "ARC_DIMENSION", drawDimension)                                                  \
     X(OdDbKeptLeader, "LEADER", drawLeader)                                                                  \
     X(OdDbKeptMline, "MLINE", drawMline)                                                                     \
     X(OdDbKeptWipeout, "WIPEOUT", drawWipeout)                                                               \

@@ -7,6 +7,7 @@
 #include "OdGiWorldDraw.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <string>
 
@@ -34,7 +35,7 @@ const double kBar = 0.45, kStackGap = 0.1, kSlash = 0.4;
 
 bool isParameterCode(char16_t c) {
     return c == u'f' || c == u'F' || c == u'H' || c == u'W' || c == u'Q' || c == u'T' || c == u'A' ||
-           c == u'C' || c == u'c' || c == u'p';
+           c == u'C' || c == u'c';
 }
 
 double parseNumber(const std::u16string& text, bool& relative) {
@@ -86,6 +87,7 @@ void OdDbMTextLayout::measure(Piece& piece) const {
 void OdDbMTextLayout::read(const OdString& contents) {
     const std::u16string s(contents.c_str());
     std::vector<Format> saved;
+    std::vector<Paragraph> savedParagraphs;
     size_t deeper = 0; // braces past kMaxNesting
     Format format;
     format.height = m_frame.height;
@@ -125,15 +127,18 @@ void OdDbMTextLayout::read(const OdString& contents) {
         const char16_t c = s[i];
         if (c == u'{' || c == u'}') {
             flush();
-            if (c == u'{' && saved.size() < kMaxNesting)
+            if (c == u'{' && saved.size() < kMaxNesting) {
                 saved.push_back(format);
-            else if (c == u'{')
+                savedParagraphs.push_back(m_paragraph);
+            } else if (c == u'{') {
                 ++deeper;
-            else if (deeper > 0)
+            } else if (deeper > 0) {
                 --deeper;
-            else if (!saved.empty()) {
+            } else if (!saved.empty()) {
                 format = saved.back();
                 saved.pop_back();
+                m_paragraph = savedParagraphs.back();
+                savedParagraphs.pop_back();
             }
             continue;
         }
@@ -191,6 +196,12 @@ void OdDbMTextLayout::read(const OdString& contents) {
                 }
             }
             break;
+        case u'p': {
+            const std::u16string items = parameter(i);
+            flush();
+            readParagraph(items);
+            break;
+        }
         case u'S': {
             const std::u16string value = parameter(i);
             flush();
@@ -264,6 +275,10 @@ void OdDbMTextLayout::read(const OdString& contents) {
 // paragraph's end tells where the word ends; then it goes on the line, or starts the next one
 // where it would run past the reference width (and the spaces before it go).
 void OdDbMTextLayout::add(Piece piece) {
+    if (!m_setTaken) {
+        m_set = m_paragraph;
+        m_setTaken = true;
+    }
     if (!piece.space) {
         m_word.push_back(std::move(piece));
         return;
@@ -281,7 +296,9 @@ void OdDbMTextLayout::placeWord() {
             width += piece.width;
         return width;
     };
-    const double limit = m_frame.width > 0.0 ? m_frame.width * (1.0 + 1e-9) : HUGE_VAL;
+    const double limit = m_frame.width > 0.0
+                             ? (m_frame.width - lineIndent() - paragraphSet().right) + m_frame.width * 1e-9
+                             : HUGE_VAL;
     if (m_hasWord && m_line.width + widthOf(m_gap) + widthOf(m_word) > limit) {
         pushLine();
     } else {
@@ -313,6 +330,10 @@ void OdDbMTextLayout::append(Piece piece) {
 void OdDbMTextLayout::pushLine() {
     if (m_line.pieces.empty())
         m_line.height = m_frame.height;
+    m_line.indent = lineIndent();
+    m_line.right = paragraphSet().right;
+    m_line.column = paragraphSet().column;
+    m_firstLine = false;
     if (m_lines.size() < kMaxLines)
         m_lines.push_back(std::move(m_line));
     else
@@ -326,6 +347,44 @@ void OdDbMTextLayout::endParagraph() {
     m_gap.clear();
     pushLine();
     m_hasWord = false;
+    m_firstLine = true;
+    m_setTaken = false;
+}
+
+// Items of a paragraph code, one after the other, commas between: "i" the first line's indent
+// from the others', "l" the others' from the left, "r" the indent from the right, each in letter
+// heights of the paragraph ("*" for none); "q" and a letter the alignment (l, r, c; j and d
+// justified, set as left; "*" the attachment point's own); "x" only marks the extended form and
+// "t" tab stops to the end, which go with tabs this layout does not draw.
+void OdDbMTextLayout::readParagraph(const std::u16string& items) {
+    const auto number = [&](size_t& at) {
+        std::string ascii;
+        while (at < items.size() && items[at] < 128 && items[at] != u',' &&
+               (std::isdigit(items[at]) || items[at] == u'.' || items[at] == u'-' || items[at] == u'+' ||
+                items[at] == u'e' || items[at] == u'E'))
+            ascii.push_back(static_cast<char>(items[at++]));
+        if (at < items.size() && items[at] == u'*')
+            ++at;
+        const double value = std::strtod(ascii.c_str(), nullptr);
+        return std::isfinite(value) ? std::clamp(value, -kMaxScale, kMaxScale) * m_frame.height : 0.0;
+    };
+    double firstFromLeft = m_paragraph.first - m_paragraph.left;
+    for (size_t at = 0; at < items.size();) {
+        const char16_t item = items[at++];
+        if (item == u'i') {
+            firstFromLeft = number(at);
+        } else if (item == u'l') {
+            m_paragraph.left = number(at);
+        } else if (item == u'r') {
+            m_paragraph.right = number(at);
+        } else if (item == u'q' && at < items.size()) {
+            const char16_t how = items[at++];
+            m_paragraph.column = how == u'c' ? 1 : how == u'r' ? 2 : how == u'*' ? -1 : 0;
+        } else if (item == u't') {
+            break;
+        }
+    }
+    m_paragraph.first = m_paragraph.left + firstFromLeft;
 }
 
 std::vector<OdString> OdDbMTextLayout::plainLines() const {
@@ -388,11 +447,16 @@ void OdDbMTextLayout::drawLines(OdGiWorldDraw* wd, size_t first, size_t last,
             down += advanceTo(m_lines[i]);
         baselines.push_back(down);
     }
-    const int column = (m_frame.attachment - 1) % 3, row = (m_frame.attachment - 1) / 3;
+    const int attached = (m_frame.attachment - 1) % 3, row = (m_frame.attachment - 1) / 3;
     const double top = row == 0 ? 0.0 : (row == 1 ? down / 2 : down);
     for (size_t i = first; i < last && !wd->regenAbort(); ++i) {
         const Line& line = m_lines[i];
-        double x = column == 0 ? 0.0 : (column == 1 ? -line.width / 2 : -line.width);
+        // Aligned within the reference width less the indents, the attachment point's column
+        // being its left edge, its middle or its right edge.
+        const int column = line.column >= 0 ? line.column : attached;
+        const double leftEdge = attached == 0 ? 0.0 : (attached == 1 ? -m_frame.width / 2 : -m_frame.width);
+        const double from = leftEdge + line.indent, to = leftEdge + m_frame.width - line.right;
+        double x = column == 0 ? from : (column == 1 ? (from + to - line.width) / 2 : to - line.width);
         const OdGePoint3d start = location + m_up * (top - baselines[i - first]);
         for (const Piece& piece : line.pieces) {
             if (!piece.space || piece.format.underline || piece.format.overline || piece.format.strike)

@@ -77,14 +77,31 @@ private:
         char16_t kind = u'/'; // of a stack: '/', '^' or '#'
         double width = 0.0;   // along the line, in drawing units
     };
+    // How a paragraph's lines are set ("\pxi-3,l5,r2,qc;"): the indents of its first line and of
+    // the others from the left of the reference width, the indent from its right (in drawing
+    // units), and the column of the attachment point its lines are aligned as, -1 for the
+    // attachment point's own.
+    struct Paragraph {
+        double first = 0.0, left = 0.0, right = 0.0;
+        int column = -1;
+    };
     struct Line {
         std::vector<Piece> pieces;
         double width = 0.0;
         double height = 0.0;     // of its highest letters
         bool endsColumn = false; // a column break follows it
+        double indent = 0.0, right = 0.0;
+        int column = -1;
     };
 
     void read(const OdString& contents);
+    // Sets the paragraph's indents and alignment from the items of a "\p" code.
+    void readParagraph(const std::u16string& items);
+    // How the paragraph being read is set: as the codes in force at its first text set it (a
+    // paragraph in braces keeps the codes inside them), as they are now before it has any.
+    const Paragraph& paragraphSet() const { return m_setTaken ? m_set : m_paragraph; }
+    // The indent of the line being filled from the left.
+    double lineIndent() const { return m_firstLine ? paragraphSet().first : paragraphSet().left; }
     // The pieces read go into lines, broken between words at the reference width.
     void add(Piece piece);
     void placeWord();
@@ -113,6 +130,9 @@ private:
     Line m_line;
     std::vector<Piece> m_gap, m_word;
     bool m_hasWord = false;
+    Paragraph m_paragraph, m_set;
+    bool m_setTaken = false;
+    bool m_firstLine = true; // of its paragraph
     size_t m_runs = 0;
     bool m_simplified = false; // more runs or lines than are drawn
 };

@@ -1,15 +1,20 @@
 // What drawings of today hold, as another program wrote it (the drawings of
-// tests/e2e/data/annotation-kinds.py): multileaders and tables draw the shapes their groups
-// describe, true colours are read, drawn, kept and dropped as a colour is set, and curved hatch
-// edges are cut as finely as a view asks.
+// tests/e2e/data/annotation-kinds.py and kinds-as-drawn.py): multileaders, tables and arc length
+// dimensions draw the shapes their groups describe, true colours are read, drawn, kept and dropped
+// as a colour is set, curved hatch edges are cut as finely as a view asks, multi-line attributes
+// draw their paragraphs and paragraph codes indent and align lines.
 #include "FilingFixture.h"
 
+#include "OdDbAttribute.h"
+#include "OdDbBlockReference.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbHatchFill.h"
 #include "OdDbKeptEntities.h"
 #include "OdDbLayerTableRecord.h"
 #include "OdDbLine.h"
+#include "OdDbMTextLayout.h"
 #include "OdDbMemoryDxfFiler.h"
+#include "OdDbObjectIterator.h"
 #include "OdDbSymbolTable.h"
 #include "OdGiSinkWorldDraw.h"
 
@@ -253,4 +258,123 @@ TEST_F(AnnotationKindsTest, CurvedHatchEdgesAreCutWithinTheTolerance) {
         before = fine.loops().at(0).size();
     }
     EXPECT_GT(before, fixed.loops().at(0).size()) << "a thousandth is finer than the fixed cut";
+}
+
+// An arc length dimension is a dimension of its own kind: it draws its block (the dimension arc
+// 40 from the arc's centre, the extension lines, arrowheads and text), or without one the same from
+// its definition points, with the length of the arc it measures; it is written back as it came.
+TEST_F(AnnotationKindsTest, AnArcLengthDimensionDrawsItsBlockOrItsDefinitionPoints) {
+    const std::vector<OdDbEntityPtr> entities = Entities("arc-dimension.dxf");
+    ASSERT_EQ(entities.size(), 3u);
+    for (size_t i : {1u, 2u}) {
+        ASSERT_TRUE(entities[i]->isKindOf(OdDbKeptArcDimension::desc()))
+            << entities[i]->isA()->name().toUtf8();
+        EXPECT_EQ(entities[i]->dxfName(), OdString("ARC_DIMENSION"));
+        const RecordingSink drawn = Draw(entities[i]);
+        const OdGePoint3d centre(i == 1 ? 50 : 150, 50, 0);
+        int arcs = 0, fills = 0, texts = 0;
+        for (const Drawn& d : drawn.drawn) {
+            arcs += d.kind == "arc" && Near(d.points[0], centre) && std::fabs(d.height - 40) < 0.01;
+            fills += d.kind == "fill";
+            texts += d.kind == "text" && !d.text.empty();
+        }
+        EXPECT_EQ(arcs, 1) << i;
+        EXPECT_GE(fills, 2) << i << ": the arrowheads";
+        EXPECT_GE(texts, 1) << i;
+    }
+    // The measure of the one drawn from its points: a quarter of the circle of radius 30, by the
+    // style's length factor of 100.
+    EXPECT_TRUE(Draw(entities[2]).find("text", "4712.39"));
+    const OdDbDatabasePtr again = read(write(drawing, OdDb::kDxf));
+    expectSameDrawing(drawing, again, "written and read");
+}
+
+// A multi-line attribute draws its paragraph, line under line, where it goes with its reference;
+// a definition of one shows its tag where its paragraph stands. Both keep their paragraphs through
+// a write and read in every format and through an undo snapshot of their groups.
+TEST_F(AnnotationKindsTest, MultiLineAttributesDrawTheirParagraphs) {
+    const std::vector<OdDbEntityPtr> entities = Entities("two-line-attributes.dxf");
+    ASSERT_EQ(entities.size(), 2u);
+    OdDbBlockReferencePtr reference = OdDbBlockReference::cast(entities[0]);
+    ASSERT_TRUE(reference);
+    OdDbObjectIteratorPtr it = reference->attributeIterator();
+    ASSERT_FALSE(it->done());
+    const OdDbObjectId attributeId = it->objectId();
+    const auto lines = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const RecordingSink drawn = Draw(OdDbEntity::cast(attributeId.safeOpenObject()));
+        const Drawn *first = drawn.find("text", "FIRST"), *second = drawn.find("text", "SECOND");
+        EXPECT_TRUE(first && second);
+        return first && second ? std::make_pair(first->points[0], second->points[0])
+                               : std::make_pair(OdGePoint3d(), OdGePoint3d());
+    };
+    const auto [first, second] = lines("as read");
+    EXPECT_NEAR(first.x, 35.0, 1e-9);
+    EXPECT_NEAR(second.x, 35.0, 1e-9);
+    EXPECT_NEAR(first.y - second.y, 8 * 5.0 / 3.0, 1e-6) << "a line of 8 high letters below";
+    EXPECT_LT(first.y, 60.0) << "hanging from the paragraph's top";
+
+    const RecordingSink tag = Draw(entities[1]);
+    ASSERT_TRUE(tag.find("text", "NOTE")) << "the definition's tag";
+    EXPECT_FALSE(tag.find("text", "ONE"));
+    EXPECT_NEAR(tag.find("text", "NOTE")->points[0].y, first.y, 1e-9) << "set as the paragraph's first line";
+
+    for (OdDb::SaveType type : {OdDb::kDxf, OdDb::kDxb, OdDb::kDwg}) {
+        OdDbDatabasePtr again = read(write(drawing, type));
+        ASSERT_TRUE(again);
+        expectSameDrawing(drawing, again, type == OdDb::kDwg ? "DWG" : "DXF");
+    }
+    const OdDbMemoryDxfFilerPtr snapshot = OdDbMemoryDxfFiler::createNew(drawing);
+    OdDbEntity::cast(attributeId.safeOpenObject())->dxfOut(snapshot);
+
+    reference->upgradeOpen();
+    ASSERT_EQ(reference->transformBy(OdGeMatrix3d::translation(OdGeVector3d(10, -5, 0))), eOk);
+    reference.release();
+    const auto [movedFirst, movedSecond] = lines("moved with the reference");
+    EXPECT_TRUE(Near(movedFirst, first + OdGeVector3d(10, -5, 0)));
+    EXPECT_TRUE(Near(movedSecond, second + OdGeVector3d(10, -5, 0)));
+
+    {
+        OdDbEntityPtr attribute = OdDbEntity::cast(attributeId.safeOpenObject(OdDb::kForWrite));
+        snapshot->rewind();
+        attribute->dxfIn(snapshot);
+    }
+    EXPECT_TRUE(Near(lines("back with the snapshot").first, first));
+}
+
+// Paragraph codes indent a paragraph's first line and its others from the left of the reference
+// width and its lines from the right, and align them; they hold for the paragraphs that follow,
+// those in braces for the paragraph whose text they hold, and "*" takes an indent back.
+TEST(ParagraphLayoutTest, ParagraphCodesIndentAndAlignTheLines) {
+    struct Case {
+        const char* name;
+        const char* contents;
+        int attachment;
+        std::vector<double> starts; // of each line, in letter heights of 1
+    };
+    // Without a font a letter is as wide as high: words 4 wide, a reference width of 20.
+    const Case cases[] = {
+        {"the first line in by 2, the others by 5", "\\pxi-3,l5,t20;aaaa aaaa aaaa aaaa", 1, {2, 5}},
+        {"into the next paragraph", "\\pl4;aaaa\\Paaaa", 1, {4, 4}},
+        {"within braces", "{\\pl4;aaaa}\\Paaaa", 1, {4, 0}},
+        {"taken back", "\\pl4;aaaa\\P\\pl*;aaaa", 1, {4, 0}},
+        {"right aligned, in by 3 from the right", "\\pxqr,r3;aaaa", 1, {13}},
+        {"centred within the indents", "\\pxqc,l2,r6;aaaa", 1, {6}},
+        {"in from the right at a right attachment", "\\pr3;aaaa", 3, {-7}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OdDbMTextFrame frame;
+        frame.height = 1.0;
+        frame.width = 20.0;
+        frame.attachment = c.attachment;
+        RecordingSink sink;
+        OdGiSinkWorldDraw draw(&sink);
+        OdDbMTextLayout(OdString(c.contents), frame).draw(&draw);
+        std::vector<double> starts;
+        for (const Drawn& d : sink.drawn)
+            if (d.kind == "text")
+                starts.push_back(d.points[0].x);
+        EXPECT_EQ(starts, c.starts);
+    }
 }
