@@ -43,6 +43,16 @@ double ClampField(double value) {
 
 } // namespace
 
+OdGeVector3d CFxView::TwistedUp(const OdGeVector3d& direction, double twist) {
+    if (!IsFinite(direction) || direction.isZeroLength() || !std::isfinite(twist) || twist == 0.0)
+        return OdGeVector3d::kYAxis;
+    const OdGeVector3d dir = direction.normal();
+    OdGeVector3d up = OdGeVector3d::kYAxis - dir * dir.y;
+    if (up.isZeroLength())
+        up = dir.crossProduct(OdGeMatrix3d::arbitraryXAxis(dir));
+    return up.normal().rotateBy(-twist, dir);
+}
+
 void CFxView::SetCamera(const OdGePoint3d& target, const OdGeVector3d& direction, const OdGeVector3d& up,
                         double fieldWidth, double fieldHeight) {
     if (!IsFinite(target) || !Reachable(target) || !IsFinite(direction) || !IsFinite(up) ||

@@ -44,6 +44,11 @@ public:
     void addRef() override {}
     void release() override {}
 
+    // The up vector of a camera looking along the direction with a view twist (radians): the world
+    // y axis made square to the direction and turned clockwise about it by the twist, so that the
+    // view shows what it looks at turned counter-clockwise by the twist. A twist that is no
+    // number counts as none.
+    static OdGeVector3d TwistedUp(const OdGeVector3d& direction, double twist);
     // Camera. A zero or non-finite direction or up vector is refused (the camera stays).
     void SetCamera(const OdGePoint3d& target, const OdGeVector3d& direction, const OdGeVector3d& up,
                    double fieldWidth, double fieldHeight);

@@ -259,6 +259,66 @@ TEST_F(DrawingViewTest, ASheetWithTwoViewportsShowsModelSpaceTwiceClipped) {
     EXPECT_EQ(window->GetLayoutViews().GetViews().size(), 2u);
 }
 
+// A viewport with a view twist shows the model turned counter-clockwise by it, about the centre
+// its view names in the turned frame, as other readers show it; a zoom to the extents within it
+// keeps the twist and brings the model into its frame.
+TEST_F(DrawingViewTest, ATwistedViewportShowsTheModelTurned) {
+    AddColoredLine(db.get(), OdGePoint3d(0, 0, 0), OdGePoint3d(60, 0, 0), 1);
+    AddColoredLine(db.get(), OdGePoint3d(0, 0, 0), OdGePoint3d(0, 40, 0), 1);
+    db->setTILEMODE(false);
+    const double twist = kPi / 6;
+    OdDbViewportPtr viewport = OdDbViewport::createObject();
+    viewport->setCenterPoint(OdGePoint3d(50, 50, 0));
+    viewport->setWidth(80);
+    viewport->setHeight(80);
+    viewport->setNumber(2);
+    viewport->setViewHeight(100);
+    viewport->setTwistAngle(twist);
+    // The model point (30, 20) in the turned frame.
+    viewport->setViewCenter(OdGePoint2d(30 * std::cos(twist) - 20 * std::sin(twist),
+                                        30 * std::sin(twist) + 20 * std::cos(twist)));
+    const OdDbObjectId viewportId = Append(db.get(), db->getPaperSpaceId(), viewport, 7);
+    viewport.release();
+
+    const auto shown = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const QImage image = Grab();
+        const auto& views = window->GetLayoutViews().GetViews();
+        EXPECT_EQ(views.size(), 2u);
+        if (views.size() != 2u)
+            return OdGePoint3d();
+        const CFxView& seen = *views[1];
+        const OdGePoint3d origin = seen.WorldToScreen(OdGePoint3d(0, 0, 0)),
+                          alongX = seen.WorldToScreen(OdGePoint3d(60, 0, 0)),
+                          alongY = seen.WorldToScreen(OdGePoint3d(0, 40, 0));
+        // Screen rows run down: the x axis rises by the twist, the y axis leans left by it.
+        EXPECT_NEAR(std::atan2(origin.y - alongX.y, alongX.x - origin.x), twist, 1e-9);
+        EXPECT_NEAR(std::atan2(origin.y - alongY.y, alongY.x - origin.x), twist + kPi / 2, 1e-9);
+        const OdGePoint3d middle = seen.WorldToScreen(OdGePoint3d(30, 0, 0));
+        if (seen.GetScreenRect().contains(int(middle.x), int(middle.y))) {
+            EXPECT_GT(CountColor(image, Qt::red, middle), 0);
+        }
+        const QPointF centre = QRectF(seen.GetScreenRect()).center();
+        return seen.WorldToScreen(OdGePoint3d(30, 20, 0)) - OdGeVector3d(centre.x(), centre.y(), 0);
+    };
+    const OdGePoint3d offCentre = shown("as set");
+    EXPECT_LT(std::hypot(offCentre.x, offCentre.y), 1.0) << "the view's centre lies in the turned frame";
+
+    OdStaticRxObject<CFxAbstractViewportPE> pe;
+    OdDbViewportPtr open = OdDbViewport::cast(viewportId.safeOpenObject(OdDb::kForWrite));
+    const OdGeVector3d eyeX = pe.eyeToWorld(open.get()) * OdGeVector3d::kXAxis;
+    EXPECT_TRUE(eyeX.isEqualTo(OdGeVector3d(std::cos(twist), -std::sin(twist), 0), OdGeTol(1e-9)));
+    ASSERT_TRUE(pe.zoomExtents(open.get(), nullptr, 1.0));
+    open.release();
+    shown("zoomed to the extents");
+    const CFxView& zoomed = *window->GetLayoutViews().GetViews().at(1);
+    for (const OdGePoint3d& end : {OdGePoint3d(0, 0, 0), OdGePoint3d(60, 0, 0), OdGePoint3d(0, 40, 0)}) {
+        const OdGePoint3d at = zoomed.WorldToScreen(end);
+        EXPECT_TRUE(QRectF(zoomed.GetScreenRect()).adjusted(-1, -1, 1, 1).contains(QPointF(at.x, at.y)))
+            << end.x << "," << end.y;
+    }
+}
+
 TEST_F(DrawingViewTest, AnErasedEntityLeavesThePicture) {
     OdDbObjectId id = AddColoredLine(db.get(), OdGePoint3d(0, 0, 0), OdGePoint3d(10, 10, 0), 1);
     ASSERT_TRUE(window->ZoomExtents());

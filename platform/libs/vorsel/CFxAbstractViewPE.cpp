@@ -28,13 +28,15 @@ struct Camera {
     OdGePoint2d centre;
     double height = 1.0;
     double aspect = 1.0;
+    double twist = 0.0; // radians
 };
 
 // A model-space view at the camera's target (not its centre), for extents and frames.
 CFxView ViewAtTarget(const Camera& camera) {
     CFxView view;
     const double height = camera.height > 0.0 ? camera.height : 1.0;
-    view.SetCamera(camera.target, camera.direction, OdGeVector3d::kYAxis, height * camera.aspect, height);
+    view.SetCamera(camera.target, camera.direction, CFxView::TwistedUp(camera.direction, camera.twist),
+                   height * camera.aspect, height);
     if (camera.database)
         view.SetContent(camera.database, camera.database->getModelSpaceId());
     return view;
@@ -68,7 +70,8 @@ double Ratio(double width, double height) {
 
 Camera ViewportCamera(const OdDbViewport& v) {
     return {v.database(),   v.viewTarget(), v.viewDirection(),
-            v.viewCenter(), v.viewHeight(), Ratio(v.width(), v.height())};
+            v.viewCenter(), v.viewHeight(), Ratio(v.width(), v.height()),
+            v.twistAngle()};
 }
 
 // Viewport records and named views carry their camera in the same fields.

@@ -34,12 +34,11 @@ OdDbViewportTableRecordPtr ActiveRecord(OdDbDatabase* database, OdDb::OpenMode m
     return OdDbViewportTableRecord::cast(id.openObject(mode));
 }
 
-// Sets a view to look at target + centre (in the camera's eye plane) with the field height,
-// and a width that follows the window's aspect.
+// Sets a view to look at target + centre (in the camera's eye plane, turned by the view twist)
+// with the field height, and a width that follows the window's aspect.
 void LookThrough(CFxView& view, const OdGePoint3d& target, const OdGeVector3d& direction,
-                 const OdGePoint2d& centre, double height, double aspect) {
-    view.SetCamera(target, direction, OdGeVector3d::kYAxis, height * aspect, height);
-    // The up vector is the eye frame's y axis for this direction, kept from SetCamera's default.
+                 const OdGePoint2d& centre, double height, double aspect, double twist = 0.0) {
+    view.SetCamera(target, direction, CFxView::TwistedUp(direction, twist), height * aspect, height);
     view.Pan(OdGeVector3d(centre.x, centre.y, 0.0));
 }
 
@@ -227,7 +226,7 @@ void CFxLayoutViews::AddViewportView(const OdDbViewport& viewport, long number,
     view->SetViewportObjectId(viewport.objectId());
     const double aspect = viewport.height() > 0.0 ? viewport.width() / viewport.height() : Aspect(frame);
     LookThrough(*view, viewport.viewTarget(), viewport.viewDirection(), viewport.viewCenter(),
-                viewport.viewHeight(), aspect);
+                viewport.viewHeight(), aspect, viewport.twistAngle());
     m_views.push_back(std::move(view));
 }
 
