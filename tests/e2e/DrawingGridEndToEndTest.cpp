@@ -1,6 +1,7 @@
 // Starts the real program offscreen on a new drawing and switches the grid with F7: the view shows
-// lines at GRIDUNIT (thinned by GRIDMAJOR where they would crowd the pixels), within the limits
-// where GRIDDISPLAY keeps it there, on the Model tab and on a sheet, and F7 again removes them.
+// lines at GRIDUNIT (thinned by GRIDMAJOR where they would crowd the pixels, at any zoom and
+// spacing), within the limits where GRIDDISPLAY keeps it there, on the Model tab and on a sheet,
+// and F7 again removes them.
 // Each grab is read along a row of pixels between two grid rows, where only the grid's columns
 // cross.
 #include "FxProgramHome.h"
@@ -97,7 +98,8 @@ struct GridCase {
     const char* name;
     QStringList before; // typed before F7
     bool sheet;
-    double limitLeft; // lines left of it are not drawn (-inf: none left out)
+    double limitLeft;      // lines left of it are not drawn (-inf: none left out)
+    double gridUnit = 0.5; // GRIDUNIT as the case sets it
 };
 
 class DrawingGridEndToEnd : public ::testing::TestWithParam<GridCase> {};
@@ -120,7 +122,7 @@ TEST_P(DrawingGridEndToEnd, F7ShowsTheGridAndF7AgainRemovesIt) {
     const QImage before(home.Path("before.png")), on(home.Path("on.png")), off(home.Path("off.png"));
     ASSERT_FALSE(before.isNull() || on.isNull() || off.isNull()) << output;
 
-    const double spacing = ShownSpacing(0.5, views[0].unit);
+    const double spacing = ShownSpacing(row.gridUnit, views[0].unit);
     const RowReading shown = ReadRow(on, before, views[0], spacing);
     ASSERT_GT(shown.columns.size(), 3) << output;
     for (int i = 0; i < shown.columns.size(); ++i)
@@ -136,6 +138,12 @@ const GridCase kCases[] = {
     // GRIDDISPLAY 2: thinned but not beyond the limits, 0,0 to 12,9.
     {"WithinTheLimits", {"type GRIDDISPLAY", "key Return", "type 2", "key Return"}, false, 0.0},
     {"OnASheet", {}, true, -HUGE_VAL},
+    // Spacings far below a pixel are thinned as any other: in a view 10^8 units wide and with a
+    // GRIDUNIT of a billionth.
+    {"InAViewOfAHundredMillionUnits", FxTypedEntries({"ZOOM", "W", "-5e7,-5e7", "5e7,5e7"}), false,
+     -HUGE_VAL},
+    {"WithAGridUnitOfABillionth", FxTypedEntries({"GRIDUNIT", "1e-9,1e-9", "ZOOM", "W", "0,0", "10,10"}),
+     false, -HUGE_VAL, 1e-9},
 };
 
 INSTANTIATE_TEST_SUITE_P(Grids, DrawingGridEndToEnd, ::testing::ValuesIn(kCases),

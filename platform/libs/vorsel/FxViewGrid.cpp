@@ -67,13 +67,21 @@ std::size_t FxPaintViewGrid(QPainter& painter, const CFxView& view, const FxDraw
         const OdGePoint3d s = OdGePoint3d(p).transformBy(toScreen);
         return QPointF(s.x, s.y);
     };
+    // The spacings on the screen come from the transform's linear part, not from the difference
+    // of two transformed points: a spacing of a billionth of a pixel (a view 10^8 units wide, a
+    // spacing of 10^-9) is lost in the difference.
+    auto onScreen = [&toScreen](const OdGeVector3d& along) {
+        const OdGeVector3d s = toScreen * along;
+        return QPointF(s.x, s.y);
+    };
     ScreenPlane plane;
     plane.origin = screen(base);
-    plane.u = screen(base + u * grid.spacing.x) - plane.origin;
-    plane.v = screen(base + v * grid.spacing.y) - plane.origin;
+    plane.u = onScreen(u * grid.spacing.x);
+    plane.v = onScreen(v * grid.spacing.y);
     plane.det = plane.u.x() * plane.v.y() - plane.u.y() * plane.v.x();
-    // A plane seen edge on shows no grid.
-    if (!(std::fabs(plane.det) > 1e-9) || !std::isfinite(plane.det))
+    // A plane seen edge on shows no grid: one whose spacings on the screen are (all but) parallel,
+    // however short they are.
+    if (!(std::fabs(plane.det) > 1e-9 * Length(plane.u) * Length(plane.v)) || !std::isfinite(plane.det))
         return 0;
     // The pixels between two neighbouring lines of each family, and how many spacings apart the
     // lines shown lie.
