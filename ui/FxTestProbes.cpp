@@ -24,10 +24,13 @@
 #include "FxPropertiesProbe.h"
 
 #include "OdDbBlockTableRecord.h"
+#include "OdDbEntity.h"
 #include "OdDbMText.h"
 #include "OdDbObjectIterator.h"
 #include "OdDbText.h"
 #include "OdGeExtents3d.h"
+#include "OdRxClass.h"
+#include "OdRxDictionary.h"
 #include <QApplication>
 #include <QClipboard>
 #include <QDockWidget>
@@ -585,6 +588,21 @@ QStringList ProbePopup(CFxMainWindowImpl&) {
     return lines;
 }
 
+// Every entity class of the program's class registry, by name: "class <name> concrete" for one
+// that makes objects of its own, "class <name> abstract" for a base of others.
+QStringList ProbeEntityClasses(CFxMainWindowImpl&) {
+    QStringList lines;
+    for (OdRxDictionaryIteratorPtr it = odrxClassDictionary()->newIterator(OdRx::kDictSorted); !it->done();
+         it->next()) {
+        const OdRxClass* cls = OdRxClass::cast(it->object()).get();
+        if (cls && cls->isDerivedFrom(OdDbEntity::desc()))
+            lines << QStringLiteral("class %1 %2")
+                         .arg(CFxString(cls->name()).toQString(),
+                              cls->constructor() ? QStringLiteral("concrete") : QStringLiteral("abstract"));
+    }
+    return lines;
+}
+
 std::map<QString, FxTestProbe>& Probes() {
     static std::map<QString, FxTestProbe> probes = {
         {QStringLiteral("windows"), ProbeWindows},     {QStringLiteral("focus"), ProbeFocus},
@@ -600,7 +618,7 @@ std::map<QString, FxTestProbe>& Probes() {
         {QStringLiteral("popup"), ProbePopup},         {QStringLiteral("dialog"), ProbeDialog},
         {QStringLiteral("prompt"), ProbePrompt},       {QStringLiteral("coordinates"), ProbeCoordinates},
         {QStringLiteral("paint"), ProbePaint},         {QStringLiteral("latency"), ProbeLatency},
-        {QStringLiteral("snap"), ProbeSnap},
+        {QStringLiteral("snap"), ProbeSnap},           {QStringLiteral("entityclasses"), ProbeEntityClasses},
     };
     return probes;
 }

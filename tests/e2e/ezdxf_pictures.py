@@ -12,19 +12,24 @@
 #       Prints each cell of model space (view) or of the sheet as "<x>,<y> <kind>", the corner
 #       (0, 0) of the cell first.
 #   ezdxf_pictures.py compare FOLDER
-#       Reads FOLDER/pictures.dxf, the program's output FOLDER/program-output.txt (its "probe view"
-#       reports, one after each zoom) and its grabs FOLDER/program-<index>.png; draws each view
-#       with ezdxf into FOLDER/ezdxf-<index>.png, over the same window at the same scale, and
-#       prints one line per cell: "same <kind> ..." or "differs <kind>: ...".
+#       Reads the program's output FOLDER/program-output.txt (its "probe view" reports, one after
+#       each zoom, those of the pictures first) and its grabs FOLDER/program-<index>.png; draws each view with ezdxf into
+#       FOLDER/ezdxf-<index>.png, over the same window at the same scale, and prints one line per
+#       cell: "same <kind> ..." or "differs <kind>: ...", and "loose <kind>: ..." for a cell whose
+#       comparison would let a quarter of its shape go missing unseen.
 #
 # Cells are compared by blocks of pixels: a cell is cut into a grid of blocks and a block is lit
 # when one of its pixels differs from the picture's background. Fonts, line weights and curve
 # flattening differ between readers, so each lit block of one picture only has to lie within a
 # block of a lit block of the other; a cell differs when too few do, when what one draws is much
-# wider or higher than what the other does, or when only one of the two draws anything in it.
+# wider or higher than what the other does, or when only one of the two draws anything in it. The
+# shares are tight enough that a quarter of a shape missing fails: each cell is tried with a
+# quarter of ezdxf's picture taken away (an end of a long shape, a sector of a round one). A cell
+# that passes only with a defect of ezdxf's excused names the defect.
 import math
 import re
 import sys
+from typing import Callable, NamedTuple, Optional
 
 import ezdxf
 import numpy as np
@@ -34,9 +39,17 @@ from ezdxf.math import Vec3
 CELL = 100.0
 PER_ROW = 3
 # Blocks across a cell, and the part of the lit blocks of each picture that must lie beside a lit
-# block of the other.
-GRID = 20
-AGREEMENT = 0.75
+# block of the other: of ezdxf's, whatever the cell (a quarter of a shape missing leaves less than
+# nine in ten); of the program's, in cells compared as they are.
+GRID = 30
+COVERED = 0.93
+BESIDE = 0.93
+# The part of the program's lit blocks that must lie beside ezdxf's in a cell of text: ezdxf draws
+# the shape fonts of the drawing's styles in a narrower TrueType face, so the program's letters
+# reach past its.
+TEXT_BESIDE = 0.75
+# The same, in a cell compared by its shape alone.
+SHAPE_AGREEMENT = 0.75
 # How much wider or higher (in blocks, and one more) what one picture draws in a cell may be: the
 # fonts of the two readers differ in width by up to a half.
 SPAN_RATIO = 1.6
@@ -46,16 +59,22 @@ INSET = 5.0
 LIT = 60
 
 ROUNDED_TURN = 6.28318530718  # 2 pi as older writers save it, 12 digits
-# Text and arrows of radius and diameter dimensions large enough to see in a cell.
+EIGHT_DECIMALS_TURN = 6.28318531  # 2 pi as writers that keep 8 decimals save it
+# Text and arrows of dimensions large enough to see in a cell; of radius and diameter dimensions,
+# which are little besides their text, large enough that a quarter of them is many blocks.
 DIMENSION_SIZES = {"dimtxt": 6, "dimasz": 6}
+LARGE_DIMENSION_SIZES = {"dimtxt": 12, "dimasz": 8}
 # Words enough for three columns of a paragraph text 60 units high.
 COLUMN_TEXT = " ".join(f"Word{n}" for n in range(1, 19))
-# The point style: a cross of 20 units.
-POINT_MODE, POINT_SIZE = 3, 20
+# The point style: a cross of 60 units, large enough that a quarter of it is many blocks.
+POINT_MODE, POINT_SIZE = 3, 60
 
 
-def cell_origin(base, index):
-    return base + Vec3((index % PER_ROW) * CELL, -(index // PER_ROW) * CELL, 0)
+def cell_origin(page, index):
+    """The lower left corner of the cell of that index on the page: cells go right along a row,
+    rows go down."""
+    per_row = page.per_row
+    return page.base + Vec3((index % per_row) * CELL, -(index // per_row) * CELL, 0)
 
 
 def parts_block(doc):
@@ -70,25 +89,45 @@ def parts_block(doc):
     return "PARTS"
 
 
-# How a cell is compared: its shape and size, its shape alone, or only that the program draws
-# something a quarter of the cell across or more (where ezdxf is no reference: it draws nothing
-# for a full ellipse with a rounded end parameter inside a block).
-SAME, SHAPE, DRAWN = "same", "shape", "drawn"
+# How a cell is compared: its shape and size; a text's, whose letters ezdxf draws narrower; its
+# shape alone; or only that the program draws something a quarter of the cell across or more. All
+# but the first need the defect of ezdxf's that they excuse.
+SAME, TEXT, SHAPE, DRAWN = "same", "text", "shape", "drawn"
+
+
+class Cell(NamedTuple):
+    kind: str
+    make: Callable  # make(doc, layout, at) draws the cell's entities
+    check: str
+    excuse: Optional[str]  # the defect of ezdxf's that the check or the reference works round
+    # What ezdxf is given in place of make, where its picture of the cell's own entities would be
+    # wrong by a defect of its own (the excuse names it); None for make itself.
+    reference: Optional[Callable]
 
 
 def registrar(cells):
-    """A decorator that adds the function it decorates to the cells as (kind, make, check)."""
-    def cell(kind, check=SAME):
+    """A decorator that adds the function it decorates to the cells."""
+    def cell(kind, check=SAME, excuse=None, reference=None):
+        if (check not in (SAME, TEXT) or reference) and not excuse:
+            raise ValueError(f"the cell {kind} needs the defect of ezdxf's it excuses")
+
         def register(make):
-            cells.append((kind, make, check))
+            cells.append(Cell(kind, make, check, excuse, reference))
             return make
         return register
     return cell
 
 
+class Page(NamedTuple):
+    name: str  # what the program's view lines say: "view" for model space, "sheet" for Layout1
+    base: Vec3  # the lower left corner of the first cell
+    cells: list
+    per_row: int
+
+
 def model_cells():
-    """(kind, make(doc, layout, at), check) for each cell of model space; at(x, y) is a point of
-    the cell, whose corners are (0, 0) and (100, 100)."""
+    """The cells of model space; make(doc, layout, at) gets at(x, y), a point of the cell, whose
+    corners are (0, 0) and (100, 100)."""
     cells = []
     cell = registrar(cells)
 
@@ -116,15 +155,25 @@ def model_cells():
     def _(doc, msp, at):
         msp.add_ellipse(at(50, 50), major_axis=(40, 0), ratio=0.5, start_param=0, end_param=ROUNDED_TURN)
 
+    @cell("ELLIPSE of a turn of eight decimals")
+    def _(doc, msp, at):
+        msp.add_ellipse(at(50, 50), major_axis=(40, 0), ratio=0.5, start_param=0, end_param=EIGHT_DECIMALS_TURN)
+
     @cell("ELLIPSE of a rounded turn from 1")
     def _(doc, msp, at):
         msp.add_ellipse(at(50, 50), major_axis=(30, 30), ratio=0.4, start_param=1.0,
                         end_param=1.0 + ROUNDED_TURN)
 
-    # How large a point style's mark is drawn differs between readers.
-    @cell("POINT", check=SHAPE)
-    def _(doc, msp, at):
+    def point(doc, msp, at):
         msp.add_point(at(50, 50))
+
+    def half_size_point(doc, msp, at):
+        doc.header["$PDSIZE"] = POINT_SIZE / 2
+        point(doc, msp, at)
+
+    cell("POINT", excuse="ezdxf draws a point's cross twice the point size across (the square and circle "
+                         "round it the size): its picture is of a point of half the size",
+         reference=half_size_point)(point)
 
     @cell("LWPOLYLINE with bulges")
     def _(doc, msp, at):
@@ -209,20 +258,20 @@ def model_cells():
         def text(doc, msp, at, align=align):
             msp.add_text("Align", dxfattribs={"height": 10}).set_placement(
                 at(50, 50), align=TextEntityAlignment[align])
-        cell("TEXT " + align.lower())(text)
+        cell("TEXT " + align.lower(), check=TEXT)(text)
 
-    @cell("TEXT aligned")
+    @cell("TEXT aligned", check=TEXT)
     def _(doc, msp, at):
         msp.add_text("Aligned", dxfattribs={"height": 10}).set_placement(
             at(10, 40), at(90, 60), align=TextEntityAlignment.ALIGNED)
 
-    @cell("TEXT fit")
+    @cell("TEXT fit", check=TEXT)
     def _(doc, msp, at):
         msp.add_text("Fit", dxfattribs={"height": 10}).set_placement(
             at(10, 40), at(90, 40), align=TextEntityAlignment.FIT)
 
     # ezdxf draws no oblique angle of a text, so none is given here.
-    @cell("TEXT turned and wide")
+    @cell("TEXT turned and wide", check=TEXT)
     def _(doc, msp, at):
         msp.add_text("Wide", dxfattribs={"height": 10, "rotation": 30, "width": 1.5}).set_placement(at(20, 30))
 
@@ -230,13 +279,13 @@ def model_cells():
         def text(doc, msp, at, flags=flags):
             msp.add_text("Back", dxfattribs={"height": 16, "text_generation_flag": flags}).set_placement(
                 at(50, 50))
-        cell("TEXT " + name)(text)
+        cell("TEXT " + name, check=TEXT)(text)
 
-    @cell("TEXT degree, diameter and plus-minus")
+    @cell("TEXT degree, diameter and plus-minus", check=TEXT)
     def _(doc, msp, at):
         msp.add_text("%%d%%c%%p", dxfattribs={"height": 10}).set_placement(at(10, 50))
 
-    @cell("TEXT underline, overline and percent")
+    @cell("TEXT underline, overline and percent", check=TEXT)
     def _(doc, msp, at):
         msp.add_text("%%uU%%u%%oO%%o%%%", dxfattribs={"height": 10}).set_placement(at(10, 50))
 
@@ -259,18 +308,44 @@ def model_cells():
         whole.add_arc((20, 20), 12, 0, 360)
         msp.add_blockref("WHOLE", at(50, 50), dxfattribs={"xscale": -1.2, "yscale": 1.2, "rotation": 20})
 
-    @cell("INSERT mirrored of a rounded ellipse", check=DRAWN)
-    def _(doc, msp, at):
+    def rounded_in_block(doc, msp, at, turn=ROUNDED_TURN):
         doc.blocks.new("ROUNDED").add_ellipse((0, 0), major_axis=(30, 10), ratio=0.4, start_param=0,
-                                               end_param=ROUNDED_TURN)
+                                               end_param=turn)
         msp.add_blockref("ROUNDED", at(50, 50), dxfattribs={"xscale": -1.2, "yscale": 1.2, "rotation": 20})
 
-    @cell("INSERT with an attribute")
+    cell("INSERT mirrored of a rounded ellipse",
+         excuse="ezdxf draws nothing for a full ellipse with a rounded end parameter in a block: its "
+                "picture is of the ellipse of an exact turn",
+         reference=lambda doc, msp, at: rounded_in_block(doc, msp, at, math.tau))(rounded_in_block)
+
+    @cell("INSERT with an attribute", check=TEXT)
     def _(doc, msp, at):
         tagged = doc.blocks.new("TAGGED")
         tagged.add_circle((0, 0), 20)
         tagged.add_attdef("TAG", (-15, -5), dxfattribs={"height": 8})
         msp.add_blockref("TAGGED", at(50, 50)).add_attrib("TAG", "A1", (at(35, 45)), dxfattribs={"height": 8})
+
+    @cell("INSERT with a two-line attribute", check=TEXT)
+    def _(doc, msp, at):
+        block = doc.blocks.new("TWO_LINES")
+        block.add_circle((0, 0), 30)
+        block.add_attdef("TAG", (-25, 10), dxfattribs={"height": 10})
+        attribute = msp.add_blockref("TWO_LINES", at(50, 50)).add_attrib("TAG", "FIRST", at(25, 70),
+                                                                          dxfattribs={"height": 10})
+        attribute.set_mtext(paragraph("FIRST\\PSECOND", at(25, 70), 10, 60))
+
+    # An attribute definition outside a block shows its tag, and ezdxf its default: the two are
+    # the same here.
+    @cell("ATTDEF", check=TEXT)
+    def _(doc, msp, at):
+        msp.add_attdef("TAG", at(20, 45), dxfattribs={"height": 12, "text": "TAG"})
+
+    @cell("INSERT of a grid of copies")
+    def _(doc, msp, at):
+        ring = doc.blocks.new("RING")
+        ring.add_circle((0, 0), 12)
+        ring.add_line((-12, 0), (12, 0))
+        msp.add_blockref("RING", at(28, 28)).grid(size=(2, 2), spacing=(44, 44))
 
     @cell("DIMENSION linear")
     def _(doc, msp, at):
@@ -282,16 +357,22 @@ def model_cells():
 
     @cell("DIMENSION radius")
     def _(doc, msp, at):
-        msp.add_radius_dim(center=at(50, 50), radius=30, angle=45, override=DIMENSION_SIZES).render()
+        msp.add_radius_dim(center=at(20, 20), radius=20, angle=45, override=LARGE_DIMENSION_SIZES).render()
 
     @cell("DIMENSION diameter")
     def _(doc, msp, at):
-        msp.add_diameter_dim(center=at(50, 50), radius=30, angle=30, override=DIMENSION_SIZES).render()
+        msp.add_diameter_dim(center=at(50, 50), radius=30, angle=30, override=LARGE_DIMENSION_SIZES).render()
 
     @cell("DIMENSION angular")
     def _(doc, msp, at):
         msp.add_angular_dim_2l(base=at(60, 60), line1=(at(10, 10), at(90, 10)),
                                line2=(at(10, 10), at(90, 90))).render()
+
+    @cell("ARC_DIMENSION")
+    def _(doc, msp, at):
+        msp.add_arc(at(15, 15), 45, 0, 90)
+        msp.add_arc_dim_3p(base=at(15 + 60 * 0.7071, 15 + 60 * 0.7071), center=at(15, 15), p1=at(60, 15),
+                           p2=at(15, 60), override=DIMENSION_SIZES).render()
 
     @cell("LEADER")
     def _(doc, msp, at):
@@ -308,38 +389,111 @@ def model_cells():
     def _(doc, msp, at):
         msp.add_mline([at(10, 20), at(50, 80), at(90, 20)], dxfattribs={"scale_factor": 10})
 
-    @cell("MTEXT")
+    @cell("MTEXT", check=TEXT)
     def _(doc, msp, at):
         msp.add_mtext("Paragraph\\Ptext", dxfattribs={"char_height": 8, "insert": at(10, 80), "width": 80})
 
-    @cell("MTEXT degree, diameter and plus-minus")
+    @cell("MTEXT degree, diameter and plus-minus", check=TEXT)
     def _(doc, msp, at):
         msp.add_mtext("%%d%%c%%p", dxfattribs={"char_height": 10, "insert": at(10, 60), "width": 80})
 
-    @cell("MTEXT width factor")
+    @cell("MTEXT width factor", check=TEXT)
     def _(doc, msp, at):
         msp.add_mtext("\\W3;Wide", dxfattribs={"char_height": 8, "insert": at(5, 60), "width": 90})
 
-    @cell("MTEXT width factor and oblique")
+    @cell("MTEXT width factor and oblique", check=TEXT)
     def _(doc, msp, at):
         msp.add_mtext("\\W2;WIDE\\P\\Q30;SLANT", dxfattribs={"char_height": 8, "insert": at(5, 70), "width": 90})
 
-    @cell("MTEXT static columns")
+    # The first line indented by two letter heights, the others by five; one word to a line.
+    @cell("MTEXT indented", check=TEXT)
+    def _(doc, msp, at):
+        msp.add_mtext("\\pxi-3,l5,t20;Indented words here", dxfattribs={"char_height": 8, "insert": at(5, 90), "width": 80})
+
+    @cell("MTEXT static columns", check=TEXT)
     def _(doc, msp, at):
         msp.add_mtext_static_columns(["One " * 6, "Two " * 6, "Three " * 4], width=25, gutter_width=4,
                                      height=70, dxfattribs={"char_height": 5, "insert": at(5, 90)})
 
-    @cell("MTEXT dynamic columns")
+    @cell("MTEXT dynamic columns", check=TEXT)
     def _(doc, msp, at):
         msp.add_mtext_dynamic_auto_height_columns(COLUMN_TEXT, width=25, gutter_width=4, height=60, count=3,
                                                   dxfattribs={"char_height": 5, "insert": at(5, 90)})
 
-    @cell("MTEXT dynamic columns of set heights")
+    @cell("MTEXT dynamic columns of set heights", check=TEXT)
     def _(doc, msp, at):
         msp.add_mtext_dynamic_manual_height_columns(COLUMN_TEXT, width=25, gutter_width=4, heights=[70, 40, 70],
                                                     dxfattribs={"char_height": 5, "insert": at(5, 90)})
 
+    @cell("ACAD_TABLE")
+    def _(doc, msp, at):
+        block = doc.blocks.new_anonymous_block("T")
+        rows, columns, width, height = 3, 2, 40, 25
+        for r in range(rows + 1):
+            block.add_line((0, -r * height), (columns * width, -r * height))
+        for c in range(columns + 1):
+            block.add_line((c * width, 0), (c * width, -rows * height))
+        for r in range(rows):
+            for c in range(columns):
+                block.add_mtext(f"R{r}C{c}", dxfattribs={"insert": (c * width + width / 2, -r * height - height / 2),
+                                                         "char_height": 6, "attachment_point": 5})
+        table = msp.add_blockref(block.name, at(10, 87.5))
+        TABLES.append((table.dxf.handle, block.name, rows, columns, width, height))
+
+    @cell("WIPEOUT", check=DRAWN, excuse="ezdxf draws no frame round a wipeout")
+    def _(doc, msp, at):
+        msp.add_wipeout([at(15, 15), at(85, 15), at(85, 85), at(15, 85)])
+
     return cells
+
+
+def unbounded_cells():
+    """Cells of lines without end, alone in rows of their own below the others, so that they reach
+    through no other cell: a ray to the right, and a line through its cell both ways."""
+    cells = []
+    cell = registrar(cells)
+
+    @cell("RAY")
+    def _(doc, msp, at):
+        msp.add_ray(at(20, 50), (1, 0, 0))
+
+    @cell("XLINE")
+    def _(doc, msp, at):
+        msp.add_xline(at(50, 50), (1, 0, 0))
+
+    return cells
+
+
+# The ACAD_TABLE cells' references, which the written file makes tables of: (handle, block name,
+# rows, columns, column width, row height). ezdxf writes no tables of its own.
+TABLES = []
+
+
+def paragraph(text, insert, height, width):
+    """A paragraph text for a multi-line attribute."""
+    from ezdxf.entities import MText
+    mtext = MText.new(dxfattribs={"char_height": height, "insert": insert, "width": width})
+    mtext.text = text
+    return mtext
+
+
+def make_tables(path, doc):
+    """Makes each reference of TABLES a table in the file written, with the table's section of rows
+    and columns after its placement, as another program writes one."""
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    for handle, name, rows, columns, width, height in TABLES:
+        record = doc.block_records.get(name).dxf.handle
+        table = (f"100\nAcDbTable\n280\n0\n343\n{record}\n11\n1.0\n21\n0.0\n31\n0.0\n"
+                 f"90\n22\n91\n{rows}\n92\n{columns}\n93\n0\n94\n0\n95\n0\n96\n0\n"
+                 + "".join(f"141\n{height}\n" for _ in range(rows))
+                 + "".join(f"142\n{width}\n" for _ in range(columns)))
+        insert = re.compile(r"(  0\nINSERT\n  5\n" + handle + r"\n(?:(?!  0\n).*\n)*?)(?=  0\n)")
+        match = insert.search(text)
+        entity = match.group(1).replace("INSERT\n", "ACAD_TABLE\n", 1)
+        text = text[:match.start()] + entity + table + text[match.end():]
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
 
 
 def sheet_cells():
@@ -347,7 +501,7 @@ def sheet_cells():
     cells = []
     cell = registrar(cells)
 
-    @cell("sheet TEXT")
+    @cell("sheet TEXT", check=TEXT)
     def _(doc, sheet, at):
         sheet.add_text("Sheet", dxfattribs={"height": 12}).set_placement(at(10, 45))
 
@@ -363,7 +517,7 @@ def sheet_cells():
     def _(doc, sheet, at):
         sheet.add_blockref(parts_block(doc), at(50, 50), dxfattribs={"xscale": -1})
 
-    @cell("sheet MTEXT")
+    @cell("sheet MTEXT", check=TEXT)
     def _(doc, sheet, at):
         sheet.add_mtext("On the\\Psheet", dxfattribs={"char_height": 10, "insert": at(10, 80), "width": 80})
 
@@ -371,62 +525,84 @@ def sheet_cells():
     # frame lies on the cell's edge, outside the part compared.
     @cell("VIEWPORT")
     def _(doc, sheet, at):
-        shown = [kind for kind, _, _ in model_cells()].index("ELLIPSE of a rounded turn")
-        centre = cell_origin(MODEL_BASE, shown) + Vec3(CELL / 2, CELL / 2)
-        sheet.add_viewport(center=at(50, 50), size=(CELL, CELL), view_center_point=centre, view_height=CELL)
+        sheet.add_viewport(center=at(50, 50), size=(CELL, CELL), view_center_point=model_centre("ELLIPSE of a rounded turn"),
+                           view_height=CELL)
+
+    # The model cell of the bulged polyline turned by 30 degrees: the view's centre is given in the
+    # turned frame.
+    @cell("VIEWPORT twisted")
+    def _(doc, sheet, at):
+        centre = model_centre("LWPOLYLINE with bulges")
+        viewport = sheet.add_viewport(center=at(50, 50), size=(CELL, CELL), view_center_point=centre.rotate_deg(30),
+                                      view_height=CELL)
+        viewport.dxf.view_twist_angle = 30
 
     return cells
 
 
-# Where the first cell of each page has its lower left corner: model space from the origin, the
-# sheet's cells within its paper.
+def model_centre(kind):
+    """The centre of the model cell of that kind."""
+    page = pages()[0]
+    return cell_origin(page, [c.kind for c in page.cells].index(kind)) + Vec3(CELL / 2, CELL / 2)
+
+
+# Where the first cell of each page has its lower left corner: model space from the origin, lines
+# without end far below, the sheet's cells within its paper.
 MODEL_BASE = Vec3(0, 0, 0)
-SHEET_BASE = Vec3(10, 110, 0)
+UNBOUNDED_BASE = Vec3(0, -5000, 0)
+SHEET_BASE = Vec3(10, 210, 0)
 
 
 def pages():
-    """(name, base, cells) of each layout pictured: the name is what the program's view lines say."""
-    return (("view", MODEL_BASE, model_cells()), ("sheet", SHEET_BASE, sheet_cells()))
+    """The pages of cells pictured, in the order the program shows them."""
+    return (Page("view", MODEL_BASE, model_cells(), PER_ROW), Page("view", UNBOUNDED_BASE, unbounded_cells(), 1),
+            Page("sheet", SHEET_BASE, sheet_cells(), PER_ROW))
 
 
-def views_of(base, count):
+def views_of(page):
     """The world windows that show the cells a row at a time, with a margin round the row."""
-    rows = (count + PER_ROW - 1) // PER_ROW
+    rows = (len(page.cells) + page.per_row - 1) // page.per_row
     margin = 10.0
     for row in range(rows):
-        bottom = base.y - row * CELL
-        yield (base.x - margin, bottom - margin, base.x + PER_ROW * CELL + margin, bottom + CELL + margin)
+        bottom = page.base.y - row * CELL
+        yield (page.base.x - margin, bottom - margin, page.base.x + PER_ROW * CELL + margin, bottom + CELL + margin)
 
 
-def make(folder):
+def make_drawing(path, reference=False):
+    """Writes the drawing of every page's cells; for ezdxf's own pictures (reference), each cell
+    that has one is made by its reference instead."""
+    TABLES.clear()
     doc = ezdxf.new("R2018", setup=True)
     doc.header["$PDMODE"] = POINT_MODE
     doc.header["$PDSIZE"] = POINT_SIZE
     layouts = {"view": doc.modelspace(), "sheet": doc.layouts.get("Layout1")}
-    # A sheet of 420 x 297 whose printable area's edge lies on the edges of the cells.
-    layouts["sheet"].page_setup(size=(420, 297), margins=(10, 10, 10, 10), units="mm")
-    for name, base, cells in pages():
-        for index, (_, draw, _) in enumerate(cells):
-            origin = cell_origin(base, index)
-            draw(doc, layouts[name], lambda x, y, z=0.0, o=origin: o + Vec3(x, y, z))
-    doc.saveas(f"{folder}/pictures.dxf")
+    # A sheet of 420 x 397 whose printable area's left and lower edges lie on the edges of the
+    # cells, and its other edges beyond the views of the cells.
+    layouts["sheet"].page_setup(size=(420, 397), margins=(10, 10, 10, 10), units="mm")
+    for page in pages():
+        for index, c in enumerate(page.cells):
+            origin = cell_origin(page, index)
+            make = c.reference if reference and c.reference else c.make
+            make(doc, layouts[page.name], lambda x, y, z=0.0, o=origin: o + Vec3(x, y, z))
+    doc.saveas(path)
+    make_tables(path, doc)
 
 
-def cells_of_page(page):
-    """Each cell of the page as "<x>,<y> <kind>", its lower left corner first."""
-    for name, base, cells in pages():
-        if name == page:
-            for index, (kind, _, _) in enumerate(cells):
-                origin = cell_origin(base, index)
-                print(f"{origin.x:g},{origin.y:g} {kind}")
+def cells_of_page(name):
+    """Each cell of the pages of that name as "<x>,<y> <kind>", its lower left corner first."""
+    for page in pages():
+        if page.name == name:
+            for index, c in enumerate(page.cells):
+                origin = cell_origin(page, index)
+                print(f"{origin.x:g},{origin.y:g} {c.kind}")
 
 
 def write(folder):
-    make(folder)
+    make_drawing(f"{folder}/pictures.dxf")
     index = 0
-    for name, base, cells in pages():
-        for x0, y0, x1, y1 in views_of(base, len(cells)):
-            print(f"{name} {index} {x0:g},{y0:g} {x1:g},{y1:g}")
+    for page in pages():
+        for x0, y0, x1, y1 in views_of(page):
+            print(f"{page.name} {index} {x0:g},{y0:g} {x1:g},{y1:g}")
             index += 1
 
 
@@ -497,7 +673,9 @@ class EzdxfPictures:
         self.fig = plt.figure(dpi=self.DPI)
         self.ax = self.fig.add_axes([0, 0, 1, 1])
         self.ax.set_axis_off()
-        config = Configuration.defaults().with_changes(pdmode=POINT_MODE, pdsize=POINT_SIZE)
+        # Lines without end are drawn far beyond any view.
+        config = Configuration.defaults().with_changes(pdmode=POINT_MODE, pdsize=doc.header["$PDSIZE"],
+                                                       infinite_line_length=1e6)
         Frontend(RenderContext(doc), ClippingBackend(self.ax), config=config).draw_layout(layout,
                                                                                           finalize=False)
 
@@ -567,25 +745,82 @@ def compare_cell(kind, ours, theirs, check):
             f"{their_width} x {their_height}"
     # What is drawn covers about as wide and as high a part of the cell in both: a text drawn
     # with its codes spelt out runs on along the same line.
-    stretched = check == SAME and any(max(a, b) > SPAN_RATIO * min(a, b) + 1
-                              for a, b in ((our_width, their_width), (our_height, their_height)))
-    if min(ours_near, theirs_near) < AGREEMENT or stretched:
+    stretched = check != SHAPE and any(max(a, b) > SPAN_RATIO * min(a, b) + 1
+                                       for a, b in ((our_width, their_width), (our_height, their_height)))
+    covered, beside = {SAME: (COVERED, BESIDE), TEXT: (COVERED, TEXT_BESIDE),
+                       SHAPE: (SHAPE_AGREEMENT, SHAPE_AGREEMENT)}[check]
+    if theirs_near < covered or ours_near < beside or stretched:
         return "differs " + words
     return "same " + words
 
 
+def quarters_of(grid):
+    """The grid with a quarter of its lit blocks taken away in each of the ways a quarter of a shape
+    goes missing: an end of it along each axis it is long in, and, of a round shape, each sector of
+    a quarter turn about its middle that holds about a quarter of it. (where, grid) each."""
+    ys, xs = np.nonzero(grid)
+    count = len(xs)
+    if count < 4:
+        return []
+    quarter = int(np.ceil(count / 4))
+    width, height = int(xs.max() - xs.min()) + 1, int(ys.max() - ys.min()) + 1
+    longest = max(width, height)
+    taken = []
+    for where, key, span in (("left end", xs, width), ("right end", -xs, width), ("top end", ys, height),
+                             ("bottom end", -ys, height)):
+        if span >= 0.8 * longest:
+            chosen = np.argsort(key, kind="stable")[:quarter]
+            taken.append((where, ys[chosen], xs[chosen]))
+    if min(width, height) >= 0.8 * longest:
+        angles = np.arctan2(ys - ys.mean(), xs - xs.mean())
+        for eighth in range(8):
+            inside = (angles - eighth * np.pi / 4) % (2 * np.pi) < np.pi / 2
+            if 0.2 * count <= inside.sum() <= 0.3 * count:
+                taken.append((f"sector from {eighth * 45} degrees", ys[inside], xs[inside]))
+    quarters = []
+    for where, rows, columns in taken:
+        damaged = grid.copy()
+        damaged[rows, columns] = False
+        # A piece gone, not the shape made thinner: most of what is taken lies beyond a block of
+        # what is left.
+        if (grid & ~damaged & ~widened(damaged)).sum() * 2 >= len(rows):
+            quarters.append((where, damaged))
+    return quarters
+
+
+def loose(c, theirs):
+    """The way of a quarter of ezdxf's picture going missing that the cell's comparison lets pass,
+    or None: every cell compared by its picture must fail when a quarter is missing."""
+    if c.check in (SHAPE, DRAWN):
+        return None
+    quarters = quarters_of(theirs)
+    if not quarters:
+        return "no quarter that can be taken"
+    for where, damaged in quarters:
+        if compare_cell(c.kind, damaged, theirs, c.check).startswith("same "):
+            return where
+    return None
+
+
 def compare(folder):
-    doc = ezdxf.readfile(f"{folder}/pictures.dxf")
+    # ezdxf draws what it is given: the cells' own entities, or their references where it draws
+    # those wrongly by a defect of its own.
+    make_drawing(f"{folder}/reference.dxf", reference=True)
+    doc = ezdxf.readfile(f"{folder}/reference.dxf")
     layouts = {"view": doc.modelspace(), "sheet": doc.layouts.get("Layout1")}
+    # The views of the pictures come first; the program may report more views after them.
     views = program_views(folder)
-    wanted = sum(len(list(views_of(base, len(cells)))) for _, base, cells in pages())
-    if len(views) != wanted:
+    wanted = sum(len(list(views_of(page))) for page in pages())
+    if len(views) < wanted:
         print(f"differs views: the program reported {len(views)} views of {wanted}")
         return
     index = 0
-    for name, base, cells in pages():
-        pictures = EzdxfPictures(doc, layouts[name])
-        for row, _ in enumerate(views_of(base, len(cells))):
+    drawn = {}
+    for page in pages():
+        if page.name not in drawn:
+            drawn[page.name] = EzdxfPictures(doc, layouts[page.name])
+        pictures = drawn[page.name]
+        for row, _ in enumerate(views_of(page)):
             view = views[index]
             ezdxf_path = f"{folder}/ezdxf-{index}.png"
             pictures.picture(view, ezdxf_path)
@@ -593,16 +828,21 @@ def compare(folder):
             program = read_picture(f"{folder}/program-{index}.png")
             ours = lit_pixels(program[int(fy):int(fy + height), int(fx):int(fx + width)])
             theirs = lit_pixels(read_picture(ezdxf_path))
-            for number in range(row * PER_ROW, min(len(cells), (row + 1) * PER_ROW)):
-                kind, _, check = cells[number]
-                origin = cell_origin(base, number)
+            for number in range(row * page.per_row, min(len(page.cells), (row + 1) * page.per_row)):
+                c = page.cells[number]
+                origin = cell_origin(page, number)
                 # The cell without its edge, where a viewport's frame lies.
                 left = round(x0 + (origin.x + INSET) * unit - fx)
                 right = round(x0 + (origin.x + CELL - INSET) * unit - fx)
                 top = round(y0 - (origin.y + CELL - INSET) * unit - fy)
                 bottom = round(y0 - (origin.y + INSET) * unit - fy)
                 box = (max(left, 0), max(top, 0), min(right, int(width)), min(bottom, int(height)))
-                print(compare_cell(kind, blocks_of(ours, box), blocks_of(theirs, box), check))
+                reference = blocks_of(theirs, box)
+                line = compare_cell(c.kind, blocks_of(ours, box), reference, c.check)
+                print(line + (f" (excused: {c.excuse})" if c.excuse else ""))
+                where = loose(c, reference)
+                if where:
+                    print(f"loose {c.kind}: with the {where} of ezdxf's picture missing it compares the same")
             index += 1
 
 
