@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 
 class CFxHostAppServicesImpl : public CFxHostAppServices {
@@ -152,8 +153,17 @@ public:
     // A missing or unreadable key touches only its own variable. The load ends with the
     // first-run template choice when the store carries the first-run marker.
     void LoadHostVariables(CFxSettings* settings) override;
-    // Keys of the section that belong to no saved variable stay as they are.
+    // Keys of the section that belong to no saved variable stay as they are. A variable set by name
+    // since the last save into the current profile is written as this session's change, also when
+    // it holds the value read at the start.
     void SaveHostVariables(CFxSettings* settings) override;
+    // A host variable set by name (SETVAR, setvar, an extension, automation): the person's change.
+    void NoteSetByName(int id) {
+        m_setByName.insert(id);
+    }
+    // The same by the variable's name, for a set that found the value already held; false for a
+    // name that is no host variable.
+    bool NoteSetByName(const OdString& name);
     // True when the section held the first-run marker "firstrun", which is then removed.
     bool TakeFirstRunFlag(CFxSettings* settings);
     // Sets QXTEMPLATE, through its setter, to the imperial template ("standard.dwt") under an
@@ -195,6 +205,8 @@ private:
     // False until the first load, which gives the registry variables their defaults before the
     // stored values, so that a refused value never leaves a construction value behind.
     bool m_hostVariablesLoaded = false;
+    // The ids of the variables set by name since their last save into the current profile.
+    std::set<int> m_setByName;
 };
 
 typedef OdSmartPtr<CFxHostAppServicesImpl> CFxHostAppServicesImplPtr;

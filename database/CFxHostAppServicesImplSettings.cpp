@@ -2,8 +2,10 @@
 
 #include "CFxHostAppServicesImpl.h"
 
+#include "CFxProfileManager.h"
 #include "CFxResBufVariant.h"
 #include "CFxSettings.h"
+#include "CFxSystemServices.h"
 #include "CFxUtils.h"
 #include "FxValueConverters.h"
 #include "OdResBuf.h"
@@ -206,6 +208,8 @@ void CFxHostAppServicesImpl::SaveHostVariables(CFxSettings* settings) {
     VisitVariables([&](const VariableRow& row, auto& variable, const auto&, auto getter, auto) {
         using T = std::decay_t<decltype(variable.value)>;
         const CFxString name(row.name);
+        if (m_setByName.count(row.id))
+            settings->TakeAsChange(kSection, SaveKey(name));
         if (row.load == LoadMode::Setter) {
             if constexpr (Converter<T>::exists)
                 SaveVariableThroughGetter<T>(name, settings, getter);
@@ -214,6 +218,25 @@ void CFxHostAppServicesImpl::SaveHostVariables(CFxSettings* settings) {
                 SaveTypedVariable<T>(name, settings, variable.value);
         }
     });
+    // Written into the current profile, the person's sets are saved; another store (a copy made,
+    // the live values set aside) leaves them for that save.
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxProfileManager* profiles = services ? services->GetProfileManager() : nullptr;
+    CFxProfile* current = profiles ? profiles->GetCurrentProfile() : nullptr;
+    if (current && current->GetSettings() == settings)
+        m_setByName.clear();
+}
+
+bool CFxHostAppServicesImpl::NoteSetByName(const OdString& name) {
+    const CFxString wanted(name);
+    int found = 0;
+    VisitVariables([&](const VariableRow& row, auto&, const auto&, auto, auto) {
+        if (!found && wanted.equalNoCase(CFxString(row.name)))
+            found = row.id;
+    });
+    if (found)
+        NoteSetByName(found);
+    return found != 0;
 }
 
 bool CFxHostAppServicesImpl::TakeFirstRunFlag(CFxSettings* settings) {

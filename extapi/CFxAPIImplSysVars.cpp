@@ -3,6 +3,7 @@
 
 #include "CFxAPIImpl.h"
 #include "CFxDatabase.h"
+#include "CFxHostAppServicesImpl.h"
 #include "CFxSetVarValidator.h"
 #include "CFxString.h"
 #include "CFxSystemServices.h"
@@ -135,6 +136,11 @@ int CFxAPIImpl::SetVarW(const char16_t* name, const kvt_resbufW* value) {
         if (!current->isEqualTo(newValue.get())) {
             StartUndoGroup();
             database->setSysVar(upper, newValue.get());
+        } else if (CFxSystemServices* services = GetFxSystemServices()) {
+            // The value held already, set again, is still the person's set of a host variable: the
+            // profile keeps it over what another session wrote meanwhile.
+            if (CFxHostAppServicesImpl* host = services->GetHostAppServices())
+                host->NoteSetByName(upper);
         }
     } catch (const OdError&) {
         return -5001;

@@ -131,7 +131,11 @@ inline CFxHostAppServicesImpl* FxHostVariableOwner() {
         static constexpr bool readOnly = FX_READONLY_##BYNAME;                                               \
         typedef Type ValueType;                                                                              \
         static ValueType get(const OdDbDatabase*) { return FxHostVariableOwner()->get##NAME(); }             \
-        static void set(OdDbDatabase*, const ValueType& value) { FxHostVariableOwner()->set##NAME(value); }  \
+        static void set(OdDbDatabase*, const ValueType& value) {                                             \
+            CFxHostAppServicesImpl* host = FxHostVariableOwner();                                            \
+            if (host->set##NAME(value))                                                                      \
+                host->NoteSetByName(ID);                                                                     \
+        }                                                                                                    \
     };
 FX_SYSVARS_HOST_SERVICES(FX_SYSVAR_HOST_ROW)
 #undef FX_SYSVAR_HOST_ROW

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iostream>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -262,8 +263,9 @@ TEST(DamagedUserFilesEndToEnd, EveryDamageOfTheProfileIsNamedAndItsSettingsKept)
     }
 }
 
-// A damaged profile_fixed.xml (a stray element, cut to a few bytes, emptied): the file is named,
-// and the profile that was current stays current, also in the file and its good copy.
+// A damaged profile_fixed.xml (a stray element, cut to a few bytes, emptied, a run of NUL bytes in
+// or over the current profile's name, a byte that is not UTF-8 in it): the file is named, and the
+// profile that was current stays current, also in the file and in its good copy after quitting.
 TEST(DamagedUserFilesEndToEnd, ADamagedFixedProfileKeepsTheCurrentProfile) {
     DamagedFilesHome home;
     ASSERT_TRUE(home.RunEvents(Typed({"PROFILE", "_Copy", "Mine", "Default"}) +
@@ -273,7 +275,15 @@ TEST(DamagedUserFilesEndToEnd, ADamagedFixedProfileKeepsTheCurrentProfile) {
     ASSERT_EQ(FxReadSettingsGroup(fixed, "variables").value("CPROFILE"), "Mine");
     const QByteArray whole = ReadFile(fixed);
     const QByteArray stray = QByteArray(whole).insert(whole.indexOf("<group"), "<broken\x01");
-    for (const QByteArray& damaged : {stray, whole.left(10), QByteArray()}) {
+    const QByteArray name = "name=\"CPROFILE\" type=\"QString\" value=\"Mine\"";
+    ASSERT_TRUE(whole.contains(name));
+    const auto named = [&](const QByteArray& value) {
+        return QByteArray(whole).replace(name, "name=\"CPROFILE\" type=\"QString\" value=\"" + value + "\"");
+    };
+    const int variables = whole.indexOf("<group name=\"variables\"");
+    const QByteArray nulOver = QByteArray(whole).replace(variables, 60, QByteArray(60, '\0'));
+    for (const QByteArray& damaged : {stray, whole.left(10), QByteArray(), named(QByteArray("Mi\0\0\0ne", 7)),
+                                      nulOver, named("M\xc3(ne"), named("M\xffne")}) {
         SCOPED_TRACE(damaged.size());
         WriteFile(fixed, damaged);
         const FxProgramHome::Run run = home.RunEvents({"probe profiles"});
@@ -339,12 +349,191 @@ TEST(DamagedUserFilesEndToEnd, ARefusedAliasFileKeepsTheShippedAliases) {
     }
 }
 
+// The current profile's folder deleted, or its name changed in profile_fixed.xml to one no profile
+// has: the start says which profile was not found and that the first profile serves, and the name
+// stays in the file and its good copy, so that the profile is current again once its folder is
+// back. A profile the person makes current in such a session is the one kept.
+TEST(DamagedUserFilesEndToEnd, ACurrentProfileThatCannotBeFoundIsNamedAndComesBack) {
+    DamagedFilesHome home;
+    ASSERT_TRUE(home.RunEvents(Typed({"PROFILE", "_Copy", "Work", "Default"}) +
+                               Typed({"PROFILE", "_Current", "Work"}))
+                    .finished);
+    const QString fixed = home.AppData("Profiles/profile_fixed.xml");
+    const QString folder = home.AppData("Profiles/Work");
+    const QString away = home.Path("Work away");
+    const auto current = [&](const QStringList& events) {
+        const FxProgramHome::Run run = home.RunEvents(QStringList{"probe profiles"} + events);
+        EXPECT_TRUE(run.finished);
+        const QRegularExpressionMatch match =
+            QRegularExpression("probe profiles: current: (.*)").match(run.output);
+        return match.hasMatch() ? match.captured(1).trimmed() : QString();
+    };
+    const auto keptInFiles = [&](const QString& name) {
+        EXPECT_EQ(FxReadSettingsGroup(fixed, "variables").value("CPROFILE"), name);
+        EXPECT_EQ(FxReadSettingsGroup(fixed + ".good", "variables").value("CPROFILE"), name);
+    };
+    ASSERT_TRUE(QDir().rename(folder, away));
+    for (int start = 0; start < 2; ++start) {
+        EXPECT_EQ(current({}), "Default");
+        EXPECT_TRUE(home.Output().contains("The current profile \"Work\" was not found (its folder " +
+                                           QDir::toNativeSeparators(folder) +
+                                           " cannot be read: the folder does not exist); the profile "
+                                           "\"Default\" serves"))
+            << home.Output().toStdString();
+        keptInFiles("Work");
+    }
+    ASSERT_TRUE(QDir().rename(away, folder));
+    EXPECT_EQ(current({}), "Work");
+    EXPECT_FALSE(home.Output().contains("was not found")) << home.Output().toStdString();
+
+    WriteFile(fixed, QByteArray(ReadFile(fixed))
+                         .replace("value=\"Work\"/>\n    </group>\n</settings>",
+                                  "value=\"Wrok\"/>\n    </group>\n</settings>"));
+    EXPECT_EQ(current({}), "Default");
+    EXPECT_TRUE(home.Output().contains("The current profile \"Wrok\" was not found"))
+        << home.Output().toStdString();
+    keptInFiles("Wrok");
+    EXPECT_EQ(current(Typed({"PROFILE", "_Current", "Work"})), "Default");
+    keptInFiles("Work");
+    EXPECT_EQ(current({}), "Work");
+}
+
+// The alias folder with mode 000 (met as an ordinary user), a file or a link loop in its place: the
+// start names the folder and why, and the program's own aliases serve: L starts LINE.
+TEST(DamagedUserFilesEndToEnd, AnAliasFolderThatCannotBeReadIsNamedAndLStillStartsLine) {
+    DamagedFilesHome home;
+    ASSERT_TRUE(home.RunEvents({}).finished);
+    const QString folder = home.AppData("Alias");
+    const QString away = home.Path("Alias away");
+    ASSERT_TRUE(QDir().rename(folder, away));
+    const struct {
+        const char* kind;
+        std::function<bool()> make;
+        const char* why;
+    } cases[] = {
+        {"a file", [&] { return QFile(folder).open(QIODevice::WriteOnly); }, "it is a file, not a folder"},
+        {"a link loop", [&] { return QFile::link(QFileInfo(folder).fileName(), folder); },
+         "Too many levels of symbolic links"},
+        {"mode 000", [&] { return QDir().rename(away, folder) && QFile::setPermissions(folder, {}); },
+         "Permission denied"},
+    };
+    const QString whyNot = FxProgramHome::WhyNoUnprivilegedRun();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        ASSERT_TRUE(c.make());
+        if (!whyNot.isEmpty() && std::string(c.kind) == "mode 000") {
+            std::cout << "[  SKIPPED ] mode 000 of the alias folder: " << whyNot.toStdString() << std::endl;
+            continue;
+        }
+        const QStringList events = Typed({"L"}) << "key Escape"
+                                                << "output " + home.Path("out.txt") << "quit";
+        const FxProgramHome::Run run =
+            home.StartUnprivileged({"-nologo"}, home.WithTestEvents(home.Environment(), events));
+        ASSERT_TRUE(run.finished);
+        const QString output = home.Output();
+        EXPECT_TRUE(
+            output.contains(QStringLiteral("Command alias folder %1 cannot be read (%2); the program's own "
+                                           "aliases of ")
+                                .arg(QDir::toNativeSeparators(folder + "/"), c.why)))
+            << output.toStdString();
+        EXPECT_TRUE(output.contains("Command: L\nLINE\nSpecify first point")) << output.toStdString();
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (!QFileInfo(folder).isDir() || QFileInfo(folder).isSymLink())
+            QFile::remove(folder);
+    }
+}
+
+// A value in profile.xml that SETVAR refuses (the aperture 0, 500, the least 32-bit integer) is
+// named with the file, the variable and why, the last good copy's value serves, and the good copy
+// keeps it after quitting.
+TEST(DamagedUserFilesEndToEnd, AValueSetvarRefusesIsNamedAndTheGoodCopysValueServes) {
+    DamagedFilesHome home;
+    ASSERT_TRUE(home.RunEvents(Typed({"(setvar \"APERTURE\" 17)"})).finished);
+    const QByteArray good = ReadFile(home.Profile());
+    const QByteArray aperture = "name=\"APERTURE\" type=\"int\" value=\"17\"";
+    ASSERT_TRUE(good.contains(aperture));
+    const struct {
+        const char* value;
+        const char* why;
+    } cases[] = {
+        {"0", "is out of its range, 1 to 50"},
+        {"500", "is out of its range, 1 to 50"},
+        {"-2147483648", "does not fit a 16-bit integer"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        WriteFile(home.Profile(),
+                  QByteArray(good).replace(aperture, "name=\"APERTURE\" type=\"int\" value=\"" +
+                                                         QByteArray(c.value) + "\""));
+        const FxProgramHome::Run run = home.RunEvents(Typed({"(getvar \"APERTURE\")"}));
+        ASSERT_TRUE(run.finished);
+        const QString output = home.Output();
+        EXPECT_TRUE(output.contains(QStringLiteral("Settings file %1 is damaged: the value \"%2\" of "
+                                                   "variables/APERTURE %3")
+                                        .arg(QDir::toNativeSeparators(home.Profile()), c.value, c.why)))
+            << output.toStdString();
+        EXPECT_TRUE(output.contains("(getvar \"APERTURE\")\n17\n")) << output.toStdString();
+        EXPECT_EQ(FxReadSettingsGroup(home.Profile() + ".good", "variables").value("APERTURE"), "17");
+        EXPECT_EQ(FxReadSettingsGroup(home.Profile(), "variables").value("APERTURE"), "17");
+    }
+}
+
+// A file that cannot be read is said to be so, with the real reason, as an ordinary user meets it:
+// a workspace file or the main customization file of mode 000, and the customization folder of mode
+// 000 or a link loop in the main file's place, none of them "damaged" or "missing".
+TEST(DamagedUserFilesEndToEnd, AFileThatCannotBeReadIsSaidSoWithTheRealReason) {
+    const QString whyNot = FxProgramHome::WhyNoUnprivilegedRun();
+    if (!whyNot.isEmpty())
+        GTEST_SKIP() << "no run as an ordinary user: " << whyNot.toStdString();
+    DamagedFilesHome home;
+    ASSERT_TRUE(home.RunEvents({}).finished);
+    const QString workspace = home.AppData("Workspace/classic.xml");
+    const QString menu = home.AppData("UI/tarvekqt.xml");
+    const QString ui = home.AppData("UI");
+    const struct {
+        const char* name;
+        QString path;
+        std::function<bool()> make;
+        QString said;
+    } cases[] = {
+        {"a workspace of mode 000", workspace, [&] { return QFile::setPermissions(workspace, {}); },
+         "Workspace file " + QDir::toNativeSeparators(workspace) + " cannot be read (Permission denied)"},
+        {"the main customization file of mode 000", menu, [&] { return QFile::setPermissions(menu, {}); },
+         "The customization file " + menu + " was left out: Permission denied"},
+        {"the customization folder of mode 000", ui, [&] { return QFile::setPermissions(ui, {}); },
+         "The customization file " + menu + " was left out: Permission denied"},
+        {"a link loop for the main customization file", menu,
+         [&] { return QFile::rename(menu, menu + ".away") && QFile::link("tarvekqt.xml", menu); },
+         "The customization file " + menu + " was left out: Too many levels of symbolic links"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.make());
+        const QStringList events = {"output " + home.Path("out.txt"), "quit"};
+        const FxProgramHome::Run run =
+            home.StartUnprivileged({"-nologo"}, home.WithTestEvents(home.Environment(), events));
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.status, QProcess::NormalExit);
+        const QString output = home.Output();
+        EXPECT_TRUE(output.contains(c.said)) << output.toStdString();
+        EXPECT_FALSE(output.contains(QDir::toNativeSeparators(c.path) + " is damaged"))
+            << output.toStdString();
+        EXPECT_FALSE(output.contains("does not exist")) << output.toStdString();
+        QFile::setPermissions(c.path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (QFileInfo(menu).isSymLink()) {
+            QFile::remove(menu);
+            QFile::rename(menu + ".away", menu);
+        }
+    }
+}
+
 namespace {
 // A run of the program started in the background, for two at once on one user's settings: each
 // has its own runtime folder (the single-instance guard lives there) and plays its events.
 class BackgroundRun {
 public:
-    BackgroundRun(const DamagedFilesHome& home, const QString& name, const QStringList& events) {
+    BackgroundRun(const DamagedFilesHome& home, const QString& name, const QStringList& events,
+                  const QStringList& arguments = {"-nologo"}) {
         const QString runtime = home.Path("runtime-" + name);
         QDir().mkpath(runtime);
         QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -352,7 +541,7 @@ public:
         env.insert("XDG_RUNTIME_DIR", runtime);
         m_process.setProcessEnvironment(env);
         m_process.setWorkingDirectory(home.Path());
-        m_process.start(QStringLiteral(FX_BIN_DIR "/TARVEKQT"), {"-nologo"});
+        m_process.start(QStringLiteral(FX_BIN_DIR "/TARVEKQT"), arguments);
     }
     ~BackgroundRun() {
         if (m_process.state() != QProcess::NotRunning) {
@@ -425,4 +614,45 @@ TEST(DamagedUserFilesEndToEnd, SettingsThatCannotBeWrittenAtExitAreSaid) {
                                     home.Profile()))
         << run.errors.toStdString();
     EXPECT_EQ(FxReadSettingsGroup(home.Profile(), "variables").value("APERTURE"), "17");
+}
+
+// Both copies start with the aperture 23; the first sets 31 and quits; the second, which quits
+// last, then types the value it read at its start back: that value is its change, and is kept.
+TEST(DamagedUserFilesEndToEnd, AValueTypedBackToWhatTheSessionReadIsKept) {
+    DamagedFilesHome home;
+    ASSERT_TRUE(home.RunEvents(Typed({"(setvar \"APERTURE\" 23)"})).finished);
+    const QString started = home.Path("second started");
+    BackgroundRun first(home, "first",
+                        QStringList{"waitfor " + started} + Typed({"(setvar \"APERTURE\" 31)"}) << "quit");
+    BackgroundRun second(home, "second",
+                         QStringList{"output " + started} << "waitfor " + home.Path("go")
+                                                          << Typed({"(setvar \"APERTURE\" 23)"}) << "quit");
+    EXPECT_TRUE(first.Finish());
+    ASSERT_EQ(FxReadSettingsGroup(home.Profile(), "variables").value("APERTURE"), "31");
+    WriteFile(home.Path("go"), "go");
+    EXPECT_TRUE(second.Finish());
+    EXPECT_EQ(FxReadSettingsGroup(home.Profile(), "variables").value("APERTURE"), "23");
+}
+
+// Two copies of the program on one user's settings each open a drawing: both drawings are in the
+// recent-files list, whichever quits last.
+TEST(DamagedUserFilesEndToEnd, TwoCopiesThatEachOpenADrawingKeepBothInTheRecentFiles) {
+    DamagedFilesHome home;
+    ASSERT_TRUE(home.RunEvents({}).finished);
+    const QString shed = home.Path("shed.dxf");
+    const QString house = home.Path("house.dxf");
+    ASSERT_TRUE(QFile::copy(FX_SOURCE_DIR "/tests/e2e/data/shed.dxf", shed));
+    ASSERT_TRUE(QFile::copy(FX_SOURCE_DIR "/tests/e2e/data/house.dxf", house));
+    const QString opened = home.Path("first opened");
+    BackgroundRun first(home, "first", {"output " + opened, "waitfor " + home.Path("go"), "quit"},
+                        {"-nologo", shed});
+    BackgroundRun second(home, "second", {"waitfor " + opened, "quit"}, {"-nologo", house});
+    EXPECT_TRUE(second.Finish());
+    WriteFile(home.Path("go"), "go");
+    EXPECT_TRUE(first.Finish());
+    const QMap<QString, QString> recent =
+        FxReadSettingsGroup(home.AppData("Profiles/profile_fixed.xml"), "Recent Files");
+    const QStringList files = recent.values();
+    EXPECT_TRUE(files.contains(QDir::toNativeSeparators(shed))) << files.join(", ").toStdString();
+    EXPECT_TRUE(files.contains(QDir::toNativeSeparators(house))) << files.join(", ").toStdString();
 }

@@ -10,10 +10,13 @@
 #include <QPair>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QXmlStreamReader>
+
+#include <unistd.h>
 
 // The shipped profile's file in a home: the per-user application-data folder of the installed
 // version under the configuration folder.
@@ -73,10 +76,50 @@ public:
     // to end; a run that does not end within the time is killed and reported unfinished.
     Run Start(const QStringList& arguments, const QProcessEnvironment& env, int timeoutMs = 60000,
               const QString& workingFolder = QString()) const {
+        return Launch(QStringLiteral(FX_BIN_DIR "/TARVEKQT"), arguments, env, timeoutMs, workingFolder);
+    }
+
+    // Why the program cannot be run here as an ordinary user, whom a file's mode stops: empty when it
+    // can. The tests run as such a user already, or as root, who runs it through setpriv as user and
+    // group 65534 when that user can reach the program.
+    static QString WhyNoUnprivilegedRun() {
+        if (::geteuid() != 0)
+            return QString();
+        if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+            return QStringLiteral("setpriv is not installed");
+        QProcess probe;
+        probe.start(QStringLiteral("setpriv"), UnprivilegedSwitches()
+                                                   << QStringLiteral("test") << QStringLiteral("-x")
+                                                   << QStringLiteral(FX_BIN_DIR "/TARVEKQT"));
+        if (!probe.waitForFinished(10000) || probe.exitCode() != 0)
+            return QStringLiteral("user 65534 cannot run " FX_BIN_DIR "/TARVEKQT");
+        return QString();
+    }
+
+    // Start, as an ordinary user (see WhyNoUnprivilegedRun): the home is handed to that user first.
+    Run StartUnprivileged(const QStringList& arguments, const QProcessEnvironment& env,
+                          int timeoutMs = 60000) const {
+        if (::geteuid() != 0)
+            return Start(arguments, env, timeoutMs);
+        QProcess::execute(QStringLiteral("chown"), {QStringLiteral("-R"), QStringLiteral("-h"),
+                                                    QStringLiteral("65534:65534"), m_home.path()});
+        return Launch(QStringLiteral("setpriv"),
+                      UnprivilegedSwitches() << QStringLiteral(FX_BIN_DIR "/TARVEKQT") << arguments, env,
+                      timeoutMs, QString());
+    }
+
+private:
+    static QStringList UnprivilegedSwitches() {
+        return {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                QStringLiteral("--clear-groups")};
+    }
+
+    Run Launch(const QString& program, const QStringList& arguments, const QProcessEnvironment& env,
+               int timeoutMs, const QString& workingFolder) const {
         QProcess process;
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(workingFolder.isEmpty() ? m_home.path() : workingFolder);
-        process.start(QStringLiteral(FX_BIN_DIR "/TARVEKQT"), arguments);
+        process.start(program, arguments);
         Run run;
         if (!process.waitForStarted(10000))
             return run;
@@ -90,7 +133,6 @@ public:
         return run;
     }
 
-private:
     QTemporaryDir m_home;
     mutable int m_eventFiles = 0;
 };

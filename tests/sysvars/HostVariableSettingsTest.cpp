@@ -8,6 +8,7 @@
 #include "CFxSettingsImpl.h"
 #include "CFxUtils.h"
 #include "FxHostVariableAccessors.h"
+#include "FxStoredVariableRule.h"
 #include "FxVariableValues.h"
 #include "OdEditorImpl.h"
 #include "OdEditorReactor.h"
@@ -59,8 +60,15 @@ public:
 
 class HostVariableSettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override { InstallHostVariableImpls(); }
-    void TearDown() override { CFxHostAppServicesImpl::SetMeasurementSystemSource(nullptr); }
+    // The load itself is under test: without the rule the profiles' store applies first.
+    void SetUp() override {
+        InstallHostVariableImpls();
+        CFxSettingsImpl::SetValueRule(nullptr);
+    }
+    void TearDown() override {
+        CFxHostAppServicesImpl::SetMeasurementSystemSource(nullptr);
+        CFxSettingsImpl::SetValueRule(nullptr);
+    }
 
     QString Path() const { return m_folder.filePath("profile.xml"); }
     std::unique_ptr<CFxSettingsImpl> OpenStore() {
@@ -119,7 +127,8 @@ TEST_F(HostVariableSettingsTest, EmptyStoreGivesDefaultsAndAnnouncesOnlyChanges)
 }
 
 // Stored rows take the stored number as it is; registry rows go through their converter and
-// their setter's rule.
+// their setter's rule. (The profiles' store refuses what the rules refuse before the load reads it:
+// ThroughTheProfilesRuleARefusedValueGivesTheDefault.)
 TEST_F(HostVariableSettingsTest, KeysThatDoNotParseOrFitTheirRule) {
     Seed({{"OSMODE", "abc"},
           {"APERTURE", "100"},
@@ -346,4 +355,46 @@ TEST_F(HostVariableSettingsTest, SettersFollowTheirValidators) {
     EXPECT_TRUE(host.setSAVEFILEPATH(CFxString(m_folder.path()).toOdString()));
     EXPECT_FALSE(host.setSAVEFILEPATH(CFxString(Path()).toOdString())); // a file, after the saves above
     EXPECT_EQ(host.getSAVEFILEPATH(), CFxString(m_folder.path()).toOdString());
+}
+
+// Through the rule the profiles' store applies, a value that SETVAR refuses never reaches a
+// variable: stored rows and a registry row each keep their default.
+TEST_F(HostVariableSettingsTest, ThroughTheProfilesRuleARefusedValueGivesTheDefault) {
+    CFxSettingsImpl::SetValueRule(&FxStoredVariableRefusal);
+    Seed({{"APERTURE", "500"}, {"PICKBOX", "70000"}, {"ACISOUTVER", "16"}});
+    Host host;
+    Load(host);
+    EXPECT_EQ(host.getAPERTURE(), 10);
+    EXPECT_EQ(host.getPICKBOX(), 3);
+    EXPECT_EQ(host.getACISOUTVER(), 70);
+}
+
+// A variable set by name since the last save is written as this session's change, also when it
+// holds the value read at the start: another session's write of it meanwhile does not stay.
+TEST_F(HostVariableSettingsTest, AVariableSetByNameIsSavedOverAnotherSessionsWrite) {
+    // The aperture as a save writes it: a whole number.
+    const auto seed = [this](int aperture) {
+        auto store = OpenStore();
+        store->SetInt(kVariables, CFxString(u"APERTURE"), aperture);
+        store->Close();
+    };
+    for (const bool setByName : {true, false}) {
+        SCOPED_TRACE(setByName ? "set by name" : "not set");
+        seed(23);
+        Host host;
+        auto store = OpenStore();
+        host.LoadHostVariables(store.get());
+        store->Close();
+        seed(31);
+        if (setByName) {
+            EXPECT_TRUE(host.NoteSetByName(OdString("aperture")));
+        }
+        EXPECT_FALSE(host.NoteSetByName(OdString("NOSUCHVARIABLE")));
+        store->Open();
+        host.SaveHostVariables(store.get());
+        store->Close();
+        auto check = OpenStore();
+        EXPECT_EQ(check->GetInt(kVariables, CFxString(u"APERTURE")), setByName ? 23 : 31);
+        check->Close();
+    }
 }
