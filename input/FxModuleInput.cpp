@@ -9,6 +9,7 @@
 #include "CFxUserIOImpl.h"
 #include "CFxView.h"
 #include "CFxHitTestInfo.h"
+#include "CFxDisplayDevice.h"
 #include "CFxInputPointManager.h"
 #include "FxKeywords.h"
 #include "OdDbCommandContext.h"
@@ -140,6 +141,18 @@ int Zoom(OdEdCommandContext* context, int mode, const OdString& scale, const OdG
 extern "C" int FxModulePollUserBreak() {
     CFxSystemServices* services = GetFxSystemServices();
     return services && services->PollUserBreak() ? 1 : 0;
+}
+
+// Makes the drawing of the command's document again in every view of its window (REGEN): what the
+// views kept of what entities drew is dropped, and the views are painted afresh, in parts that let
+// the window answer. RTERROR without a display.
+extern "C" int FxModuleRegen(OdEdCommandContext* context) {
+    CFxDocument* document = DocumentOf(context);
+    CFxDisplayDevice* device = document ? document->GetFxDisplayDevice() : nullptr;
+    if (!device)
+        return kRTERROR;
+    device->Regen(nullptr);
+    return kRTNORM;
 }
 
 // Zooms the active view of the command's document: mode 0 all (drawing and limits), 1 extents,

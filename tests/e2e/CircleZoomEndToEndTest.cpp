@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QRegularExpression>
 #include <QTextStream>
 #include <gtest/gtest.h>
 
@@ -174,4 +175,38 @@ TEST(CircleZoomEndToEnd, CoordinatesFollowAZoomUnderAStillPointer) {
     ASSERT_EQ(shown.size(), 3) << run.output.toStdString();
     EXPECT_NE(shown[0], shown[1]) << "the zoom moved the drawing under the pointer";
     EXPECT_EQ(shown[1], shown[2]) << "the coordinates shown at once are those of the pointer";
+}
+
+// REGEN says that it makes the drawing again, and the view paints the drawing anew, whole.
+TEST(CircleZoomEndToEnd, RegenPaintsTheDrawingAgain) {
+    const FxProgramHome home;
+    const QStringList events = {
+        "type CIRCLE",
+        "key Return",
+        "type 5,5",
+        "key Return",
+        "type 3",
+        "key Return",
+        "wait idle idle 1",
+        "wait paint picture whole",
+        "probe paint",
+        "type REGEN",
+        "key Return",
+        "wait idle idle 1",
+        "wait paint picture whole",
+        "probe paint",
+        "output " + home.Path("out.txt"),
+        "quit",
+    };
+    const FxProgramHome::Run run = home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), events));
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    std::vector<int> counts;
+    static const QRegularExpression count(QStringLiteral("probe paint: paint .* count (\\d+)"));
+    for (auto it = count.globalMatch(run.output); it.hasNext();)
+        counts.push_back(it.next().captured(1).toInt());
+    ASSERT_EQ(counts.size(), 2u) << run.output.toStdString();
+    EXPECT_GT(counts[1], counts[0]) << "the drawing was painted again";
+    QFile shown(home.Path("out.txt"));
+    ASSERT_TRUE(shown.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(shown.readAll()).contains("Regenerating the drawing."));
 }

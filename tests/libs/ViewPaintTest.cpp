@@ -244,6 +244,15 @@ TEST_F(ViewPaintTest, TurnedAndTiltedViewsOfAGridDrawTheSamePixels) {
     }
 }
 
+// REGEN makes the drawing again: every entity is asked to draw anew, and the picture is the same.
+TEST_F(ViewPaintTest, ARegenerationDrawsEveryEntityAgain) {
+    const QImage before = Paint();
+    const long recordings = views.GetPaintCache().GetRecordings();
+    views.Regenerate();
+    EXPECT_EQ(Paint(), before);
+    EXPECT_GE(views.GetPaintCache().GetRecordings(), 2 * recordings);
+}
+
 TEST_F(ViewPaintTest, KeptDrawingsFollowChangesOfEntitiesAndBlocks) {
     Paint();
     const long recordings = views.GetPaintCache().GetRecordings();

@@ -2,7 +2,8 @@
 // typed or shown with the rubber band from the centre. ZOOM: the current view shows everything
 // and the limits (All), the drawing (Extents, also "_FIT"), a window of two corners, or is scaled
 // by a typed factor: "2" relative to the limits, "2x" to the current view, "2xp" to the sheet.
-// PAN: the view follows the mouse while the middle button that started it is held.
+// PAN: the view follows the mouse while the middle button that started it is held. REGEN: the
+// drawing is made again in every view of the window.
 
 #include "OdDbBlockTableRecord.h"
 #include "OdDbCircle.h"
@@ -27,12 +28,14 @@ extern "C" int FxModuleZoom(OdEdCommandContext* context, int mode, const OdStrin
                             const OdGePoint3d* corner1, const OdGePoint3d* corner2) __attribute__((weak));
 extern "C" void FxModulePrintLine(const OdString& text) __attribute__((weak));
 extern "C" int FxModuleMiddleButtonPan(OdEdCommandContext* context) __attribute__((weak));
+extern "C" int FxModuleRegen(OdEdCommandContext* context) __attribute__((weak));
 
 namespace merrion {
 OdDbDatabase* drawingOf(OdEdCommandContext* context); // MerrionModule.cpp
 void circle(OdEdCommandContext* context);
 void zoom(OdEdCommandContext* context);
 void pan(OdEdCommandContext* context);
+void regen(OdEdCommandContext* context);
 } // namespace merrion
 
 namespace {
@@ -135,4 +138,11 @@ void merrion::pan(OdEdCommandContext* context) {
     if (!FxModuleMiddleButtonPan)
         throw OdEdCancel();
     FxModuleMiddleButtonPan(context);
+}
+
+void merrion::regen(OdEdCommandContext* context) {
+    if (!FxModuleRegen)
+        throw OdEdCancel();
+    printLine(u"Regenerating the drawing.");
+    FxModuleRegen(context);
 }

@@ -168,6 +168,7 @@ void pline(OdEdCommandContext* context);        // MerrionPline.cpp
 void circle(OdEdCommandContext* context);       // MerrionCircleZoom.cpp
 void zoom(OdEdCommandContext* context);         // MerrionCircleZoom.cpp
 void pan(OdEdCommandContext* context);          // MerrionCircleZoom.cpp
+void regen(OdEdCommandContext* context);        // MerrionCircleZoom.cpp
 void insertBlock(OdEdCommandContext* context);  // MerrionDrops.cpp
 void dropGeometry(OdEdCommandContext* context); // MerrionDrops.cpp
 void erase(OdEdCommandContext* context);        // MerrionErase.cpp
@@ -197,6 +198,7 @@ FX_DEFINE_COMMAND_MODULE(
     {u"CIRCLE", u"CIRCLE", OdEdCommand::kModal, merrion::circle},
     {u"ZOOM", u"ZOOM", OdEdCommand::kTransparent, merrion::zoom},
     {u"PAN", u"PAN", OdEdCommand::kTransparent, merrion::pan},
+    {u"REGEN", u"REGEN", OdEdCommand::kModal, merrion::regen},
     {u"-INSERTBLOCK", u"-INSERTBLOCK", OdEdCommand::kModal, merrion::insertBlock},
     {u"DROPGEOMETRY", u"DROPGEOMETRY", OdEdCommand::kModal, merrion::dropGeometry},
     {u"ERASE", u"ERASE", OdEdCommand::kModal | OdEdCommand::kUsePickset, merrion::erase},

@@ -51,6 +51,12 @@ void CFxDisplayDeviceImpl::Redraw() {
         m_context->Refresh(true, false);
 }
 
+void CFxDisplayDeviceImpl::Regen(CFxView*) {
+    ++m_redraws;
+    if (m_context)
+        m_context->Refresh(true, true);
+}
+
 void CFxDisplayDeviceImpl::AddReactor(CFxDeviceReactor* reactor) {
     if (reactor && std::find(m_reactors.begin(), m_reactors.end(), reactor) == m_reactors.end())
         m_reactors.push_back(reactor);

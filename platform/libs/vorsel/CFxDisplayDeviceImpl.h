@@ -20,6 +20,8 @@ public:
     void DestroyLayout() override;
     void Update(int width, int height, bool invalidate, bool redraw) override;
     void Redraw() override;
+    // The views of the layout share what they keep of the drawing: all are made again.
+    void Regen(CFxView* view) override;
     CFxDrawContext* GetDrawContext() const override { return m_context; }
     void AddReactor(CFxDeviceReactor* reactor) override;
     void RemoveReactor(CFxDeviceReactor* reactor) override;

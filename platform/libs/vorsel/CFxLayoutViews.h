@@ -75,6 +75,9 @@ public:
     // Memory what entities drew may keep between paints; beyond it entities draw each time.
     void SetPaintMemoryCap(size_t bytes) { m_paintCache.SetMemoryCap(bytes); }
     const CFxPaintCache& GetPaintCache() const { return m_paintCache; }
+    // The drawing is made again (REGEN): what the entities drew, and their measures, are dropped
+    // and made again at the next paint.
+    void Regenerate() { m_paintCache.Clear(); }
 
     const std::vector<std::unique_ptr<CFxView>>& GetViews() const { return m_views; }
     bool IsModelLayout() const { return m_model; }

@@ -117,6 +117,8 @@ void CFxOverallWindow::View(int, int) {
 
 void CFxOverallWindow::Context::Refresh(bool immediate, bool regenerate) {
     CFxDrawContext::Refresh(immediate, regenerate);
+    if (regenerate)
+        m_owner->m_views.Regenerate();
     m_owner->InvalidateScene();
 }
 
