@@ -6,7 +6,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <atomic>
@@ -77,7 +76,7 @@ void CFxCrashRecovery::Run(CFxCrashEnvironment& environment) {
         CFxDatabase* db = document.database;
         if (!db)
             continue;
-        const CFxFileData* own = db->GetFileData();
+        CFxFileData* own = db->GetFileData();
         const QString recoveryName = RecoveryFileName(own->GetFilename().toQString(), environment.Today(),
                                                       environment.DrawingsPaths());
         const QString question =
@@ -105,7 +104,7 @@ std::vector<CFxCrashRecovery::Saved> CFxCrashRecovery::SaveModified(CFxCrashEnvi
         CFxDatabase* db = document.database;
         if (!db)
             continue;
-        const CFxFileData* own = db->GetFileData();
+        CFxFileData* own = db->GetFileData();
         const QString drawing = own->GetFilename().toQString();
         if (db->getDBMOD() != 0) {
             const QString copy = RecoveryFileName(drawing, environment.Today(), environment.DrawingsPaths());
@@ -116,8 +115,7 @@ std::vector<CFxCrashRecovery::Saved> CFxCrashRecovery::SaveModified(CFxCrashEnvi
                 // The next drawing is still tried.
             }
         }
-        if (own->IsLocked())
-            QFile::remove(CFxFileData::LockFileName(own->GetFilename()).toQString());
+        own->Lock(false);
     }
     return saved;
 }

@@ -14,6 +14,7 @@
 #include "CRaDuvuzarer.h"
 #include "CFxUserIO.h"
 #include "FxPrivateRuntimeDir.h"
+#include "FxSaveFile.h"
 #include "FxSettingsSourcesQt.h"
 
 #include <QAuthenticator>
@@ -405,10 +406,10 @@ void CFxNetworkAccessManagerImpl::ReadProxyConfig() {
 void CFxNetworkAccessManagerImpl::KeepDamagedProxyFile(const QString& path, const QString& damage) {
     m_proxyFileKept = true;
     const QString kept = path + QStringLiteral(".bad");
-    QFile::remove(kept);
-    const bool copied = QFile::copy(path, kept);
-    if (copied)
-        QFile::setPermissions(kept, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // Kept whole also when flooded (up to the settings files' cap); the copy replaces an earlier one
+    // in one step.
+    constexpr qint64 kMaxKeptBytes = 64 * 1024 * 1024;
+    const bool copied = FxCopyWholeFile(path, kept, kMaxKeptBytes, true);
     CFxUserIO::WriteNotice(CFxString(
         Tr("Proxy settings file %1 is damaged (%2); %3what it still gives serves, and it is written again once "
            "the proxy is changed.")

@@ -1,4 +1,5 @@
 #include "CFxSupportFileSearch.h"
+#include "FxOwnFilesQt.h"
 
 #include "CFxDatabase.h"
 #include "CFxDatabaseHistory.h"
@@ -136,8 +137,10 @@ CFxSupportFileSearch::DrawingRecord* CFxSupportFileSearch::DrawingFindFileRecord
 }
 
 CFxSupportFileSearch::~CFxSupportFileSearch() {
+    // Each download lies in the program's own download folder.
+    const QString root = m_downloadDir ? m_downloadDir->path() : QString();
     for (const auto& entry : m_downloaded)
-        QFile::remove(entry.second.toQString());
+        FxRemoveFileInOwnFolder(entry.second.toQString(), root);
 }
 
 CFxString CFxSupportFileSearch::NormalizeFileKey(const CFxString& name) {
@@ -169,7 +172,8 @@ int CFxSupportFileSearch::ProbeFileAccess(const CFxString& path) {
     if (!probe.open(QIODevice::ReadWrite | QIODevice::NewOnly))
         return QFile::exists(file) ? 0 : 5;
     probe.close();
-    probe.remove();
+    FxNoteOwnFile(file);
+    FxRemoveOwnFile(file);
     return 0;
 }
 
@@ -308,7 +312,7 @@ HRESULT CFxSupportFileSearch::DownloadRemoteFile(const CFxString& name, CFxStrin
         return E_FAIL;
     const QString local = QDir::toNativeSeparators(QDir(folder).filePath(fileName));
     if (!m_env.download || m_env.download(name, local) < 0) {
-        QDir(folder).removeRecursively();
+        FxRemoveOwnFolder(folder, root, true);
         return E_FAIL;
     }
     m_downloaded[name] = local;

@@ -5,6 +5,7 @@
 #include "CFxDocumentManagerImpl.h"
 #include "CFxSystemServicesImpl.h"
 #include "CRaDuvuzarer.h"
+#include "FxOwnFilesQt.h"
 #include "FxPrivateRuntimeDir.h"
 #include "FxRegularFileQt.h"
 #include "FxTerminationSignals.h"
@@ -152,7 +153,8 @@ std::vector<FxRecoveredDrawing> FxFaultRecovery::TakeList(const QString& listFil
         return entries;
     const QStringList lines = QString::fromUtf8(list.read(kMaxListSize)).split(QLatin1Char('\n'));
     list.close();
-    list.remove();
+    // The list lies in the folder the program made for its crash reports.
+    FxRemoveFileInOwnFolder(listFile, QFileInfo(listFile).path());
     // A list of an earlier version has no signal field.
     for (const QString& line : lines) {
         const QStringList fields = line.split(QLatin1Char('\t'));

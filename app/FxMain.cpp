@@ -18,6 +18,8 @@
 #include "FxStartupHooks.h"
 #include "FxStartupPreloader.h"
 #include "FxLanguageFolderName.h"
+#include "FxOwnFiles.h"
+#include "FxPrivateRuntimeDir.h"
 #include "FxTranslations.h"
 #include "FxExtApiParts.h"
 #include "FxInputParts.h"
@@ -25,10 +27,12 @@
 #include "FxUIParts.h"
 
 #include <QDir>
+#include <QFile>
 #include <QIcon>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QResource>
+#include <QStandardPaths>
 #include <QSplashScreen>
 #include <cstdlib>
 #include <memory>
@@ -238,6 +242,14 @@ int RunMainWindow(CFxApplication& app, Loaders& loaders, QSplashScreen* splash) 
     return result;
 }
 
+// The record of the companions whole-file writes make, so that what a write killed half-way left
+// is removed by a later run; the plug-ins find it through the environment.
+void InstallOwnFilesRecord() {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    if (!folder.isEmpty() && FxMakePrivatePath(folder))
+        FxSetOwnFilesRecord(QFile::encodeName(folder + QStringLiteral("/own-files")).toStdString());
+}
+
 } // namespace
 
 int TarvekMain(int argc, char** argv) {
@@ -294,6 +306,7 @@ int TarvekMain(int argc, char** argv) {
     QCoreApplication::setOrganizationName(texts.manufacturer);
     QCoreApplication::setOrganizationDomain(texts.url);
     QCoreApplication::setApplicationName(texts.programName);
+    InstallOwnFilesRecord();
     SetIgnoreAll(switches.IsIgnoreAllAsserts());
     {
         StartupStep step("main: registerResource");

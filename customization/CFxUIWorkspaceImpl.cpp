@@ -3,7 +3,9 @@
 #include "CFxUIImpl.h"
 #include "FxModelHelpers.h"
 #include "FxOpenFailure.h"
+#include "FxOwnFilesQt.h"
 #include "FxRegularFileQt.h"
+#include "FxSaveFile.h"
 
 #include <QDomDocument>
 #include <QDomElement>
@@ -211,17 +213,16 @@ bool CFxUIWorkspaceImpl::LoadShippedFile(const QString& shippedPath) {
 bool CFxUIWorkspaceImpl::RecoverFromDamagedFile(const QString& fallbackFolder) {
     const QString path = m_fileName.toQString();
     const QString kept = path + QStringLiteral(".bad");
-    // Only a regular file is kept: copying a FIFO would wait for a writer for good.
-    if (FxIsRegularFile(path)) {
-        QFile::remove(kept);
-        QFile::copy(path, kept);
-    }
+    // Only a regular file is kept (copying a FIFO would wait for a writer for good), and the copy
+    // replaces an earlier one in one step.
+    if (FxIsRegularFile(path))
+        FxCopyWholeFile(path, kept, kMaxWorkspaceFileBytes, false);
     return LoadShippedFile(QDir(fallbackFolder).filePath(QFileInfo(path).fileName()));
 }
 
 void CFxUIWorkspaceImpl::DeleteFile() {
     if (!m_fileName.isEmpty() && QFile::exists(m_fileName.toQString()))
-        QFile::remove(m_fileName.toQString());
+        FxRemoveAskedFile(m_fileName.toQString());
 }
 
 bool CFxUIWorkspaceImpl::ImportCui(const QDomElement& element) {

@@ -323,24 +323,23 @@ bool CFxDatabaseSaver::PutInPlace(const QString& target, const QString& companio
 
 // The previous drawing gets its backup name while it keeps the target's, so there is no moment
 // without a drawing under the target name. The backup is a whole file like any other: its name is
-// checked as every target is (a FIFO, a socket, a folder or a link to one stays as it is; a link to
-// a file gets the backup in that file), and it is made under a companion of a free name and
-// renamed. A backup that cannot be made keeps the previous one and does not stop the save; the
-// command line says that none was made and why.
+// checked as every target is (a FIFO, a socket or a folder stays as it is), and it is made under a
+// companion of a free name and renamed. A backup is never written through a link (into another
+// folder, dangling, or a loop): the link stays as it is. A backup that cannot be made keeps the
+// previous one and does not stop the save; the command line says that none was made and why.
 void CFxDatabaseSaver::KeepBackup(const QString& target) {
     const QString backup = BackupName(target);
     int systemError = 0;
-    const FxWholeFileError refusal = FxCheckWholeFileTarget(Local(backup), &systemError);
+    const FxWholeFileError refusal = FxCheckWholeFileTarget(Local(backup), &systemError, false);
     if (refusal != FxWholeFileError::kNone) {
         NoBackup(target, WholeFileFailure(backup, refusal, systemError));
         return;
     }
-    const QString placed = ResolvedTarget(backup);
     // A second name of the previous drawing, under a name no file had: link and copy both refuse
     // a name that is there, and a file that is there is another's and is not touched.
     QString fresh;
     for (int attempt = 0; attempt < kBackupNameAttempts && fresh.isEmpty(); ++attempt) {
-        const QString candidate = QFile::decodeName(FxCompanionName(Local(placed)).c_str());
+        const QString candidate = QFile::decodeName(FxCompanionName(Local(backup)).c_str());
         if (m_env.Exists(candidate))
             continue;
         errno = 0;
@@ -354,7 +353,7 @@ void CFxDatabaseSaver::KeepBackup(const QString& target) {
         NoBackup(target, WholeFileFailure(backup, FxWholeFileError::kCannotCreate, EEXIST));
         return;
     }
-    if (!m_env.Replace(fresh, placed))
+    if (!m_env.Replace(fresh, backup))
         NoBackup(target, WholeFileFailure(backup, FxWholeFileError::kCannotPlace, errno));
     // Left when the rename failed, or when the backup already was the same file.
     if (m_env.Exists(fresh))

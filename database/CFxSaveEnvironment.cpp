@@ -4,6 +4,7 @@
 #include "CFxIO.h"
 #include "CFxSystemServices.h"
 #include "FxSysVarByName.h"
+#include "FxOwnFiles.h"
 #include "FxWholeFile.h"
 #include "OdDbDatabase.h"
 #include "OdRxInit.h"
@@ -104,13 +105,16 @@ bool CFxSaveEnvironment::Exists(const QString& path) {
 }
 
 bool CFxSaveEnvironment::Remove(const QString& path) {
-    return QFile::remove(path);
+    return FxRemoveOwnFile(QFile::encodeName(path).toStdString()) == FxRemoval::kRemoved;
 }
 
 bool CFxSaveEnvironment::Duplicate(const QString& from, const QString& to) {
-    if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
-        return true;
-    return QFile::copy(from, to);
+    const bool made = ::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0 ||
+                      QFile::copy(from, to);
+    // The second name is this save's own until it is put in place.
+    if (made)
+        FxNoteOwnFile(QFile::encodeName(to).toStdString());
+    return made;
 }
 
 bool CFxSaveEnvironment::Replace(const QString& from, const QString& to) {

@@ -48,6 +48,7 @@ public:
     virtual QString MakeCompanion(const QString& target);
     virtual bool IsFile(const QString& path);
     virtual bool Exists(const QString& path);
+    // Removes a file this save made (a companion, a backup's second name), and nothing else.
     virtual bool Remove(const QString& path);
     // Makes `to` a second name of the file `from` (a copy where the file system has no links);
     // `to` must not exist. `from` keeps its content and stays in place throughout.

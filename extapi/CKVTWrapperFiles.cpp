@@ -9,6 +9,7 @@
 #include "FxApiPeriphery.h"
 #include "FxWinEnvironment.h"
 #include "FxRegularFileQt.h"
+#include "FxOwnFilesQt.h"
 #include "FxWholeFile.h"
 
 #include <QDateTime>
@@ -160,7 +161,7 @@ int CKVTWrapper::DeleteFileW(const char16_t* name) {
     const QString source = ResolveSource(name);
     if (source.isEmpty())
         return kRtError;
-    return QFile::remove(source) ? kRtNorm : kRtError;
+    return FxRemoveAskedFile(source) ? kRtNorm : kRtError;
 }
 
 int CKVTWrapper::CopyFileA(const char* source, const char* target, int append, int32_t* size) {
@@ -218,7 +219,8 @@ int CKVTWrapper::RenameFileW(const char16_t* source, const char16_t* target) {
     const QString from = SourceForTarget(source, target);
     if (from.isEmpty())
         return kRtError;
-    return QFile::rename(from, CompleteTarget(target)) ? kRtNorm : kRtError;
+    // Never over a file that is there.
+    return FxMoveAskedFile(from, CompleteTarget(target)) ? kRtNorm : kRtError;
 }
 
 int CKVTWrapper::GetFileSizeA(const char* name, int32_t* size) {

@@ -5,6 +5,7 @@
 // that wrote them. The addresses are written as full 64-bit values together with the writer's
 // process id; a reader from another process uses the file instead.
 #include "CFxMainTracker.h"
+#include "FxOwnFilesQt.h"
 
 #include "CFxDatabase.h"
 #include "CFxDocument.h"
@@ -139,6 +140,7 @@ QString CFxMainTracker::MakeTemporaryDrawingName(const QString& folder) {
         return QString();
     file.setAutoRemove(false);
     const QString name = file.fileName();
+    FxNoteOwnFile(name);
     RegisterRemoval();
     State().temporary << name;
     return name;
@@ -147,7 +149,7 @@ QString CFxMainTracker::MakeTemporaryDrawingName(const QString& folder) {
 void CFxMainTracker::RemoveTemporaryDrawings() {
     DragFiles& state = State();
     for (const QString& name : state.temporary)
-        QFile::remove(name);
+        FxRemoveOwnFile(name);
     state.temporary.clear();
     state.loaded.release();
     state.loadedName.clear();

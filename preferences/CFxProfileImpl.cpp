@@ -5,6 +5,8 @@
 #include "CFxSystemServices.h"
 #include "CFxUI.h"
 #include "FxOpenSettings.h"
+#include "FxLockFile.h"
+#include "FxOwnFilesQt.h"
 #include "FxProfileFiles.h"
 #include "FxRegularFileQt.h"
 #include "FxSettingsSourcesQt.h"
@@ -268,21 +270,25 @@ bool CFxProfileImpl::DeleteFiles() {
     if (!m_settings)
         return false;
     const CFxString folder = m_settings->GetProfileName();
-    if (!QFile::remove(ProfileSettingsPath(m_settings->GetKind(), folder, false)))
-        return false;
+    // Only the profile's own files go, each from the program's profile folder.
+    const QString own = ProfilesFolder(m_settings->GetKind(), false);
     const QString main = ProfileSettingsPath(m_settings->GetKind(), folder, false);
     const QString copy = ProfileSettingsPath(m_settings->GetKind(), folder, true);
+    if (own.isEmpty() || FxRemoveFileInOwnFolder(main, own) != FxRemoval::kRemoved)
+        return false;
     for (const QString& file :
          {copy, CFxSettingsImpl::LastGoodCopyPath(main), CFxSettingsImpl::DamagedCopyPath(main),
-          CFxSettingsImpl::DamagedCopyPath(copy), CFxSettingsImpl::WriteLockPath(main),
-          CFxSettingsImpl::WriteLockPath(copy)})
-        if (QFile::exists(file) && !QFile::remove(file))
-            return false;
-    if (!m_fixed && m_settings->GetKind() == 0) {
-        const QString profiles = ProfilesFolder(0, false);
-        if (profiles.isEmpty() || !QDir(profiles).rmdir(folder.toQString()))
+          CFxSettingsImpl::DamagedCopyPath(copy)}) {
+        const FxRemoval removal = FxRemoveFileInOwnFolder(file, own);
+        if (removal != FxRemoval::kRemoved && removal != FxRemoval::kAbsent)
             return false;
     }
+    // A write lock goes only when no live writer holds it; one that is no regular file stays.
+    for (const QString& lock : {CFxSettingsImpl::WriteLockPath(main), CFxSettingsImpl::WriteLockPath(copy)})
+        if (!FxLockFile(FxLocalName(lock), FxLockKind::kSettingsWrite).RemoveStaleFile())
+            return false;
+    if (!m_fixed && m_settings->GetKind() == 0)
+        return FxRemoveOwnFolder(QDir(own).filePath(folder.toQString()), own) == FxRemoval::kRemoved;
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "CFxProfileManagerImpl.h"
 #include "FxSaveFile.h"
+#include "FxOwnFilesQt.h"
 
 #include "CFxDocumentManager.h"
 #include "CFxHostAppServices.h"
@@ -104,15 +105,18 @@ bool ReadFileBytes(const QString& source, QByteArray& bytes) {
 // Writes the bytes through a temporary file, so that a destination that is the source itself is
 // read before it is replaced, and a failed write leaves the old destination whole. A profile's own
 // file is the user's only.
-bool WriteFileBytes(const QByteArray& bytes, const QString& destination, bool keepPrivate) {
-    if (QFileInfo::exists(destination) && !FxIsRegularFile(destination))
-        return false;
+// A destination that is no regular file (a FIFO, a folder) is refused, and every failure (a full
+// disk) is said in `failure`, naming the destination.
+bool WriteFileBytes(const QByteArray& bytes, const QString& destination, bool keepPrivate, QString& failure) {
     FxSaveFile out(destination);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    if (keepPrivate)
-        FxKeepPrivate(out);
-    return out.write(bytes) == bytes.size() && out.commit();
+    if (out.open(QIODevice::WriteOnly)) {
+        if (keepPrivate)
+            FxKeepPrivate(out);
+        if (out.write(bytes) == bytes.size() && out.commit())
+            return true;
+    }
+    failure = out.Failure().isEmpty() ? QStringLiteral("Cannot write %1.").arg(destination) : out.Failure();
+    return false;
 }
 
 // Whether the bytes are a profile's file: a well-formed settings document that holds a group a
@@ -357,6 +361,7 @@ int CFxProfileManagerImpl::SaveProfile(const CFxString& name) {
 }
 
 int CFxProfileManagerImpl::ExportProfile(const CFxString& name, const CFxString& fileName) {
+    m_fileFailure = CFxString();
     CFxProfileImpl* profile = Find(name);
     if (!profile)
         return static_cast<int>(eInvalidInput);
@@ -367,15 +372,19 @@ int CFxProfileManagerImpl::ExportProfile(const CFxString& name, const CFxString&
         CFxSettingsImpl* settings = static_cast<CFxSettingsImpl*>(profile->GetSettings());
         const QString source = ProfileSettingsPath(settings->GetKind(), settings->GetProfileName(), false);
         QByteArray bytes;
-        if (source.isEmpty() || !ReadFileBytes(source, bytes) ||
-            !WriteFileBytes(bytes, fileName.toQString(), false))
-            return static_cast<int>(eCantOpenFile);
-        return 0;
+        QString failure;
+        if (source.isEmpty() || !ReadFileBytes(source, bytes))
+            failure = QStringLiteral("Cannot read %1.").arg(source);
+        else
+            WriteFileBytes(bytes, fileName.toQString(), false, failure);
+        m_fileFailure = CFxString(failure);
+        return failure.isEmpty() ? 0 : static_cast<int>(eCantOpenFile);
     });
 }
 
 int CFxProfileManagerImpl::ImportProfile(const CFxString& name, const CFxString& fileName,
                                          const CFxString& description, bool includePathInfo) {
+    m_fileFailure = CFxString();
     CFxProfileImpl* profile = Find(name);
     if (profile && profile == m_current)
         return kProfileIsCurrent;
@@ -383,8 +392,10 @@ int CFxProfileManagerImpl::ImportProfile(const CFxString& name, const CFxString&
         // The file is read and checked before anything is made: a file that is no profile leaves
         // no profile and no folder behind.
         QByteArray bytes;
-        if (!ReadFileBytes(fileName.toQString(), bytes))
+        if (!ReadFileBytes(fileName.toQString(), bytes)) {
+            m_fileFailure = CFxString(QStringLiteral("Cannot read %1.").arg(fileName.toQString()));
             return static_cast<int>(eCantOpenFile);
+        }
         if (!IsProfileText(bytes))
             return static_cast<int>(kNotAProfile);
         std::unique_ptr<CFxProfileImpl> created;
@@ -394,10 +405,14 @@ int CFxProfileManagerImpl::ImportProfile(const CFxString& name, const CFxString&
         }
         const CFxString folder = SanitizeProfileFolderName(name);
         const QString destination = ProfileSettingsPath(0, folder, false);
-        if (destination.isEmpty() || !WriteFileBytes(bytes, destination, true)) {
+        QString failure;
+        if (destination.isEmpty() || !WriteFileBytes(bytes, destination, true, failure)) {
+            m_fileFailure = CFxString(failure);
             // Asking for the path made the folder; left empty it would list as a profile.
-            if (created)
-                QDir(ProfilesFolder(0, false)).rmdir(folder.toQString());
+            if (created) {
+                const QString profiles = ProfilesFolder(0, false);
+                FxRemoveOwnFolder(QDir(profiles).filePath(folder.toQString()), profiles);
+            }
             return static_cast<int>(eCantOpenFile);
         }
         profile->SetName(name);
@@ -459,11 +474,11 @@ void CFxProfileManagerImpl::DiscardHalfMadeProfile(CFxProfileImpl* profile) {
         m_fixed->RemoveProfileNameEntry(folder);
     const QString profiles = ProfilesFolder(0, false);
     if (!profiles.isEmpty() && !folder.isEmpty()) {
-        QDir dir(QDir(profiles).filePath(folder.toQString()));
-        if (QFileInfo(dir.path()).isDir() && !QFileInfo(dir.path()).isSymLink()) {
+        const QString dir = QDir(profiles).filePath(folder.toQString());
+        if (QFileInfo(dir).isDir() && !QFileInfo(dir).isSymLink()) {
             for (const bool copy : {false, true})
-                QFile::remove(ProfileSettingsPath(0, folder, copy));
-            QDir(profiles).rmdir(folder.toQString());
+                FxRemoveFileInOwnFolder(ProfileSettingsPath(0, folder, copy), profiles);
+            FxRemoveOwnFolder(dir, profiles);
         }
     }
     delete profile;
@@ -495,8 +510,10 @@ void CFxProfileManagerImpl::MoveToFolderOf(CFxProfileImpl& profile, const CFxStr
     const CFxString oldFolder = profile.GetFolder();
     const CFxString newFolder = SanitizeProfileFolderName(name);
     const QString profiles = ProfilesFolder(0, false);
+    // Never over a folder that is there.
     if (oldFolder == newFolder || profiles.isEmpty() ||
-        !QDir(profiles).rename(oldFolder.toQString(), newFolder.toQString()))
+        !FxMoveAskedFile(QDir(profiles).filePath(oldFolder.toQString()),
+                         QDir(profiles).filePath(newFolder.toQString())))
         return;
     if (m_fixed)
         m_fixed->RemoveProfileNameEntry(oldFolder);

@@ -42,6 +42,7 @@ public:
 
     int GetProfileNames(OdArray<CFxString>& names) override;
     int ExportProfile(const CFxString& name, const CFxString& fileName) override;
+    CFxString GetFileFailure() const override { return m_fileFailure; }
     int ImportProfile(const CFxString& name, const CFxString& fileName, const CFxString& description,
                       bool includePathInfo) override;
     int DeleteProfile(const CFxString& name) override;
@@ -113,6 +114,7 @@ private:
     CFxString m_appDataVersion;
     CFxHostAppServices* m_hostVariables = nullptr;
     bool m_recentFilesRegistered = false;
+    CFxString m_fileFailure; // why the last export or import could not write or read its file
     // The current profile the last run named, while it cannot be found and another serves.
     CFxString m_absentCurrentName;
     OdEditorPtr m_recentFilesEditor;

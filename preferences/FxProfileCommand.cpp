@@ -162,7 +162,11 @@ void FxRunProfileCommand(OdEdCommandContext* context, CFxProfileManager& manager
     for (const char* prompt : option->prompts)
         if (prompt)
             values << Ask(context, Tr(prompt));
-    Print(context, FxProfileResultText(option->run(manager, values)));
+    const int code = option->run(manager, values);
+    // A profile file that could not be written or read is named with the reason.
+    const QString failure = manager.GetFileFailure().toQString();
+    Print(context, code == static_cast<int>(eCantOpenFile) && !failure.isEmpty() ? failure
+                                                                                 : FxProfileResultText(code));
 }
 
 QStringList FxProfilesReport(CFxProfileManager& manager) {

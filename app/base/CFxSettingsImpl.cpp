@@ -1,5 +1,7 @@
 #include "CFxSettingsImpl.h"
 #include "FxSaveFile.h"
+#include "FxLockFile.h"
+#include "FxOwnFiles.h"
 
 #include "CFxXmlSettingsReader.h"
 #include "CFxXmlSettingsScanner.h"
@@ -19,7 +21,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QTimer>
 
 #include <algorithm>
@@ -183,8 +184,27 @@ bool SameValue(const QVariant& a, const QVariant& b) {
     return a.isValid() == b.isValid() && a.userType() == b.userType() && a == b;
 }
 
-// How long a write waits for another process's write of the same file to end.
-constexpr int kWriteLockWaitMs = 3000;
+// How long a write waits for another process's write of the same file to end, and the age past
+// which a write lock counts as left by a writer that never ended.
+constexpr std::chrono::milliseconds kWriteLockWait(3000);
+constexpr std::chrono::seconds kWriteLockStaleAge(30);
+
+// Takes the lock that keeps two writers of the file apart. A lock file (or its removal guard) that
+// is no regular file refuses the write with words: reading it could block for good, and it is left
+// as it is. A lock another writer still holds after the wait, or one that cannot be made, lets the
+// write go on without it.
+bool TakeWriteLock(FxLockFile& lock, const QString& path, QString& failure) {
+    lock.SetStaleAge(kWriteLockStaleAge);
+    const FxLockResult taken = lock.TryLock(kWriteLockWait);
+    if (taken == FxLockResult::kNotRegular) {
+        failure = QFile::decodeName(
+            FxOddLockFileText(QFile::encodeName(path).toStdString(), lock.OddName()).c_str());
+        return false;
+    }
+    if (taken != FxLockResult::kTaken)
+        qWarning("Settings file %s: written without the lock of another writer", qUtf8Printable(path));
+    return true;
+}
 } // namespace
 
 QString CFxSettingsImpl::LastGoodCopyPath(const QString& path) {
@@ -344,13 +364,10 @@ void CFxSettingsImpl::TakeUnreadableFile(const QString& reason) {
 // The malformed file stays in place until the next successful write replaces it; a copy beside
 // it keeps its content for the user after that.
 bool CFxSettingsImpl::KeepMalformedFile(const QString& path) const {
-    const QString keptPath = DamagedCopyPath(path);
-    QFile::remove(keptPath);
-    if (QFile::copy(path, keptPath)) {
-        // The copy holds the same settings: it is as private as the file it keeps.
-        QFile::setPermissions(keptPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // The copy holds the same settings: it is as private as the file it keeps. It replaces the copy
+    // of an earlier damage in one step.
+    if (FxCopyWholeFile(path, DamagedCopyPath(path), CFxXmlSettingsReader::kMaxFileSize, true))
         return true;
-    }
     qWarning("Settings file %s is malformed; no copy could be kept", qUtf8Printable(path));
     return false;
 }
@@ -453,17 +470,15 @@ bool CFxSettingsImpl::Sync() {
     const QFileInfo info(m_path);
     QString failure;
     QByteArray text;
+    FxLockFile lock(QFile::encodeName(WriteLockPath(m_path)).toStdString(), FxLockKind::kSettingsWrite);
     if (!FxMakePrivatePath(info.absolutePath())) {
         failure = QStringLiteral("Cannot write %1: its folder cannot be made.").arg(m_path);
-    } else {
-        QLockFile lock(WriteLockPath(m_path));
-        if (!lock.tryLock(kWriteLockWaitMs))
-            qWarning("Settings file %s: written without the lock of another writer", qUtf8Printable(m_path));
+    } else if (TakeWriteLock(lock, m_path, failure)) {
         MergeChangesIntoFile();
         QSettings::SettingsMap ordered;
         for (auto it = m_values.constBegin(); it != m_values.constEnd(); ++it)
             ordered.insert(it.key(), it.value());
-        FxRemoveStaleSaveTemporaries(m_path);
+        FxRemoveLeftCompanions();
         QBuffer buffer(&text);
         buffer.open(QIODevice::WriteOnly);
         FxSaveFile file(m_path);

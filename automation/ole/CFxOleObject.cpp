@@ -2,6 +2,7 @@
 // the container's calls of IOleObject and IViewObject2, and the push back to the container
 // after a user's save.
 #include "CFxOleObject.h"
+#include "FxOwnFilesQt.h"
 
 #include "CFxDatabase.h"
 #include "CFxDisplayDevice.h"
@@ -159,7 +160,7 @@ void CFxOleObject::DeleteTempFile() {
     const QString name = m_tempFile.toQString();
     if (name.isEmpty() || !QFile::exists(name))
         return;
-    QFile::remove(name);
+    FxRemoveOwnFile(name);
     m_tempFile = CFxString();
 }
 
@@ -239,9 +240,12 @@ void CFxOleObject::LoadDatabase(bool fromTemplate) {
 
 // --- reactor ----------------------------------------------------------------------------------
 
-void CFxOleObject::saveComplete(OdDbDatabase* database, const OdString&) {
+void CFxOleObject::saveComplete(OdDbDatabase* database, const OdString& fileName) {
     if (!m_writingStorage && database && database == m_database.get())
         m_savedByUser = true;
+    // The temporary file as the editor saved it is the object's own, removed when it closes.
+    if (database && database == m_database.get() && CFxString(fileName) == m_tempFile)
+        FxNoteOwnFile(m_tempFile.toQString());
 }
 
 void CFxOleObject::commandEnded(OdEdCommand* command, OdEdCommandContext*) {

@@ -2,6 +2,7 @@
 // container's storage as a DWG file ("Content") with the picture size ("Extent") and reads it
 // back; IDataObject renders the current layout into metafile pictures.
 #include "CFxOleObject.h"
+#include "FxOwnFilesQt.h"
 #include "FxSaveFile.h"
 
 #include "CFxDatabase.h"
@@ -246,7 +247,10 @@ qint64 CFxOleObject::CopyStreamToFile(IStream* stream, const QString& fileName) 
         if (FAILED(stream->Read(piece.data(), ULONG(piece.size()), &read)))
             break;
     }
-    return file.commit() ? total : 0;
+    if (!file.commit())
+        return 0;
+    FxNoteOwnFile(fileName);
+    return total;
 }
 
 HRESULT CFxOleObject::Load(IStorage* storage) {
@@ -261,7 +265,7 @@ HRESULT CFxOleObject::Load(IStorage* storage) {
     MakeTempFileName();
     // An empty "Content" holds no drawing: the object keeps what it has.
     if (CopyStreamToFile(content, m_tempFile.toQString()) == 0) {
-        QFile::remove(m_tempFile.toQString());
+        FxRemoveOwnFile(m_tempFile.toQString());
         m_tempFile = previousFile;
         m_baseName = previousBase;
         return E_FAIL;
@@ -270,7 +274,7 @@ HRESULT CFxOleObject::Load(IStorage* storage) {
     LoadDatabase(false);
     if (!m_database || m_database.get() == previous) {
         // Not a drawing: the object keeps its drawing and its file.
-        QFile::remove(m_tempFile.toQString());
+        FxRemoveOwnFile(m_tempFile.toQString());
         m_tempFile = previousFile;
         m_baseName = previousBase;
         return E_FAIL;
@@ -310,8 +314,10 @@ bool CFxOleObject::WriteScratchFile(QString& scratchName) {
     } catch (const std::bad_alloc&) {
         written = false;
     }
+    // Made by this object, whole or in part: its own to remove.
+    FxNoteOwnFile(scratchName);
     if (!written)
-        QFile::remove(scratchName);
+        FxRemoveOwnFile(scratchName);
     return written;
 }
 
@@ -361,7 +367,7 @@ HRESULT CFxOleObject::Save(IStorage* storage, BOOL) {
     HRESULT hr = WriteStream(storage, kContentStream, *source);
     content.close();
     if (!scratchName.isEmpty())
-        QFile::remove(scratchName);
+        FxRemoveOwnFile(scratchName);
     if (FAILED(hr))
         return hr;
     char extent[kExtentBytes];

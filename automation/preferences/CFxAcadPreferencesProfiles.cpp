@@ -2,7 +2,9 @@
 
 #include "CFxProfileManager.h"
 #include "FxPreferenceProperty.h"
+#include "FxErrorDescription.h"
 #include "FxSafeArray.h"
+#include "OdError.h"
 
 namespace {
 CFxString Name(BSTR text) {
@@ -18,6 +20,19 @@ template <class Operation> HRESULT WithManager(Operation operation) {
         operation(*manager);
         return S_OK;
     });
+}
+
+// A profile file that could not be written or read (a full disk, a FIFO or a folder under the
+// name) is a failure, never a success: E_FAIL with the manager's sentence naming the file.
+template <class Operation> HRESULT WithFileOfManager(Operation operation) {
+    CFxString failure;
+    const HRESULT hr = WithManager([&](CFxProfileManager& manager) {
+        if (operation(manager) == static_cast<int>(eCantOpenFile))
+            failure = manager.GetFileFailure();
+    });
+    if (FAILED(hr) || failure.isEmpty())
+        return hr;
+    return FxReportError(E_FAIL, failure.toQString().toStdU16String());
 }
 } // namespace
 
@@ -44,14 +59,15 @@ HRESULT CFxAcadPreferencesProfiles::get_ActiveProfile(BSTR* Path) {
 
 HRESULT CFxAcadPreferencesProfiles::ImportProfile(BSTR ProfileName, BSTR RegFile,
                                                   VARIANT_BOOL IncludePathInfo) {
-    return WithManager([&](CFxProfileManager& manager) {
-        manager.ImportProfile(Name(ProfileName), Name(RegFile), CFxString(), IncludePathInfo == VARIANT_TRUE);
+    return WithFileOfManager([&](CFxProfileManager& manager) {
+        return manager.ImportProfile(Name(ProfileName), Name(RegFile), CFxString(),
+                                     IncludePathInfo == VARIANT_TRUE);
     });
 }
 
 HRESULT CFxAcadPreferencesProfiles::ExportProfile(BSTR ProfileName, BSTR RegFile) {
-    return WithManager(
-        [&](CFxProfileManager& manager) { manager.ExportProfile(Name(ProfileName), Name(RegFile)); });
+    return WithFileOfManager(
+        [&](CFxProfileManager& manager) { return manager.ExportProfile(Name(ProfileName), Name(RegFile)); });
 }
 
 HRESULT CFxAcadPreferencesProfiles::DeleteProfile(BSTR ProfileName) {

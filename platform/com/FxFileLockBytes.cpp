@@ -1,5 +1,6 @@
 #include "FxFileLockBytes.h"
 #include "FxSaveFile.h"
+#include "FxOwnFilesQt.h"
 
 #include "FxOleAuto.h"
 #include "FxRegularFileQt.h"
@@ -21,8 +22,9 @@ FxFileLockBytes::FxFileLockBytes(const QString& path, bool writable, bool delete
     : m_path(path), m_writable(writable), m_deleteOnRelease(deleteOnRelease) {}
 
 FxFileLockBytes::~FxFileLockBytes() {
+    // Only the file these bytes wrote goes (a file of that name they never wrote stays).
     if (m_deleteOnRelease)
-        QFile::remove(m_path);
+        FxRemoveOwnFile(m_path);
 }
 
 HRESULT FxFileLockBytes::Open(const QString& path, bool writable, FxFileLockBytes** bytes) {
@@ -103,6 +105,8 @@ HRESULT FxFileLockBytes::Flush() {
     if (file.write(m_bytes.data(), qint64(m_bytes.size())) != qint64(m_bytes.size()) || !file.commit())
         return STG_E_WRITEFAULT;
     m_changed = false;
+    if (m_deleteOnRelease)
+        FxNoteOwnFile(m_path);
     return S_OK;
 }
 

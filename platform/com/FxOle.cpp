@@ -1,10 +1,9 @@
 #include "FxOle.h"
+#include "FxOwnFilesQt.h"
 
 #include "FxOleAuto.h"
 #include "FxStorage.h"
 #include "FxWinGdi.h"
-
-#include <QFile>
 
 #include <cstdint>
 #include <limits>
@@ -32,9 +31,9 @@ void FreeMedium(STGMEDIUM& medium) {
         GlobalFree(medium.hGlobal);
         break;
     case TYMED_FILE:
-        // The file is the medium: it goes with the name.
+        // The file is the medium: releasing it asks for its removal (the name itself).
         if (medium.lpszFileName)
-            QFile::remove(QString::fromUtf16(medium.lpszFileName));
+            FxRemoveAskedFile(QString::fromUtf16(medium.lpszFileName));
         CoTaskMemFree(medium.lpszFileName);
         break;
     case TYMED_ISTREAM:

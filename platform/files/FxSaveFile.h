@@ -11,6 +11,7 @@
 // to the companion at once, so its failure is seen by the write that caused it. Header only, so
 // that the checker itself needs no Qt.
 
+#include "FxRegularFileQt.h"
 #include "FxWholeFile.h"
 
 #include <QFile>
@@ -131,3 +132,18 @@ private:
     bool m_cancelled = false;
     QString m_failure;
 };
+
+// Writes a copy of the regular file `from` (at most cap bytes) as the whole file `to` (a damaged
+// file kept beside itself): what `to` held is replaced in one step, never removed first, and a
+// copy that fails leaves it as it was. A private copy is readable by its owner only.
+inline bool FxCopyWholeFile(const QString& from, const QString& to, qint64 cap, bool privateCopy) {
+    QByteArray bytes;
+    if (FxReadRegularFile(from, cap, bytes) != FxFileReadStatus::kRead)
+        return false;
+    FxSaveFile file(to);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (privateCopy)
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return file.write(bytes) == bytes.size() && file.commit();
+}

@@ -1,5 +1,7 @@
 #include "FxWholeFile.h"
 
+#include "FxLockFile.h"
+#include "FxOwnFiles.h"
 #include "FxRegularFile.h"
 
 #include <algorithm>
@@ -128,12 +130,6 @@ std::string FileNameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Whether something is at the path and is no regular file, the path itself not followed.
-bool IsThereButNotRegular(const std::string& path) {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
-}
-
 bool MayMakeFilesIn(const std::string& folder) {
     return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
@@ -204,11 +200,7 @@ std::string FxLockFileName(const std::string& target) {
 }
 
 std::string FxOddLockFile(const std::string& target) {
-    const std::string lock = FxLockFileName(target);
-    if (IsThereButNotRegular(lock))
-        return lock;
-    const std::string guard = lock + ".rmlock";
-    return IsThereButNotRegular(guard) ? guard : std::string();
+    return FxLockFile::OddFileOf(FxLockFileName(target));
 }
 
 FxWholeFileError FxCheckWholeFileTarget(const std::string& name, int* systemError, bool followLinks) {
@@ -224,6 +216,8 @@ FxWholeFileError FxCheckWholeFileTarget(const std::string& name, int* systemErro
         return FxWholeFileError::kLockNotRegular;
     struct stat st {};
     if ((followLinks ? ::stat(target.c_str(), &st) : ::lstat(target.c_str(), &st)) == 0) {
+        if (S_ISLNK(st.st_mode))
+            return FxWholeFileError::kLink;
         // A FIFO would block the write or feed a reader, a device would take the drawing (or be
         // replaced by it), a folder would be replaced or fail half-way: each is left alone.
         if (!S_ISREG(st.st_mode))
@@ -261,10 +255,11 @@ std::string FxWholeFileFailureText(const std::string& name, FxWholeFileError err
         return "No file name was given.";
     case FxWholeFileError::kNotRegular:
         return name + " is not a regular file.";
+    case FxWholeFileError::kLink:
+        return name + " is a link and is not written through.";
     case FxWholeFileError::kLockNotRegular: {
         const std::string odd = FxOddLockFile(FxResolvedWriteTarget(name));
-        return "Cannot write " + name + ": its lock file " + (odd.empty() ? name + ".lock" : odd) +
-               " is not a regular file.";
+        return FxOddLockFileText(name, odd.empty() ? name + ".lock" : odd);
     }
     case FxWholeFileError::kHeld:
         return name + " is open for editing in another session.";
@@ -306,6 +301,9 @@ int FxCreateCompanion(const std::string& target, std::string& companion, unsigne
         companion.clear();
         return -1;
     }
+    // This run's own, and recorded so that a later run removes it when a kill leaves it behind.
+    FxNoteOwnFile(companion);
+    FxRecordCompanion(companion);
     if (original) {
         // The group first: changing it may clear the set-group-id bit, which the mode then
         // restores. Only the owner's groups are allowed; another stays the default one.
@@ -314,7 +312,7 @@ int FxCreateCompanion(const std::string& target, std::string& companion, unsigne
         if (::fchmod(fd, permissions) != 0) {
             const int error = errno;
             ::close(fd);
-            ::unlink(companion.c_str());
+            FxRemoveOwnFile(companion);
             companion.clear();
             errno = error;
             return -1;
@@ -330,6 +328,7 @@ bool FxPlaceWholeFile(const std::string& companion, const std::string& target) {
         return false;
     if (std::rename(companion.c_str(), target.c_str()) != 0)
         return false;
+    FxForgetOwnFile(companion);
     SyncToDisk(FolderOf(target), O_RDONLY | O_DIRECTORY);
     return true;
 }
@@ -407,6 +406,7 @@ bool FxWholeFile::Commit() {
         return Fail(FxWholeFileError::kWriteFailed, errno);
     if (std::rename(m_companion.c_str(), m_target.c_str()) != 0)
         return Fail(FxWholeFileError::kCannotPlace, errno);
+    FxForgetOwnFile(m_companion);
     m_created = false;
     SyncToDisk(FolderOf(m_target), O_RDONLY | O_DIRECTORY);
     return true;
@@ -417,7 +417,7 @@ void FxWholeFile::Discard() {
     // Only a companion this write made goes: one of another writer's save stays.
     if (m_created) {
         const int error = errno;
-        ::unlink(m_companion.c_str());
+        FxRemoveOwnFile(m_companion);
         errno = error;
     }
     m_created = false;

@@ -19,6 +19,7 @@ enum class FxWholeFileError {
     kNone,
     kNoName,            // no file name was given
     kNotRegular,        // the target is there and is no regular file
+    kLink,              // the target is a link, and links are not followed for this write
     kLockNotRegular,    // the lock file beside the target (or its removal guard) is no regular file
     kHeld,              // another session holds the target open for editing
     kReadOnly,          // the target is there and may not be written
@@ -65,8 +66,8 @@ std::string FxOddLockFile(const std::string& target);
 // Checks that `name` may be written as a whole file: a name is given, what it stands for (links
 // followed) is a regular file or nothing yet, nobody else holds it, the user may write it, and its
 // folder exists and lets the user make files. The system's reason, where there is one, goes to
-// systemError. Without followLinks a link under the name is refused as no regular file (the
-// program's private records are never written through a link planted under their names).
+// systemError. Without followLinks a link under the name is refused (kLink): the program's private
+// records and a drawing's backup are never written through a link planted under their names.
 FxWholeFileError FxCheckWholeFileTarget(const std::string& name, int* systemError = nullptr,
                                         bool followLinks = true);
 

@@ -17,7 +17,7 @@
 
 #include <QString>
 
-class QLockFile;
+class FxLockFile;
 
 class CFxFileData {
 public:
@@ -89,6 +89,5 @@ private:
     int m_type = kDwg;
     OdDb::DwgVersion m_dwgVersion = OdDb::kDHL_CURRENT;
     ZvkVersion m_zvkVersion = kZvkCurrent;
-    std::unique_ptr<QLockFile> m_hold;
-    QString m_holdName; // the lock file of the hold
+    std::unique_ptr<FxLockFile> m_hold;
 };

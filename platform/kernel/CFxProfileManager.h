@@ -96,4 +96,7 @@ public:
         (void)create;
         return CFxString();
     }
+    // Why the last ExportProfile or ImportProfile could not write or read its file, in a sentence
+    // naming the file ("Cannot write p.xml: the disk is full."); empty after one that could.
+    virtual CFxString GetFileFailure() const { return CFxString(); }
 };

@@ -1,12 +1,12 @@
 #include "FxNativeWindow.h"
 
 #include "FxCopyDataWire.h"
+#include "FxOwnFilesQt.h"
 #include "FxPrivateRuntimeDir.h"
 #include "FxWindowDirectory.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
-#include <QDir>
 #include <QEvent>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -130,7 +130,8 @@ void FxNativeWindow::Publish(const QString& title) {
     if (folder.isEmpty() || !FxEnsurePrivateDir(folder))
         return;
     const QString path = folder + QStringLiteral("/%1-%2").arg(::getpid()).arg(++g_socketSerial);
-    QLocalServer::removeServer(path);
+    // A socket of an earlier process that had this id and ended without closing it.
+    FxRemoveFileInOwnFolder(path, folder);
     auto* server = new QLocalServer(this);
     server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server->listen(path)) {
@@ -152,7 +153,8 @@ void FxNativeWindow::Unpublish() {
         m_server->close(); // removes the socket file
         delete m_server;
         m_server = nullptr;
-        QDir().rmdir(m_socketPath.section(QLatin1Char('/'), 0, -2)); // only when empty
+        // Only when empty: another window of this title may have its socket there.
+        FxRemoveOwnFolder(m_socketPath.section(QLatin1Char('/'), 0, -2), FxPrivateRuntimeDir());
     }
     m_socketPath.clear();
     m_publishedTitle.clear();

@@ -1,5 +1,6 @@
 #include "FxPrivateProfile.h"
 #include "FxSaveFile.h"
+#include "FxOwnFiles.h"
 
 #include "FxPrivateRuntimeDir.h"
 #include "FxRegularFileQt.h"
@@ -67,7 +68,7 @@ public:
     }
 
     bool Save() const {
-        FxRemoveStaleSaveTemporaries(m_path);
+        FxRemoveLeftCompanions();
         FxSaveFile file(m_path);
         if (!file.open(QIODevice::WriteOnly))
             return false;

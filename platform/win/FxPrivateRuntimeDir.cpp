@@ -1,9 +1,6 @@
 #include "FxPrivateRuntimeDir.h"
-#include "FxWholeFile.h"
 
 #include <QCryptographicHash>
-#include <QDateTime>
-#include <QRegularExpression>
 #include <QDir>
 #include <QFile>
 #include <QFileDevice>
@@ -72,25 +69,6 @@ bool FxIsInUserFolders(const QString& path) {
             return true;
     }
     return false;
-}
-
-void FxRemoveStaleSaveTemporaries(const QString& fileName) {
-    const QFileInfo target(fileName);
-    const QString prefix = target.fileName() + QLatin1Char('.');
-    const QDateTime limit = QDateTime::currentDateTimeUtc().addSecs(-kFxStaleTemporarySeconds);
-    static const QRegularExpression sixLettersOrDigits(QStringLiteral("^[A-Za-z0-9]{6}$"));
-    const QFileInfoList found =
-        target.absoluteDir().entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
-    for (const QFileInfo& each : found) {
-        const QString name = each.fileName();
-        const bool companion = FxIsCompanionNameOf(QFile::encodeName(target.fileName()).toStdString(),
-                                                   QFile::encodeName(name).toStdString());
-        if (!companion &&
-            (!name.startsWith(prefix) || !sixLettersOrDigits.match(name.mid(prefix.size())).hasMatch()))
-            continue;
-        if (each.lastModified().toUTC() < limit)
-            QFile::remove(each.absoluteFilePath());
-    }
 }
 
 QString FxPrivateRuntimeDir() {

@@ -28,12 +28,5 @@ void FxKeepPrivate(QFileDevice& file);
 // user's settings, history and customization: a file the program writes there is kept private.
 bool FxIsInUserFolders(const QString& path);
 
-// Removes what writes of the file that were killed half-way left beside it: the write-then-rename
-// companions "<file name>.XXXXXX.tmp", and "<file name>.XXXXXX" of earlier versions (six letters
-// or digits), untouched for longer than a write takes.
-// A write running now in another process keeps its fresh temporary.
-void FxRemoveStaleSaveTemporaries(const QString& fileName);
-constexpr int kFxStaleTemporarySeconds = 3600;
-
 // A short file-name-safe key for a name of any length and character set.
 QString FxNameKey(const QString& name);

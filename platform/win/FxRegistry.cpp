@@ -1,5 +1,7 @@
 #include "FxRegistry.h"
 #include "FxSaveFile.h"
+#include "FxLockFile.h"
+#include "FxOwnFiles.h"
 
 #include "FxPrivateRuntimeDir.h"
 #include "FxRegularFileQt.h"
@@ -10,7 +12,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLockFile>
 #include <QStandardPaths>
 
 #include <mutex>
@@ -277,7 +278,7 @@ struct FxRegistry::Hive {
     bool Store() {
         if (!changed)
             return true;
-        FxRemoveStaleSaveTemporaries(file);
+        FxRemoveLeftCompanions();
         FxSaveFile output(file);
         if (!output.open(QIODevice::WriteOnly))
             return false;
@@ -332,9 +333,12 @@ FxRegistry::FxRegistry(Access access)
     if (!FxMakePrivatePath(folder))
         return;
     if (!m_readOnly) {
-        m_lock.reset(new QLockFile(folder + QStringLiteral("/registry.lock")));
-        m_lock->setStaleLockTime(30000);
-        if (!m_lock->tryLock(10000))
+        // A lock file that is no regular file refuses the session at once, left as it is.
+        m_lock = std::make_unique<FxLockFile>(
+            QFile::encodeName(folder + QStringLiteral("/registry.lock")).toStdString(),
+            FxLockKind::kRegistry);
+        m_lock->SetStaleAge(std::chrono::seconds(30));
+        if (m_lock->TryLock(std::chrono::seconds(10)) != FxLockResult::kTaken)
             return;
     }
     m_machine->file = folder + QLatin1Char('/') + QLatin1String(kHiveFiles[0]);

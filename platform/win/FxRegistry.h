@@ -7,7 +7,7 @@
 // An FxRegistry object is one session: it takes the registry's lock and reads
 // the hives when constructed, and Save writes back the hives it changed, each
 // file replaced atomically. Without Save nothing changes on disk. A read-only
-// session takes no lock (the lock file is synced to disk, which is slow): the
+// session takes no lock: the
 // hive files are only ever replaced whole, so it reads each as some session
 // left it, and its Save refuses.
 #pragma once
@@ -21,7 +21,7 @@
 
 #include <memory>
 
-class QLockFile;
+class FxLockFile;
 
 // The registry's value types.
 constexpr DWORD REG_NONE = 0;
@@ -88,7 +88,7 @@ private:
 
     bool m_open = false;
     bool m_readOnly = false;
-    std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<FxLockFile> m_lock;
     std::unique_ptr<Hive> m_machine;
     std::unique_ptr<Hive> m_user;
     std::unique_ptr<Hive> m_users;

@@ -1,5 +1,6 @@
 #include "FxWinFiles.h"
 #include "FxSaveFile.h"
+#include "FxOwnFiles.h"
 
 #include "FxRegularFileQt.h"
 
@@ -123,7 +124,7 @@ BOOL RemoveDirectoryA(const char* path) {
         SetLastError(ERROR_PATH_NOT_FOUND_FILES);
         return FALSE;
     }
-    return Done(rmdir(path));
+    return Done(FxRemoveAskedFolder(path) ? 0 : -1);
 }
 
 BOOL DeleteFileA(const char* path) {
@@ -136,7 +137,8 @@ BOOL DeleteFileA(const char* path) {
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }
-    return Done(unlink(path));
+    // The name itself goes: a link, not what it leads to.
+    return Done(FxRemoveAskedFile(path) ? 0 : -1);
 }
 
 BOOL CopyFileA(const char* source, const char* destination, BOOL failIfExists) {

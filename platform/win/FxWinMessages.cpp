@@ -2,6 +2,7 @@
 
 #include "FxCopyDataWire.h"
 #include "FxNativeWindow.h"
+#include "FxOwnFilesQt.h"
 #include "FxWinShellFolders.h"
 #include "FxWindowDirectory.h"
 
@@ -196,7 +197,7 @@ HWND FindWindowW(const char16_t* className, const char16_t* windowName) {
             ::close(fd);
             return FxWindowDirectory::AddRemote(path);
         case ConnectResult::Refused:
-            QFile::remove(path); // left behind by a process that ended
+            FxRemoveFileInOwnFolder(path, folder); // left behind by a process that ended
             break;
         case ConnectResult::Failed:
             break;

@@ -1,7 +1,9 @@
 #include "FxWinSync.h"
 
+#include "FxLockFile.h"
 #include "FxPrivateRuntimeDir.h"
 
+#include <QFile>
 #include <QString>
 
 #include <chrono>
@@ -14,7 +16,6 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
@@ -76,23 +77,7 @@ DWORD NamedMutexState::Acquire(DWORD milliseconds) {
 }
 
 bool NamedMutexState::LockFile(const Clock::time_point* deadline) {
-    if (m_fd < 0)
-        return true;
-    if (!deadline) {
-        while (::flock(m_fd, LOCK_EX) != 0)
-            if (errno != EINTR)
-                return false;
-        return true;
-    }
-    for (;;) {
-        if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
-            return true;
-        if (errno != EWOULDBLOCK && errno != EINTR)
-            return false;
-        if (Clock::now() >= *deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    return m_fd < 0 || FxLockDescriptor(m_fd, deadline);
 }
 
 bool NamedMutexState::TakeAbandonedMark() {
@@ -119,7 +104,7 @@ BOOL NamedMutexState::Release() {
         if (::ftruncate(m_fd, 0) != 0) {
             // The mark stays; the next owner is told the mutex was abandoned.
         }
-        ::flock(m_fd, LOCK_UN);
+        FxUnlockDescriptor(m_fd);
     }
     m_owner = std::thread::id();
     m_cv.notify_one();
@@ -155,7 +140,8 @@ std::shared_ptr<NamedMutexState> OpenNamedState(const std::u16string& name, bool
     }
     const QString path = dir + QStringLiteral("/mutex-") +
                          FxNameKey(QString::fromUtf16(name.data(), static_cast<int>(name.size())));
-    const int fd = ::open(path.toLocal8Bit().constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    // A FIFO, socket, folder or link under the name is refused and left as it is.
+    const int fd = FxOpenLockFile(QFile::encodeName(path).toStdString(), FxLockKind::kNamedMutex);
     if (fd < 0) {
         SetLastError(ERROR_ACCESS_DENIED);
         return nullptr;

@@ -5,6 +5,7 @@
 #include "TolvaneApi.h"
 #include "TolvaneHelpers.h"
 
+#include "FxOwnFiles.h"
 #include "FxPrivateProfile.h"
 #include "FxRegularFile.h"
 #include "FxWholeFile.h"
@@ -227,15 +228,7 @@ TOLVANE_EXPORT int FileRename() {
         kvt_retnil();
         return 0;
     }
-    int result = renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
-    if (result != 0 && errno == EINVAL) {
-        // A file system without the no-replace mode: look first.
-        if (access(to, F_OK) == 0) {
-            errno = EEXIST;
-        } else {
-            result = std::rename(from, to);
-        }
-    }
+    const int result = FxMoveAskedFile(from, to) ? 0 : -1;
     if (result == 0) {
         kvt_retstr(to);
         return 0;

@@ -1,7 +1,9 @@
 // The settings store over files in a temporary folder; the real home folder is never used.
 #include "CFxSettingsImpl.h"
 #include "CFxXmlSettingsReader.h"
+#include "FxOwnFiles.h"
 #include "FxReadOnlyFolder.h"
+#include "FxWholeFile.h"
 #include "FxUnprivileged.h"
 #include "FxWaitFor.h"
 
@@ -543,16 +545,16 @@ TEST_F(SettingsStore, AMissingProfileFileIsRebuiltFromItsLastGoodCopyOrItsRestor
     WithStore([](CFxSettingsImpl& s) { EXPECT_TRUE(s.IsEmpty()); }, "profile.xml", 1);
 }
 
-// The file is the user's alone, in a folder that is too; temporaries left by a write that was
-// killed are removed at the next write once they are old, while a fresh one (another process
-// writing now) and files that only look alike stay.
-TEST_F(SettingsStore, TheFileIsPrivateAndOldTemporariesOfKilledWritesGo) {
+// The file is the user's alone, in a folder that is too; a companion left by a write that was
+// killed, which the record of the program's own files names, is removed at the next write once it
+// is old, while the user's files that only look like companions stay, however old.
+TEST_F(SettingsStore, TheFileIsPrivateAndOnlyRecordedCompanionsOfKilledWritesGo) {
     const QString folder = m_dir.filePath("profiles/new");
     const QString file = folder + "/profile.xml";
     QDir().mkpath(m_dir.filePath("profiles"));
     const auto plant = [&](const QString& name, int ageSeconds) {
-        WriteFile(m_dir.filePath("profiles/" + name), "left");
-        QFile planted(m_dir.filePath("profiles/" + name));
+        WriteFile(name, "left");
+        QFile planted(name);
         ASSERT_TRUE(planted.open(QIODevice::ReadWrite));
         ASSERT_TRUE(planted.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-ageSeconds),
                                         QFileDevice::FileModificationTime));
@@ -569,19 +571,30 @@ TEST_F(SettingsStore, TheFileIsPrivateAndOldTemporariesOfKilledWritesGo) {
     EXPECT_EQ(QFileInfo(file).permissions() & others, 0);
     EXPECT_EQ(QFileInfo(folder).permissions() & others, 0);
 
+    // A write killed before its commit left its companion, recorded as the program's own; the
+    // user's files beside the settings look like companions but were never recorded.
+    const std::string previousRecord = FxOwnFilesRecord();
+    FxSetOwnFilesRecord(QFile::encodeName(m_dir.filePath("own-files")).toStdString());
+    FxResetLeftCompanionsSweep();
     const QString kept = m_dir.filePath("profiles/profile.xml");
-    plant("profile.xml.aB3dE9", 2 * 3600);
-    plant("profile.xml.Fresh1", 10);
-    plant("profile.xml.bak", 2 * 3600);
-    plant("profile.xml.toolong7", 2 * 3600);
+    std::string left;
+    const int fd = FxCreateCompanion(QFile::encodeName(kept).toStdString(), left);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    plant(QFile::decodeName(left.c_str()), 2 * 3600);
+    const QStringList theirs = {kept + ".aB3dE9", kept + ".Ab3dEf.tmp", kept + ".backup", kept + ".orig12",
+                                kept + ".bak"};
+    for (const QString& name : theirs)
+        plant(name, 2 * 3600);
     CFxSettingsImpl store(1, kept, false);
     store.Open();
     store.SetInt("variables", "PICKBOX", 6);
     store.Close();
-    EXPECT_FALSE(QFile::exists(kept + ".aB3dE9"));
-    EXPECT_TRUE(QFile::exists(kept + ".Fresh1"));
-    EXPECT_TRUE(QFile::exists(kept + ".bak"));
-    EXPECT_TRUE(QFile::exists(kept + ".toolong7"));
+    FxSetOwnFilesRecord(previousRecord);
+    FxResetLeftCompanionsSweep();
+    EXPECT_FALSE(QFile::exists(QFile::decodeName(left.c_str())));
+    for (const QString& name : theirs)
+        EXPECT_TRUE(QFile::exists(name)) << name.toStdString();
 }
 
 namespace {

@@ -54,9 +54,9 @@ TEST_F(SavingTest, ALockFileThatIsNoRegularFileRefusesTheSave) {
     }
 }
 
-// A backup name that is no regular file (or a link to one) is not replaced: the drawing is saved,
-// the command line says that no backup was made and why, and the odd file stays. A link to a file
-// gets the backup in that file and stays a link.
+// A backup name that is no regular file is not replaced: the drawing is saved, the command line
+// says that no backup was made and why, and the odd file stays. A backup is never written through
+// a link, whatever it leads to: the link stays, and so does the file it leads to.
 TEST_F(SavingTest, ABackupThatCannotBeMadeIsSaidAndTheDrawingIsSaved) {
     for (const QString& kind : FxOddFiles::SpecialKinds()) {
         SCOPED_TRACE(kind.toStdString());
@@ -77,16 +77,14 @@ TEST_F(SavingTest, ABackupThatCannotBeMadeIsSaidAndTheDrawingIsSaved) {
         });
         EXPECT_EQ(markOf(plan), "new");
         EXPECT_EQ(FxOddFiles::KindAt(backup), before);
-        if (kind == "link to file" || kind == "dangling link") {
-            // Written through, as a drawing's link is.
-            EXPECT_EQ(env.lines, QStringList());
-            EXPECT_EQ(markOf(kind == "link to file" ? backup + ".file" : backup + ".nowhere"), "old");
-        } else {
-            EXPECT_EQ(
-                env.lines,
-                QStringList{
-                    QStringLiteral("No backup of %1 was made. %2 is not a regular file.").arg(plan, backup)});
-        }
+        const QString reason =
+            kind.contains("link") ? QStringLiteral("is a link and is not written through")
+                                  : QStringLiteral("is not a regular file");
+        EXPECT_EQ(env.lines,
+                  QStringList{QStringLiteral("No backup of %1 was made. %2 %3.").arg(plan, backup, reason)});
+        if (kind == "link to file")
+            EXPECT_EQ(contents(backup + ".file"), "linked");
+        EXPECT_FALSE(QFileInfo::exists(backup + ".nowhere"));
         EXPECT_EQ(companions(canonical), QStringList());
         db->GetFileData()->Lock(false);
     }
