@@ -329,7 +329,7 @@ void CFxDrawingReader::FinishRead(OdDbDatabase* db, OdStreamBuf* stream, CFxFile
         const std::string odd =
             FxOddLockFile(QFile::encodeName(CFxFileData::ResolvedName(data.GetFilename())).toStdString());
         if (!odd.empty())
-            m_env.PrintLine(CFxString(
+            m_env.PrintLineOfDrawing(CFxString(
                 QCoreApplication::translate("CFxDrawingReader",
                                             "%1 is not a regular file: other sessions are not told that "
                                             "%2 is open, and it cannot be saved under its name.")
@@ -357,7 +357,7 @@ void CFxDrawingReader::NoteChangedValues(OdDbDatabase* db) {
                   .arg(name)
                   .arg(extras->changedValues)
                   .arg(examples.join(QStringLiteral("; ")));
-    m_env.PrintLine(CFxString(text));
+    m_env.PrintLineOfDrawing(CFxString(text));
 }
 
 bool CFxDrawingReader::ReportReadError(const OdError& error, CFxString& reason) {

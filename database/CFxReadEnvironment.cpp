@@ -1,4 +1,5 @@
 #include "CFxReadEnvironment.h"
+#include "FxOpenFailure.h"
 
 #include "CFxDocumentManager.h"
 #include "CFxHostAppServicesImpl.h"
@@ -58,6 +59,10 @@ int CFxReadEnvironment::MessageBox(const CFxString& text, const CFxString& capti
 void CFxReadEnvironment::PrintLine(const CFxString& text) {
     if (CFxSystemServices* services = GetFxSystemServices())
         services->PrintLine(text, ACTIVE_DOCUMENT());
+}
+
+void CFxReadEnvironment::PrintLineOfDrawing(const CFxString& text) {
+    FxNoteOpenNotice(text.toQString());
 }
 
 void CFxReadEnvironment::PrintEmptyLine() {

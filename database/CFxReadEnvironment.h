@@ -25,6 +25,9 @@ public:
     // Through the system services; 0 when there are none.
     virtual int MessageBox(const CFxString& text, const CFxString& caption, int flags);
     virtual void PrintLine(const CFxString& text);
+    // A line about the drawing being read, for its own command line: kept (FxNoteOpenNotice) and
+    // said there by the document manager once the drawing shows.
+    virtual void PrintLineOfDrawing(const CFxString& text);
     // An empty line on the command window.
     virtual void PrintEmptyLine();
 

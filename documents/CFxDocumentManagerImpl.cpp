@@ -546,7 +546,8 @@ CFxDocument* CFxDocumentManagerImpl::ReadDrawing(const CFxString& fileName, OdCo
     if (!document)
         return nullptr;
     FireDocumentPreOpen(document, fileName, codePage ? static_cast<int>(*codePage) : 0, record.flags);
-    FxTakeOpenRecovery(); // what an earlier read recovered is not this open's
+    FxTakeOpenRecovery(); // what an earlier read recovered or said is not this open's
+    FxTakeOpenNotices();
     const bool readOnly = (record.flags & CFxOpenDocumentRecord::kReadOnly) != 0;
     if (record.flags & CFxOpenDocumentRecord::kRecover) {
         RecoverDrawing(document, fileName, record, password);
@@ -567,9 +568,14 @@ CFxDocument* CFxDocumentManagerImpl::ReadDrawing(const CFxString& fileName, OdCo
     // A drawing recovered from a damaged file says so on its own command line, where the person
     // reads it once it shows; the words stay for the caller of the open.
     const QString recovered = FxLastOpenRecovery();
-    if (!recovered.isEmpty())
-        if (CFxSystemServices* services = GetFxSystemServices())
-            services->PrintLine(CFxString(recovered).EncodeHTML(), document);
+    CFxSystemServices* services = GetFxSystemServices();
+    if (!recovered.isEmpty() && services)
+        services->PrintLine(CFxString(recovered).EncodeHTML(), document);
+    // What the read said about the drawing (its lock file is no regular file) goes to its own
+    // history, where the person looks.
+    for (const QString& line : FxTakeOpenNotices())
+        if (services)
+            services->PrintLine(CFxString(line).EncodeHTML(), document);
     return opened;
 }
 

@@ -120,3 +120,26 @@ QString FxLastOpenRecovery() {
 QString FxTakeOpenRecovery() {
     return Take(LastRecovery());
 }
+
+namespace {
+
+QStringList& OpenNotices() {
+    static QStringList lines;
+    return lines;
+}
+
+// Lines kept for a drawing whose open never took them (its read failed) are dropped past this many.
+constexpr int kMaxOpenNotices = 64;
+
+} // namespace
+
+void FxNoteOpenNotice(const QString& text) {
+    if (OpenNotices().size() < kMaxOpenNotices)
+        OpenNotices() << text;
+}
+
+QStringList FxTakeOpenNotices() {
+    QStringList taken;
+    taken.swap(OpenNotices());
+    return taken;
+}

@@ -4,6 +4,7 @@
 // all say the same sentence, naming the file and the reason.
 
 #include <QString>
+#include <QStringList>
 
 // "Unable to open file <file>: <reason>." The file is shown with the system's separators; a stop
 // that ends the reason is not doubled.
@@ -43,3 +44,11 @@ void FxNoteOpenRecovery(const QString& text);
 QString FxLastOpenRecovery();
 // The same, and forgets them.
 QString FxTakeOpenRecovery();
+
+// Keeps a line about a drawing being read that belongs on that drawing's own command line (its
+// lock file is no regular file, values were changed as they were read): the drawing's window does
+// not show yet while it is read, so the document manager says the kept lines there, in order, once
+// it shows.
+void FxNoteOpenNotice(const QString& text);
+// The lines kept since they were last taken, and forgets them.
+QStringList FxTakeOpenNotices();

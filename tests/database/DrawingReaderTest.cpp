@@ -52,6 +52,9 @@ public:
     void PrintLine(const CFxString& text) override {
         events.push_back("line " + text.toQString().toStdString());
     }
+    void PrintLineOfDrawing(const CFxString& text) override {
+        events.push_back("drawing line " + text.toQString().toStdString());
+    }
     void PrintEmptyLine() override { events.push_back("empty line"); }
     CFxIO* FormatLibraries() override { return io; }
 
@@ -437,8 +440,8 @@ TEST_F(DrawingReaderTest, HoldDependsOnWriteAccessAndSharing) {
     EXPECT_FALSE(Record(db).IsLocked());
 }
 
-// A drawing whose lock file is a FIFO opens at once, unheld, and the command line says why; the
-// FIFO stays.
+// A drawing whose lock file is a FIFO opens at once, unheld, and its own command line says why;
+// the FIFO stays.
 TEST_F(DrawingReaderTest, ALockFileThatIsNoRegularFileLeavesTheDrawingUnheldAndSaysSo) {
     const QString path = Save(m_db, "plan.dwg");
     FxOddFiles odd;
@@ -447,7 +450,7 @@ TEST_F(DrawingReaderTest, ALockFileThatIsNoRegularFileLeavesTheDrawingUnheldAndS
     FxOddFiles::WithinBound({path + ".lock"}, "the open", [&] { db = Read(path); });
     ASSERT_FALSE(db.isNull());
     EXPECT_FALSE(Record(db).IsLocked());
-    EXPECT_TRUE(Contains(m_env.events, "line " + QFileInfo(path).canonicalFilePath().toStdString() +
+    EXPECT_TRUE(Contains(m_env.events, "drawing line " + QFileInfo(path).canonicalFilePath().toStdString() +
                                            ".lock is not a regular file: other sessions are not told that "
                                            "plan.dwg is open, and it cannot be saved under its name."));
     EXPECT_EQ(FxOddFiles::KindAt(path + ".lock"), "FIFO");
