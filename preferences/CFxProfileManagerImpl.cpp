@@ -772,7 +772,11 @@ void CFxProfileManagerImpl::Initialize(const QString& switchProfileName) {
                                     : QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot,
                                                              QDir::Name | QDir::IgnoreCase);
         };
-        const QString profilesFolder = ProfilesFolder(0, false);
+        // Named also where a file or a FIFO stands in its place, where ProfilesFolder gives nothing.
+        const QString appData = GetUserAppDataFolder(false).toQString();
+        const QString profilesFolder =
+            appData.isEmpty() ? QString()
+                              : QDir::toNativeSeparators(QDir(appData).filePath(QStringLiteral("Profiles")));
         FxNoteSettingsSource(profilesFolder, FxSettingsSourceKind::kFolder, "profiles");
         if (!profilesFolder.isEmpty() &&
             !FxWhyUnreadable(profilesFolder, FxSettingsSourceKind::kFolder).isEmpty())

@@ -3,6 +3,7 @@
 // the file on the command line, and loses none of what the person had.
 #include "../common/FxReadOnlyFolder.h"
 #include "FxProgramHome.h"
+#include "FxVariableTable.h"
 
 #include <QDir>
 #include <QFile>
@@ -655,4 +656,238 @@ TEST(DamagedUserFilesEndToEnd, TwoCopiesThatEachOpenADrawingKeepBothInTheRecentF
     const QStringList files = recent.values();
     EXPECT_TRUE(files.contains(QDir::toNativeSeparators(shed))) << files.join(", ").toStdString();
     EXPECT_TRUE(files.contains(QDir::toNativeSeparators(house))) << files.join(", ").toStdString();
+}
+
+namespace {
+
+// A thing found where the program reads settings from, as the test aid's "settingsfiles" lists it.
+struct SettingsSource {
+    bool folder = false;
+    QString role;
+    QString path;
+};
+
+QList<SettingsSource> SettingsSources(const QString& probeOutput) {
+    QList<SettingsSource> sources;
+    const QRegularExpression line("probe settingsfiles: (file|folder) (\\S+) (.+)");
+    for (const QString& text : probeOutput.split('\n')) {
+        const QRegularExpressionMatch match = line.match(text);
+        if (!match.hasMatch())
+            continue;
+        QString path = match.captured(3).trimmed();
+        while (path.size() > 1 && path.endsWith('/'))
+            path.chop(1);
+        sources.append({match.captured(1) == "folder", match.captured(2), path});
+    }
+    return sources;
+}
+
+// The range of every host variable that has one, from the variable table, by name.
+#define FX_TABLE_RANGE_Range(low, high) ranges.insert(name, {double(low), double(high)});
+#define FX_TABLE_RANGE_Any
+#define FX_TABLE_RANGE_NonNegative
+#define FX_TABLE_RANGE_ZeroOrOne
+#define FX_TABLE_RANGE_OpenableId
+#define FX_TABLE_RANGE_LineWeight
+#define FX_TABLE_RANGE_AcisOutVersion
+#define FX_TABLE_RANGE_SaveFilePath
+#define FX_TABLE_RANGE_ROW(ID, NAME, Type, DEFAULT, LOAD, CHECK, GET, SET, BYNAME, UNDO)                     \
+    {                                                                                                        \
+        const QString name = QStringLiteral(#NAME).toUpper();                                                \
+        FX_TABLE_RANGE_##CHECK                                                                               \
+    }
+QMap<QString, QPair<double, double>> VariableRanges() {
+    QMap<QString, QPair<double, double>> ranges;
+    FX_SYSVARS_HOST_SERVICES(FX_TABLE_RANGE_ROW)
+    return ranges;
+}
+
+// A file's text with the first whole-number variable of a range set past its range, for a file that
+// holds one; empty otherwise.
+QByteArray OutOfRange(const QByteArray& text) {
+    const QMap<QString, QPair<double, double>> ranges = VariableRanges();
+    const int group = text.indexOf("<group name=\"variables\">");
+    const QRegularExpression setting("<setting name=\"([^\"]+)\" type=\"int\" value=\"(-?\\d+)\"");
+    QRegularExpressionMatchIterator it = setting.globalMatch(QString::fromUtf8(text), group < 0 ? 0 : group);
+    while (group >= 0 && it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        const auto range = ranges.constFind(match.captured(1).toUpper());
+        if (range == ranges.constEnd() || range->second > 30000)
+            continue;
+        QString replaced = QString::fromUtf8(text);
+        replaced.replace(match.capturedStart(2), match.capturedLength(2), QString::number(range->second + 1));
+        return replaced.toUtf8();
+    }
+    return QByteArray();
+}
+
+// One kind of damage: what it does to a file's text or to what lies at a path, and a word the line
+// naming it says.
+struct Damage {
+    const char* kind;
+    bool folder;
+    bool denies;
+    QString said;
+    std::function<QByteArray(const QByteArray&)> text;
+    std::function<bool(const QString& path)> place;
+};
+
+QByteArray Middle(const QByteArray& text, const QByteArray& bytes) {
+    QByteArray damaged = text;
+    const int at = text.size() / 2;
+    return damaged.replace(at, std::min<int>(bytes.size(), text.size() - at), bytes);
+}
+
+// Every kind of damage a settings file or folder meets.
+QList<Damage> Damages() {
+    const auto none = std::function<QByteArray(const QByteArray&)>();
+    const auto mkfifo = [](const QString& path) {
+        return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+    };
+    const auto loop = [](const QString& path) { return QFile::link(QFileInfo(path).fileName(), path); };
+    const auto denied = [](const QString& path) { return QFile::setPermissions(path, {}); };
+    return {
+        {"empty", false, false, "empty", [](const QByteArray&) { return QByteArray(); }, {}},
+        {"cut", false, false, "", [](const QByteArray& t) { return t.left(t.size() / 2); }, {}},
+        {"rootless",
+         false,
+         false,
+         "",
+         [](const QByteArray&) { return QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"); },
+         {}},
+        {"flooded",
+         false,
+         false,
+         "",
+         [](const QByteArray&) { return QByteArray(20 * 1024 * 1024, '<'); },
+         {}},
+        {"NUL bytes",
+         false,
+         false,
+         "",
+         [](const QByteArray& t) { return Middle(t, QByteArray(64, '\0')); },
+         {}},
+        {"unconvertible", false, false, "", [](const QByteArray& t) { return Middle(t, "\xff\xfe"); }, {}},
+        {"out of range", false, false, "out of its range", &OutOfRange, {}},
+        {"a folder", false, false, "it is a folder", none, [](const QString& p) { return QDir().mkdir(p); }},
+        {"a FIFO", false, false, "it is a FIFO", none, mkfifo},
+        {"a link loop", false, false, "Too many levels of symbolic links", none, loop},
+        {"no permission", false, true, "Permission denied", none, denied},
+        {"a file in its place", true, false, "it is a file, not a folder", none,
+         [](const QString& p) { return QFile(p).open(QIODevice::WriteOnly); }},
+        {"a FIFO in its place", true, false, "it is a FIFO", none, mkfifo},
+        {"a link loop in its place", true, false, "Too many levels of symbolic links", none, loop},
+        {"no permission to the folder", true, true, "Permission denied", none, denied},
+    };
+}
+
+// The lines of the output that name the path (a folder also by a path below it).
+QStringList LinesNaming(const QString& output, const QString& path) {
+    QString named = QDir::toNativeSeparators(path);
+    while (named.endsWith('/'))
+        named.chop(1);
+    QStringList lines;
+    for (const QString& line : output.split('\n'))
+        if (line.contains(named))
+            lines << line;
+    return lines;
+}
+
+} // namespace
+
+// Every file and folder the program reads settings from, as the program itself lists them at a
+// start, meets every kind of damage that fits it: an empty, cut, rootless or flooded file, NUL bytes
+// or bytes that are not UTF-8 in it, a value past its variable's range; a folder, a FIFO or a link
+// loop in a file's place, a file, a FIFO or a link loop in a folder's place, and no permission (met
+// as an ordinary user). Each start ends by itself, says which file or folder and why, still starts
+// LINE for L, and the start after the damage is undone is whole. A file or folder that a later
+// change reads settings from is met by this table as soon as the program lists it.
+TEST(DamagedUserFilesEndToEnd, EveryFileAndFolderSettingsAreReadFromMeetsEveryKindOfDamage) {
+    DamagedFilesHome home;
+    // The first start copies the shipped files and registers the program; the next ones are as
+    // every start is.
+    ASSERT_TRUE(home.RunEvents({}).finished);
+    ASSERT_TRUE(home.RunEvents({}).finished);
+    const FxProgramHome::Run listed = home.RunEvents({"probe settingsfiles"});
+    ASSERT_TRUE(listed.finished);
+    const QList<SettingsSource> sources = SettingsSources(listed.output);
+    QStringList roles;
+    for (const SettingsSource& source : sources)
+        roles << source.role;
+    for (const char* role :
+         {"settings", "profiles", "profile", "aliases", "workspace", "customization", "proxy"})
+        ASSERT_TRUE(roles.contains(role)) << role << " is not listed:\n" << listed.output.toStdString();
+    const QString whyNot = FxProgramHome::WhyNoUnprivilegedRun();
+    const auto start = [&](const QStringList& events) {
+        QFile::remove(home.Path("out.txt"));
+        const QStringList lines = QStringList(events) << "output " + home.Path("out.txt") << "quit";
+        const QProcessEnvironment env = home.WithTestEvents(home.Environment(), lines);
+        return whyNot.isEmpty() ? home.StartUnprivileged({"-nologo"}, env) : home.Start({"-nologo"}, env);
+    };
+    int rows = 0;
+    for (const SettingsSource& source : sources) {
+        const QString kept = home.Path("kept-" + QString::number(rows));
+        for (const Damage& damage : Damages()) {
+            if (damage.folder != source.folder)
+                continue;
+            SCOPED_TRACE((source.path + ": " + damage.kind).toStdString());
+            if (damage.denies && !whyNot.isEmpty()) {
+                std::cout << "[  SKIPPED ] " << damage.kind << " of " << source.path.toStdString()
+                          << ": no run as an ordinary user: " << whyNot.toStdString() << std::endl;
+                continue;
+            }
+            // A file listed but not there (a registry hive not made yet) can only have something put in
+            // its place.
+            const bool there = QFileInfo(source.path).exists();
+            if (!there && (damage.text || damage.denies))
+                continue;
+            QByteArray text;
+            if (damage.text) {
+                text = damage.text(ReadFile(source.path));
+                if (text.isNull())
+                    continue; // no value of that kind in this file
+            }
+            ++rows;
+            if (there) {
+                ASSERT_TRUE(QFile::rename(source.path, kept) || QDir().rename(source.path, kept));
+            }
+            if (damage.text) {
+                QFile::copy(kept, source.path);
+                WriteFile(source.path, text);
+            } else if (damage.denies) {
+                ASSERT_TRUE(QDir().rename(kept, source.path) || QFile::rename(kept, source.path));
+                ASSERT_TRUE(damage.place(source.path));
+            } else {
+                ASSERT_TRUE(damage.place(source.path));
+            }
+
+            const FxProgramHome::Run run = start(Typed({"L"}) << "key Escape");
+            ASSERT_TRUE(run.finished) << "no end within the time";
+            EXPECT_EQ(run.status, QProcess::NormalExit);
+            const QString output = home.Output() + run.errors;
+            const QStringList named = LinesNaming(output, source.path);
+            EXPECT_FALSE(named.isEmpty()) << "nothing names it:\n" << output.toStdString();
+            if (!damage.said.isEmpty()) {
+                EXPECT_TRUE(named.join('\n').contains(damage.said)) << named.join('\n').toStdString();
+            }
+            EXPECT_TRUE(home.Output().contains("Command: L\nLINE")) << home.Output().toStdString();
+
+            // Undone, the damage leaves nothing behind: the next start says nothing about any file.
+            QFile::setPermissions(source.path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            if (!damage.denies) {
+                QDir(source.path).removeRecursively();
+                QFile::remove(source.path);
+            }
+            if (QFileInfo(kept).exists()) {
+                ASSERT_TRUE(QFile::rename(kept, source.path) || QDir().rename(kept, source.path));
+            }
+            const FxProgramHome::Run next = start({});
+            ASSERT_TRUE(next.finished);
+            for (const char* word : {"damaged", "cannot be read", "left out", "was not found", "missing"})
+                EXPECT_FALSE(home.Output().contains(word))
+                    << "the next start: " << home.Output().toStdString();
+        }
+    }
+    std::cout << "[          ] " << sources.size() << " settings files and folders, " << rows
+              << " kinds of damage met" << std::endl;
 }
