@@ -320,8 +320,8 @@ TEST(PicturesEndToEnd, EveryEntityClassIsDrawnAsAnotherReaderDrawsItAndPicked) {
     for (int i = 0; i < order.size(); ++i) {
         for (const KindRow& row : kRows) {
             if (order[i] == row.cls) {
-                EXPECT_EQ(named[i].toStdString(), QStringLiteral("%1 (1)").arg(row.shown).toStdString())
-                    << row.cls;
+                const std::string wanted = std::string(row.shown) + " (1)";
+                EXPECT_EQ(named[i].toStdString(), wanted) << row.cls;
             }
         }
     }
