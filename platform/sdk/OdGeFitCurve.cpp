@@ -3,25 +3,39 @@
 #include <algorithm>
 #include <cmath>
 
-std::vector<OdGePoint3d> odGeFitCurvePoints(const std::vector<OdGePoint3d>& fitPoints,
-                                            const OdGeVector3d& startTangent, const OdGeVector3d& endTangent,
-                                            int perSpan) {
+namespace {
+// The curve's Hermite data: the distinct fit points, the chord lengths between them and the
+// first derivatives at the points over a parameter that runs the chord lengths.
+struct FitSpans {
+    std::vector<OdGePoint3d> p;
+    std::vector<double> h;
+    std::vector<OdGeVector3d> d;
+};
+
+// The fit points that are numbers, each once where it repeats the one before.
+std::vector<OdGePoint3d> distinctFitPoints(const std::vector<OdGePoint3d>& fitPoints) {
     std::vector<OdGePoint3d> p;
     p.reserve(fitPoints.size());
     for (const OdGePoint3d& f : fitPoints)
         if (std::isfinite(f.x + f.y + f.z) && (p.empty() || p.back().distanceTo(f) > 0.0))
             p.push_back(f);
-    // One point a span is the fit points themselves: no need to solve for the tangents.
-    if (p.size() < 2 || perSpan <= 1)
-        return p;
+    return p;
+}
+
+// The chord lengths and derivatives of spans.p, which holds at least two distinct points.
+void solveFitSpans(const OdGeVector3d& startTangent, const OdGeVector3d& endTangent, FitSpans& spans) {
+    const std::vector<OdGePoint3d>& p = spans.p;
     const size_t n = p.size() - 1; // spans
-    std::vector<double> h(n);
+    std::vector<double>& h = spans.h;
+    h.resize(n);
     for (size_t i = 0; i < n; ++i)
         h[i] = p[i + 1].distanceTo(p[i]);
     // The first derivatives d at the points, over a parameter that runs the chord lengths: a
     // tridiagonal system, a[i] d[i-1] + b[i] d[i] + c[i] d[i+1] = r[i], solved by elimination.
     std::vector<double> a(n + 1, 0.0), b(n + 1, 0.0), c(n + 1, 0.0);
-    std::vector<OdGeVector3d> r(n + 1), d(n + 1);
+    std::vector<OdGeVector3d> r(n + 1);
+    std::vector<OdGeVector3d>& d = spans.d;
+    d.resize(n + 1);
     const bool clampStart = !startTangent.isZeroLength(), clampEnd = !endTangent.isZeroLength();
     if (clampStart) {
         b[0] = 1.0;
@@ -53,7 +67,22 @@ std::vector<OdGePoint3d> odGeFitCurvePoints(const std::vector<OdGePoint3d>& fitP
     d[n] = r[n] * (1.0 / b[n]);
     for (size_t i = n; i-- > 0;)
         d[i] = (r[i] - d[i + 1] * c[i]) * (1.0 / b[i]);
+}
+} // namespace
 
+std::vector<OdGePoint3d> odGeFitCurvePoints(const std::vector<OdGePoint3d>& fitPoints,
+                                            const OdGeVector3d& startTangent, const OdGeVector3d& endTangent,
+                                            int perSpan) {
+    FitSpans spans;
+    spans.p = distinctFitPoints(fitPoints);
+    // One point a span is the fit points themselves: no need to solve for the tangents.
+    if (spans.p.size() < 2 || perSpan <= 1)
+        return spans.p;
+    solveFitSpans(startTangent, endTangent, spans);
+    const std::vector<OdGePoint3d>& p = spans.p;
+    const std::vector<double>& h = spans.h;
+    const std::vector<OdGeVector3d>& d = spans.d;
+    const size_t n = p.size() - 1;
     const int steps = std::max(1, perSpan);
     std::vector<OdGePoint3d> out;
     out.reserve(n * size_t(steps) + 1);
@@ -67,5 +96,26 @@ std::vector<OdGePoint3d> odGeFitCurvePoints(const std::vector<OdGePoint3d>& fitP
                           d[i + 1] * (h11 * h[i]));
         }
     out.push_back(p[n]);
+    return out;
+}
+
+std::vector<OdGePoint3d> odGeFitCurveBezier(const std::vector<OdGePoint3d>& fitPoints,
+                                            const OdGeVector3d& startTangent,
+                                            const OdGeVector3d& endTangent) {
+    FitSpans spans;
+    spans.p = distinctFitPoints(fitPoints);
+    if (spans.p.size() < 2)
+        return {};
+    solveFitSpans(startTangent, endTangent, spans);
+    const size_t n = spans.p.size() - 1;
+    std::vector<OdGePoint3d> out;
+    out.reserve(3 * n + 1);
+    for (size_t i = 0; i < n; ++i) {
+        const double third = spans.h[i] / 3.0;
+        out.push_back(spans.p[i]);
+        out.push_back(spans.p[i] + spans.d[i] * third);
+        out.push_back(spans.p[i + 1] - spans.d[i + 1] * third);
+    }
+    out.push_back(spans.p[n]);
     return out;
 }

@@ -12,3 +12,8 @@
 std::vector<OdGePoint3d> odGeFitCurvePoints(const std::vector<OdGePoint3d>& fitPoints,
                                             const OdGeVector3d& startTangent, const OdGeVector3d& endTangent,
                                             int perSpan = 16);
+
+// The same curve as one cubic Bezier piece a span: points 3i to 3i + 3 are the control points of
+// the span from the i-th distinct fit point to the next. Fewer than two distinct points give none.
+std::vector<OdGePoint3d> odGeFitCurveBezier(const std::vector<OdGePoint3d>& fitPoints,
+                                            const OdGeVector3d& startTangent, const OdGeVector3d& endTangent);

@@ -28,14 +28,18 @@ bool OdGeNurbCurve3d::isValid() const {
     return m_knots[n] > m_knots[p];
 }
 
-// De Boor's algorithm in homogeneous coordinates.
-OdGePoint3d OdGeNurbCurve3d::evalPoint(double t) const {
+// De Boor's algorithm in homogeneous coordinates. The two points of the last level but one also
+// give the derivative: the homogeneous curve's is the degree times their difference over the span.
+void OdGeNurbCurve3d::evalPoint(double t, OdGePoint3d& point, OdGeVector3d& derivative) const {
     const size_t p = static_cast<size_t>(m_degree), n = m_controlPoints.size();
     t = std::clamp(t, m_knots[p], m_knots[n]);
     // The span holding t: the last k in [p, n - 1] with knots[k] <= t, found by halving, so that
     // sampling a long curve costs its samples, not its samples times its spans.
     const auto first = m_knots.begin() + std::ptrdiff_t(p + 1), last = m_knots.begin() + std::ptrdiff_t(n);
-    const size_t k = p + size_t(std::upper_bound(first, last, t) - first);
+    size_t k = p + size_t(std::upper_bound(first, last, t) - first);
+    // An empty last span (knots repeated at the end) gives way to the one before it.
+    while (k > p && !(m_knots[k + 1] > m_knots[k]))
+        --k;
     struct H {
         double x, y, z, w;
     };
@@ -51,7 +55,12 @@ OdGePoint3d OdGeNurbCurve3d::evalPoint(double t) const {
         const double w = m_weights.empty() ? 1.0 : m_weights[j + k - p];
         h[j] = {c.x * w, c.y * w, c.z * w, w};
     }
-    for (size_t r = 1; r <= p; ++r)
+    H before = h[p - 1], after = h[p];
+    for (size_t r = 1; r <= p; ++r) {
+        if (r == p) {
+            before = h[p - 1];
+            after = h[p];
+        }
         for (size_t j = p; j >= r; --j) {
             const size_t i = j + k - p;
             const double span = m_knots[i + p + 1 - r] - m_knots[i];
@@ -59,5 +68,21 @@ OdGePoint3d OdGeNurbCurve3d::evalPoint(double t) const {
             h[j] = {(1 - a) * h[j - 1].x + a * h[j].x, (1 - a) * h[j - 1].y + a * h[j].y,
                     (1 - a) * h[j - 1].z + a * h[j].z, (1 - a) * h[j - 1].w + a * h[j].w};
         }
-    return OdGePoint3d(h[p].x / h[p].w, h[p].y / h[p].w, h[p].z / h[p].w);
+    }
+    const H& c = h[p];
+    point = OdGePoint3d(c.x / c.w, c.y / c.w, c.z / c.w);
+    const double span = m_knots[k + 1] - m_knots[k];
+    const double scale = span > 0.0 ? double(p) / span : 0.0;
+    const H dc = {(after.x - before.x) * scale, (after.y - before.y) * scale, (after.z - before.z) * scale,
+                  (after.w - before.w) * scale};
+    // The rational curve's derivative from the homogeneous one's: (A' - w' P) / w.
+    derivative = OdGeVector3d((dc.x - dc.w * point.x) / c.w, (dc.y - dc.w * point.y) / c.w,
+                              (dc.z - dc.w * point.z) / c.w);
+}
+
+OdGePoint3d OdGeNurbCurve3d::evalPoint(double t) const {
+    OdGePoint3d point;
+    OdGeVector3d derivative;
+    evalPoint(t, point, derivative);
+    return point;
 }

@@ -28,6 +28,8 @@ public:
     double endParam() const { return m_knots[m_controlPoints.size()]; }
     // The point at a parameter, clamped to the range. Valid curves only.
     OdGePoint3d evalPoint(double param) const;
+    // The point and the first derivative at a parameter, clamped to the range. Valid curves only.
+    void evalPoint(double param, OdGePoint3d& point, OdGeVector3d& derivative) const;
 
 private:
     int m_degree = 0;
