@@ -185,6 +185,10 @@ void OdDbBlockReference::getCurveSegments(OdGeCurveSegments& segments, OdGsMarke
 
 void OdDbBlockReference::getInsertionPoints(OdGePoint3dArray& points) const {
     points.append(position());
+    for (const OdDbObjectId& id : m_attributes)
+        if (OdDbAttributePtr attribute = OdDbAttribute::cast(id.openObject()))
+            if (!attribute->isErased())
+                attribute->getInsertionPoints(points);
 }
 
 // The attributes move with their reference.

@@ -40,6 +40,7 @@ class OdDbBlockReference : public OdDbEntity {
     // its attributes and itself.
     virtual OdUInt64 drawnSize() const;
     void getCurveSegments(OdGeCurveSegments& segments, OdGsMarker gsMarker = 0) const override;
+    // Its insertion point and those of its attributes.
     void getInsertionPoints(OdGePoint3dArray& points) const override;
     OdResult transformBy(const OdGeMatrix3d& xform) override;
     // Grips: the position.

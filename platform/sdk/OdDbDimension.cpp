@@ -27,6 +27,33 @@ ODDB_DEFINE_MEMBERS(OdDbOrdinateDimension, OdDbDimension)
 ODDB_DEFINE_FIELD_FILING(OdDbOrdinateDimension, OdDbDimension, "AcDbOrdinateDimension",
                          ODDB_ORDINATE_DIMENSION_FIELDS)
 
+void OdDbDimension::getNodePoints(OdGePoint3dArray& points) const {
+    points.append(dimLinePoint());
+    if (const auto* aligned = dynamic_cast<const OdDbAlignedDimension*>(this)) {
+        points.append(aligned->xLine1Point());
+        points.append(aligned->xLine2Point());
+    }
+    if (const auto* lines = dynamic_cast<const OdDb2LineAngularDimension*>(this)) {
+        points.append(lines->xLine1Start());
+        points.append(lines->xLine1End());
+        points.append(lines->xLine2Start());
+        points.append(lines->arcPoint());
+    }
+    if (const auto* angular = dynamic_cast<const OdDb3PointAngularDimension*>(this)) {
+        points.append(angular->xLine1Point());
+        points.append(angular->xLine2Point());
+        points.append(angular->centerPoint());
+    }
+    if (const auto* diametric = dynamic_cast<const OdDbDiametricDimension*>(this))
+        points.append(diametric->chordPoint());
+    if (const auto* radial = dynamic_cast<const OdDbRadialDimension*>(this))
+        points.append(radial->chordPoint());
+    if (const auto* ordinate = dynamic_cast<const OdDbOrdinateDimension*>(this)) {
+        points.append(ordinate->definingPoint());
+        points.append(ordinate->leaderEndPoint());
+    }
+}
+
 void OdDbDimension::setDimBlockId(const OdDbObjectId& blockId, bool) {
     setDimBlockIdOnly(blockId);
 }

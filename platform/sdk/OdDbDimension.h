@@ -27,6 +27,8 @@ class OdDbDimension : public OdDbEntity {
     void setDimBlockId(const OdDbObjectId& blockId, bool singleReferenced = false);
     // The block that shows the dimension; without one, the dimension drawn from its points.
     bool worldDraw(OdGiWorldDraw* wd) const override;
+    // Its definition points: the point on its dimension line and those of its kind.
+    void getNodePoints(OdGePoint3dArray& points) const override;
 
 protected:
     explicit OdDbDimension(int type = 0) { m_dimFlags = static_cast<OdInt16>(type); }

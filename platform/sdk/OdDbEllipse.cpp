@@ -2,6 +2,7 @@
 
 #include "OdGeAngles.h"
 #include "OdGeEllipArc3d.h"
+#include "OdGeSmoothCurve.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,6 +43,14 @@ bool OdDbEllipse::getGeEllipse(OdGeEllipArc3d& ellipse) const {
 bool OdDbEllipse::isClosed() const {
     assertReadEnabled();
     return OdGeAngles::sweep(m_startParam, m_endParam) >= kTwoPi;
+}
+
+bool OdDbEllipse::getSmoothCurve(OdGeSmoothCurve& curve) const {
+    OdGeEllipArc3d e;
+    if (!getGeEllipse(e))
+        return false;
+    curve = OdGeSmoothCurve::ellipse(e);
+    return true;
 }
 
 void OdDbEllipse::buildSegments(OdGeCurveSegments& segments) const {

@@ -28,6 +28,8 @@ class OdDbEllipse : public OdDbCurve {
     OdResult transformBy(const OdGeMatrix3d& xform) override;
     // Grips: the centre and the ends of both axes.
     OdResult getGripPoints(OdGePoint3dArray& gripPoints) const override;
+    // The ellipse itself: its snap points lie on it, not on the chords it is drawn with.
+    bool getSmoothCurve(OdGeSmoothCurve& curve) const override;
 
 protected:
     OdDbEllipse() = default;

@@ -7,6 +7,7 @@
 #include "OdDbSymbolTable.h"
 #include "OdDbSymbolTables.h"
 #include "OdGePlane.h"
+#include "OdGeSmoothCurve.h"
 #include "OdGiExtentsSink.h"
 #include "OdGiSinkWorldDraw.h"
 
@@ -224,6 +225,116 @@ void perpendicularPoints(const OdGeCurveSegment& s, const OdGePoint3d& from, OdG
             out.add(s.pointAtAngle(angle));
 }
 
+// Intervals of a smooth curve's parameter that a snap searches whole for perpendicular and
+// tangent points, at most; and that its middle is measured over.
+const size_t kWholeCurveIntervals = 4096;
+const size_t kMeasuredIntervals = size_t(1) << 17;
+
+// The parameter intervals of a smooth curve's chords.
+OdGeSmoothCurve::Intervals chordIntervals(const OdGeCurveSegments& chords) {
+    OdGeSmoothCurve::Intervals intervals;
+    intervals.reserve(chords.size());
+    for (const OdGeCurveSegment& chord : chords)
+        intervals.emplace_back(std::min(chord.param0, chord.param1), std::max(chord.param0, chord.param1));
+    return intervals;
+}
+
+// Where a smooth curve crosses itself, in space or seen along a direction: the crossings of its
+// chords, moved onto the curve.
+void smoothSelfCrossings(const OdGeSmoothCurve& curve, const OdGeCurveSegments& chords,
+                         const OdGeVector3d* direction, OdGeUniquePoints& out) {
+    const OdGePlane view(OdGePoint3d::kOrigin, direction ? *direction : OdGeVector3d::kZAxis);
+    OdGePoint3dArray found;
+    OdGeCurveSegmentOps::selfIntersections(chords, direction ? &view : nullptr, found);
+    auto seen = [&](const OdGePoint3d& p) {
+        return direction ? p - *direction * direction->dotProduct(p.asVector()) : p;
+    };
+    for (unsigned k = 0; k < found.size(); ++k) {
+        // The two chords that pass through the crossing as it is seen, not next to each other.
+        const OdGePoint3d at = seen(found[k]);
+        std::vector<double> params;
+        size_t last = 0;
+        for (size_t i = 0; i < chords.size() && params.size() < 2; ++i) {
+            const OdGeCurveSegment chord = OdGeCurveSegment::line(seen(chords[i].p0), seen(chords[i].p1));
+            const double u = chord.closestU(at);
+            if (chord.pointAt(u).distanceTo(at) <= 1e-9 * (1.0 + at.asVector().length()) &&
+                (params.empty() || i > last + 1)) {
+                params.push_back(chords[i].paramAt(u));
+                last = i;
+            }
+        }
+        if (params.size() < 2)
+            continue;
+        double s = params[0], t = params[1];
+        // Both ends of a crossing must stay apart: one point of the curve meets itself anywhere.
+        const double apart = 1e-9 * (curve.endParam() - curve.startParam());
+        if (OdGeSmoothCurve::refineCrossing(curve, s, curve, t, direction) && std::fabs(s - t) > apart)
+            out.add(curve.pointAt(s));
+    }
+}
+
+void smoothSnapPoints(const OdGeSmoothCurve& curve, const OdGeCurveSegments& chords, OdDb::OsnapMode mode,
+                      const OdGePoint3d& pickPoint, const OdGePoint3d& lastPoint, const OdGeMatrix3d& toEye,
+                      OdGeUniquePoints& out) {
+    const OdGeSmoothCurve::Intervals near = chordIntervals(chords);
+    OdGeSmoothCurve::Intervals whole;
+    const OdGeSmoothCurve::Intervals& searched =
+        curve.wholeIntervals(kWholeCurveIntervals, whole) ? whole : near;
+    std::vector<double> params;
+    OdGePoint3d point;
+    switch (mode) {
+    case OdDb::kOsModeEnd:
+        if (!curve.isClosed()) {
+            out.add(curve.pointAt(curve.startParam()));
+            out.add(curve.pointAt(curve.endParam()));
+        }
+        break;
+    case OdDb::kOsModeMid:
+        if (curve.wholeIntervals(kMeasuredIntervals, whole) && curve.midPoint(point))
+            out.add(point);
+        break;
+    case OdDb::kOsModeCen:
+        if (curve.center(point))
+            out.add(point);
+        break;
+    case OdDb::kOsModeQuad: {
+        std::vector<OdGePoint3d> quadrants;
+        curve.quadrants(quadrants);
+        for (const OdGePoint3d& q : quadrants)
+            out.add(q);
+        break;
+    }
+    case OdDb::kOsModePerp:
+        curve.perpendicularParams(lastPoint, searched, params);
+        break;
+    case OdDb::kOsModeTan: {
+        // Seen along the normal of the curve's plane, or along the view for a curve in none.
+        const OdGeVector3d normal = curve.normal();
+        curve.tangentParams(lastPoint, normal.isZeroLength() ? viewDirection(toEye) : normal, searched,
+                            params);
+        break;
+    }
+    case OdDb::kOsModeNear: {
+        double t = 0.0;
+        if (curve.closestParam(pickPoint, near, t))
+            out.add(curve.pointAt(t));
+        break;
+    }
+    case OdDb::kOsModeIntersec:
+        smoothSelfCrossings(curve, chords, nullptr, out);
+        break;
+    case OdDb::kOsModeApint: {
+        const OdGeVector3d direction = viewDirection(toEye);
+        smoothSelfCrossings(curve, chords, &direction, out);
+        break;
+    }
+    default:
+        break;
+    }
+    for (const double t : params)
+        out.add(curve.pointAt(t));
+}
+
 void tangentPoints(const OdGeCurveSegment& s, const OdGePoint3d& from, OdGeUniquePoints& out) {
     if (s.kind != OdGeCurveSegment::kArc)
         return;
@@ -291,28 +402,45 @@ void OdDbEntity::getCurveSegments(OdGeCurveSegments&, OdGsMarker) const {}
 
 void OdDbEntity::getInsertionPoints(OdGePoint3dArray&) const {}
 
+void OdDbEntity::getNodePoints(OdGePoint3dArray&) const {}
+
+bool OdDbEntity::getSmoothCurve(OdGeSmoothCurve&) const {
+    return false;
+}
+
 OdResult OdDbEntity::getOsnapPoints(OdDb::OsnapMode mode, OdGsMarker marker, const OdGePoint3d& pickPoint,
                                     const OdGePoint3d& lastPoint, const OdGeMatrix3d& xWorldToEye,
                                     OdGePoint3dArray& snapPoints) const {
     assertReadEnabled();
-    if (mode == OdDb::kOsModeIns) {
-        OdGePoint3dArray ins;
-        getInsertionPoints(ins);
+    if (mode == OdDb::kOsModeIns || mode == OdDb::kOsModeNode) {
+        OdGePoint3dArray own;
+        if (mode == OdDb::kOsModeIns)
+            getInsertionPoints(own);
+        else
+            getNodePoints(own);
         OdGeUniquePoints unique(snapPoints, kSamePoint);
-        for (unsigned i = 0; i < ins.size(); ++i)
-            unique.add(ins[i]);
+        for (unsigned i = 0; i < own.size(); ++i)
+            unique.add(own[i]);
         return eOk;
     }
     OdGeCurveSegments segs;
     getCurveSegments(segs, marker);
-    curveSnapPoints(segs, mode, pickPoint, lastPoint, xWorldToEye, snapPoints);
+    OdGeSmoothCurve smooth;
+    curveSnapPoints(segs, mode, pickPoint, lastPoint, xWorldToEye, snapPoints,
+                    getSmoothCurve(smooth) ? &smooth : nullptr);
     return eOk;
 }
 
 void OdDbEntity::curveSnapPoints(const OdGeCurveSegments& segs, OdDb::OsnapMode mode,
                                  const OdGePoint3d& pickPoint, const OdGePoint3d& lastPoint,
-                                 const OdGeMatrix3d& xWorldToEye, OdGePoint3dArray& snapPoints) {
+                                 const OdGeMatrix3d& xWorldToEye, OdGePoint3dArray& snapPoints,
+                                 const OdGeSmoothCurve* smooth) {
     OdGeUniquePoints unique(snapPoints, kSamePoint);
+    if (smooth && !smooth->isNull()) {
+        if (!segs.empty())
+            smoothSnapPoints(*smooth, segs, mode, pickPoint, lastPoint, xWorldToEye, unique);
+        return;
+    }
     switch (mode) {
     case OdDb::kOsModeEnd:
         for (const OdGeCurveSegment& s : segs)

@@ -11,6 +11,7 @@
 #include <vector>
 
 class OdGePlane;
+class OdGeSmoothCurve;
 class OdDbEntity;
 typedef OdSmartPtr<OdDbEntity> OdDbEntityPtr;
 typedef OdArray<int> OdIntArray;
@@ -137,9 +138,17 @@ class OdDbEntity : public OdDbObject {
     // The snap points of a curve mode (every mode but INS) on a chain of pieces: what
     // getOsnapPoints gives for an entity made of them, appended once each. Snaps that look at
     // part of an entity (the pieces near the cursor) ask for the points of that part alone.
+    // With a smooth curve the pieces are chords of it, over its parameter: the points are found
+    // on the curve, its ends, middle, centre and quadrants on the whole of it, and its
+    // perpendicular and tangent points on the whole of it where that is not too long to search.
     static void curveSnapPoints(const OdGeCurveSegments& segments, OdDb::OsnapMode osnapMode,
                                 const OdGePoint3d& pickPoint, const OdGePoint3d& lastPoint,
-                                const OdGeMatrix3d& xWorldToEye, OdGePoint3dArray& snapPoints);
+                                const OdGeMatrix3d& xWorldToEye, OdGePoint3dArray& snapPoints,
+                                const OdGeSmoothCurve* smooth = nullptr);
+    // The entity as a smooth curve, in its own coordinates, when it is drawn as chords of one (an
+    // ellipse, a spline): its snap points are found on that curve. False for the kinds made of
+    // lines and arcs, and for a curve drawn in a simpler form than itself.
+    virtual bool getSmoothCurve(OdGeSmoothCurve& curve) const;
     // Points where this entity meets the other, as points of this one; the intersection type says
     // which of the two may be extended beyond its ends. Parallel or coincident pieces meet
     // nowhere. With a projection plane the two are intersected as seen along its normal.
@@ -162,6 +171,8 @@ class OdDbEntity : public OdDbObject {
     virtual void getCurveSegments(OdGeCurveSegments& segments, OdGsMarker gsMarker = 0) const;
     // Insertion points (the INS snap).
     virtual void getInsertionPoints(OdGePoint3dArray& points) const;
+    // Node points (the NOD snap): a point's position, a dimension's definition points.
+    virtual void getNodePoints(OdGePoint3dArray& points) const;
 
     // Colour, layer and line type.
     OdUInt32 setAttributes(OdGiDrawableTraits* traits) const override;

@@ -16,6 +16,8 @@ class OdDbPoint : public OdDbEntity {
     OdString dxfName() const override { return OdString("POINT"); }
     // The mark the drawing's point style gives it.
     bool worldDraw(OdGiWorldDraw* wd) const override;
+    // Its position.
+    void getNodePoints(OdGePoint3dArray& points) const override;
 
 protected:
     OdDbPoint() = default;

@@ -1,15 +1,29 @@
 #include "OdDbProxyEntity.h"
 
 #include "OdDbDatabase.h"
+#include "OdDbGroupCursor.h"
 #include "OdDbSymbolTable.h"
 
 #include <algorithm>
 #include <iterator>
 #include <set>
+#include <vector>
 
 ODDB_DEFINE_MEMBERS(OdDbProxyEntity, OdDbEntity)
 
 namespace {
+
+// The kinds whose groups give node points: the subclass marker the points follow and their codes.
+struct NodeGroups {
+    const char* name;
+    const char* marker;
+    std::vector<int> codes;
+};
+const NodeGroups kNodeGroups[] = {
+    {"POINT", "AcDbPoint", {10}},
+    {"DIMENSION", "AcDbDimension", {10, 13, 14, 15, 16}},
+    {"ARC_DIMENSION", "AcDbDimension", {10, 13, 14, 15, 16}},
+};
 
 // The groups of the entity's common part in the order files give them; a group found elsewhere
 // is no part of it.
@@ -250,4 +264,19 @@ OdResult OdDbProxyEntity::dxfInFields(OdDbDxfFiler* filer) {
     if (!had.empty() && m_data)
         placeNewEntityGroups(m_data, m_is2d, had);
     return eOk;
+}
+
+void OdDbProxyEntity::getNodePoints(OdGePoint3dArray& points) const {
+    assertReadEnabled();
+    for (const NodeGroups& kind : kNodeGroups) {
+        if (dxfName().iCompare(OdString(kind.name)) != 0)
+            continue;
+        OdDbGroupCursor in(keptGroups());
+        if (!in.seekMarker(kind.marker))
+            return;
+        for (; !in.atEnd(); in.next())
+            if (std::find(kind.codes.begin(), kind.codes.end(), in.code()) != kind.codes.end())
+                points.append(in.point());
+        return;
+    }
 }

@@ -15,6 +15,9 @@ class OdDbProxyEntity : public OdDbEntity {
     bool writeOwnGroup(OdDbDxfFiler* out, int code) const;
     // Gives each property that holdsDefault can leave unwritten its default again.
     void takeDefaults();
+    // The node points its groups give, for the kinds that have them: a point's position, a
+    // dimension's definition points.
+    void getNodePoints(OdGePoint3dArray& points) const override;
 };
 
 typedef OdSmartPtr<OdDbProxyEntity> OdDbProxyEntityPtr;

@@ -4,6 +4,7 @@
 #include "OdDbUnitNormal.h"
 #include "OdGeFitCurve.h"
 #include "OdGeSamplingBudget.h"
+#include "OdGeSmoothCurve.h"
 #include "OdGiWorldDraw.h"
 
 #include <algorithm>
@@ -176,6 +177,39 @@ bool OdDbSpline::samplePoints(std::vector<OdGePoint3d>& points, std::vector<doub
     for (double t : params)
         points.push_back(curve.evalPoint(t));
     return false;
+}
+
+bool OdDbSpline::getSmoothCurve(OdGeSmoothCurve& smooth) const {
+    assertReadEnabled();
+    const OdGeNurbCurve3d curve = getNurbCurve();
+    if (curve.isValid()) {
+        size_t spans = 0;
+        for (size_t k = size_t(m_degree); k < m_controlPoints.size(); ++k)
+            spans += m_knots[k + 1] > m_knots[k] ? 1 : 0;
+        const int perSpan = OdGeSamplingBudget::splineSamplesPerSpan(spans, m_degree);
+        if (perSpan == 0)
+            return false;
+        smooth = OdGeSmoothCurve::nurbs(curve, perSpan);
+        return true;
+    }
+    // Given by fit points alone, sampled perSpan points a span at the parameters 0, 1, 2 ...: the
+    // cubic pieces through them, as a curve whose spans run perSpan units each.
+    const size_t spans = m_fitPoints.empty() ? 0 : m_fitPoints.size() - 1;
+    const int perSpan = OdGeSamplingBudget::samplesPerSpan(spans);
+    if (perSpan <= 1)
+        return false;
+    std::vector<OdGePoint3d> bezier = odGeFitCurveBezier(m_fitPoints, m_startTangent, m_endTangent);
+    if (bezier.size() < 4)
+        return false;
+    const size_t pieces = (bezier.size() - 1) / 3;
+    std::vector<double> knots(4, 0.0);
+    for (size_t i = 1; i <= pieces; ++i)
+        knots.insert(knots.end(), i == pieces ? 4 : 3, double(i * size_t(perSpan)));
+    const OdGeNurbCurve3d fitted(3, std::move(knots), std::move(bezier), {});
+    if (!fitted.isValid())
+        return false;
+    smooth = OdGeSmoothCurve::nurbs(fitted, perSpan);
+    return true;
 }
 
 // The fit points that are numbers, a point that repeats the one before left out, each at the

@@ -65,6 +65,9 @@ public:
     // form than the curve: its control polygon (a curve too costly to evaluate) or straight
     // pieces through its fit points.
     bool samplePoints(std::vector<OdGePoint3d>& points, std::vector<double>& params) const;
+    // The curve itself over the parameters of samplePoints, also one given by fit points alone;
+    // false for a spline drawn in a simpler form than itself, or one that makes no curve.
+    bool getSmoothCurve(OdGeSmoothCurve& curve) const override;
 
 protected:
     OdDbSpline() = default;

@@ -19,6 +19,12 @@ public:
     OdResult transformBy(const OdGeMatrix3d& xform) override;
     // Drawn as far as each view shows it.
     bool worldDraw(OdGiWorldDraw* wd) const override;
+    // Snap points on the line without end: a ray's end is its base point, a construction line's
+    // middle is its base point (its root), and it has no other ends or middle; the nearest point
+    // and the foot of a perpendicular lie anywhere along it.
+    OdResult getOsnapPoints(OdDb::OsnapMode osnapMode, OdGsMarker gsSelectionMark,
+                            const OdGePoint3d& pickPoint, const OdGePoint3d& lastPoint,
+                            const OdGeMatrix3d& xWorldToEye, OdGePoint3dArray& snapPoints) const override;
 
 protected:
     explicit OdDbUnboundedLine(bool endlessBehindBase) : m_endlessBehindBase(endlessBehindBase) {}

@@ -9,11 +9,16 @@
 #include "OdDbBlockReference.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbCircle.h"
+#include "OdDbDimension.h"
 #include "OdDbEllipse.h"
 #include "OdDbLine.h"
+#include "OdDbPoint.h"
 #include "OdDbPolyline.h"
+#include "OdDbRay.h"
+#include "OdDbSpline.h"
 #include "OdDbSymbolTable.h"
 #include "OdDbText.h"
+#include "OdDbXline.h"
 #include "OdGeExtents3d.h"
 #include "OdGePlane.h"
 
@@ -362,6 +367,96 @@ TEST_F(EntityGeometryTest, SnapPointsOfEachMode) {
     p3->getOsnapPoints(OdDb::kOsModeApint, 0, OdGePoint3d(), OdGePoint3d(), OdGeMatrix3d(), seen);
     EXPECT_TRUE(inSpace.isEmpty());
     expectPoints(seen, {{5, 5, 0}}, "APP");
+}
+
+// An ellipse and a spline snap on themselves, not on the chords they are drawn with: an ellipse's
+// centre, axis ends and tangent points are those of its geometry, an arc of it has ends and a
+// middle, and a spline's perpendicular and tangent points meet it at a right angle or touch it.
+TEST_F(EntityGeometryTest, SmoothCurvesSnapOnTheCurveItself) {
+    OdDbEllipsePtr e = OdDbEllipse::createObject();
+    e->setCenter(OdGePoint3d(44, 3, 0));
+    e->setMajorAxis(OdGeVector3d(4, 0, 0));
+    e->setRadiusRatio(0.5);
+    auto snaps = [](const OdDbEntity* entity, OdDb::OsnapMode mode, const OdGePoint3d& pick,
+                    const OdGePoint3d& last) {
+        OdGePoint3dArray points;
+        EXPECT_EQ(entity->getOsnapPoints(mode, 0, pick, last, OdGeMatrix3d(), points), eOk);
+        return points;
+    };
+    expectPoints(snaps(e, OdDb::kOsModeCen, {}, {}), {{44, 3, 0}}, "CEN");
+    expectPoints(snaps(e, OdDb::kOsModeQuad, {}, {}), {{48, 3, 0}, {40, 3, 0}, {44, 5, 0}, {44, 1, 0}},
+                 "QUA");
+    expectPoints(snaps(e, OdDb::kOsModeEnd, {}, {}), {}, "a whole ellipse has no ends");
+    // Tangents from (38, 9): in the frame where the ellipse is the unit circle the point is (-1.5, 3).
+    const double at = std::atan2(3.0, -1.5), spread = std::acos(1 / std::hypot(1.5, 3.0));
+    expectPoints(snaps(e, OdDb::kOsModeTan, {}, {38, 9, 0}),
+                 {{44 + 4 * std::cos(at + spread), 3 + 2 * std::sin(at + spread), 0},
+                  {44 + 4 * std::cos(at - spread), 3 + 2 * std::sin(at - spread), 0}},
+                 "TAN");
+    // From a point on the major axis beyond the ellipse the feet are the axis ends.
+    expectPoints(snaps(e, OdDb::kOsModePerp, {}, {30, 3, 0}), {{40, 3, 0}, {48, 3, 0}}, "PER");
+    e->setStartParam(0.0);
+    e->setEndParam(kPi / 2);
+    expectPoints(snaps(e, OdDb::kOsModeEnd, {}, {}), {{48, 3, 0}, {44, 5, 0}}, "ends of a quarter");
+    expectPoints(snaps(e, OdDb::kOsModeQuad, {}, {}), {{48, 3, 0}, {44, 5, 0}}, "quadrants on the quarter");
+
+    // A symmetric cubic: its top, where it runs level, is the foot from above and the tangent point
+    // from a point level with it.
+    OdDbSplinePtr s = OdDbSpline::createObject();
+    s->setNurbsData(3, {{40, 0, 0}, {43, 6, 0}, {47, 6, 0}, {50, 0, 0}}, {0, 0, 0, 0, 1, 1, 1, 1});
+    expectPoints(snaps(s, OdDb::kOsModePerp, {}, {45, 10, 0}), {{45, 4.5, 0}}, "PER to a spline");
+    expectPoints(snaps(s, OdDb::kOsModeEnd, {}, {}), {{40, 0, 0}, {50, 0, 0}}, "ends of a spline");
+    expectPoints(snaps(s, OdDb::kOsModeMid, {}, {}), {{45, 4.5, 0}}, "middle of a symmetric spline");
+    OdGePoint3dArray touching = snaps(s, OdDb::kOsModeTan, {}, {30, 4.5, 0});
+    bool top = false;
+    for (unsigned i = 0; i < touching.size(); ++i)
+        top = top || touching[i].distanceTo(OdGePoint3d(45, 4.5, 0)) < 1e-9;
+    EXPECT_TRUE(top) << "TAN to a spline from level with its top";
+}
+
+// Points and dimensions give their node points; a ray's end is its base point and a construction
+// line's middle its root; both are met by nearest and perpendicular snaps anywhere along them.
+TEST_F(EntityGeometryTest, NodesAndLinesWithoutEnd) {
+    OdDbPointPtr point = OdDbPoint::createObject();
+    point->setPosition(OdGePoint3d(3, 4, 5));
+    OdGePoint3dArray nodes;
+    point->getOsnapPoints(OdDb::kOsModeNode, 0, {}, {}, OdGeMatrix3d(), nodes);
+    expectPoints(nodes, {{3, 4, 5}}, "NOD of a point");
+    auto dimension = OdDbRotatedDimension::createObject();
+    dimension->setXLine1Point(OdGePoint3d(0, 0, 0));
+    dimension->setXLine2Point(OdGePoint3d(8, 0, 0));
+    dimension->setDimLinePoint(OdGePoint3d(0, 5, 0));
+    nodes.clear();
+    dimension->getOsnapPoints(OdDb::kOsModeNode, 0, {}, {}, OdGeMatrix3d(), nodes);
+    expectPoints(nodes, {{0, 0, 0}, {8, 0, 0}, {0, 5, 0}}, "NOD of a dimension");
+
+    OdDbRayPtr ray = OdDbRay::createObject();
+    ray->setBasePoint(OdGePoint3d(1, 1, 0));
+    ray->setUnitDir(OdGeVector3d(1, 0, 0));
+    OdDbXlinePtr xline = OdDbXline::createObject();
+    xline->setBasePoint(OdGePoint3d(1, 1, 0));
+    xline->setUnitDir(OdGeVector3d(1, 0, 0));
+    const struct {
+        const char* name;
+        OdDbEntity* line;
+        OdDb::OsnapMode mode;
+        OdGePoint3d pick, last;
+        std::vector<OdGePoint3d> want;
+    } cases[] = {
+        {"ray END", ray, OdDb::kOsModeEnd, {}, {}, {{1, 1, 0}}},
+        {"ray MID", ray, OdDb::kOsModeMid, {}, {}, {}},
+        {"ray NEA far along", ray, OdDb::kOsModeNear, {1e6, 3, 0}, {}, {{1e6, 1, 0}}},
+        {"ray NEA behind", ray, OdDb::kOsModeNear, {-5, 3, 0}, {}, {{1, 1, 0}}},
+        {"ray PER behind", ray, OdDb::kOsModePerp, {}, {-5, 3, 0}, {}},
+        {"xline END", xline, OdDb::kOsModeEnd, {}, {}, {}},
+        {"xline MID", xline, OdDb::kOsModeMid, {}, {}, {{1, 1, 0}}},
+        {"xline PER behind", xline, OdDb::kOsModePerp, {}, {-5, 3, 0}, {{-5, 1, 0}}},
+    };
+    for (const auto& c : cases) {
+        OdGePoint3dArray points;
+        EXPECT_EQ(c.line->getOsnapPoints(c.mode, 0, c.pick, c.last, OdGeMatrix3d(), points), eOk) << c.name;
+        expectPoints(points, c.want, c.name);
+    }
 }
 
 TEST_F(EntityGeometryTest, TransformsGripsAndCurveParameters) {
