@@ -75,6 +75,7 @@ struct Found {
     Section section = kNone;
     bool paper = false;       // 67 = 1
     bool handleBy105 = false; // the handle came as group 105
+    bool xdata = false;       // it carries extended data (1001)
 };
 
 // Allocates from the SDK allocator, whose small blocks lie in huge pages where the system has
@@ -544,7 +545,7 @@ private:
             if (keep)
                 keep->push_back(g);
             if (g.code == 1001)
-                inXData = true;
+                inXData = f.xdata = true;
             if (inXData)
                 continue;
             if (g.code == 102) {
@@ -555,9 +556,10 @@ private:
             }
             if (reactorDepth > 0)
                 continue;
-            // A dimension style's handle is its 105: a 5 there names its arrow block (release 12).
+            // A dimension style's handle is its 105: a 5 there names its arrow block (release 12),
+            // also in a file without handles, where it is the style's only 5.
             if ((g.code == 105 && styleRecord && !f.handleBy105) ||
-                ((g.code == 5 || g.code == 105) && !f.handle)) {
+                (((g.code == 5 && !styleRecord) || g.code == 105) && !f.handle)) {
                 f.handle = handleOf(g);
                 f.handleBy105 = g.code == 105;
             }
@@ -754,8 +756,10 @@ private:
     void makeBlockMarkers(size_t index) {
         const Found& f = m_found[index];
         const auto end = m_blockEndHandles.find(index);
+        // A BLOCK without a handle (a file of release 12 without handles) gets a begin of its own
+        // when it carries extended data, which the begin keeps and writes back.
         const OdDbObjectId begin =
-            f.handle ? addMarker(OdDbBlockBegin::createObject(), f.handle) : OdDbObjectId();
+            f.handle || f.xdata ? addMarker(OdDbBlockBegin::createObject(), f.handle) : OdDbObjectId();
         const OdDbObjectId finish = end != m_blockEndHandles.end()
                                         ? addMarker(OdDbBlockEnd::createObject(), end->second)
                                         : OdDbObjectId();
@@ -766,7 +770,7 @@ private:
     OdDbObjectId addMarker(OdDbObjectPtr marker, OdUInt64 handle) {
         marker->disableUndoRecording(true);
         const OdDbObjectId id = m_db->addOdDbObject(marker, OdDbObjectId(), OdDbHandle(handle));
-        if (id.getHandle() == OdDbHandle(handle))
+        if (handle == 0 || id.getHandle() == OdDbHandle(handle))
             return id;
         marker->erase();
         return OdDbObjectId();
@@ -1129,8 +1133,10 @@ private:
     }
 
     // A record that gives its handle as 105 (a dimension style) has it put first, as the 5 the
-    // object reads; a 5 of its own (the arrow block of a release 12 style) stays a value.
-    static void handleFrom105(std::vector<OdDbDxfGroup>& g) {
+    // object reads; a 5 of its own (the arrow block of a release 12 style) stays a value. A
+    // dimension style of a file without handles gets an empty handle first, so that its 5 stays
+    // the arrow block too.
+    static void handleFrom105(std::vector<OdDbDxfGroup>& g, bool dimensionStyle) {
         for (size_t i = 1; i < g.size() && g[i].code != 1001; ++i)
             if (g[i].code == 105) {
                 OdDbDxfGroup handle = std::move(g[i]);
@@ -1139,6 +1145,12 @@ private:
                 g.insert(g.begin() + 1, std::move(handle));
                 return;
             }
+        if (dimensionStyle && !g.empty()) {
+            OdDbDxfGroup none;
+            none.code = 5;
+            none.kind = OdDbDxfGroup::kHandle;
+            g.insert(g.begin() + 1, std::move(none));
+        }
     }
 
     // Puts groups of a file without subclass markers under the markers the class reads.
@@ -1400,7 +1412,7 @@ private:
             if (isEntity)
                 removeCode(g, m_answer, 67);
             if (isRecord)
-                handleFrom105(g);
+                handleFrom105(g, f.object->isKindOf(OdDbDimStyleTableRecord::desc()));
             bool proxy =
                 f.object->isKindOf(OdDbProxyObject::desc()) || f.object->isKindOf(OdDbProxyEntity::desc());
             if (!proxy) {

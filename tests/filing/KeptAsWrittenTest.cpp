@@ -442,6 +442,28 @@ TEST_F(KeptAsWrittenTest, Release12DimensionStyleKeepsItsArrowBlocks) {
     EXPECT_TRUE(Has(changed, "6 DOT"));
 }
 
+// The same R12 file as a writer without handles makes it ($HANDLING 0, no group 5 or 105 on any
+// table record, block or entity): the dimension style's 5 is its arrow block, not a handle, and
+// the block keeps its extended data, through a DXF and through a DWG.
+TEST_F(KeptAsWrittenTest, Release12WithoutHandlesKeepsArrowBlocksAndBlockData) {
+    std::string lines = kRelease12;
+    lines.replace(lines.find("70 1\n9 $HANDSEED\n5 20000\n"), 25, "70 0\n");
+    for (const char* handle : {"5 10001\n", "105 10002\n", "5 10003\n", "5 10004\n", "5 10005\n", "5 10006\n",
+                               "5 10007\n", "5 10008\n", "5 1000A\n", "5 10009\n"})
+        lines.erase(lines.find(handle), std::string(handle).size());
+    ASSERT_EQ(lines.find("\n5 1"), std::string::npos);
+    OdDbDatabasePtr d = read(dxf(lines));
+    for (OdDb::SaveType type : {OdDb::kDxf, OdDb::kDwg}) {
+        const std::string bytes = dxfAfter(d, type);
+        const std::vector<std::string> record = ObjectWith(bytes, "DIMSTYLE", "2 ARCH");
+        for (const char* group : {"5 ARCHTICK", "6 DOT", "7 OPEN"})
+            EXPECT_TRUE(Has(record, group)) << type << " " << group;
+        const std::vector<std::string> block = ObjectWith(bytes, "BLOCK", "2 _ARCHTICK");
+        for (const char* group : {"1001 OTHERLIB", "1000 made by another library", "1070 7"})
+            EXPECT_TRUE(Has(block, group)) << type << " " << group;
+    }
+}
+
 // A line type and a text style an R12 file names without describing them get records of that
 // name, so that the line and the text keep them; the extended data of a block stays with it.
 TEST_F(KeptAsWrittenTest, Release12NamesWithoutRecordsAndBlockDataAreKept) {
