@@ -4,6 +4,7 @@
 #include "OdDbCurve.h"
 #include "OdDbUnboundedLine.h"
 #include "OdDbEntity.h"
+#include "OdDbKeptEntities.h"
 #include "OdGiSinkWorldDraw.h"
 
 #include <algorithm>
@@ -79,14 +80,14 @@ public:
         Spend(kTextWork);
         if (!Room(5))
             return;
-        Begin(corners[0], traits.layer, NewArea(traits.layer));
+        Begin(corners[0], traits.layer, NewArea(traits.layer, true));
         for (int i = 1; i <= 4; ++i)
             To(corners[i % 4], CFxEntityShape::kLine);
     }
     void fill(const OdGePoint3d* points, const OdUInt32* counts, OdUInt32 loops,
               const Traits& traits) override {
         // The loops fill together by the even-odd rule: a hole is no part of the area.
-        const int32_t area = NewArea(traits.layer);
+        const int32_t area = NewArea(traits.layer, false);
         for (OdUInt32 i = 0; i < loops; points += counts[i], ++i) {
             Spend(counts[i] + 1);
             if (counts[i] == 0 || !Room(counts[i] + 1))
@@ -107,9 +108,14 @@ public:
             Begin(basePoint, traits.layer, -1);
             return;
         }
+        // Each way from the base point, so that the line lies exactly where it is near there.
         const OdGeVector3d reach = along * (kUnboundedReach / length);
-        Begin(bothWays ? basePoint - reach : basePoint, traits.layer, -1);
+        Begin(basePoint, traits.layer, -1);
         To(basePoint + reach, CFxEntityShape::kLine);
+        if (bothWays) {
+            Begin(basePoint, traits.layer, -1);
+            To(basePoint - reach, CFxEntityShape::kLine);
+        }
     }
     bool reference(OdDbStub* block, const OdGeExtents3d& blockExtents, OdUInt64, const OdGeMatrix3d& xform,
                    const Traits& traits) override {
@@ -177,10 +183,11 @@ private:
         m_shape.m_cut = true;
         return false;
     }
-    int32_t NewArea(OdDbStub* layer) {
+    int32_t NewArea(OdDbStub* layer, bool text) {
         if (m_box)
             return -1;
         m_shape.m_areaLayers.push_back(layer);
+        m_shape.m_textAreas.push_back(text);
         return int32_t(m_shape.m_areaLayers.size() - 1);
     }
     // Starts a run at the point, or goes on with the last one where it ends there on that layer
@@ -257,6 +264,8 @@ bool CFxEntityShape::Build(const OdDbEntity& entity, CFxPointerBudget& budget) {
         const bool curve =
             entity.isKindOf(OdDbCurve::desc()) && !dynamic_cast<const OdDbUnboundedLine*>(&entity);
         m_plainCurve = curve && !m_cut && m_areaLayers.empty() && m_references.empty();
+        m_hatch = entity.isKindOf(OdDbKeptHatch::desc());
+        m_endless = dynamic_cast<const OdDbUnboundedLine*>(&entity) != nullptr;
         m_stage = kChunking;
         if (budget.IsCut())
             return false;
@@ -296,6 +305,7 @@ void CFxEntityShape::BackTo(const Mark& mark) {
     m_joins.resize(mark.points);
     m_runs.resize(mark.runs);
     m_areaLayers.resize(mark.areas);
+    m_textAreas.resize(mark.areas);
     m_arcs.resize(mark.arcs);
     m_references.resize(mark.references);
     if (!m_runs.empty())
@@ -376,9 +386,9 @@ OdGeExtents3d CFxEntityShape::ChunkBox(const Chunk& chunk) const {
 size_t CFxEntityShape::MemoryUse() const {
     return sizeof(*this) + m_points.capacity() * sizeof(OdGePoint3d) + m_joins.capacity() * sizeof(uint32_t) +
            m_runs.capacity() * sizeof(Run) + m_areaLayers.capacity() * sizeof(OdDbStub*) +
-           m_arcs.capacity() * sizeof(Arc) + m_references.capacity() * sizeof(Reference) +
-           m_chunks.capacity() * sizeof(Chunk) + m_chunkBoxes.capacity() * sizeof(OdGeExtents3d) +
-           m_tree.memoryUse() + m_pieces.MemoryUse();
+           m_textAreas.capacity() / 8 + m_arcs.capacity() * sizeof(Arc) +
+           m_references.capacity() * sizeof(Reference) + m_chunks.capacity() * sizeof(Chunk) +
+           m_chunkBoxes.capacity() * sizeof(OdGeExtents3d) + m_tree.memoryUse() + m_pieces.MemoryUse();
 }
 
 template <class Line>
@@ -565,16 +575,19 @@ bool CFxEntityShape::ShowsAnything(const Shown& shown) const {
 
 size_t CFxEntityShape::Pieces::MemoryUse() const {
     return points.capacity() * sizeof(OdGePoint3d) + refs.capacity() * sizeof(uint32_t) +
-           arcs.capacity() * sizeof(Arc) + tree.memoryUse() + boxes.capacity() * sizeof(OdGeExtents3d);
+           arcs.capacity() * sizeof(Arc) + tree.memoryUse() + boxes.capacity() * sizeof(OdGeExtents3d) +
+           params.capacity() * sizeof(double) + smooth.memoryUse();
 }
 
 bool CFxEntityShape::MakePieces(const OdDbEntity& entity, CFxPointerBudget& budget) const {
     Pieces& pieces = m_pieces;
     if (pieces.stage == kDrawing) {
-        if (m_plainCurve)
+        // The chords of a smooth curve are made with their parameters, which what it drew lacks.
+        const bool smooth = entity.getSmoothCurve(pieces.smooth);
+        if (m_plainCurve && !smooth)
             ReadPieces();
         else
-            MakeOwnPieces(entity);
+            MakeOwnPieces(entity, smooth);
         const uint32_t n = uint32_t(pieces.refs.size());
         pieces.refs.shrink_to_fit();
         pieces.closed = n > 2 && Piece(0).startPoint().isEqualTo(Piece(n - 1).endPoint(), OdGeTol(1e-9));
@@ -623,12 +636,29 @@ void CFxEntityShape::ReadPieces() const {
             m_pieces.refs.push_back(kArcPiece | m_joins[p]);
 }
 
-void CFxEntityShape::MakeOwnPieces(const OdDbEntity& entity) const {
+void CFxEntityShape::ReadLineWork() const {
+    for (const Run& run : m_runs) {
+        if (run.area >= 0 && m_textAreas[size_t(run.area)])
+            continue;
+        for (uint32_t p = run.first; p + 1 < run.first + run.count; ++p)
+            if (m_joins[p] == kLine)
+                m_pieces.refs.push_back(p);
+            else if (m_joins[p] != kBreak)
+                m_pieces.refs.push_back(kArcPiece | m_joins[p]);
+    }
+}
+
+void CFxEntityShape::MakeOwnPieces(const OdDbEntity& entity, bool keepParams) const {
     // A reference's pieces are those of its block's entities, which snap as entities of their own.
     if (entity.isKindOf(OdDbBlockReference::desc()))
         return;
     OdGeCurveSegments segments;
-    entity.getCurveSegments(segments);
+    if (!m_endless)
+        entity.getCurveSegments(segments);
+    if (segments.empty()) {
+        ReadLineWork();
+        return;
+    }
     Pieces& pieces = m_pieces;
     pieces.own = true;
     pieces.refs.reserve(segments.size());
@@ -642,14 +672,21 @@ void CFxEntityShape::MakeOwnPieces(const OdDbEntity& entity) const {
         }
         // A line that starts where the one before ended shares its point.
         const bool joined = lastWasLine && pieces.points.back().x == s.p0.x &&
-                            pieces.points.back().y == s.p0.y && pieces.points.back().z == s.p0.z;
-        if (!joined)
+                            pieces.points.back().y == s.p0.y && pieces.points.back().z == s.p0.z &&
+                            (!keepParams || pieces.params.back() == s.param0);
+        if (!joined) {
             pieces.points.push_back(s.p0);
+            if (keepParams)
+                pieces.params.push_back(s.param0);
+        }
         pieces.refs.push_back(uint32_t(pieces.points.size() - 1));
         pieces.points.push_back(s.p1);
+        if (keepParams)
+            pieces.params.push_back(s.param1);
         lastWasLine = true;
     }
     pieces.points.shrink_to_fit();
+    pieces.params.shrink_to_fit();
     pieces.arcs.shrink_to_fit();
 }
 
@@ -666,6 +703,10 @@ OdGeCurveSegment CFxEntityShape::Piece(uint32_t i) const {
         return PieceArcs()[ref & ~kArcPiece].Segment();
     const std::vector<OdGePoint3d>& points = PiecePoints();
     OdGeCurveSegment line = OdGeCurveSegment::line(points[ref], points[ref + 1]);
+    if (m_pieces.own && !m_pieces.params.empty()) {
+        line.param0 = m_pieces.params[ref];
+        line.param1 = m_pieces.params[ref + 1];
+    }
     line.extendsBefore = line.extendsAfter = false;
     return line;
 }

@@ -8,7 +8,9 @@
 // finds what lies near a point, a window or a fence seen in a view's plane without looking at
 // the rest. For object snaps the shape also keeps the entity's curve pieces (lines and arcs) with
 // a tree of their own: a curve's pieces are read from what it drew, another kind's made from the
-// entity when a snap first asks for them.
+// entity when a snap first asks for them, or, for a kind without curves of its own, read from the
+// lines and outlines it drew; those of an ellipse or a spline are chords of the smooth curve kept
+// with them, on which its snaps find their points.
 //
 // A shape describes the entity as it was when it was made: whoever keeps it drops it when the
 // entity changes. Every query spends from a budget and answers with what it found when that is
@@ -25,6 +27,7 @@
 
 #include "OdGeBoxTree.h"
 #include "OdGeCurveSegment.h"
+#include "OdGeSmoothCurve.h"
 
 #include <functional>
 #include <memory>
@@ -71,6 +74,11 @@ public:
     // Whether the entity drew more than a shape keeps.
     bool IsCut() const { return m_cut; }
     bool HasReferences() const { return !m_references.empty(); }
+    // Whether the entity is a hatch, which snaps pass by unless asked not to (OSOPTIONS).
+    bool IsHatch() const { return m_hatch; }
+    // Whether the entity is a line without end (a ray, a construction line): its pieces run as far
+    // as the looks reach, and their far ends are no points of it.
+    bool IsEndless() const { return m_endless; }
     size_t MemoryUse() const;
 
     // The distance in the plane from the point to what the entity draws itself (its references
@@ -107,6 +115,12 @@ public:
     // Whether two pieces follow each other in the chain (a closed chain's last and first too):
     // the point they share is no crossing.
     bool AreNeighbours(uint32_t a, uint32_t b) const;
+    // The smooth curve (an ellipse, a spline) whose chords the pieces are, in the entity's
+    // coordinates, each piece then carrying its parameters on it; null for other kinds, and
+    // until the pieces are made.
+    const OdGeSmoothCurve* SmoothCurve() const {
+        return m_pieces.smooth.isNull() ? nullptr : &m_pieces.smooth;
+    }
 
 private:
     friend class CFxShapeRecorder;
@@ -181,6 +195,9 @@ private:
         std::vector<OdGePoint3d> points;
         std::vector<uint32_t> refs; // a line's first point, or kArcPiece and the arc's index
         std::vector<Arc> arcs;
+        // For the chords of a smooth curve: the curve, and the parameter of each point on it.
+        OdGeSmoothCurve smooth;
+        std::vector<double> params;
         bool closed = false;
         OdGeBoxTree tree;                 // over runs of kChunkPieces pieces
         std::vector<OdGeExtents3d> boxes; // of those runs, while they are made
@@ -190,7 +207,11 @@ private:
     static constexpr uint32_t kChunkPieces = 8;
     // The pieces read from what a plain curve drew: its lines and its arcs, in drawing order.
     void ReadPieces() const;
-    void MakeOwnPieces(const OdDbEntity& entity) const;
+    // The pieces of another kind that has no curve of its own (a solid, a leader, a dimension
+    // drawn from its points) or none of an end (a ray): the lines and arcs it drew and the
+    // outlines of what it filled, the frames of its texts left out.
+    void ReadLineWork() const;
+    void MakeOwnPieces(const OdDbEntity& entity, bool keepParams) const;
     bool BoxSomePieces(CFxPointerBudget& budget) const;
     void IndexPieces() const;
     const std::vector<OdGePoint3d>& PiecePoints() const { return m_pieces.own ? m_pieces.points : m_points; }
@@ -203,6 +224,7 @@ private:
     std::vector<uint32_t> m_joins; // per point: what joins it to the next
     std::vector<Run> m_runs;
     std::vector<OdDbStub*> m_areaLayers;
+    std::vector<bool> m_textAreas; // per area: the frame of a text's letters
     std::vector<Arc> m_arcs;
     std::vector<Reference> m_references;
     std::vector<Chunk> m_chunks;
@@ -215,5 +237,7 @@ private:
     bool m_cut = false;
     // A curve that drew its pieces as lines and arcs, nothing else.
     bool m_plainCurve = false;
+    bool m_hatch = false;
+    bool m_endless = false;
     mutable Pieces m_pieces;
 };

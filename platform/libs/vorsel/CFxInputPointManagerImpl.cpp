@@ -514,14 +514,24 @@ int CFxInputPointManagerImpl::GetCurrentOSMODE() const {
     return database && database->appServices() ? database->appServices()->getOSMODE() : 0;
 }
 
+CFxHostAppServices* CFxInputPointManagerImpl::HostServices() const {
+    CFxDocument* document = m_hitTest.GetDocument();
+    OdDbDatabase* database = document ? document->GetFxDatabase() : nullptr;
+    return database ? dynamic_cast<CFxHostAppServices*>(database->appServices()) : nullptr;
+}
+
 int CFxInputPointManagerImpl::GetAperture() const {
     if (m_aperture > 0)
         return m_aperture;
-    CFxDocument* document = m_hitTest.GetDocument();
-    OdDbDatabase* database = document ? document->GetFxDatabase() : nullptr;
-    auto* services = database ? dynamic_cast<CFxHostAppServices*>(database->appServices()) : nullptr;
+    CFxHostAppServices* services = HostServices();
     const int aperture = services ? services->getAPERTURE() : 0;
     return aperture > 0 ? aperture : 10;
+}
+
+bool CFxInputPointManagerImpl::SnapsToHatches() const {
+    // The first bit of OSOPTIONS (set by default) passes hatches by.
+    CFxHostAppServices* services = HostServices();
+    return services && !(services->getOSOPTIONS() & 1);
 }
 
 bool CFxInputPointManagerImpl::GetOsnapPoint(OdGePoint3d& point) const {
@@ -607,8 +617,9 @@ void CFxInputPointManagerImpl::UpdateOsnap(const CFxView& view, bool complete) {
         // A move's look is cut short where it costs too much; the point a click or a typed
         // entry gives is worth the whole look.
         CFxPointerBudget budget = complete ? CFxPointerBudget::ForPick() : CFxPointerBudget::ForMove();
-        const CFxOsnapPointImpl::Query query{space,    view.worldToEye(), m_primaryPoint, lastPoint,
-                                             aperture, osmode & 16383,    forced,         &budget};
+        const CFxOsnapPointImpl::Query query{space,     view.worldToEye(), m_primaryPoint,
+                                             lastPoint, aperture,          osmode & 16383,
+                                             forced,    &budget,           SnapsToHatches()};
         m_hasOsnap = CFxOsnapPointImpl::Find(query, m_osnap);
         if (!complete)
             LookAgainLater(view, budget);

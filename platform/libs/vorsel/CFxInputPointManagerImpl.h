@@ -127,6 +127,9 @@ public:
     // The aperture in pixels: the one set here, else the host's APERTURE (10 without one).
     int GetAperture() const;
     void SetAperture(int pixels) { m_aperture = pixels; }
+    // Whether snaps take points on hatches: the host's OSOPTIONS without its first bit (none
+    // without a host, as OSOPTIONS is by default).
+    bool SnapsToHatches() const;
     bool GetOsnapPoint(OdGePoint3d& point) const override;
     // The snap found for the cursor; null when there is none.
     const CFxOsnapPoint* GetOsnap() const { return m_hasOsnap ? &m_osnap : nullptr; }
@@ -217,6 +220,8 @@ private:
     bool AcceptsEvents() const;
     bool IsRegistered(const CFxTracker* tracker) const;
     CFxOverallWindow* Window() const;
+    // The host services of the document's drawing; null without one.
+    class CFxHostAppServices* HostServices() const;
     void Dispatch(const CFxLayoutViews* views);
     void OnHold();
     void FollowButtons();

@@ -6,6 +6,7 @@
 #include "OdDbDatabase.h"
 #include "OdDbEntity.h"
 #include "OdGePlane.h"
+#include "OdGeSmoothCurve.h"
 #include "OdRxObjectImpl.h"
 
 #include <algorithm>
@@ -146,6 +147,46 @@ bool CursorRestsOn(const NearPiece& piece, const CFxOsnapPointImpl::Query& query
     return std::hypot(nearest.x - cursor.x, nearest.y - cursor.y) <= query.aperture;
 }
 
+// The snap points of a line without end placed so, as the line gives them.
+void EndlessLinePoints(const CFxPointerIndex::Placed& placed, int mode, const OdGePoint3d& cursor,
+                       const OdGePoint3d& last, const OdGeMatrix3d& toEye, OdGePoint3dArray& points) {
+    OdDbEntityPtr line = OdDbEntity::cast(placed.Id().openObject());
+    if (line.isNull() || (placed.IsNested() && placed.xform.isSingular()))
+        return;
+    const OdGeMatrix3d back = placed.IsNested() ? placed.xform.inverse() : OdGeMatrix3d();
+    line->getOsnapPoints(static_cast<OdDb::OsnapMode>(mode), 0, back * cursor, back * last,
+                         toEye * placed.xform, points);
+    if (placed.IsNested())
+        for (unsigned k = 0; k < points.size(); ++k)
+            points[k].transformBy(placed.xform);
+}
+
+// Moves a crossing of two pieces onto the curves they stand for, where one of them is the chord of
+// a smooth curve; false when the curves do not meet there. Pieces that are lines and arcs of their
+// own meet where they cross already.
+bool OnTheCurves(const NearPiece& a, const OdGeSmoothCurve* aCurve, const NearPiece& b,
+                 const OdGeSmoothCurve* bCurve, const OdGeVector3d* direction, OdGePoint3d& point) {
+    if (!aCurve && !bCurve)
+        return true;
+    auto start = [&](const NearPiece& piece, const OdGeSmoothCurve* curve, OdGeSmoothCurve& on,
+                     double& param) {
+        const double u = piece.segment.closestU(point);
+        on = curve ? *curve : OdGeSmoothCurve::segment(piece.segment);
+        param = curve ? piece.segment.paramAt(u) : u;
+    };
+    OdGeSmoothCurve first, second;
+    double s = 0.0, t = 0.0;
+    start(a, aCurve, first, s);
+    start(b, bCurve, second, t);
+    if (!OdGeSmoothCurve::refineCrossing(first, s, second, t, direction))
+        return false;
+    // A curve meets itself anywhere at one point: the two ends of its crossing stay apart.
+    if (aCurve == bCurve && !(std::fabs(s - t) > 1e-9 * (aCurve->endParam() - aCurve->startParam())))
+        return false;
+    point = first.pointAt(s);
+    return true;
+}
+
 } // namespace
 
 CFxOsnapPointImpl::CFxOsnapPointImpl(int mode, const OdGePoint3d& point,
@@ -232,7 +273,7 @@ bool CFxOsnapPointImpl::Find(const Query& query, CFxOsnapPointImpl& result) {
     // over one another under the cursor add nothing nearer.
     std::vector<size_t> nearest;
     for (size_t i = 0; i < candidates.size(); ++i)
-        if (candidates[i].placed.shape)
+        if (candidates[i].placed.shape && (query.hatches || !candidates[i].placed.shape->IsHatch()))
             nearest.push_back(i);
     std::stable_sort(nearest.begin(), nearest.end(),
                      [&](size_t a, size_t b) { return candidates[a].distance < candidates[b].distance; });
@@ -260,38 +301,69 @@ bool CFxOsnapPointImpl::Find(const Query& query, CFxOsnapPointImpl& result) {
         return a.candidate != b.candidate ? a.candidate < b.candidate : a.index < b.index;
     });
 
+    // The smooth curves (ellipses, splines) of the candidates whose pieces are their chords, as
+    // placed in the world: their points are found on the curves.
+    std::vector<OdGeSmoothCurve> smooth(candidates.size());
+    for (const NearPiece& piece : pieces) {
+        const CFxPointerIndex::Placed& placed = candidates[piece.candidate].placed;
+        const OdGeSmoothCurve* curve = placed.shape ? placed.shape->SmoothCurve() : nullptr;
+        if (curve && smooth[piece.candidate].isNull())
+            smooth[piece.candidate] = placed.IsNested() ? curve->placedBy(placed.xform) : *curve;
+    }
+    auto smoothOf = [&](size_t candidate) {
+        return smooth[candidate].isNull() ? nullptr : &smooth[candidate];
+    };
+
     const OdGePoint3d& last = query.lastPoint ? *query.lastPoint : query.cursor;
     const OdGeMatrix3d& toEye = query.toPlane;
     for (int bit = 1; bit <= 8192; bit <<= 1) {
         const int mode = (query.osmode & bit) ? ModeOfBit(bit) : 0;
         if (!mode || mode == OdDb::kOsModeIntersec || mode == OdDb::kOsModeApint)
             continue;
-        if (mode == OdDb::kOsModeIns) {
-            // A reference's own point is its insertion point; a text's its alignment point.
+        if (mode == OdDb::kOsModeIns || mode == OdDb::kOsModeNode) {
+            // A reference's own point is its insertion point, a text's its alignment point; a
+            // point's node its position, a dimension's its definition points.
             for (const Candidate& candidate : candidates) {
                 OdDbEntityPtr entity = OdDbEntity::cast(candidate.placed.Id().openObject());
                 OdGePoint3dArray points;
-                if (!entity.isNull())
+                if (!entity.isNull() && mode == OdDb::kOsModeIns)
                     entity->getInsertionPoints(points);
+                else if (!entity.isNull())
+                    entity->getNodePoints(points);
                 for (unsigned k = 0; k < points.size(); ++k)
                     consider(candidate.placed.xform * points[k], mode, candidate.Top());
             }
             continue;
         }
-        // A perpendicular or tangent point is found on the pieces the cursor rests on.
-        const bool fromCursor =
-            !query.wholeObjects && (mode == OdDb::kOsModePerp || mode == OdDb::kOsModeTan);
+        // A perpendicular or tangent point is found on the pieces the cursor rests on, running as
+        // well as typed; a typed one that finds none there takes the object's other pieces.
+        const bool fromCursor = mode == OdDb::kOsModePerp || mode == OdDb::kOsModeTan;
         for (size_t begin = 0; begin < pieces.size();) {
             size_t end = begin;
-            OdGeCurveSegments segments;
-            for (; end < pieces.size() && pieces[end].candidate == pieces[begin].candidate; ++end)
-                if (!fromCursor || CursorRestsOn(pieces[end], query, cursor))
-                    segments.push_back(pieces[end].segment);
+            while (end < pieces.size() && pieces[end].candidate == pieces[begin].candidate)
+                ++end;
+            const size_t candidate = pieces[begin].candidate;
             OdGePoint3dArray points;
-            OdDbEntity::curveSnapPoints(segments, static_cast<OdDb::OsnapMode>(mode), query.cursor, last,
-                                        toEye, points);
+            if (candidates[candidate].placed.shape->IsEndless()) {
+                // Its pieces end where the looks reach no more: the line gives its points itself.
+                EndlessLinePoints(candidates[candidate].placed, mode, query.cursor, last, toEye, points);
+                begin = end;
+                for (unsigned k = 0; k < points.size(); ++k)
+                    consider(points[k], mode, candidates[candidate].Top());
+                continue;
+            }
+            for (const bool underCursor : {true, false}) {
+                if (!underCursor && (!fromCursor || !query.wholeObjects || !points.isEmpty()))
+                    break;
+                OdGeCurveSegments segments;
+                for (size_t i = begin; i < end; ++i)
+                    if (!fromCursor || !underCursor || CursorRestsOn(pieces[i], query, cursor))
+                        segments.push_back(pieces[i].segment);
+                OdDbEntity::curveSnapPoints(segments, static_cast<OdDb::OsnapMode>(mode), query.cursor, last,
+                                            toEye, points, smoothOf(candidate));
+            }
             for (unsigned k = 0; k < points.size(); ++k)
-                consider(points[k], mode, candidates[pieces[begin].candidate].Top());
+                consider(points[k], mode, candidates[candidate].Top());
             begin = end;
         }
     }
@@ -305,7 +377,8 @@ bool CFxOsnapPointImpl::Find(const Query& query, CFxOsnapPointImpl& result) {
     OdGeVector3d viewDirection(toEye.entry[2][0], toEye.entry[2][1], toEye.entry[2][2]);
     if (viewDirection.isZeroLength())
         viewDirection = OdGeVector3d::kZAxis;
-    const OdGePlane viewPlane(OdGePoint3d::kOrigin, viewDirection.normal());
+    const OdGeVector3d seenAlong = viewDirection.normal();
+    const OdGePlane viewPlane(OdGePoint3d::kOrigin, seenAlong);
     for (const int mode : {int(OdDb::kOsModeIntersec), int(OdDb::kOsModeApint)}) {
         if (!(query.osmode & (mode == OdDb::kOsModeIntersec ? kIntersectionBit : kApparentBit)))
             continue;
@@ -322,7 +395,10 @@ bool CFxOsnapPointImpl::Find(const Query& query, CFxOsnapPointImpl& result) {
                                                      mode == OdDb::kOsModeApint ? &viewPlane : nullptr,
                                                      points);
                 for (unsigned k = 0; k < points.size(); ++k)
-                    consider(points[k], mode, candidates[a.candidate].Top(), candidates[b.candidate].Top());
+                    if (OnTheCurves(a, smoothOf(a.candidate), b, smoothOf(b.candidate),
+                                    mode == OdDb::kOsModeApint ? &seenAlong : nullptr, points[k]))
+                        consider(points[k], mode, candidates[a.candidate].Top(),
+                                 candidates[b.candidate].Top());
             }
     }
     return found;

@@ -4,9 +4,11 @@
 // plane), found through the boxes the pointer index keeps, and at the pieces of their curves
 // that pass within it: it takes the points of the running modes on those pieces (in reach of
 // the cursor, but a centre wherever it lies, and a perpendicular or tangent point wherever it lies
-// on a piece the cursor rests on), adds the points where two of those pieces cross,
-// and keeps the point nearest the cursor, a nearest-point snap only when no other mode found
-// one. Entities inside block references snap as the reference places them. What a snap looks
+// on a piece the cursor rests on, typed as well as running), adds the points where two of those
+// pieces cross, and keeps the point nearest the cursor, a nearest-point snap only when no other
+// mode found one. The pieces of an ellipse or a spline are chords of it: its points are found on
+// the curve itself. Insertion and node points come from the entities themselves, and so do the
+// points of a line without end. Entities inside block references snap as the reference places them. What a snap looks
 // at is bounded by the pieces nearest the cursor and by its budget, so that a move of the
 // pointer over a curve of a million pieces costs what a move over a line does.
 
@@ -46,6 +48,8 @@ public:
         bool wholeObjects = false;
         // What the snap may spend; null for a look while the pointer moves.
         CFxPointerBudget* budget = nullptr;
+        // Whether hatches give snap points (OSOPTIONS without its first bit).
+        bool hatches = false;
     };
     // Pieces near the cursor a snap looks at, at most, and along the objects under the aperture
     // for a one-shot override.
