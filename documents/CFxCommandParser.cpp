@@ -13,6 +13,7 @@
 #include "CFxKeywordsResolver.h"
 #include "CFxProfileManager.h"
 #include "CFxScriptEngineImpl.h"
+#include "CFxScriptedAnswers.h"
 #include "CFxSelectionSet.h"
 #include "CFxSystemServices.h"
 #include "CFxUtils.h"
@@ -518,8 +519,15 @@ void CFxCommandParser::ExecuteCommandToken(CFxCommandParser* parser, CFxCommandT
                       document);
         }
         // The rest of a script was written for the command it named: it stops there, saying so.
-        if (IsScriptRunning(document))
-            FxStopScriptOf(parser, Tr("unknown command %1").arg(name.toQString()));
+        // A command that the script names through LISP ((command "...")) or a macro is the
+        // script's own as well.
+        if (IsScriptRunning(document)) {
+            const QString why = Tr("unknown command %1").arg(name.toQString());
+            if (CFxScriptedAnswers::CurrentAsker() == FxAsker::kScript)
+                FxStopScript(why);
+            else
+                FxStopScriptOf(parser, why);
+        }
     }
     result = Item(OdResBuf::kRtNone);
     if (!command.isNull() && stack) {

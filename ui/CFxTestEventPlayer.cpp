@@ -209,12 +209,20 @@ void CFxTestEventPlayer::Report(const QString& line) {
 }
 
 namespace {
+int& AskedBoxes() {
+    static int asked = 0;
+    return asked;
+}
 // Answers of "answer box" lines, for the next message boxes asked of the person.
 QList<int>& BoxAnswers() {
     static QList<int> answers;
     return answers;
 }
 } // namespace
+
+int CFxTestEventPlayer::BoxesAsked() {
+    return AskedBoxes();
+}
 
 // Every message box is reported as it comes up, then takes the answer an "answer box" line gave
 // it, or runs as it would for a person. Every box, dialog and picker says who answers it.
@@ -229,6 +237,7 @@ void CFxTestEventPlayer::ReportMessageBoxes() {
         return BoxAnswers().takeFirst();
     });
     CFxBoxes::SetWitness([](const CFxBoxes::Asked& asked) {
+        ++AskedBoxes();
         Report(
             QStringLiteral("asked %1: %2")
                 .arg(QLatin1String(CFxBoxes::RowOf(asked.box).name), CFxBoxes::AnswererName(asked.answerer)));
@@ -695,9 +704,10 @@ void CFxTestEventPlayer::CloseDrawing() {
     }
     QWidget* controls = m_window->menuBar() ? m_window->menuBar()->cornerWidget(Qt::TopRightCorner) : nullptr;
     if (frame->isMaximized() && controls && controls->isVisible()) {
+        // The buttons share the controls' width: the close button's place depends on all three.
         QStyleOptionComplex option;
         option.initFrom(controls);
-        option.subControls = QStyle::SC_MdiCloseButton;
+        option.subControls = QStyle::SC_MdiMinButton | QStyle::SC_MdiNormalButton | QStyle::SC_MdiCloseButton;
         const QRect button = controls->style()->subControlRect(QStyle::CC_MdiControls, &option,
                                                                QStyle::SC_MdiCloseButton, controls);
         ClickAt(controls, button.center());
@@ -709,7 +719,8 @@ void CFxTestEventPlayer::CloseDrawing() {
         QRect(0, 0, frame->width(), frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, frame));
     option.titleBarFlags = frame->windowFlags();
     option.titleBarState = int(frame->windowState());
-    option.subControls = QStyle::SC_TitleBarCloseButton;
+    option.subControls = QStyle::SC_TitleBarSysMenu | QStyle::SC_TitleBarMinButton |
+                         QStyle::SC_TitleBarMaxButton | QStyle::SC_TitleBarCloseButton;
     const QRect button =
         frame->style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarCloseButton, frame);
     ClickAt(frame, button.center());

@@ -79,6 +79,8 @@ public:
     explicit CFxTestEventPlayer(CFxMainWindowImpl* window);
     ~CFxTestEventPlayer() override;
 
+    // How many boxes, dialogs and pickers came up so far (the probe "boxes").
+    static int BoxesAsked();
     // Reads the file's lines before the first drawing starts; they play while start-up waits for
     // the person's input, and from its end on.
     void Load(const QString& fileName);

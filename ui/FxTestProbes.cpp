@@ -16,6 +16,7 @@
 #include "CFxSelectionSet.h"
 #include "CFxStatusBarImpl.h"
 #include "CFxSystemServices.h"
+#include "CFxTestEventPlayer.h"
 #include "CFxVSTA.h"
 #include "CFxVSTAHookup.h"
 #include "CFxView.h"
@@ -393,6 +394,11 @@ QStringList ProbeStack(CFxMainWindowImpl&) {
     return {QStringLiteral("stack %1").arg(reinterpret_cast<quintptr>(&here))};
 }
 
+// "boxes <n>": how many boxes, dialogs and pickers came up so far, whoever answered them.
+QStringList ProbeBoxes(CFxMainWindowImpl&) {
+    return {QStringLiteral("boxes %1").arg(CFxTestEventPlayer::BoxesAsked())};
+}
+
 // "idle <0|1>": whether the active drawing waits at the idle prompt, with no command, LISP
 // evaluation or script running.
 QStringList ProbeIdle(CFxMainWindowImpl&) {
@@ -610,6 +616,7 @@ std::map<QString, FxTestProbe>& Probes() {
         {QStringLiteral("showmatrix"), ShowMatrix},    {QStringLiteral("togglematrix"), ToggleMatrix},
         {QStringLiteral("selection"), ProbeSelection}, {QStringLiteral("stack"), ProbeStack},
         {QStringLiteral("idle"), ProbeIdle},           {QStringLiteral("documents"), ProbeDocuments},
+        {QStringLiteral("boxes"), ProbeBoxes},
         {QStringLiteral("memory"), ProbeMemory},       {QStringLiteral("uservars"), ProbeUserVariables},
         {QStringLiteral("selection"), ProbeSelection}, {QStringLiteral("commandwindow"), ProbeCommandWindow},
         {QStringLiteral("statusbar"), ProbeStatusBar}, {QStringLiteral("progress"), ProbeProgress},
