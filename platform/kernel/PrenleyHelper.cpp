@@ -180,9 +180,7 @@ bool GetSislObjectExtents(const CFxSislCurve* sisl, OdGeExtents3d& extents, bool
     // curve costs (the square of its degree a point).
     const std::vector<double>& knots = curve.knots();
     const size_t p = static_cast<size_t>(curve.degree()), n = curve.controlPoints().size();
-    size_t spans = 0;
-    for (size_t k = p; k < n; ++k)
-        spans += knots[k + 1] > knots[k] ? 1 : 0;
+    const size_t spans = curve.spanCount();
     const int perSpan = OdGeSamplingBudget::splineSamplesPerSpan(spans, curve.degree());
     if (perSpan == 0 || !OdGeSamplingBudget::measuresOnCurve(spans, curve.degree()))
         return controlBox();

@@ -148,10 +148,7 @@ bool OdDbSpline::samplePoints(std::vector<OdGePoint3d>& points, std::vector<doub
         return false;
     }
     const size_t p = static_cast<size_t>(m_degree), n = m_controlPoints.size();
-    size_t spans = 0;
-    for (size_t k = p; k < n; ++k)
-        spans += m_knots[k + 1] > m_knots[k] ? 1 : 0;
-    const int perSpan = OdGeSamplingBudget::splineSamplesPerSpan(spans, m_degree);
+    const int perSpan = OdGeSamplingBudget::splineSamplesPerSpan(curve.spanCount(), m_degree);
     if (perSpan == 0) {
         // Too costly to evaluate: its control polygon, each control point at its Greville
         // abscissa (the mean of the degree knots after it), summed as a sliding window.
@@ -183,10 +180,7 @@ bool OdDbSpline::getSmoothCurve(OdGeSmoothCurve& smooth) const {
     assertReadEnabled();
     const OdGeNurbCurve3d curve = getNurbCurve();
     if (curve.isValid()) {
-        size_t spans = 0;
-        for (size_t k = size_t(m_degree); k < m_controlPoints.size(); ++k)
-            spans += m_knots[k + 1] > m_knots[k] ? 1 : 0;
-        const int perSpan = OdGeSamplingBudget::splineSamplesPerSpan(spans, m_degree);
+        const int perSpan = OdGeSamplingBudget::splineSamplesPerSpan(curve.spanCount(), m_degree);
         if (perSpan == 0)
             return false;
         smooth = OdGeSmoothCurve::nurbs(curve, perSpan);
@@ -257,10 +251,7 @@ OdResult OdDbSpline::getGeomExtents(OdGeExtents3d& extents) const {
     assertReadEnabled();
     const OdGeNurbCurve3d curve = getNurbCurve();
     if (curve.isValid()) {
-        size_t spans = 0;
-        for (size_t k = size_t(m_degree); k < m_controlPoints.size(); ++k)
-            spans += m_knots[k + 1] > m_knots[k] ? 1 : 0;
-        if (!OdGeSamplingBudget::measuresOnCurve(spans, m_degree)) {
+        if (!OdGeSamplingBudget::measuresOnCurve(curve.spanCount(), m_degree)) {
             extents = OdGeExtents3d();
             for (const OdGePoint3d& c : m_controlPoints)
                 if (std::isfinite(c.x + c.y + c.z))

@@ -28,6 +28,13 @@ bool OdGeNurbCurve3d::isValid() const {
     return m_knots[n] > m_knots[p];
 }
 
+size_t OdGeNurbCurve3d::spanCount() const {
+    size_t spans = 0;
+    for (size_t k = static_cast<size_t>(m_degree); k < m_controlPoints.size(); ++k)
+        spans += m_knots[k + 1] > m_knots[k] ? 1 : 0;
+    return spans;
+}
+
 // De Boor's algorithm in homogeneous coordinates. The two points of the last level but one also
 // give the derivative: the homogeneous curve's is the degree times their difference over the span.
 void OdGeNurbCurve3d::evalPoint(double t, OdGePoint3d& point, OdGeVector3d& derivative) const {

@@ -26,6 +26,8 @@ public:
     // The parameter range: knots[degree] to knots[count of control points]. Valid curves only.
     double startParam() const { return m_knots[static_cast<size_t>(m_degree)]; }
     double endParam() const { return m_knots[m_controlPoints.size()]; }
+    // How many of its knot spans are not empty: what sampling it costs goes by them. Valid curves only.
+    size_t spanCount() const;
     // The point at a parameter, clamped to the range. Valid curves only.
     OdGePoint3d evalPoint(double param) const;
     // The point and the first derivative at a parameter, clamped to the range. Valid curves only.

@@ -242,10 +242,7 @@ bool OdGeSmoothCurve::wholeIntervals(size_t most, Intervals& intervals) const {
     if (d.kind == Data::kNurbs) {
         const std::vector<double>& knots = d.nurbs.knots();
         const size_t p = size_t(d.nurbs.degree()), n = d.nurbs.controlPoints().size();
-        size_t spans = 0;
-        for (size_t k = p; k < n; ++k)
-            spans += knots[k + 1] > knots[k] ? 1 : 0;
-        if (spans * size_t(d.perSpan) > most)
+        if (d.nurbs.spanCount() * size_t(d.perSpan) > most)
             return false;
         for (size_t k = p; k < n; ++k)
             if (knots[k + 1] > knots[k])
