@@ -74,14 +74,25 @@ QStringList CFxRecentFilesImpl::ReadList(const CFxSettings& settings) {
 void CFxRecentFilesImpl::Load(const CFxSettings& settings) {
     m_files = ReadList(settings);
     m_changes.clear();
+    m_unconfirmed.clear();
 }
 
 // The group is written afresh: keys left from a longer list would bring cleared or dropped
 // entries back at the next start.
 void CFxRecentFilesImpl::Save(CFxSettings& settings) {
     QStringList files = ReadList(settings);
-    for (const QString& change : m_changes)
+    QStringList lost;
+    for (const QString& file : m_unconfirmed)
+        if (!files.contains(file))
+            lost << file;
+    m_unconfirmed = lost;
+    for (const QString& change : lost + m_changes) {
         Apply(change, files);
+        if (change.isEmpty())
+            m_unconfirmed.clear();
+        else if (!m_unconfirmed.contains(change))
+            m_unconfirmed << change;
+    }
     m_changes.clear();
     m_files = files;
     const CFxString group = SettingsGroup();

@@ -25,7 +25,8 @@ public:
     // "File 1", "File 2", ... until the first missing or empty key.
     void Load(const CFxSettings& settings);
     // Rewrites the group "Recent Files" with the list it holds now, this session's changes made
-    // to it; the list is then that one.
+    // to it (and its drawings that another copy's write at the same moment took out put back); the
+    // list is then that one.
     void Save(CFxSettings& settings);
 
     // A document with a drawing read from a file enters that file.
@@ -43,4 +44,8 @@ private:
     QStringList m_files;
     // This session's changes since the list was last read or saved, in order.
     QStringList m_changes;
+    // The drawings this session saved into the list that no later save has found there yet: a
+    // write of another copy of the program at the same moment can take one out, and the next save
+    // puts it back.
+    QStringList m_unconfirmed;
 };

@@ -66,6 +66,11 @@ public:
     QString Output(const QString& outputName = "out.txt") const {
         return QString::fromUtf8(ReadFile(Path(outputName)));
     }
+    // Makes a profile of the name, a copy of Default, and makes it current.
+    bool MakeCurrentProfile(const QString& name) const {
+        return RunEvents(Typed({"PROFILE", "_Copy", name, "Default"}) + Typed({"PROFILE", "_Current", name}))
+            .finished;
+    }
 };
 
 // Puts a FIFO, a folder or a link loop where a file was; false when it could not be made.
@@ -269,9 +274,7 @@ TEST(DamagedUserFilesEndToEnd, EveryDamageOfTheProfileIsNamedAndItsSettingsKept)
 // profile that was current stays current, also in the file and in its good copy after quitting.
 TEST(DamagedUserFilesEndToEnd, ADamagedFixedProfileKeepsTheCurrentProfile) {
     DamagedFilesHome home;
-    ASSERT_TRUE(home.RunEvents(Typed({"PROFILE", "_Copy", "Mine", "Default"}) +
-                               Typed({"PROFILE", "_Current", "Mine"}))
-                    .finished);
+    ASSERT_TRUE(home.MakeCurrentProfile("Mine"));
     const QString fixed = home.AppData("Profiles/profile_fixed.xml");
     ASSERT_EQ(FxReadSettingsGroup(fixed, "variables").value("CPROFILE"), "Mine");
     const QByteArray whole = ReadFile(fixed);
@@ -356,9 +359,7 @@ TEST(DamagedUserFilesEndToEnd, ARefusedAliasFileKeepsTheShippedAliases) {
 // back. A profile the person makes current in such a session is the one kept.
 TEST(DamagedUserFilesEndToEnd, ACurrentProfileThatCannotBeFoundIsNamedAndComesBack) {
     DamagedFilesHome home;
-    ASSERT_TRUE(home.RunEvents(Typed({"PROFILE", "_Copy", "Work", "Default"}) +
-                               Typed({"PROFILE", "_Current", "Work"}))
-                    .finished);
+    ASSERT_TRUE(home.MakeCurrentProfile("Work"));
     const QString fixed = home.AppData("Profiles/profile_fixed.xml");
     const QString folder = home.AppData("Profiles/Work");
     const QString away = home.Path("Work away");

@@ -173,6 +173,20 @@ TEST_F(RecentFiles, AnotherSessionsDrawingsAreKeptWhenTheListIsSaved) {
     m_manager.Terminate();
     m_manager.Initialize(QString());
     EXPECT_EQ(List().GetFiles(), Files({later, theirs, mine}));
+
+    // The other copy read the list just before this session's write and wrote its own just after:
+    // the write put this session's drawing out, and this session's next save puts it back.
+    const QString raced = Drawing(4);
+    const QString racing = Drawing(5);
+    store.Open();
+    other.Load(store);
+    other.AddFile(CFxString(racing));
+    List().AddFile(CFxString(raced));
+    other.Save(store);
+    store.Close();
+    m_manager.Terminate();
+    m_manager.Initialize(QString());
+    EXPECT_EQ(List().GetFiles(), Files({raced, racing, later, theirs, mine}));
 }
 
 // The list reads "File 1", "File 2", ... up to the first gap, with no limit; adding trims only
