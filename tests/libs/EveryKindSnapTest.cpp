@@ -25,6 +25,7 @@
 #include "OdDbLine.h"
 #include "OdDbMInsertBlock.h"
 #include "OdDbMText.h"
+#include "OdDbOle2Frame.h"
 #include "OdDbPoint.h"
 #include "OdDbPolyFaceMesh.h"
 #include "OdDbPolyFaceMeshVertex.h"
@@ -392,21 +393,6 @@ std::string dimensionGroups(const char* kind, int type, const std::string& point
            std::to_string(type) + "\n" + points;
 }
 
-std::vector<Probe> lineWork(Scene& scene, const std::string& entities, const P& corner, const P& edgeA,
-                            const P& edgeB) {
-    scene.Read(entitiesSection(entities));
-    const P middle = edgeA + (edgeB - edgeA) * 0.5;
-    return {
-        {"corner", OdDb::kOsModeEnd, corner + V(0.2, 0.2, 0), {}, corner},
-        {"middle of an edge", OdDb::kOsModeMid, middle + V(0.1, 0.2, 0), {}, middle},
-        {"nearest on an edge",
-         OdDb::kOsModeNear,
-         edgeA + (edgeB - edgeA) * 0.3 + V(0.1, 0.3, 0),
-         {},
-         footOnLine(edgeA, edgeB, edgeA + (edgeB - edgeA) * 0.3 + V(0.1, 0.3, 0))},
-    };
-}
-
 std::string pointsGroups(const std::vector<std::pair<int, P>>& points) {
     std::string text;
     for (const auto& p : points)
@@ -414,6 +400,38 @@ std::string pointsGroups(const std::vector<std::pair<int, P>>& points) {
                 std::to_string(p.first + 10) + "\n" + std::to_string(p.second.y) + "\n" +
                 std::to_string(p.first + 20) + "\n" + std::to_string(p.second.z) + "\n";
     return text;
+}
+
+// A kind read from a file whose line work snaps: a corner, the middle of an edge and a point on it.
+std::function<std::vector<Probe>(Scene&)> lineWork(const std::string& entities, const P& corner,
+                                                   const P& edgeA, const P& edgeB) {
+    return [=](Scene& scene) -> std::vector<Probe> {
+        scene.Read(entitiesSection(entities));
+        const P middle = edgeA + (edgeB - edgeA) * 0.5, near = edgeA + (edgeB - edgeA) * 0.3 + V(0.1, 0.3, 0);
+        return {
+            {"corner", OdDb::kOsModeEnd, corner + V(0.2, 0.2, 0), {}, corner},
+            {"middle of an edge", OdDb::kOsModeMid, middle + V(0.1, 0.2, 0), {}, middle},
+            {"nearest on an edge", OdDb::kOsModeNear, near, {}, footOnLine(edgeA, edgeB, near)},
+        };
+    };
+}
+
+// The groups of a kind given by four corners (groups 10 to 13), from (40, 0) to (48, 6).
+std::string fourCorners(const char* kind, const char* marker, bool crosswise) {
+    const P third = crosswise ? P(40, 6, 0) : P(48, 6, 0), fourth = crosswise ? P(48, 6, 0) : P(40, 6, 0);
+    return std::string("0\n") + kind + "\n8\n0\n100\nAcDbEntity\n100\n" + marker + "\n" +
+           pointsGroups({{10, P(40, 0, 0)}, {11, P(48, 0, 0)}, {12, third}, {13, fourth}});
+}
+
+// A dimension made by `set`, whose definition point `at` the node snap finds with the pointer near it.
+template <class Kind, class Set>
+std::function<std::vector<Probe>(Scene&)> dimension(Set set, const P& at = P(48, 0, 0)) {
+    return [set, at](Scene& scene) -> std::vector<Probe> {
+        auto made = Kind::createObject();
+        set(*made);
+        scene.Add(made);
+        return {{"definition point", OdDb::kOsModeNode, at + V(0.2, 0.1, 0), {}, at}};
+    };
 }
 
 const Row kRows[] = {
@@ -657,69 +675,33 @@ const Row kRows[] = {
          };
      }},
     {"OdDbKeptSolid", nullptr,
-     [](Scene& scene) {
-         return lineWork(
-             scene,
-             "0\nSOLID\n8\n0\n100\nAcDbEntity\n100\nAcDbTrace\n10\n40\n20\n0\n30\n0\n11\n48\n21\n0\n31\n0\n"
-             "12\n40\n22\n6\n32\n0\n13\n48\n23\n6\n33\n0\n",
-             P(48, 6, 0), P(40, 0, 0), P(48, 0, 0));
-     }},
+     lineWork(fourCorners("SOLID", "AcDbTrace", true), P(48, 6, 0), P(40, 0, 0), P(48, 0, 0))},
     {"OdDbKeptTrace", nullptr,
-     [](Scene& scene) {
-         return lineWork(
-             scene,
-             "0\nTRACE\n8\n0\n100\nAcDbEntity\n100\nAcDbTrace\n10\n40\n20\n0\n30\n0\n11\n48\n21\n0\n31\n0\n"
-             "12\n40\n22\n6\n32\n0\n13\n48\n23\n6\n33\n0\n",
-             P(48, 6, 0), P(40, 0, 0), P(48, 0, 0));
-     }},
+     lineWork(fourCorners("TRACE", "AcDbTrace", true), P(48, 6, 0), P(40, 0, 0), P(48, 0, 0))},
     {"OdDbKeptFace", nullptr,
-     [](Scene& scene) {
-         return lineWork(
-             scene,
-             "0\n3DFACE\n8\n0\n100\nAcDbEntity\n100\nAcDbFace\n10\n40\n20\n0\n30\n0\n11\n48\n21\n0\n31\n0\n"
-             "12\n48\n22\n6\n32\n0\n13\n40\n23\n6\n33\n0\n",
-             P(48, 6, 0), P(40, 0, 0), P(48, 0, 0));
-     }},
+     lineWork(fourCorners("3DFACE", "AcDbFace", false), P(48, 6, 0), P(40, 0, 0), P(48, 0, 0))},
     {"OdDbKeptLeader", nullptr,
-     [](Scene& scene) {
-         return lineWork(
-             scene,
-             "0\nLEADER\n8\n0\n100\nAcDbEntity\n100\nAcDbLeader\n71\n0\n76\n3\n10\n40\n20\n0\n30\n0\n"
-             "10\n44\n20\n4\n30\n0\n10\n50\n20\n4\n30\n0\n",
-             P(50, 4, 0), P(44, 4, 0), P(50, 4, 0));
-     }},
+     lineWork("0\nLEADER\n8\n0\n100\nAcDbEntity\n100\nAcDbLeader\n71\n0\n76\n3\n10\n40\n20\n0\n30\n0\n"
+              "10\n44\n20\n4\n30\n0\n10\n50\n20\n4\n30\n0\n",
+              P(50, 4, 0), P(44, 4, 0), P(50, 4, 0))},
     {"OdDbKeptMline", nullptr,
-     [](Scene& scene) {
-         return lineWork(
-             scene,
-             "0\nMLINE\n8\n0\n100\nAcDbEntity\n100\nAcDbMline\n71\n1\n72\n2\n73\n1\n"
-             "11\n40\n21\n0\n31\n0\n12\n1\n22\n0\n32\n0\n13\n0\n23\n1\n33\n0\n74\n1\n41\n0\n75\n0\n"
-             "11\n48\n21\n0\n31\n0\n12\n1\n22\n0\n32\n0\n13\n0\n23\n1\n33\n0\n74\n1\n41\n0\n75\n0\n",
-             P(48, 0, 0), P(40, 0, 0), P(48, 0, 0));
-     }},
+     lineWork("0\nMLINE\n8\n0\n100\nAcDbEntity\n100\nAcDbMline\n71\n1\n72\n2\n73\n1\n"
+              "11\n40\n21\n0\n31\n0\n12\n1\n22\n0\n32\n0\n13\n0\n23\n1\n33\n0\n74\n1\n41\n0\n75\n0\n"
+              "11\n48\n21\n0\n31\n0\n12\n1\n22\n0\n32\n0\n13\n0\n23\n1\n33\n0\n74\n1\n41\n0\n75\n0\n",
+              P(48, 0, 0), P(40, 0, 0), P(48, 0, 0))},
     {"OdDbKeptWipeout", nullptr,
-     [](Scene& scene) {
-         return lineWork(scene,
-                         "0\nWIPEOUT\n8\n0\n100\nAcDbEntity\n100\nAcDbWipeout\n10\n39.5\n20\n-0.5\n30\n0\n"
-                         "11\n1\n21\n0\n31\n0\n12\n0\n22\n1\n32\n0\n13\n8\n23\n6\n33\n0\n",
-                         P(47.5, 5.5, 0), P(39.5, -0.5, 0), P(47.5, -0.5, 0));
-     }},
+     lineWork("0\nWIPEOUT\n8\n0\n100\nAcDbEntity\n100\nAcDbWipeout\n10\n39.5\n20\n-0.5\n30\n0\n"
+              "11\n1\n21\n0\n31\n0\n12\n0\n22\n1\n32\n0\n13\n8\n23\n6\n33\n0\n",
+              P(47.5, 5.5, 0), P(39.5, -0.5, 0), P(47.5, -0.5, 0))},
     {"OdDbKeptMLeader", nullptr,
-     [](Scene& scene) {
-         return lineWork(
-             scene,
-             "0\nMULTILEADER\n8\n0\n100\nAcDbEntity\n100\nAcDbMLeader\n300\nCONTEXT_DATA{\n"
-             "302\nLEADER{\n290\n1\n10\n50\n20\n4\n30\n0\n304\nLEADER_LINE{\n10\n40\n20\n0\n30\n0\n"
-             "10\n44\n20\n4\n30\n0\n305\n}\n303\n}\n301\n}\n",
-             P(50, 4, 0), P(44, 4, 0), P(50, 4, 0));
-     }},
+     lineWork("0\nMULTILEADER\n8\n0\n100\nAcDbEntity\n100\nAcDbMLeader\n300\nCONTEXT_DATA{\n"
+              "302\nLEADER{\n290\n1\n10\n50\n20\n4\n30\n0\n304\nLEADER_LINE{\n10\n40\n20\n0\n30\n0\n"
+              "10\n44\n20\n4\n30\n0\n305\n}\n303\n}\n301\n}\n",
+              P(50, 4, 0), P(44, 4, 0), P(50, 4, 0))},
     {"OdDbKeptMesh", nullptr,
-     [](Scene& scene) {
-         return lineWork(scene,
-                         "0\nMESH\n8\n0\n100\nAcDbEntity\n100\nAcDbSubDMesh\n92\n3\n10\n40\n20\n0\n30\n0\n"
-                         "10\n48\n20\n0\n30\n0\n10\n48\n20\n6\n30\n0\n93\n4\n90\n3\n90\n0\n90\n1\n90\n2\n",
-                         P(48, 6, 0), P(40, 0, 0), P(48, 0, 0));
-     }},
+     lineWork("0\nMESH\n8\n0\n100\nAcDbEntity\n100\nAcDbSubDMesh\n92\n3\n10\n40\n20\n0\n30\n0\n"
+              "10\n48\n20\n0\n30\n0\n10\n48\n20\n6\n30\n0\n93\n4\n90\n3\n90\n0\n90\n1\n90\n2\n",
+              P(48, 6, 0), P(40, 0, 0), P(48, 0, 0))},
     {"OdDbKeptTable", nullptr,
      [](Scene& scene) -> std::vector<Probe> {
          scene.Read(
@@ -755,71 +737,59 @@ const Row kRows[] = {
                                     pointsGroups({{13, P(48, 3, 0)}, {14, P(40, 3, 0)}, {15, P(44, 3, 0)}})));
          return {{"definition point", OdDb::kOsModeNode, P(48.2, 3.2, 0), {}, P(48, 3, 0)}};
      }},
-    {"OdDbRotatedDimension", nullptr,
-     [](Scene& scene) -> std::vector<Probe> {
-         auto d = OdDbRotatedDimension::createObject();
-         d->setXLine1Point(P(40, 0, 0));
-         d->setXLine2Point(P(48, 0, 0));
-         d->setDimLinePoint(P(40, 8, 0));
-         scene.Add(d);
-         return {{"definition point", OdDb::kOsModeNode, P(48.2, 0.2, 0), {}, P(48, 0, 0)}};
-     }},
-    {"OdDbAlignedDimension", nullptr,
-     [](Scene& scene) -> std::vector<Probe> {
-         auto d = OdDbAlignedDimension::createObject();
-         d->setXLine1Point(P(40, 0, 0));
-         d->setXLine2Point(P(48, 0, 0));
-         d->setDimLinePoint(P(40, 8, 0));
-         scene.Add(d);
-         return {{"definition point", OdDb::kOsModeNode, P(48.2, 0.2, 0), {}, P(48, 0, 0)}};
-     }},
+    {"OdDbRotatedDimension", nullptr, dimension<OdDbRotatedDimension>([](auto& d) {
+         d.setXLine1Point(P(40, 0, 0));
+         d.setXLine2Point(P(48, 0, 0));
+         d.setDimLinePoint(P(40, 8, 0));
+     })},
+    {"OdDbAlignedDimension", nullptr, dimension<OdDbAlignedDimension>([](auto& d) {
+         d.setXLine1Point(P(40, 0, 0));
+         d.setXLine2Point(P(48, 0, 0));
+         d.setDimLinePoint(P(40, 8, 0));
+     })},
+    // The angular ones are drawn as arcs through the point looked for.
     {"OdDb2LineAngularDimension", nullptr,
-     [](Scene& scene) -> std::vector<Probe> {
-         auto d = OdDb2LineAngularDimension::createObject();
-         d->setXLine1Start(P(40, 0, 0));
-         d->setXLine1End(P(48, 0, 0));
-         d->setXLine2Start(P(40, 0, 0));
-         d->setDimLinePoint(P(46, 6, 0));
-         d->setArcPoint(P(45, 3, 0));
-         scene.Add(d);
-         return {{"definition point on its arc", OdDb::kOsModeNode, P(45.2, 3.1, 0), {}, P(45, 3, 0)}};
-     }},
+     dimension<OdDb2LineAngularDimension>(
+         [](auto& d) {
+             d.setXLine1Start(P(40, 0, 0));
+             d.setXLine1End(P(48, 0, 0));
+             d.setXLine2Start(P(40, 0, 0));
+             d.setDimLinePoint(P(46, 6, 0));
+             d.setArcPoint(P(45, 3, 0));
+         },
+         P(45, 3, 0))},
     {"OdDb3PointAngularDimension", nullptr,
-     [](Scene& scene) -> std::vector<Probe> {
-         auto d = OdDb3PointAngularDimension::createObject();
-         d->setCenterPoint(P(40, 0, 0));
-         d->setXLine1Point(P(48, 0, 0));
-         d->setXLine2Point(P(40, 8, 0));
-         d->setDimLinePoint(P(45, 4, 0));
-         scene.Add(d);
-         return {{"definition point on its arc", OdDb::kOsModeNode, P(45.2, 4.1, 0), {}, P(45, 4, 0)}};
-     }},
-    {"OdDbDiametricDimension", nullptr,
-     [](Scene& scene) -> std::vector<Probe> {
-         auto d = OdDbDiametricDimension::createObject();
-         d->setChordPoint(P(48, 0, 0));
-         d->setDimLinePoint(P(40, 0, 0));
-         scene.Add(d);
-         return {{"definition point", OdDb::kOsModeNode, P(48.2, 0.2, 0), {}, P(48, 0, 0)}};
-     }},
-    {"OdDbRadialDimension", nullptr,
-     [](Scene& scene) -> std::vector<Probe> {
-         auto d = OdDbRadialDimension::createObject();
-         d->setChordPoint(P(48, 0, 0));
-         d->setDimLinePoint(P(40, 0, 0));
-         scene.Add(d);
-         return {{"definition point", OdDb::kOsModeNode, P(48.2, 0.2, 0), {}, P(48, 0, 0)}};
-     }},
-    {"OdDbOrdinateDimension", nullptr,
-     [](Scene& scene) -> std::vector<Probe> {
-         auto d = OdDbOrdinateDimension::createObject();
-         d->setDefiningPoint(P(48, 0, 0));
-         d->setLeaderEndPoint(P(48, 6, 0));
-         scene.Add(d);
-         return {{"definition point", OdDb::kOsModeNode, P(48.2, 0.2, 0), {}, P(48, 0, 0)}};
-     }},
-    {"OdDbRasterImage", "draws the picture it shows, which has no snap points", nullptr},
-    {"OdDbOle2Frame", "an embedded object's frame, which has no snap points", nullptr},
+     dimension<OdDb3PointAngularDimension>(
+         [](auto& d) {
+             d.setCenterPoint(P(40, 0, 0));
+             d.setXLine1Point(P(48, 0, 0));
+             d.setXLine2Point(P(40, 8, 0));
+             d.setDimLinePoint(P(45, 4, 0));
+         },
+         P(45, 4, 0))},
+    {"OdDbDiametricDimension", nullptr, dimension<OdDbDiametricDimension>([](auto& d) {
+         d.setChordPoint(P(48, 0, 0));
+         d.setDimLinePoint(P(40, 0, 0));
+     })},
+    {"OdDbRadialDimension", nullptr, dimension<OdDbRadialDimension>([](auto& d) {
+         d.setChordPoint(P(48, 0, 0));
+         d.setDimLinePoint(P(40, 0, 0));
+     })},
+    {"OdDbOrdinateDimension", nullptr, dimension<OdDbOrdinateDimension>([](auto& d) {
+         d.setDefiningPoint(P(48, 0, 0));
+         d.setLeaderEndPoint(P(48, 6, 0));
+     })},
+    {"OdDbOle2Frame", nullptr,
+     [](Scene& scene)
+         -> std::
+             vector<Probe> {
+                 OdDbOle2FramePtr frame = OdDbOle2Frame::createObject();
+                 frame->setUpperLeft(P(40, 6, 0));
+                 frame->setLowerRight(P(48, 0, 0));
+                 scene.Add(frame);
+                 return {{"corner of its frame", OdDb::kOsModeEnd, P(48.2, 6.1, 0), {}, P(48, 6, 0)}};
+             }},
+    {"OdDbRasterImage", "draws no lines of its own to snap to", nullptr},
     {"OdDbProxyEntity", "a kind this program does not know: it draws nothing of its own", nullptr},
     {"OdDb2dVertex", "drawn by its polyline", nullptr},
     {"OdDb3dPolylineVertex", "drawn by its polyline", nullptr},
