@@ -73,10 +73,11 @@ bool ParseHolder(const std::string& bytes, FxLockHolder& holder) {
     return holder.pid > 0 && end && *end == '\0';
 }
 
-// Opens an existing lock file to read it: never through a link, without blocking, and only a
-// regular file is kept (-1 with errno otherwise; EINVAL for a FIFO, socket or device).
-int OpenToRead(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+// The one open of a lock file, for every lock: never through a link, without blocking, and kept
+// only when it is a regular file (-1 with errno otherwise: ELOOP for a link, EINVAL for a FIFO, a
+// socket or a device, EEXIST for one O_EXCL finds there). The descriptor blocks again.
+int OpenLockFile(const std::string& path, int flags) {
+    const int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
     if (fd < 0)
         return -1;
     struct stat st {};
@@ -85,6 +86,7 @@ int OpenToRead(const std::string& path) {
         errno = EINVAL;
         return -1;
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
 }
 
@@ -139,7 +141,7 @@ FxLockResult FxLockFile::TryLock(std::chrono::milliseconds wait) {
         m_odd = OddFileOf(m_path);
         if (!m_odd.empty())
             return FxLockResult::kNotRegular;
-        const int fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        const int fd = OpenLockFile(m_path, O_WRONLY | O_CREAT | O_EXCL);
         if (fd >= 0) {
             const std::string record = Record();
             const bool written =
@@ -185,7 +187,7 @@ FxLockResult FxLockFile::TryLock(std::chrono::milliseconds wait) {
 }
 
 FxLockFile::Stale FxLockFile::JudgeExisting(FxFileIdentity& identity) {
-    const int fd = OpenToRead(m_path);
+    const int fd = OpenLockFile(m_path, O_RDONLY);
     if (fd < 0) {
         if (errno == ENOENT)
             return Stale::kGone; // gone meanwhile: taken afresh
@@ -268,7 +270,7 @@ bool FxLockFile::RemoveStaleFile() {
 }
 
 bool FxLockFile::ReadHolder(FxLockHolder& holder) const {
-    const int fd = OpenToRead(m_path);
+    const int fd = OpenLockFile(m_path, O_RDONLY);
     if (fd < 0)
         return false;
     const bool read = ReadHolderFrom(fd, holder);
@@ -281,17 +283,7 @@ std::string FxOddLockFileText(const std::string& what, const std::string& odd) {
 }
 
 int FxOpenLockFile(const std::string& path, FxLockKind) {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return -1;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        errno = EINVAL;
-        return -1;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
+    return OpenLockFile(path, O_RDWR | O_CREAT);
 }
 
 bool FxLockDescriptor(int fd, const std::chrono::steady_clock::time_point* deadline) {
