@@ -49,6 +49,8 @@ public:
         if (!m_host || !m_folder.isValid())
             return;
         m_store = std::make_unique<CFxSettingsImpl>(0, CFxString(m_folder.filePath("live.xml")), false);
+        // Held in memory only: no file of the person's settings.
+        m_store->SetReadOnly(true);
         m_store->Open();
         m_host->SaveHostVariables(m_store.get());
     }
