@@ -930,9 +930,15 @@ TEST_F(SettingsStore, ATextOrANameSpoiltByABadByteIsTakenFromTheGoodCopy) {
         EXPECT_FALSE(s.TakeFromLastGoodCopy("variables", "CPROFILE")) << "the salvage took it from there";
         EXPECT_EQ(s.GetString("variables", "CPROFILE"), "Work");
     });
-    WriteFile(Path(), QByteArray(good).replace("value=\"Work\"/>\n    </group>\n</settings>",
-                                               "value=\"Wark\"/>\n    </group>\n</settings>"));
+    // A salvage that reads the name whole where a line elsewhere is damaged: the caller that finds
+    // it names nothing takes the good copy's.
+    WriteFile(Path(),
+              QByteArray(good)
+                  .replace("value=\"Work\"/>\n    </group>\n</settings>",
+                           "value=\"Wark\"/>\n    </group>\n</settings>")
+                  .replace("<group name=\"variables\">", "<broken \x01/>\n<group name=\"variables\">"));
     WithStore([](CFxSettingsImpl& s) {
+        EXPECT_EQ(s.GetStatus(), QSettings::FormatError);
         EXPECT_EQ(s.GetString("variables", "CPROFILE"), "Wark");
         EXPECT_TRUE(s.TakeFromLastGoodCopy("variables", "CPROFILE"));
         EXPECT_EQ(s.GetString("variables", "CPROFILE"), "Work");
