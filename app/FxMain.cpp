@@ -6,6 +6,7 @@
 #include "CFxExtendedApiModule.h"
 #include "CFxMainWindowImpl.h"
 #include "CFxStartupSwitches.h"
+#include "CFxTestEventPlayer.h"
 #include "CZuDUDIDImpl.h"
 #include "CFxIncrementalTimerHelper.h"
 #include "CFxIncrementalTimerManager.h"
@@ -274,6 +275,9 @@ int TarvekMain(int argc, char** argv) {
 
     FxTraceStartupStep("application");
     auto app = std::make_unique<CFxApplication>(argc, argv);
+    // The test aid hears of every box from the start, the boxes of start-up too.
+    if (!qEnvironmentVariable(CFxMainWindowImpl::TestEventsVariable()).isEmpty())
+        CFxTestEventPlayer::ReportBoxesAsked();
     SetApplicationDirPath(QCoreApplication::applicationDirPath());
     SetApplicationFilePath(QCoreApplication::applicationFilePath());
     CFxStartupSwitches& switches = app->GetStartupSwitches();

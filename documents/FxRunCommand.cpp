@@ -466,63 +466,96 @@ void FxStopWorkForPersonsClose(const QString& why) {
 
 namespace {
 
-struct PendingClose {
+struct PendingAct {
     QString key;
-    std::function<void()> close;
+    std::function<void()> act;
 };
-std::vector<PendingClose>& PendingCloses() {
-    static std::vector<PendingClose> pending;
+std::vector<PendingAct>& PendingActs() {
+    static std::vector<PendingAct> pending;
     return pending;
 }
-// How often a close waiting for the work to end looks again.
-constexpr int kCloseRetryMs = 25;
+// How often an act waiting for the work to end looks again.
+constexpr int kActRetryMs = 25;
 
-// Makes the pending closes, in order, once no script runs and no work polls; until then looks again.
-void MakePendingCloses() {
+// Makes the pending acts, in order, once no script runs and no work polls; until then looks again.
+void MakePendingActs() {
     if (IsAnyScriptRunning() || FxIsPollingForEscape()) {
-        QTimer::singleShot(kCloseRetryMs, QCoreApplication::instance(), &MakePendingCloses);
+        QTimer::singleShot(kActRetryMs, QCoreApplication::instance(), &MakePendingActs);
         return;
     }
-    const std::vector<PendingClose> closes = std::move(PendingCloses());
-    PendingCloses().clear();
-    for (const PendingClose& pending : closes) {
+    const std::vector<PendingAct> acts = std::move(PendingActs());
+    PendingActs().clear();
+    for (const PendingAct& pending : acts) {
         const CFxPersonActScope person;
-        pending.close();
+        pending.act();
     }
 }
 
 } // namespace
 
-bool FxDeferPersonsClose(const QString& key, const QString& why, std::function<void()> close) {
+bool FxDeferPersonsAct(const QString& key, const QString& why, std::function<void()> act) {
     if (CFxScriptedAnswers::CurrentAsker() != FxAsker::kPerson || !QCoreApplication::instance() ||
         (!IsAnyScriptRunning() && !FxIsPollingForEscape()))
         return false;
-    std::vector<PendingClose>& pending = PendingCloses();
+    std::vector<PendingAct>& pending = PendingActs();
     const bool first = pending.empty();
-    if (std::none_of(pending.begin(), pending.end(), [&key](const PendingClose& p) { return p.key == key; }))
-        pending.push_back({key, std::move(close)});
+    if (std::none_of(pending.begin(), pending.end(), [&key](const PendingAct& p) { return p.key == key; }))
+        pending.push_back({key, std::move(act)});
     FxStopWorkForPersonsClose(why);
     if (first)
-        QTimer::singleShot(0, QCoreApplication::instance(), &MakePendingCloses);
+        QTimer::singleShot(0, QCoreApplication::instance(), &MakePendingActs);
     return true;
 }
 
-bool FxIsClosingMacro(const QString& macro) {
-    // The cancels first, then the marks of a command name: English name, no alias, transparent.
+namespace {
+
+// Where the command of a macro starts: past the cancels ("^C") that lead it.
+int PastCancels(const QString& macro) {
     int at = 0;
     for (;;) {
         while (at < macro.size() && macro[at].isSpace())
             ++at;
         if (macro.midRef(at, 2).compare(QLatin1String("^C"), Qt::CaseInsensitive) != 0)
-            break;
+            return at;
         at += 2;
     }
+}
+
+// The first command a macro runs, past its cancels and the marks of a command name (English name,
+// no alias, transparent).
+QString MacroCommand(const QString& macro) {
+    int at = PastCancels(macro);
     while (at < macro.size() && QStringLiteral("_.'").contains(macro[at]))
         ++at;
     int end = at;
     while (end < macro.size() && (macro[end].isLetterOrNumber() || macro[end] == QLatin1Char('_')))
         ++end;
-    return CFxDocumentCommands::IsClosingCommand(macro.mid(at, end - at));
+    return macro.mid(at, end - at);
+}
+
+// The command of a chain that first cancels what runs (a menu pick's "^C^C_OPEN", the window's
+// close, RTCAN RTCAN "_EXIT"); empty for any other chain, such as typed input or Escape alone.
+QString CancellingCommand(const OdResBufPtr& chain, bool ignoreMacroSymbols) {
+    if (chain.isNull())
+        return QString();
+    if (chain->restype() == OdResBuf::kRtCancel) {
+        OdResBufPtr item = chain;
+        while (!item.isNull() && item->restype() == OdResBuf::kRtCancel)
+            item = item->next();
+        const bool text =
+            !item.isNull() && (item->restype() == kTextLine || item->restype() == OdResBuf::kRtString);
+        return text ? MacroCommand(CFxString(item->getString()).toQString()) : QString();
+    }
+    if (ignoreMacroSymbols || chain->restype() != kTextLine)
+        return QString();
+    const QString macro = CFxString(chain->getString()).toQString();
+    return PastCancels(macro) > 0 ? MacroCommand(macro) : QString();
+}
+
+} // namespace
+
+bool FxIsClosingMacro(const QString& macro) {
+    return CFxDocumentCommands::IsClosingCommand(MacroCommand(macro));
 }
 
 void FxEndScriptAtQuit() {
@@ -591,6 +624,22 @@ OdResBufPtr RunCommandChain(bool ignoreMacroSymbols, CFxDocument* document,
     std::unique_ptr<CFxCommandParser> parser = MakeParser(ignoreMacroSymbols, document, options, chain);
 
     if (waiting && points->IsPending()) {
+        // A command of the person (a menu pick, a tool button, the window's close: their macros
+        // first cancel what runs) given while a request of a script waits is the person's: the
+        // script stops as Escape stops it, and the command runs once the script has ended, so that
+        // what it asks is asked of the person.
+        const QString command = CancellingCommand(chain, ignoreMacroSymbols);
+        if (!command.isEmpty() && IsScriptRunning(document)) {
+            const CFxExpressionParserData given = options ? *options : CFxExpressionParserData();
+            const auto run = [ignoreMacroSymbols, hold, given, chain] {
+                CFxDocument* target = hold && hold->IsValid() ? hold.get() : ACTIVE_DOCUMENT();
+                RunCommandChain(ignoreMacroSymbols, target, &given, chain);
+            };
+            if (FxDeferPersonsAct(
+                    QStringLiteral("command ") + command,
+                    QCoreApplication::translate("CFxCommandParser", "the person ran %1").arg(command), run))
+                return OdResBuf::newRb(OdResBuf::kRtNone);
+        }
         // Only the party whose request waits (or the person at the window) answers it: a client's
         // text for a prompt it does not own is refused, and its call says so.
         if (!FxCommandLineOwner::Claim())

@@ -64,12 +64,13 @@ bool FxStopScript(const QString& why);
 // stops saying why (no failure: the person chose it), the work in progress is cancelled, and a
 // request waiting for input is cancelled.
 void FxStopWorkForPersonsClose(const QString& why);
-// Such a close does not happen inside the work it stops: the work stops as above, and the close is
-// made once no script runs and no work polls any more, as an act of the person, so that its
-// questions ("Save changes to ...?") are asked of the person and nothing is saved unasked. The key
-// names the close: a second close of the same key made meanwhile is the same request. False, and
-// nothing done, when the close is not the person's or nothing runs: the caller closes now.
-bool FxDeferPersonsClose(const QString& key, const QString& why, std::function<void()> close);
+// Such an act of the person (a close, or a command picked while a script's request waits) does not
+// happen inside the work it stops: the work stops as above, and the act is made once no script
+// runs and no work polls any more, as an act of the person, so that its questions ("Save changes
+// to ...?") are asked of the person and nothing is saved unasked. The key names the act: a second
+// act of the same key made meanwhile is the same request. False, and nothing done, when the act is
+// not the person's or nothing runs: the caller acts now.
+bool FxDeferPersonsAct(const QString& key, const QString& why, std::function<void()> act);
 // Whether the macro's first command closes a drawing or ends the program ("^C^C_QUIT").
 bool FxIsClosingMacro(const QString& macro);
 // The same for the script that the parser reads; another parser (a macro or a LISP call inside

@@ -1058,14 +1058,6 @@ void CFxCommandWindow::OnAcceleratorAction() {
     auto* action = qobject_cast<QAction*>(sender());
     if (!action)
         return;
-    // A pick that closes, made while a script runs, stops the script and closes after it.
-    if (ClosesDrawingOrProgram(action)) {
-        const QPointer<QAction> picked(action);
-        const QString entry = action->text().remove(QLatin1Char('&'));
-        if (FxDeferPersonsClose(QStringLiteral("pick %1").arg(entry), tr("the person chose %1").arg(entry),
-                                [picked] { RunDefinition(picked); }))
-            return;
-    }
     RunDefinition(action);
 }
 

@@ -414,7 +414,7 @@ void CFxDocumentWindow::closeEvent(QCloseEvent* event) {
         if (window)
             window->RequestClose();
     };
-    if (!FxDeferPersonsClose(QStringLiteral("close %1").arg(m_document->GetFxNumber()),
+    if (!FxDeferPersonsAct(QStringLiteral("close %1").arg(m_document->GetFxNumber()),
                              tr("the person closed the drawing %1").arg(GetFileName()), close))
         RequestClose();
 }

@@ -506,7 +506,7 @@ void CFxMainWindowImpl::closeEvent(QCloseEvent* event) {
         run(true, ACTIVE_DOCUMENT(), BuildResbufChain(kCancelItem, kCancelItem, 5005, u"_EXIT", 5000));
     };
     // The person's close while a script runs stops the script and exits after it, asking the person.
-    if (!FxDeferPersonsClose(QStringLiteral("exit"), tr("the person closed the window"), exit))
+    if (!FxDeferPersonsAct(QStringLiteral("exit"), tr("the person closed the window"), exit))
         exit();
 }
 

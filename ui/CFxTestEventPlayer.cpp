@@ -24,9 +24,11 @@
 #include "FxTestProbes.h"
 #include "FxWinShellFolders.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -199,7 +201,6 @@ CFxTestEventPlayer::CFxTestEventPlayer(CFxMainWindowImpl* window) : QObject(wind
 CFxTestEventPlayer::~CFxTestEventPlayer() {
     CFxFileDialog::SetRunner(nullptr);
     CFxScriptedAnswers::SetHandler(nullptr);
-    CFxBoxes::SetWitness(nullptr);
     FxSetFolderPickerRunner(nullptr);
 }
 
@@ -236,6 +237,10 @@ void CFxTestEventPlayer::ReportMessageBoxes() {
             return std::nullopt;
         return BoxAnswers().takeFirst();
     });
+    ReportBoxesAsked();
+}
+
+void CFxTestEventPlayer::ReportBoxesAsked() {
     CFxBoxes::SetWitness([](const CFxBoxes::Asked& asked) {
         ++AskedBoxes();
         Report(
@@ -620,21 +625,26 @@ void CFxTestEventPlayer::Drop(const QString& argument) {
     QWindowSystemInterface::handleDrop(window, &data, at.toPoint(), actions, Qt::LeftButton, Qt::NoModifier);
 }
 
+// A click on a sheet tab; "right" after the index clicks the right button, which opens the tab's menu.
 void CFxTestEventPlayer::Tab(const QString& argument) {
     CFxDocument* document = ACTIVE_DOCUMENT();
     auto* window = qobject_cast<CFxDocumentWindow*>(document ? document->GetDocumentWindow() : nullptr);
     CFxTabBar* bar = window ? window->GetTabBar() : nullptr;
+    const QStringList words = argument.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     bool ok = false;
-    const int index = argument.toInt(&ok);
-    if (!bar || !ok || index < 0 || index >= bar->count()) {
+    const int index = words.value(0).toInt(&ok);
+    const bool right = words.value(1) == QLatin1String("right");
+    if (!bar || !ok || index < 0 || index >= bar->count() || words.size() > 2 ||
+        (words.size() == 2 && !right)) {
         Report(QStringLiteral("no sheet tab: %1").arg(argument));
         return;
     }
     const QPoint point = bar->tabRect(index).center();
-    m_buttons |= Qt::LeftButton;
-    SendMouse(bar, point, QEvent::MouseButtonPress, Qt::LeftButton, Qt::NoModifier);
-    m_buttons &= ~Qt::LeftButton;
-    SendMouse(bar, point, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoModifier);
+    const Qt::MouseButton button = right ? Qt::RightButton : Qt::LeftButton;
+    m_buttons |= button;
+    SendMouse(bar, point, QEvent::MouseButtonPress, button, Qt::NoModifier);
+    m_buttons &= ~button;
+    SendMouse(bar, point, QEvent::MouseButtonRelease, button, Qt::NoModifier);
 }
 
 void CFxTestEventPlayer::Scroll(const QString& argument) {
@@ -687,12 +697,31 @@ void CFxTestEventPlayer::Output(const QString& fileName) {
 // The window's close button as the window system reports it; "drawing" clicks the active drawing
 // window's close button (in the menu bar while the drawing is maximized, else on its title bar).
 void CFxTestEventPlayer::Close(const QString& argument) {
-    if (argument.trimmed() == QLatin1String("drawing")) {
+    const QString what = argument.trimmed();
+    if (what == QLatin1String("drawing")) {
         CloseDrawing();
+        return;
+    }
+    if (!what.isEmpty()) {
+        ClosePalette(what);
         return;
     }
     if (QWindow* window = m_window->windowHandle())
         QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(window);
+}
+
+// A click on the close button of the docked palette of that title.
+void CFxTestEventPlayer::ClosePalette(const QString& title) {
+    for (QDockWidget* dock : m_window->findChildren<QDockWidget*>()) {
+        auto* button = dock->windowTitle() == title && dock->isVisible()
+                           ? dock->findChild<QAbstractButton*>(QStringLiteral("qt_dockwidget_closebutton"))
+                           : nullptr;
+        if (button && button->isVisible()) {
+            ClickAt(button, button->rect().center());
+            return;
+        }
+    }
+    Report(QStringLiteral("no palette to close: %1").arg(title));
 }
 
 void CFxTestEventPlayer::CloseDrawing() {

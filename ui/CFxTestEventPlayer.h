@@ -25,14 +25,15 @@
 // input through the window under the point at window coordinates, keys through the window that
 // has the keyboard (an open popup, a modal dialog, else the focus window).
 //   wheel <delta> <x>,<y> [px]        the mouse wheel there
-//   tab <index>                       a click on the active drawing's sheet tab of that index
+//   tab <index> [right]               a click on the active drawing's sheet tab of that index, with
+//                                     the right button when named (its menu)
 //   scroll <h|v> <value>              moves the active drawing's horizontal or vertical scroll bar
 //   grab <png>                        an image of the main window
 //   save <file>                       the active drawing under that name
 //   output <file>                     the command window's text
-//   close [drawing]                   the window's close button, as the window system reports it;
+//   close [drawing|<palette title>]   the window's close button, as the window system reports it;
 //                                     with "drawing" a click on the active drawing window's close
-//                                     button
+//                                     button, with a palette's title a click on its close button
 //   probe <name>                      what the named probe reports
 //   wait <probe> <name> <value>      holds the lines after it back until the probe reports a line
 //                                     that starts with the name and ends with the value (one or
@@ -92,9 +93,12 @@ public:
     static void Report(const QString& line);
     // Reports every message box as it comes up, also those of start-up before the events play.
     static void ReportMessageBoxes();
-    void CloseDrawing();
+    // Reports every box, dialog and picker with who answers it ("asked <row>: the person").
+    static void ReportBoxesAsked();
 
 private:
+    void CloseDrawing();
+    void ClosePalette(const QString& title);
     using Verb = void (CFxTestEventPlayer::*)(const QString& argument);
     struct VerbRow {
         const char* name;

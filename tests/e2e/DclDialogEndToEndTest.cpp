@@ -1,6 +1,7 @@
 // Starts the real program offscreen with the test extension loaded: its LISP function runs a DCL
 // dialog that shows the text it was given, a person types over it and presses Enter for OK, and
 // the function gives back what was typed; the plot device and media lists come back as LISP lists.
+#include "FxProbeDialog.h"
 #include "FxProgramHome.h"
 
 #include <QFile>
@@ -10,14 +11,7 @@
 
 namespace {
 
-const QString kProbe = QFileInfo(QStringLiteral(FX_KVTPROBE)).absoluteFilePath();
-
-const char* const kProbeDcl = R"(probe : dialog {
-    label = "Probe";
-    : edit_box { key = "name"; label = "Name:"; edit_width = 20; }
-    ok_cancel;
-}
-)";
+const QString kProbe = kFxProbeExtension;
 
 QString ReadText(const QString& path) {
     QFile file(path);
@@ -31,7 +25,7 @@ TEST(DclDialogEndToEnd, TypedTextComesBackFromTheDialogAndPlotListsAreLists) {
     const FxProgramHome home;
     QFile dcl(home.Path("probe.dcl"));
     ASSERT_TRUE(dcl.open(QIODevice::WriteOnly));
-    dcl.write(kProbeDcl);
+    dcl.write(kFxProbeDcl);
     dcl.close();
     const QStringList events =
         FxTypedEntries({"(loadext \"" + kProbe + "\")", "(kvtdialog \"probe.dcl\" \"probe\" \"abc\")"}) +
