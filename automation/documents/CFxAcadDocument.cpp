@@ -104,12 +104,17 @@ void CFxAcadDocument::FinalRelease() {
 }
 
 void CFxAcadDocument::SetDocument(CFxDocument* document) {
+    // The wrapper is one reactor of the editor while it is bound, however often it is bound again:
+    // a second entry would outlive the wrapper and be called after it is gone.
     FxAcadGuarded([&] {
-        if (OdEditor* editor = odedEditor()) {
-            if (document)
-                editor->addReactor(AsEditorReactor());
-            else if (m_document)
+        OdEditor* editor = odedEditor();
+        if (document && !m_reactorAttached && editor) {
+            editor->addReactor(AsEditorReactor());
+            m_reactorAttached = true;
+        } else if (!document && m_reactorAttached) {
+            if (editor)
                 editor->removeReactor(AsEditorReactor());
+            m_reactorAttached = false;
         }
         return S_OK;
     });

@@ -158,6 +158,7 @@ private:
     HRESULT ResizeWindow(int width, int height);
 
     CFxDocument* m_document = nullptr;
+    bool m_reactorAttached = false;
     CComObject<CFxAcadSelectionSets>* m_selectionSets = nullptr;
     CComObject<CFxAcadUtility>* m_utility = nullptr;
     CComObject<CFxAcadPlot>* m_plot = nullptr;

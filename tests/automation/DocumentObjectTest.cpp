@@ -17,6 +17,8 @@
 #include "OdDbTextStyleTableRecord.h"
 #include "OdDbUCSTableRecord.h"
 #include "OdDbViewport.h"
+#include "OdEditorImpl.h"
+#include "OdRxInit.h"
 #include "OdOxObject.h"
 #include "OdOxOleLinkManager.h"
 
@@ -156,6 +158,24 @@ TEST_F(DocumentObjectTest, ObjectSnapModeIsOnOnlyForTrue) {
         EXPECT_EQ(acad->get_ObjectSnapMode(&read), S_OK);
         EXPECT_EQ(read, c.read) << "put " << c.put;
     }
+}
+
+// A wrapper bound to its drawing again and again is one reactor of the editor, and none once it is
+// gone: an entry left behind was called after the wrapper was freed (a later variable change
+// crashed).
+TEST_F(DocumentObjectTest, BindingAgainLeavesOneReactorAndReleaseLeavesNone) {
+    OdEditor* editor = odedEditor();
+    ASSERT_NE(editor, nullptr);
+    const auto count = [&] { return static_cast<OdEditorImpl*>(editor)->reactors().size(); };
+    const auto bound = count();
+    CComObject<CFxAcadDocument>* other = nullptr;
+    ASSERT_EQ(CComObject<CFxAcadDocument>::CreateInstance(&other), S_OK);
+    other->AddRef();
+    for (int i = 0; i < 3; ++i)
+        other->SetDocument(document.get());
+    EXPECT_EQ(count(), bound + 1);
+    other->Release();
+    EXPECT_EQ(count(), bound);
 }
 
 TEST_F(DocumentObjectTest, ActiveTextStyleIsSetAndFallsBackToStandard) {
