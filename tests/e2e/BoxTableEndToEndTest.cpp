@@ -16,7 +16,16 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <functional>
+#include <string>
+#include <thread>
 #include <map>
 
 namespace {
@@ -27,6 +36,64 @@ std::vector<std::string> BoxRows() {
     return {FX_BOXES(FX_BOX_NAME)};
 #undef FX_BOX_NAME
 }
+
+// A web server on this machine that answers every request by asking for a name and password, on
+// a thread of its own (the test waits for the program meanwhile).
+class AskingWebServer {
+public:
+    AskingWebServer() {
+        m_listener = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(address);
+        if (m_listener < 0 || bind(m_listener, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+            listen(m_listener, 8) != 0 ||
+            getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return;
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] { Serve(); });
+    }
+    ~AskingWebServer() {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_listener >= 0)
+            close(m_listener);
+    }
+    int Port() const { return m_port; }
+
+private:
+    // Answers each request with "401" until stopped, looking at the stop every tenth of a second.
+    void Serve() {
+        while (!m_stop) {
+            pollfd waiting{m_listener, POLLIN, 0};
+            if (poll(&waiting, 1, 100) <= 0)
+                continue;
+            const int client = accept(m_listener, nullptr, nullptr);
+            if (client < 0)
+                continue;
+            std::string request;
+            char buffer[1024];
+            while (request.find("\r\n\r\n") == std::string::npos) {
+                pollfd reading{client, POLLIN, 0};
+                const ssize_t got = poll(&reading, 1, 5000) > 0 ? read(client, buffer, sizeof(buffer)) : 0;
+                if (got <= 0)
+                    break;
+                request.append(buffer, std::size_t(got));
+            }
+            const char answer[] = "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"test\"\r\n"
+                                  "Content-Length: 0\r\nConnection: close\r\n\r\n";
+            [[maybe_unused]] const ssize_t written = write(client, answer, sizeof(answer) - 1);
+            close(client);
+        }
+    }
+
+    int m_listener = -1;
+    int m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
 
 class BoxHome : public FxProgramHome {
 public:
@@ -61,6 +128,8 @@ struct BoxAct {
     const char* unreachable = nullptr;
     // Whether the act needs the first start of a fresh home (no run before it).
     bool firstStart = false;
+    // Whether the act needs the asking web server, whose port fills the batch's "%1".
+    bool webServer = false;
 };
 
 BoxAct Script(const QString& batch, QStringList arguments = {},
@@ -82,6 +151,11 @@ BoxAct Person(QStringList events, QStringList switches = {}) {
 
 BoxAct FirstStart(BoxAct act) {
     act.firstStart = true;
+    return act;
+}
+
+BoxAct WithWebServer(BoxAct act) {
+    act.webServer = true;
     return act;
 }
 
@@ -111,6 +185,9 @@ const std::map<std::string, BoxAct>& Acts() {
         {"Alert", Script(loadTolvane + "(Fx_CopyClip \"a\")\n_QUIT\n")},
         {"FolderPicker", Script(loadTolvane + "(Fx_GetDir)\n_QUIT\n")},
         {"ColorPicker", Script(loadProbe + "(kvtcolordialog 7)\n_QUIT\n")},
+        // A support file named by its web address, on a server that asks for a name and password.
+        {"ProxyDetails",
+         WithWebServer(Script(loadProbe + "(kvtfindfile \"http://127.0.0.1:%1/x.shx\")\n_QUIT\n"))},
         {"DclDialog",
          Script(loadProbe + "(kvtdialog \"probe.dcl\" \"probe\" \"abc\")\n_QUIT\n", {},
                 [](const BoxHome& home, QString&) { return home.Write("probe.dcl", kFxProbeDcl); })},
@@ -169,11 +246,9 @@ const std::map<std::string, BoxAct>& Acts() {
         {"AssertionFailed",
          Unreachable("an assertion fails only where the program has a defect, and asks only "
                      "while the custom assertion handler is on")},
-        {"NetworkUnreachable", Unreachable("only a web request that fails also through the system's proxy "
-                                           "reaches it, and the tests make no web requests")},
-        {"ProxyDetails",
-         Unreachable("only a proxy or web site that asks for a name and password reaches it, and "
-                     "the tests make no web requests")},
+        {"NetworkUnreachable",
+         Unreachable("only a web request that the site and then the system's proxy both "
+                     "leave unanswered past the watchdog (20 s each) reaches it")},
         {"DriverIncompatibility", Unreachable("no graphics driver is on the list of unstable drivers on this "
                                               "platform")},
         {"ModuleFailure", Unreachable("only an installation without the required modules reaches it")},
@@ -214,9 +289,10 @@ TEST_P(BoxTableEndToEnd, WhoeverActedAnswers) {
         if (!settings->Held())
             GTEST_SKIP() << "no way to make the settings folder read-only here";
     }
+    std::unique_ptr<AskingWebServer> server = act.webServer ? std::make_unique<AskingWebServer>() : nullptr;
     FxProgramHome::Run run;
     if (act.answerer == Who::kScript) {
-        run = home.Batch(act.batch, act.arguments);
+        run = home.Batch(server ? act.batch.arg(server->Port()) : act.batch, act.arguments);
     } else {
         // The person's script sets FILEDIA for the dialogs and leaves LINE waiting for a point.
         home.Write("waits.scr", "_SETVAR\nFILEDIA\n1\n_LINE 0,0\n");
