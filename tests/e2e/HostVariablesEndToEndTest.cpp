@@ -77,7 +77,9 @@ TEST(HostVariablesEndToEnd, FirstRunPicksTheLocaleTemplateAndTheExitSavesEveryVa
         const QMap<QString, QString>& saved = run.variables;
         EXPECT_EQ(saved.value("QXTEMPLATE"), c.qxtemplate);
         EXPECT_EQ(saved.value("PICKBOX"), "7");
-        EXPECT_EQ(saved.value("APERTURE"), "100"); // taken as stored, outside its setter's range
+        // Outside the range SETVAR takes (1 to 50): damage of the file, and without a good copy the
+        // default serves.
+        EXPECT_EQ(saved.value("APERTURE"), "10");
         EXPECT_EQ(saved.value("RETIREDVARIABLE"), "kept");
         EXPECT_FALSE(saved.contains("firstrun"));
 #define FX_CHECK_KEY(ID, NAME, Type, DEFAULT, LOAD, ...)                                                     \
