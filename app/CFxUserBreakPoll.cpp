@@ -2,6 +2,7 @@
 
 #include "CFxCommandWindow.h"
 #include "CFxUserIO.h"
+#include "FxDrawingCloseButton.h"
 #include "FxPersonEscape.h"
 #include "FxRunCommand.h"
 
@@ -91,6 +92,10 @@ struct HeldInput {
     Qt::ScrollPhase phase = Qt::NoScrollPhase;
     Qt::MouseEventSource source = Qt::MouseEventNotSynthesized;
     bool inverted = false;
+    // A release whose press came before the work (the click that started it), and the widget
+    // under it, which took the press.
+    bool endsEarlierPress = false;
+    QPointer<QWidget> pressed;
 };
 
 std::vector<HeldInput>& Held() {
@@ -108,8 +113,34 @@ Qt::MouseButtons& PassedPresses() {
     static Qt::MouseButtons passed;
     return passed;
 }
+// The buttons whose press was kept for later: their releases are kept with them.
+Qt::MouseButtons& HeldPresses() {
+    static Qt::MouseButtons held;
+    return held;
+}
 // Whether the last button the window system gave a window went through, for its widget.
 bool g_lastButtonThrough = false;
+
+// Whether all input kept so far is the releases of presses made before the work: the end of the
+// click that started it, which comes while it runs. Input after it is not held back by it.
+bool OnlyEarlierReleasesHeld() {
+    const std::vector<HeldInput>& held = Held();
+    return std::all_of(held.begin(), held.end(),
+                       [](const HeldInput& input) { return input.endsEarlierPress; });
+}
+
+// Gives a release whose press came before the work to the widget that took the press, past a menu
+// opened meanwhile, which would take it as a click beside its entries and close.
+void GiveToPressedWidget(const HeldInput& input) {
+    QWidget* widget = input.pressed.data();
+    if (!widget)
+        return;
+    QMouseEvent release(QEvent::MouseButtonRelease, widget->mapFromGlobal(input.global.toPoint()),
+                        input.local, input.global, input.button, input.buttons, input.modifiers,
+                        input.source);
+    release.setTimestamp(input.timestamp);
+    QCoreApplication::sendEvent(widget, &release);
+}
 
 // Keeps one more input; past the cap it is counted as dropped. The first one kept asks for the
 // replay.
@@ -145,6 +176,9 @@ bool CFxUserBreakPoll::Poll() {
     auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     if (polling || g_paintDepth > 0 || !app || QThread::currentThread() != app->thread())
         return false;
+    // Escape pressed as the request took the answer that started this work stops it.
+    if (FxTakeEscapeForCommand())
+        return true;
     const std::int64_t now = Clock()();
     if (now - last < interval)
         return false;
@@ -208,8 +242,9 @@ bool CFxUserBreakPoll::IsMenuBrowsing(QObject* watched, QEvent* event) {
         return true;
     case QEvent::MouseButtonPress: {
         // Opens a menu, or closes the open one; after input kept for later it is kept too, so
-        // that the input comes in the order it was given.
-        if (!bar || !Held().empty())
+        // that the input comes in the order it was given. The release of the click that started
+        // the work is no such input: it ends what came before.
+        if (!bar || !OnlyEarlierReleasesHeld())
             return false;
         const QPoint at = bar->mapFromGlobal(static_cast<QMouseEvent*>(event)->globalPos());
         return bar->actionAt(at) != nullptr;
@@ -225,18 +260,18 @@ bool CFxUserBreakPoll::IsMenuBrowsing(QObject* watched, QEvent* event) {
     }
 }
 
-// The controls a drawing window's frame draws (its title bar, or the buttons a maximized one puts in
-// the menu bar) move, size and close the window: they start no work, and a close becomes a request
-// that the window's close handler takes.
-bool CFxUserBreakPoll::IsWindowFrameControl(QObject* watched, QEvent* event) {
-    QObject* target = watched;
-    if (watched->isWindowType())
-        if (auto* mouse = dynamic_cast<QMouseEvent*>(event))
-            target = QApplication::widgetAt(mouse->globalPos());
-    // The buttons of a maximized window answer no cast (their class hides itself from one): their
-    // class is told by its name.
-    return target && (qobject_cast<QMdiSubWindow*>(target) ||
-                      qstrcmp(target->metaObject()->className(), "QMdi::ControllerWidget") == 0);
+// The close button of a drawing window (on its frame's title bar, or in the menu bar while the
+// drawing is maximized) starts no work: its close becomes a request that the window's close handler
+// takes, which stops the work first.
+bool CFxUserBreakPoll::IsDrawingCloseButton(QObject* watched, QEvent* event) {
+    auto* mouse = dynamic_cast<QMouseEvent*>(event);
+    QWidget* target = mouse && watched->isWindowType() ? QApplication::widgetAt(mouse->globalPos()) : nullptr;
+    if (!target)
+        return false;
+    const QPoint at = target->mapFromGlobal(mouse->globalPos());
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(target))
+        return FxTitleBarCloseButton(*frame).contains(at);
+    return FxIsMenuBarWindowButtons(*target) && FxMenuBarCloseButton(*target).contains(at);
 }
 
 // The text of the menu entry or tool button under a press, when its command closes a drawing or
@@ -265,7 +300,7 @@ bool CFxUserBreakPoll::ButtonGoesThrough(QObject* watched, QEvent* event) {
         return event->spontaneous() ? g_lastButtonThrough : IsMenuBrowsing(watched, event);
     bool through;
     if (event->type() == QEvent::MouseButtonPress) {
-        through = IsMenuBrowsing(watched, event) || IsWindowFrameControl(watched, event);
+        through = IsMenuBrowsing(watched, event) || IsDrawingCloseButton(watched, event);
         PassedPresses().setFlag(mouse->button(), through);
     } else {
         // A release goes where its press went; one whose press came before the work is kept, so
@@ -282,12 +317,17 @@ bool CFxUserBreakPoll::eventFilter(QObject* watched, QEvent* event) {
     if (!IsUserInput(type))
         return false;
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) {
+        const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
+        const bool endsEarlierPress = type == QEvent::MouseButtonRelease && watched->isWindowType() &&
+                                      !PassedPresses().testFlag(button) && !HeldPresses().testFlag(button);
         if (ButtonGoesThrough(watched, event))
             return false;
         if (m_closingPick.isEmpty())
             m_closingPick = ClosingPick(watched, event);
-        if (watched->isWindowType())
-            HoldMouse(watched, *static_cast<QMouseEvent*>(event));
+        if (watched->isWindowType()) {
+            HeldPresses().setFlag(button, type == QEvent::MouseButtonPress);
+            HoldMouse(watched, *static_cast<QMouseEvent*>(event), endsEarlierPress);
+        }
         return true;
     }
     // A double click is made again from the presses given again.
@@ -343,7 +383,7 @@ void CFxUserBreakPoll::HoldKey(QObject* window, const QKeyEvent& key) {
     Keep(std::move(input));
 }
 
-void CFxUserBreakPoll::HoldMouse(QObject* window, const QMouseEvent& mouse) {
+void CFxUserBreakPoll::HoldMouse(QObject* window, const QMouseEvent& mouse, bool endsEarlierPress) {
     if (Held().empty())
         QTimer::singleShot(0, qApp, &CFxUserBreakPoll::ReplayHeldInput);
     HeldInput input;
@@ -356,6 +396,9 @@ void CFxUserBreakPoll::HoldMouse(QObject* window, const QMouseEvent& mouse) {
     input.buttons = mouse.buttons();
     input.button = mouse.button();
     input.source = mouse.source();
+    input.endsEarlierPress = endsEarlierPress;
+    if (endsEarlierPress)
+        input.pressed = QApplication::widgetAt(mouse.globalPos());
     Keep(std::move(input));
 }
 
@@ -399,7 +442,9 @@ void CFxUserBreakPoll::ReplayHeldInput() {
             break;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
-            if (input.window)
+            if (input.endsEarlierPress && QApplication::activePopupWidget())
+                GiveToPressedWidget(input);
+            else if (input.window)
                 QWindowSystemInterface::handleMouseEvent(input.window.data(), input.timestamp, input.local,
                                                          input.global, input.buttons, input.button,
                                                          input.type, input.modifiers, input.source);

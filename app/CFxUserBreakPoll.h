@@ -8,7 +8,10 @@
 // made meanwhile are kept, in order, and given again to their window once the program is back in
 // its event loop: what a person types or clicks during a long open, load or command happens after
 // it, where the window then shows what was clicked. A press and its release go the same way: both
-// through now (a menu title opened, a drawing window's frame controls) or both kept. A pick that
+// through now (a menu title opened, a drawing window's frame controls) or both kept; the release
+// of the click that started the work (a pick) is kept for the widget that took its press, and a
+// click on a menu title after it still opens the menu at once. An Escape pressed as a command's
+// request took the answer that started the work is the poll's too. A pick that
 // closes a drawing or the program (File > Exit) is kept too, and stops the work as Escape does, so
 // that the close comes once the work has ended and asks its questions of the person.
 
@@ -55,8 +58,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Whether the input only opens or looks through a menu, which a poll lets through.
     static bool IsMenuBrowsing(QObject* watched, QEvent* event);
-    // Whether the button is on a drawing window's frame controls, which a poll lets through.
-    static bool IsWindowFrameControl(QObject* watched, QEvent* event);
+    // Whether the button is on a drawing window's close button, which a poll lets through.
+    static bool IsDrawingCloseButton(QObject* watched, QEvent* event);
     static QString ClosingPick(QObject* watched, QEvent* event);
 
 private:
@@ -64,7 +67,7 @@ private:
     // went, so that a widget never sees one without the other.
     static bool ButtonGoesThrough(QObject* watched, QEvent* event);
     static void HoldKey(QObject* window, const QKeyEvent& key);
-    static void HoldMouse(QObject* window, const QMouseEvent& mouse);
+    static void HoldMouse(QObject* window, const QMouseEvent& mouse, bool endsEarlierPress);
     static void HoldWheel(QObject* window, const QWheelEvent& wheel);
     static void ReplayHeldInput();
 

@@ -5,11 +5,13 @@
 #include "CFxDatabase.h"
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
+#include "CFxEventFilter.h"
 #include "CFxExpressionParserData.h"
 #include "CFxHitTestInfo.h"
 #include "CFxHostAppServices.h"
 #include "CFxInputPointManagerImpl.h"
 #include "CFxMainFrame.h"
+#include "CFxModalEventLoop.h"
 #include "CFxMouseWheelAccumulator.h"
 #include "CFxOverallWindow.h"
 #include "CFxSelectionSet.h"
@@ -311,6 +313,17 @@ void CFxMainTracker::LeftPress(CFxTrackerContext* context, CFxHitTestInfo* event
     event->Acknowledge();
 }
 
+bool CFxMainTracker::AnswerTaken(CFxDocument* document) {
+    const CFxEventFilter* filter = CFxEventFilter::GetInstance();
+    if (!filter)
+        return false;
+    const std::vector<CFxModalEventLoop*>& loops = filter->GetLoops();
+    for (auto loop = loops.rbegin(); loop != loops.rend(); ++loop)
+        if ((*loop)->GetDocument() == document)
+            return (*loop)->IsDone();
+    return false;
+}
+
 void CFxMainTracker::Cancel(CFxHitTestInfo* event) {
     CFxDocument* document = EventDocument(event);
     CFxSystemServices* services = GetFxSystemServices();
@@ -322,8 +335,13 @@ void CFxMainTracker::Cancel(CFxHitTestInfo* event) {
     // Counted as the person's Escape, as one polled during long work is: a script whose command
     // this cancels stops as the person chose, without failing.
     FxNoteEscapePressed();
-    // A request that waits takes the cancel as its answer; a running command is ended by it.
-    Chain().Cancel().Run();
+    // A request that waits takes the cancel as its answer; a running command is ended by it. One
+    // that took its answer already (Enter and Escape typed at once) leaves it to the command,
+    // whose next poll or request takes it.
+    if (AnswerTaken(document))
+        FxKeepEscapeForCommand();
+    else
+        Chain().Cancel().Run();
     if (context && context->IsIdle()) {
         const QString text = QCoreApplication::translate("CFxMainTracker", "Cancel");
         services->Print(CFxUtils::quoteString(CFxString(text), true), document);

@@ -64,6 +64,9 @@ private:
     void WheelZoom(CFxHitTestInfo* event);
     void LeftPress(CFxTrackerContext* context, CFxHitTestInfo* event, bool hookArmed);
     void Cancel(CFxHitTestInfo* event);
+    // Whether the document's innermost request has taken its answer and not yet given it to its
+    // command.
+    static bool AnswerTaken(CFxDocument* document);
     void MiddlePress(CFxTrackerContext* context, CFxHitTestInfo* event, bool hookArmed);
     void RightPress(CFxTrackerContext* context, CFxHitTestInfo* event);
     void RightRelease(CFxTrackerContext* context, CFxHitTestInfo* event, bool hookArmed);

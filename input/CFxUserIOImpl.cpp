@@ -20,6 +20,7 @@
 #include "OdDbSelectionSet.h"
 #include "FxSysVarByName.h"
 #include "FxCommandLineOwner.h"
+#include "FxPersonEscape.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -243,6 +244,8 @@ void CFxUserIOImpl::RemoveInputContextReactor(CFxInputContextReactor* reactor) {
 
 // A copy is walked, so that a reactor may remove itself.
 void CFxUserIOImpl::FireBeginQuiescentState() {
+    // The command ended: an Escape kept for it that it never took goes with it.
+    FxDropEscapeForCommand();
     const auto reactors = GetInputContextReactors();
     for (CFxInputContextReactor* reactor : reactors)
         reactor->BeginQuiescentState(this);
@@ -308,6 +311,11 @@ void CFxUserIOImpl::WaitForInput(bool acceptPress, bool acceptRelease, bool igno
     // A client may wait only where no other party's request waits: its request ends at once, and
     // its call answers with the refusal.
     if (!CanWait(m_document) || !FxCommandLineOwner::Claim()) {
+        result = OdResBuf::newRb(OdResBuf::kRtCancel);
+        return;
+    }
+    // Escape pressed as the last request took its answer is this request's.
+    if (FxTakeEscapeForCommand()) {
         result = OdResBuf::newRb(OdResBuf::kRtCancel);
         return;
     }

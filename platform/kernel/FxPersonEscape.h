@@ -14,3 +14,12 @@ unsigned FxEscapesPressed();
 // comes in the middle of that work. The poll sets it for its span.
 bool FxIsPollingForEscape();
 void FxSetPollingForEscape(bool polling);
+
+// An Escape the person pressed after a command's request had taken its answer and before the
+// command went on with it (Enter and Escape typed at once): it belongs to the command, whose next
+// poll for Escape or next request takes it, so that the command ends as if the key had come a
+// moment later. The command's end gives up one it never took.
+void FxKeepEscapeForCommand();
+// Whether an Escape was kept for the command; it is taken, and a second call answers false.
+bool FxTakeEscapeForCommand();
+void FxDropEscapeForCommand();

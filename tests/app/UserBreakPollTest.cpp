@@ -3,6 +3,7 @@
 // draws with (a script opening drawings one after another crashed in the overall window's paint).
 // The clicks it holds back are given after the work, the menus' titles opening at once.
 #include "CFxUserBreakPoll.h"
+#include "FxPersonEscape.h"
 #include "FxPostedCounter.h"
 #include "FxWaitFor.h"
 
@@ -123,6 +124,40 @@ TEST(UserBreakPoll, ClicksMadeDuringWorkAreGivenAfterIt) {
     f.Poll();
     EXPECT_EQ(CFxUserBreakPoll::HeldInputCount(), 4);
     EXPECT_TRUE(FxWaitFor([&] { return f.clicks == 3; }));
+}
+
+// The click that started the work (a pick) is released while the work runs: the release is kept
+// for the button that took the press, and a click on a menu title made after it opens the menu at
+// once. Given after the work, the release reaches the button past the open menu, which stays open.
+TEST(UserBreakPoll, TheReleaseOfTheClickThatStartedTheWorkLetsAMenuOpen) {
+    ClickFixture f;
+    f.Button(f.button, f.button->rect().center(), QEvent::MouseButtonPress);
+    EXPECT_TRUE(FxWaitFor([&] { return f.button->isDown(); }));
+    f.Button(f.button, f.button->rect().center(), QEvent::MouseButtonRelease);
+    QMenuBar* bar = f.window.menuBar();
+    f.Click(bar, bar->actionGeometry(f.file->menuAction()).center());
+    f.Poll();
+    EXPECT_TRUE(f.file->isVisible());
+    EXPECT_EQ(CFxUserBreakPoll::HeldInputCount(), 1);
+    EXPECT_TRUE(FxWaitFor([&] { return f.clicks == 1; }));
+    EXPECT_TRUE(f.file->isVisible());
+    EXPECT_EQ(CFxUserBreakPoll::HeldInputCount(), 0);
+}
+
+// An Escape kept for the command (typed as its request took its answer) is taken by the next poll
+// of its work, once; none is taken during a paint, and the command's end gives up one not taken.
+TEST(UserBreakPoll, AnEscapeKeptForTheCommandStopsItsWork) {
+    ClickFixture f;
+    FxKeepEscapeForCommand();
+    {
+        const CFxUserBreakPoll::PaintScope painting;
+        EXPECT_FALSE(CFxUserBreakPoll::Poll());
+    }
+    EXPECT_TRUE(CFxUserBreakPoll::Poll());
+    f.Poll();
+    FxKeepEscapeForCommand();
+    FxDropEscapeForCommand();
+    f.Poll();
 }
 
 // Escape ends the work and gives up the clicks made before it.

@@ -168,22 +168,26 @@ void WriteLines(const QString& path, int lines) {
 }
 
 // ERASE of 200,000 objects answers while it erases: Escape pressed then stops it and puts back
-// what it erased (the drawing holds them all); without Escape it erases them all.
+// what it erased (the drawing holds them all), also one typed at once with the Enter that ends
+// the selection, which the request takes before the command goes on; without Escape it erases
+// them all.
 TEST(EraseManyEndToEnd, EscapeDuringTheEraseOfManyObjectsPutsThemBack) {
     const FxProgramHome home;
     WriteLines(home.Path("lines.dxf"), 200000);
     const struct {
         const char* name;
+        QStringList keys;
         bool escape;
         const char* left;
-    } rows[] = {{"escaped", true, "200000"}, {"erased", false, "nil"}};
+    } rows[] = {
+        {"escaped", {"key Return", "key Return", "key Escape"}, true, "200000"},
+        {"escape typed with the last Enter", {"keys Return Return Escape"}, true, "200000"},
+        {"erased", {"key Return", "key Return"}, false, "nil"},
+    };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        QStringList events = {"wait idle idle 1", "type ERASE", "key Return",
-                              "type ALL",         "key Return", "key Return"};
-        if (row.escape)
-            events << "key Escape";
-        events << "wait idle idle 1"
+        QStringList events = {"wait idle idle 1", "type ERASE", "key Return", "type ALL"};
+        events << row.keys << "wait idle idle 1"
                << "type (setq s (ssget \"X\")) (if s (sslength s) nil)"
                << "key Return"
                << "wait idle idle 1"
