@@ -264,8 +264,11 @@ bool CFxUserBreakPoll::IsMenuBrowsing(QObject* watched, QEvent* event) {
 // drawing is maximized) starts no work: its close becomes a request that the window's close handler
 // takes, which stops the work first.
 bool CFxUserBreakPoll::IsDrawingCloseButton(QObject* watched, QEvent* event) {
+    // Input reaches a window first and the widget in it next: the widget it is for decides.
     auto* mouse = dynamic_cast<QMouseEvent*>(event);
-    QWidget* target = mouse && watched->isWindowType() ? QApplication::widgetAt(mouse->globalPos()) : nullptr;
+    QWidget* target = !mouse                    ? nullptr
+                      : watched->isWindowType() ? QApplication::widgetAt(mouse->globalPos())
+                                                : qobject_cast<QWidget*>(watched);
     if (!target)
         return false;
     const QPoint at = target->mapFromGlobal(mouse->globalPos());
@@ -333,7 +336,9 @@ bool CFxUserBreakPoll::eventFilter(QObject* watched, QEvent* event) {
     // A double click is made again from the presses given again.
     if (type == QEvent::MouseButtonDblClick)
         return true;
-    if (IsMenuBrowsing(watched, event))
+    // The pointer over a drawing window's close button goes through, so that the button takes the
+    // press that follows as its own.
+    if (IsMenuBrowsing(watched, event) || (type == QEvent::MouseMove && IsDrawingCloseButton(watched, event)))
         return false;
     // A key press reaches the window and then its focus widget: one press is one Escape.
     if (type == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {

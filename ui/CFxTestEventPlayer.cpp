@@ -18,6 +18,7 @@
 #include "CFxSystemServices.h"
 #include "CFxTabBar.h"
 #include "CFxView.h"
+#include "FxDrawingCloseButton.h"
 #include "FxHeldInput.h"
 #include "FxPacedCall.h"
 #include "FxPropertiesProbe.h"
@@ -49,8 +50,6 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QStatusBar>
-#include <QStyleOptionComplex>
-#include <QStyleOptionTitleBar>
 #include <QTextStream>
 #include <QTimer>
 #include <QToolBar>
@@ -731,28 +730,11 @@ void CFxTestEventPlayer::CloseDrawing() {
         Report(QStringLiteral("no drawing window to close"));
         return;
     }
-    QWidget* controls = m_window->menuBar() ? m_window->menuBar()->cornerWidget(Qt::TopRightCorner) : nullptr;
-    if (frame->isMaximized() && controls && controls->isVisible()) {
-        // The buttons share the controls' width: the close button's place depends on all three.
-        QStyleOptionComplex option;
-        option.initFrom(controls);
-        option.subControls = QStyle::SC_MdiMinButton | QStyle::SC_MdiNormalButton | QStyle::SC_MdiCloseButton;
-        const QRect button = controls->style()->subControlRect(QStyle::CC_MdiControls, &option,
-                                                               QStyle::SC_MdiCloseButton, controls);
-        ClickAt(controls, button.center());
-        return;
-    }
-    QStyleOptionTitleBar option;
-    option.initFrom(frame);
-    option.rect =
-        QRect(0, 0, frame->width(), frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, frame));
-    option.titleBarFlags = frame->windowFlags();
-    option.titleBarState = int(frame->windowState());
-    option.subControls = QStyle::SC_TitleBarSysMenu | QStyle::SC_TitleBarMinButton |
-                         QStyle::SC_TitleBarMaxButton | QStyle::SC_TitleBarCloseButton;
-    const QRect button =
-        frame->style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarCloseButton, frame);
-    ClickAt(frame, button.center());
+    QWidget* buttons = m_window->menuBar() ? m_window->menuBar()->cornerWidget(Qt::TopRightCorner) : nullptr;
+    if (frame->isMaximized() && buttons && buttons->isVisible() && FxIsMenuBarWindowButtons(*buttons))
+        ClickAt(buttons, FxMenuBarCloseButton(*buttons).center());
+    else
+        ClickAt(frame, FxTitleBarCloseButton(*frame).center());
 }
 
 void CFxTestEventPlayer::Probe(const QString& name) {
