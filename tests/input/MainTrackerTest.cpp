@@ -27,7 +27,9 @@
 #include <QDrag>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QMimeData>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -784,6 +786,62 @@ TEST_F(MainTrackerTest, AViewShowsAtMostOneGripPerCellOfTheScreen) {
     EXPECT_NE(grips.Shown(view).size(), first) << "the zoomed view shows its own grips";
     grips.Clear();
     EXPECT_TRUE(grips.Shown(view).empty());
+}
+
+// On a sheet each view shows the grips of its own space: the paper view those of the sheet's
+// entities, a viewport's view those of the model it shows, whatever the point's numbers.
+TEST_F(MainTrackerTest, EachViewShowsTheGripsOfItsOwnSpace) {
+    const OdDbObjectId model = AddLine(OdGePoint3d(1, 1, 0), OdGePoint3d(2, 1, 0));
+    OdDbLinePtr line = OdDbLine::createObject();
+    line->setStartPoint(OdGePoint3d(3, 2, 0));
+    line->setEndPoint(OdGePoint3d(4, 2, 0));
+    OdDbBlockTableRecordPtr sheet =
+        OdDbBlockTableRecord::cast(db->getPaperSpaceId().openObject(OdDb::kForWrite));
+    const OdDbObjectId paper = sheet->appendOdDbEntity(line);
+    sheet.release();
+    line.release();
+    CFxGripPointsImpl grips;
+    grips.UpdateAll({model, paper});
+    const auto idsShown = [&](const CFxView& shownIn) {
+        std::set<OdDbObjectId> ids;
+        for (const auto& shown : grips.Shown(shownIn))
+            ids.insert(shown.grip.id);
+        return ids;
+    };
+    EXPECT_EQ(idsShown(view), std::set<OdDbObjectId>{model});
+    CFxView paperView;
+    paperView.SetScreenRect(view.GetScreenRect());
+    paperView.SetCamera(OdGePoint3d(0, 0, 0), OdGeVector3d::kZAxis, OdGeVector3d::kYAxis, 20, 10);
+    paperView.SetPaperSpace(true);
+    EXPECT_EQ(idsShown(paperView), std::set<OdDbObjectId>{paper});
+    EXPECT_EQ(idsShown(view), std::set<OdDbObjectId>{model}) << "each view keeps its own";
+    CFxView tiny;
+    tiny.SetScreenRect(QRect(0, 0, CFxGripPointsImpl::kShownCell - 1, 50));
+    tiny.SetCamera(OdGePoint3d(0, 0, 0), OdGeVector3d::kZAxis, OdGeVector3d::kYAxis, 20, 10);
+    EXPECT_TRUE(grips.Shown(tiny).empty()) << "a viewport narrower than a grip shows none";
+}
+
+// A viewport's grips are drawn within its frame: a grip on its edge shows the half inside it, and
+// none shows on the paper round it.
+TEST_F(MainTrackerTest, AViewDrawsNoGripPastItsFrame) {
+    Manager().GetGripPointsImpl()->Add(AddLine(OdGePoint3d(-9, -4, 0), OdGePoint3d(9, 4, 0)));
+    CFxView viewport;
+    const QRect frame(60, 30, 80, 40);
+    viewport.SetScreenRect(frame);
+    // The line's ends and middle fall on the frame's corners and centre.
+    viewport.SetCamera(OdGePoint3d(0, 0, 0), OdGeVector3d::kZAxis, OdGeVector3d::kYAxis, 18, 8);
+    QImage image(200, 100, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    Manager().DrawGrips(painter, viewport);
+    painter.end();
+    int inside = 0, outside = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != qRgb(0, 0, 0))
+                ++(frame.contains(x, y) ? inside : outside);
+    EXPECT_GT(inside, 0);
+    EXPECT_EQ(outside, 0);
 }
 
 // Grips follow a selection in one step as they would object by object, and not at all for a

@@ -1,5 +1,6 @@
 #include "CFxGripPointsImpl.h"
 
+#include "OdDbBlockTableRecord.h"
 #include "OdDbDatabase.h"
 #include "OdDbEntity.h"
 #include "OdDbHostAppServices.h"
@@ -14,12 +15,20 @@ int CFxGripPointsImpl::ObjectLimit(const OdDbObjectId& id) {
     return host ? host->getGRIPOBJLIMIT() : 0;
 }
 
-std::vector<OdGePoint3d> CFxGripPointsImpl::PointsOf(const OdDbObjectId& id) {
+CFxGripPointsImpl::Entry CFxGripPointsImpl::EntryOf(const OdDbObjectId& id) {
+    Entry entry{id, {}, false, false};
     OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());
     OdGePoint3dArray points;
     if (entity.isNull() || entity->getGripPoints(points) != eOk)
-        return {};
-    return std::vector<OdGePoint3d>(points.begin(), points.end());
+        return entry;
+    entry.points.assign(points.begin(), points.end());
+    // An entity of a sheet (its owner a layout's block other than the model's) lies on paper.
+    OdDbDatabase* database = id.database();
+    if (database && entity->ownerId() != database->getModelSpaceId()) {
+        OdDbBlockTableRecordPtr owner = OdDbBlockTableRecord::cast(entity->ownerId().openObject());
+        entry.paper = !owner.isNull() && owner->isLayout();
+    }
+    return entry;
 }
 
 void CFxGripPointsImpl::UpdateAll(const std::vector<OdDbObjectId>& ids, bool refresh) {
@@ -42,9 +51,9 @@ void CFxGripPointsImpl::UpdateAll(const std::vector<OdDbObjectId>& ids, bool ref
             continue;
         const auto it = index.find(id);
         if (!refresh && it != index.end() && !held[it->second].removed)
-            Append(id, std::move(held[it->second].points));
+            Append(std::move(held[it->second]));
         else
-            Append(id, PointsOf(id));
+            Append(EntryOf(id));
     }
 }
 
@@ -64,12 +73,12 @@ void CFxGripPointsImpl::Add(const OdDbObjectId& id) {
         m_overCount = count;
         return;
     }
-    Append(id, PointsOf(id));
+    Append(EntryOf(id));
 }
 
-void CFxGripPointsImpl::Append(const OdDbObjectId& id, std::vector<OdGePoint3d> points) {
-    m_index.emplace(id, m_entries.size());
-    m_entries.push_back({id, std::move(points), false});
+void CFxGripPointsImpl::Append(Entry entry) {
+    m_index.emplace(entry.id, m_entries.size());
+    m_entries.push_back(std::move(entry));
     Changed();
 }
 
@@ -140,22 +149,38 @@ std::vector<OdDbObjectId> CFxGripPointsImpl::GetIds() const {
     return ids;
 }
 
+bool CFxGripPointsImpl::ShowsGrips(const CFxView& view) {
+    const QRect& rect = view.GetScreenRect();
+    return rect.width() >= kShownCell && rect.height() >= kShownCell;
+}
+
 const std::vector<CFxGripPointsImpl::ShownGrip>& CFxGripPointsImpl::Shown(const CFxView& view) const {
     const OdGeMatrix3d toScreen = view.worldToScreen();
     const QRect rect = view.GetScreenRect();
-    if (m_shownValid && m_shownRect == rect && m_shownTransform == toScreen)
-        return m_shown;
-    m_shown.clear();
-    m_shownValid = true;
-    m_shownRect = rect;
-    m_shownTransform = toScreen;
+    auto kept = m_shown.find(&view);
+    if (kept != m_shown.end() && kept->second.rect == rect && kept->second.transform == toScreen)
+        return kept->second.grips;
+    if (kept == m_shown.end()) {
+        if (m_shown.size() >= kMaxShownViews)
+            m_shown.clear();
+        kept = m_shown.emplace(&view, ShownCache()).first;
+    }
+    ShownCache& cache = kept->second;
+    cache.grips.clear();
+    cache.rect = rect;
+    cache.transform = toScreen;
+    if (m_entries.empty() || !ShowsGrips(view))
+        return cache.grips;
     // A grip within a cell of the screen shows, so that a square half on the screen is drawn.
     const double left = rect.left() - kShownCell, top = rect.top() - kShownCell;
     const double right = rect.left() + rect.width() + kShownCell,
                  bottom = rect.top() + rect.height() + kShownCell;
     const int columns = rect.width() / kShownCell + 3, rows = rect.height() / kShownCell + 3;
     std::vector<bool> taken(size_t(std::max(columns, 0)) * size_t(std::max(rows, 0)));
-    for (const Entry& entry : m_entries)
+    const bool paper = view.IsPaperSpace();
+    for (const Entry& entry : m_entries) {
+        if (entry.paper != paper)
+            continue;
         for (const OdGePoint3d& point : entry.points) {
             const OdGePoint3d at = OdGePoint3d(point).transformBy(toScreen);
             if (!(at.x >= left && at.x < right && at.y >= top && at.y < bottom))
@@ -167,7 +192,8 @@ const std::vector<CFxGripPointsImpl::ShownGrip>& CFxGripPointsImpl::Shown(const 
             if (taken[cell])
                 continue;
             taken[cell] = true;
-            m_shown.push_back({{entry.id, point}, at});
+            cache.grips.push_back({{entry.id, point}, at});
         }
-    return m_shown;
+    }
+    return cache.grips;
 }

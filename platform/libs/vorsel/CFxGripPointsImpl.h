@@ -6,10 +6,12 @@
 // cost the same for every member of a large selection. Above the grip object limit (the host's
 // GRIPOBJLIMIT; 0 for none) no grips are held at all: the entities are not even opened.
 //
-// A view shows at most one grip in each cell of a few pixels of its screen rectangle, and none
-// outside it: an entity of a million vertices shows as many squares as fit on the screen, and
-// drawing them, or finding the hot grip under the pointer, costs the screen's size, not the
-// number of grips. The shown grips are found again only when the grips or the view change.
+// A view shows the grips of the entities of its own space (a sheet's paper view those on the
+// sheet, a viewport's view those of the model), at most one in each cell of a few pixels of its
+// screen rectangle, and none outside it: an entity of a million vertices shows as many squares as
+// fit on the screen, and drawing them, or finding the hot grip under the pointer, costs the
+// screen's size, not the number of grips. Each view's shown grips are found again only when the
+// grips or that view change.
 
 #include "OdDbObjectId.h"
 #include "OdGeMatrix3d.h"
@@ -49,6 +51,9 @@ public:
         OdGePoint3d at;
     };
     const std::vector<ShownGrip>& Shown(const CFxView& view) const;
+    // Whether the view is large enough on the screen to show grips: a viewport smaller than a
+    // grip's cell shows none.
+    static bool ShowsGrips(const CFxView& view);
     // The grips of one entity; empty when it has none.
     std::vector<OdGePoint3d> GetGripsOf(const OdDbObjectId& id) const;
     // The entities that have grips, each once, in the order they were added.
@@ -70,15 +75,25 @@ private:
         OdDbObjectId id;
         std::vector<OdGePoint3d> points;
         bool removed = false;
+        bool paper = false; // on a sheet's paper space, shown in its paper view
     };
+    // The grips one view shows, and the screen and transform they were found for.
+    struct ShownCache {
+        std::vector<ShownGrip> grips;
+        QRect rect;
+        OdGeMatrix3d transform;
+    };
+    // Views whose shown grips are kept at most; past it they are all found again.
+    static constexpr size_t kMaxShownViews = 64;
 
-    static std::vector<OdGePoint3d> PointsOf(const OdDbObjectId& id);
-    void Append(const OdDbObjectId& id, std::vector<OdGePoint3d> points);
+    // The entity's grips and where it lies; no grips for a stale or erased id.
+    static Entry EntryOf(const OdDbObjectId& id);
+    void Append(Entry entry);
     // Drops the entries of removed entities once they are the larger part.
     void Compact();
     void Changed() {
         m_flatValid = false;
-        m_shownValid = false;
+        m_shown.clear();
     }
 
     std::vector<Entry> m_entries;
@@ -89,9 +104,6 @@ private:
     bool m_overLimit = false;
     mutable std::vector<Grip> m_flat;
     mutable bool m_flatValid = true;
-    // The grips last shown, and the view's screen and transform they were found for.
-    mutable std::vector<ShownGrip> m_shown;
-    mutable bool m_shownValid = false;
-    mutable QRect m_shownRect;
-    mutable OdGeMatrix3d m_shownTransform;
+    // The grips each view showed last.
+    mutable std::unordered_map<const CFxView*, ShownCache> m_shown;
 };

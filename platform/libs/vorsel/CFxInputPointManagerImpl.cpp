@@ -320,8 +320,9 @@ void CFxInputPointManagerImpl::DrawTrackers(CFxOverallWindow* window, QPainter& 
         return;
     const CFxLayoutViews& views = window->GetLayoutViews();
     DrawTemporaryGraphics(painter, views, window->GetForeground());
-    if (CFxView* view = CurrentView(views)) {
+    for (const auto& view : views.GetViews())
         DrawGrips(painter, *view);
+    if (CFxView* view = CurrentView(views)) {
         DrawOsnapMarker(painter, *view);
         // The tracking line shows while the polar ray holds the point, not over an object snap.
         if (m_hasPolar && !m_hasOsnap && m_hasBasePoint)
@@ -752,11 +753,16 @@ void CFxInputPointManagerImpl::UpdateHotGrip(const CFxView& view) {
     }
 }
 
+// The grips of the view's own space within its frame: on a sheet the paper view draws those of the
+// sheet, each viewport those of the model it shows, none past its frame.
 void CFxInputPointManagerImpl::DrawGrips(QPainter& painter, const CFxView& view) const {
+    if (!CFxGripPointsImpl::ShowsGrips(view))
+        return;
     const auto& shown = m_grips.Shown(view);
     if (shown.empty())
         return;
     painter.save();
+    painter.setClipRect(view.GetScreenRect(), Qt::IntersectClip);
     painter.setPen(Qt::NoPen);
     for (const auto& [grip, at] : shown) {
         const bool hot = m_hasHotGrip && grip.point == m_hotGrip;

@@ -183,6 +183,7 @@ public:
     void SetGripPoint(const OdGePoint3d* point);
     // Makes the grip under the primary point hot, or none.
     void UpdateHotGrip(const CFxView& view);
+    // The grips of the view's own space, within its frame.
     void DrawGrips(QPainter& painter, const CFxView& view) const;
     // The temporary vectors and the rubber band in the views of the window.
     void DrawTemporaryGraphics(QPainter& painter, const CFxLayoutViews& views,
