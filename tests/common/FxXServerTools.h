@@ -2,11 +2,14 @@
 // clicks, ImageMagick's import for grabs of the screen, and the box of a colour in a grab.
 #pragma once
 
+#include "FxWaitFor.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRect>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +28,28 @@ inline bool RunTool(const QString& program, const QStringList& arguments, const 
     if (output)
         *output = process.readAllStandardOutput();
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+// Whether the window manager the tests start (openbox) is installed.
+inline bool HasWindowManager() {
+    return !QStandardPaths::findExecutable("openbox").isEmpty();
+}
+
+// Starts the window manager (openbox) on the display, with its files in the home, and waits until
+// it is ready: it names the current desktop on the root window once it is, and a window mapped
+// before that is framed later and cannot be activated meanwhile. Empty when it runs, else why not.
+inline QString StartWindowManager(QProcess& manager, const QString& display, const QString& home,
+                                  const QString& xdotool, int waitMs) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", display);
+    env.insert("HOME", home);
+    manager.setProcessEnvironment(env);
+    manager.start(QStandardPaths::findExecutable("openbox"), QStringList());
+    if (!manager.waitForStarted(10000))
+        return QStringLiteral("openbox could not be started");
+    if (!FxWaitFor([&] { return RunTool(xdotool, {"get_desktop"}, display); }, waitMs))
+        return QStringLiteral("the window manager did not start");
+    return QString();
 }
 
 // The box of the pixels of a colour; empty when there are none.

@@ -7,6 +7,7 @@
 #include "FxPrivateXServer.h"
 #include "FxProgramHome.h"
 #include "FxWaitFor.h"
+#include "FxXServerTools.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -34,18 +35,11 @@ protected:
             GTEST_SKIP() << "No X server could be started: " << why.toStdString();
         m_xdotool = QStandardPaths::findExecutable("xdotool");
         ASSERT_FALSE(m_xdotool.isEmpty()) << "xdotool is missing (make deps installs it)";
-        const QString openbox = QStandardPaths::findExecutable("openbox");
-        if (openbox.isEmpty())
+        if (!FxXTools::HasWindowManager())
             GTEST_SKIP() << "openbox is not installed (make deps installs it)";
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DISPLAY", m_server.Display());
-        env.insert("HOME", m_home.Path());
-        m_manager.setProcessEnvironment(env);
-        m_manager.start(openbox, QStringList());
-        ASSERT_TRUE(m_manager.waitForStarted(10000));
-        // The manager is ready once it names the current desktop on the root window.
-        ASSERT_TRUE(FxWaitFor([&] { return Tool({"get_desktop"}); }, kXWaitMs))
-            << "the window manager did not start";
+        const QString managerProblem =
+            FxXTools::StartWindowManager(m_manager, m_server.Display(), m_home.Path(), m_xdotool, kXWaitMs);
+        ASSERT_TRUE(managerProblem.isEmpty()) << managerProblem.toStdString();
         // A drawing of one line, and the script that draws a circle, leaves a mark that it runs and
         // runs itself again.
         Write("make.scr",
@@ -77,16 +71,7 @@ protected:
                    : QByteArray();
     }
     bool Tool(const QStringList& arguments, QByteArray* output = nullptr) {
-        QProcess tool;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DISPLAY", m_server.Display());
-        tool.setProcessEnvironment(env);
-        tool.start(m_xdotool, arguments);
-        if (!tool.waitForFinished(30000) || tool.exitStatus() != QProcess::NormalExit)
-            return false;
-        if (output)
-            *output = tool.readAllStandardOutput();
-        return tool.exitCode() == 0;
+        return FxXTools::RunTool(m_xdotool, arguments, m_server.Display(), output);
     }
     bool Ended() { return m_program->state() == QProcess::NotRunning || m_program->waitForFinished(0); }
 

@@ -938,20 +938,12 @@ TEST_F(XServerEndToEnd, EscapeInALoopingStartupScriptLeavesTheWindowToThePerson)
 // Under a window manager, whose frame and title bar lie around the window, the main window comes
 // back where it was closed at every start: it does not creep by the title bar's height.
 TEST_F(XServerEndToEnd, TheMainWindowKeepsItsPlaceOverRestartsUnderAWindowManager) {
-    const QString openbox = QStandardPaths::findExecutable("openbox");
-    if (openbox.isEmpty())
-        GTEST_SKIP() << "openbox is not installed (make deps installs it)";
     QProcess manager;
-    QProcessEnvironment managerEnv = QProcessEnvironment::systemEnvironment();
-    managerEnv.insert("DISPLAY", m_server.Display());
-    managerEnv.insert("HOME", m_home.Path());
-    manager.setProcessEnvironment(managerEnv);
-    manager.start(openbox, QStringList());
-    ASSERT_TRUE(manager.waitForStarted(10000));
-    // The manager is ready once it names the current desktop on the root window: a window mapped
-    // before that is framed later, and cannot be activated meanwhile.
-    ASSERT_TRUE(FxWaitFor([&] { return Tool({"get_desktop"}); }, kXWaitMs))
-        << "the window manager did not start";
+    if (!FxXTools::HasWindowManager())
+        GTEST_SKIP() << "openbox is not installed (make deps installs it)";
+    const QString managerProblem =
+        FxXTools::StartWindowManager(manager, m_server.Display(), m_home.Path(), m_xdotool, kXWaitMs);
+    ASSERT_TRUE(managerProblem.isEmpty()) << managerProblem.toStdString();
     QStringList places;
     for (int run = 0; run < 4; ++run) {
         QProcessEnvironment env = m_home.Environment();
