@@ -395,6 +395,7 @@ void CFxNetworkAccessManagerImpl::ReadProxyConfig() {
                                              .arg(QDir::toNativeSeparators(path),
                                                   FxWhyUnreadable(path, FxSettingsSourceKind::kFile))));
     }
+    m_proxyOfKeptFile = m_proxy;
     if (std::exchange(m_cacheConfigured, true) || !m_manager)
         return;
     auto* cache = new QNetworkDiskCache(m_manager);
