@@ -9,24 +9,32 @@
 // interleaved starts, which a busy machine moves far less than the time to exit. Each ratio is
 // printed with the spread of its starts.
 //
-// Then the matrix of costly content (an ellipse past a turn, long splines, a fine pattern hatch,
-// 10^6 bulges, a polyface, nested islands, a long fit-point spline, an edge hatch) by placement
-// (alone, in a block inserted 1,000 times, in a 100 x 100 grid, 300 copies): each is opened as a
-// person does and zoomed to its extents, wheeled, hovered at a LINE prompt and picked, each step
-// waiting for the picture to be whole. The "latency" probe gives the longest time the event loop
-// did not come back during each step: the window held that long. Goal: no step of a cell holds
-// the window more than 1 s longer than the same step of an empty start in the same round
-// (medians of interleaved rounds). The matrix also holds 50 fine-pattern hatches of 10,000
+// Then the matrix of costly content. Its kinds come from the program's registry: every entity class
+// whose size grows with its data has a costly sample (FxCostlyDrawingsDxf::Contents(); a test of
+// test_sdkdb fails for a class that has neither a sample nor a reason for none): an ellipse past a
+// turn, long splines, fine pattern hatches, nested islands, edge and many-loop hatches, 10^6
+// bulges, 2D and 3D polylines, polyface and polygon meshes, subdivision meshes, multilines,
+// leaders, wipeouts, multileaders, tables, long texts and paragraph texts, an insert of many
+// attributes and a grid insert. Each is placed alone, in a block inserted 1,000 times, in a 100 x
+// 100 grid, as 300 copies and on a sheet through a viewport, opened as a person does, and then
+// each action is done twice, the first and the second time: ZOOM E, a rest of the pointer on the
+// content at a LINE prompt then Escape, a click on it with no command then Escape, a wheel step, a
+// middle-button pan, REGEN, and ERASE ALL then Escape (and U, which brings back what the erase
+// took). Every step waits for the picture to be whole. The "latency" probe gives the longest time
+// the event loop did not come back during each step: the window held that long. Goal: no step of
+// a cell holds the window more than 1 s longer than the same step of an empty start in the same
+// round (medians of interleaved rounds). The matrix also holds 50 fine-pattern hatches of 10,000
 // boundary vertices side by side ("finehatch50").
 //
-// Then the first action on costly content: a polyline of 10^6 vertices, bulged and straight, named
-// on the command line; once it is shown, the first action is a rest of the pointer on it at a LINE
-// prompt until the snap is found ("hover"), or a typed ZOOM E with the pointer resting on it, whose
-// prompt looks there first ("zoom"). The longest stall of that action against the same action on
-// an empty start, goal at most 1 s longer, as above.
+// Then the first action on costly content: a polyline of 10^6 vertices, bulged and straight, and
+// a 2D polyline of 10^6 vertices (one VERTEX object a point), named on the command line; once it
+// is shown, the first action is a rest of the pointer on it at a LINE prompt until the snap is
+// found ("hover"), or a typed ZOOM E with the pointer resting on it, whose prompt looks there first
+// ("zoom"). The longest stall of that action against the same action on an empty start, goal at
+// most 1 s longer, as above.
 //
 // The argument "stalls" measures the matrix and the first actions alone; the names that follow it
-// ("bulges_alone", a content such as "bulges", or "first") keep only the cells they begin.
+// ("bulges_alone", a content such as "poly2d", or "first") keep only the cells they begin.
 #include "FxBenchProgram.h"
 #include "FxBenchTimings.h"
 
@@ -92,21 +100,81 @@ double Spread(const std::vector<double>& values) {
 
 constexpr int kStallRounds = 3;
 constexpr double kGoalStallMs = 1000.0;
-const char* const kSteps[] = {"open", "zoom extents", "wheel", "hover at LINE", "pick"};
-constexpr size_t kStepCount = sizeof kSteps / sizeof kSteps[0];
+// A cell of the matrix is measured in one round, and in kStallRounds where a step of that round
+// held the window more than this much longer than the empty start's: a slow moment of the machine
+// only lengthens a stall, so a first round well within the goal stands, and the matrix of more
+// than a hundred cells runs in a practical time.
+constexpr double kRecheckMs = kGoalStallMs / 2;
 
-// The events of one start: the drawing opened, then each step; the latency probe after each
-// tells the longest stall since the one before. The hover is measured while LINE waits for its
-// point; the pick is a click on the content with no command running, its grips shown, then
-// Escape.
-QString StallEvents(const QString& drawing, double x, double y) {
+// The largest median, over the rounds so far, of a step's stall over the empty start's.
+double Worst(const std::vector<std::vector<double>>& over) {
+    double worst = 0;
+    for (const std::vector<double>& step : over)
+        if (!step.empty())
+            worst = std::max(worst, FxMedian(step));
+    return worst;
+}
+
+// An action of the matrix on the content at a point (a world point of the view the actions take
+// place in): its name and its events, the first time and the second.
+struct Action {
+    const char* name;
+    QStringList (*events)(const QString& point, bool second);
+};
+const Action kActions[] = {
+    {"zoom extents",
+     [](const QString&, bool) {
+         return QStringList{"type ZOOM", "key Return", "type E", "key Return"};
+     }},
+    {"hover at LINE",
+     [](const QString& point, bool) {
+         return QStringList{"type LINE", "key Return", "move " + point, "wait paint picture whole",
+                            "key Escape"};
+     }},
+    // A click that finds nothing starts a window: Escape ends it as it ends the selection.
+    {"pick",
+     [](const QString& point, bool) {
+         return QStringList{"click " + point, "wait paint picture whole", "key Escape", "wait idle idle 1"};
+     }},
+    {"wheel",
+     [](const QString&, bool second) {
+         return QStringList{second ? "wheel -120 300,250 px" : "wheel 120 300,250 px"};
+     }},
+    {"pan",
+     [](const QString&, bool second) {
+         const QString from = second ? "360,290 px" : "300,250 px", to = second ? "300,250 px" : "360,290 px";
+         return QStringList{"press " + from + " middle", "move " + to + " middle",
+                            "release " + to + " middle"};
+     }},
+    {"regen",
+     [](const QString&, bool) {
+         return QStringList{"type REGEN", "key Return"};
+     }},
+    {"erase then Escape",
+     [](const QString&, bool) {
+         return QStringList{"type ERASE", "key Return",       "type ALL", "key Return", "key Return",
+                            "key Escape", "wait idle idle 1", "type U",   "key Return"};
+     }},
+};
+constexpr size_t kActionCount = sizeof kActions / sizeof kActions[0];
+// The open, then each action twice.
+constexpr size_t kStepCount = 1 + 2 * kActionCount;
+
+// The events of one start: the drawing opened (and its sheet shown, for a cell seen through a
+// viewport), then each action twice; the latency probe after each step tells the longest stall
+// since the one before.
+QString StallEvents(const QString& drawing, double x, double y, bool sheet) {
     const QString point = QStringLiteral("%1,%2").arg(x).arg(y);
-    const QString whole = QStringLiteral("wait idle idle 1\nwait paint picture whole\nprobe latency\n");
-    return QStringLiteral("probe latency\nanswer file ") + drawing + "\ntype OPEN\nkey Return\n" + whole +
-           "type ZOOM\nkey Return\ntype E\nkey Return\n" + whole + "wheel 120 300,250 px\n" + whole +
-           "type LINE\nkey Return\nmove " + point +
-           "\nwait paint picture whole\nprobe latency\nkey Escape\nwait idle idle 1\nclick " + point +
-           "\nwait idle idle 1\nwait paint picture whole\nkey Escape\n" + whole + "quit\n";
+    const QStringList whole = {"wait idle idle 1", "wait paint picture whole", "probe latency"};
+    QStringList events = {"probe latency", "answer file " + drawing, "type OPEN", "key Return"};
+    if (sheet)
+        events << "wait idle idle 1"
+               << "tab 1";
+    events << whole;
+    for (const Action& action : kActions)
+        for (bool second : {false, true})
+            events << action.events(point, second) << whole;
+    return (events << "quit").join('\n') + '\n';
 }
 
 // The longest stall of each step of one start; empty when it did not end well.
@@ -121,6 +189,13 @@ std::vector<double> Stalls(const Files& files, const QString& events) {
     return stalls;
 }
 
+// The name of a step: the open, or an action the first or the second time.
+std::string StepName(size_t step) {
+    if (step == 0)
+        return "open";
+    return std::string(kActions[(step - 1) / 2].name) + ((step - 1) % 2 ? " (second)" : " (first)");
+}
+
 // Whether a cell of that name is measured: all, or those the names begin.
 bool Wanted(const QStringList& only, const QString& name) {
     return only.isEmpty() ||
@@ -130,7 +205,10 @@ bool Wanted(const QStringList& only, const QString& name) {
 // The matrix and the cells beside it.
 std::vector<Placed> StallCells() {
     std::vector<Placed> cells = Matrix();
-    const Content* fine = &Contents()[2];
+    const Content* fine = nullptr;
+    for (const Content& c : Contents())
+        if (std::string(c.name) == "finehatch")
+            fine = &c;
     cells.push_back({"finehatch50", [] { return File(FineHatches(50)); }, fine, false});
     return cells;
 }
@@ -141,18 +219,24 @@ bool MeasureStalls(const Files& files, const QStringList& only, bool& met) {
     const QString emptyDrawing = files.folder.filePath("stall-empty.dxf");
     Files::Write(emptyDrawing, FxCostlyDrawingsDxf::File({"0", "LINE", "8", "0", "10", "0", "20", "0", "30",
                                                           "0", "11", "1", "21", "0", "31", "0"}));
-    const QString emptyEvents = files.folder.filePath("stall-empty.txt");
-    FxBenchWriteFile(emptyEvents, StallEvents(emptyDrawing, 0.5, 0).toUtf8());
+    const QString emptyEvents = files.folder.filePath("stall-empty.txt"),
+                  emptySheetEvents = files.folder.filePath("stall-empty-sheet.txt");
+    FxBenchWriteFile(emptyEvents, StallEvents(emptyDrawing, 0.5, 0, false).toUtf8());
+    FxBenchWriteFile(emptySheetEvents, StallEvents(emptyDrawing, 0.5, 0, true).toUtf8());
     for (const Placed& cell : StallCells()) {
         if (!Wanted(only, QString::fromStdString(cell.name)))
             continue;
         const QString drawing = files.folder.filePath(QString::fromStdString(cell.name) + ".dxf");
         const QString events = files.folder.filePath(QString::fromStdString(cell.name) + ".txt");
         Files::Write(drawing, cell.text());
-        FxBenchWriteFile(events, StallEvents(drawing, cell.content->x, cell.content->y).toUtf8());
+        double x = 0, y = 0;
+        PointerAt(cell, x, y);
+        FxBenchWriteFile(events, StallEvents(drawing, x, y, cell.sheet).toUtf8());
         std::vector<std::vector<double>> over(kStepCount), shown(kStepCount);
-        for (int round = 0; round < kStallRounds; ++round) {
-            const std::vector<double> s = Stalls(files, events), e = Stalls(files, emptyEvents);
+        int rounds = 0;
+        for (; rounds < kStallRounds && (rounds == 0 || Worst(over) > kRecheckMs); ++rounds) {
+            const std::vector<double> s = Stalls(files, events),
+                                      e = Stalls(files, cell.sheet ? emptySheetEvents : emptyEvents);
             if (s.empty() || e.empty()) {
                 std::fprintf(stderr, "benchmark failed: a start of %s did not end well\n", cell.name.c_str());
                 return false;
@@ -166,11 +250,13 @@ bool MeasureStalls(const Files& files, const QStringList& only, bool& met) {
         std::printf("%s: longest stall", cell.name.c_str());
         double worst = 0;
         for (size_t step = 0; step < kStepCount; ++step) {
-            std::printf("%s %s %.0f ms (+%.0f)", step ? "," : "", kSteps[step], FxMedian(shown[step]),
-                        FxMedian(over[step]));
-            worst = std::max(worst, FxMedian(over[step]));
+            const double o = FxMedian(over[step]);
+            std::printf("%s %s %.0f ms (+%.0f)%s", step ? "," : "", StepName(step).c_str(),
+                        FxMedian(shown[step]), o, o > kGoalStallMs ? " OVER" : "");
+            worst = std::max(worst, o);
         }
-        std::printf("; goal at most +%.0f ms%s\n", kGoalStallMs, worst > kGoalStallMs ? "  OVER" : "");
+        std::printf("; goal at most +%.0f ms (%d %s)%s\n", kGoalStallMs, rounds,
+                    rounds > 1 ? "rounds" : "round", worst > kGoalStallMs ? "  OVER" : "");
         std::fflush(stdout);
         met = met && worst <= kGoalStallMs;
     }
@@ -193,10 +279,10 @@ double FirstActionStall(const Files& files, const QString& drawing, const QStrin
     return stalls.size() == 2 ? stalls[1] : -1;
 }
 
-// The first look at a polyline of 10^6 vertices, bulged and straight: a rest of the pointer at a
-// LINE prompt until its snap is found, and a typed ZOOM E with the pointer resting on it, each the
-// first action after the open, against the same on an empty start; false when a start did not end
-// well.
+// The first look at a polyline of 10^6 vertices, bulged and straight, and at a 2D polyline of 10^6
+// vertices: a rest of the pointer at a LINE prompt until its snap is found, and a typed ZOOM E with
+// the pointer resting on it, each the first action after the open, against the same on an empty
+// start; false when a start did not end well.
 bool MeasureFirstActions(const Files& files, const QStringList& only, bool& met) {
     const QString empty = files.folder.filePath("first-empty.dxf");
     // A line whose end lies where the pointer rests, so that the running end point snap finds it.
@@ -206,7 +292,8 @@ bool MeasureFirstActions(const Files& files, const QStringList& only, bool& met)
         const char* name;
         std::function<std::string()> text;
     } drawings[] = {{"bulges", [] { return File(BulgedPolyline(1000000)); }},
-                    {"straight", [] { return File(StraightPolyline(1000000)); }}};
+                    {"straight", [] { return File(StraightPolyline(1000000)); }},
+                    {"poly2d", [] { return File(Polyline2d(1000000)); }}};
     const struct {
         const char* name;
         QStringList action;

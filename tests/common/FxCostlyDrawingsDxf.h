@@ -6,6 +6,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -26,6 +27,9 @@ inline Groups& operator<<(Groups& groups, const Groups& more) {
 }
 inline Groups& operator<<(Groups&& groups, const std::string& group) {
     return groups << group;
+}
+inline Groups& operator<<(Groups&& groups, const Groups& more) {
+    return groups << more;
 }
 inline std::string Join(const Groups& groups) {
     std::string text;
@@ -242,20 +246,25 @@ inline Groups PolygonMesh(int m, int n) {
     return s << SequenceEnd();
 }
 
-// One insert of block A (a line) holding that many attributes, texts on a grid of 300 columns.
-inline std::string AttributedInsert(int attributes) {
-    const Groups block = {"0",  "BLOCK", "8",  "0",    "2",  "A", "70", "2",      "10", "0", "20", "0",
-                          "30", "0",     "0",  "LINE", "8",  "0", "10", "0",      "20", "0", "30", "0",
-                          "11", "1",     "21", "1",    "31", "0", "0",  "ENDBLK", "8",  "0"};
+// Block A: a line, with attributes.
+inline Groups BlockA() {
+    return {"0",  "BLOCK", "8",  "0",    "2",  "A", "70", "2",      "10", "0", "20", "0",
+            "30", "0",     "0",  "LINE", "8",  "0", "10", "0",      "20", "0", "30", "0",
+            "11", "1",     "21", "1",    "31", "0", "0",  "ENDBLK", "8",  "0"};
+}
+
+// One insert of block A holding that many attributes, texts on a grid of 300 columns.
+inline Groups AttributedInsertGroups(int attributes) {
     Groups s = {"0", "INSERT", "8", "0", "66", "1", "2", "A", "10", "0", "20", "0", "30", "0"};
     for (int i = 0; i < attributes; ++i)
         s << Groups{"0", "ATTRIB", "8",   "0", "10",         Int(i % 300), "20",         Int(i / 300), "30",
                     "0", "40",     "0.5", "1", "V" + Int(i), "2",          "T" + Int(i), "70",         "0"};
-    return File(s << "0"
-                  << "SEQEND"
-                  << "8"
-                  << "0",
-                block);
+    return s << SequenceEnd();
+}
+
+// The drawing of one insert of block A holding that many attributes.
+inline std::string AttributedInsert(int attributes) {
+    return File(AttributedInsertGroups(attributes), BlockA());
 }
 
 // A polyface mesh of that many triangles over a square grid of vertices, as many as the triangles
@@ -344,8 +353,9 @@ inline Groups Block(const std::string& name, const Groups& entities) {
              << "0";
 }
 
-// The entities in block C, inserted that many times along rows of a hundred, `spacing` apart.
-inline std::string InBlock(const Groups& entities, int inserts, double spacing) {
+// The entities in block C, inserted that many times along rows of a hundred, `spacing` apart;
+// `blocks` are the blocks the entities name.
+inline std::string InBlock(const Groups& entities, int inserts, double spacing, const Groups& blocks = {}) {
     Groups s;
     for (int i = 0; i < inserts; ++i)
         s << "0"
@@ -356,11 +366,13 @@ inline std::string InBlock(const Groups& entities, int inserts, double spacing) 
           << "C"
           << "10" << Number(i % 100 * spacing) << "20" << Number(i / 100 * spacing) << "30"
           << "0";
-    return File(s, Block("C", entities));
+    return File(s, Groups(blocks) << Block("C", entities));
 }
 
-// The entities in block C, inserted as one grid of columns by rows, `spacing` apart.
-inline std::string InGrid(const Groups& entities, int columns, int rows, double spacing) {
+// The entities in block C, inserted as one grid of columns by rows, `spacing` apart; `blocks` are
+// the blocks the entities name.
+inline std::string InGrid(const Groups& entities, int columns, int rows, double spacing,
+                          const Groups& blocks = {}) {
     const Groups insert = {"0",   "INSERT",
                            "8",   "0",
                            "100", "AcDbEntity",
@@ -373,14 +385,14 @@ inline std::string InGrid(const Groups& entities, int columns, int rows, double 
                            "71",  Int(rows),
                            "44",  Number(spacing),
                            "45",  Number(spacing)};
-    return File(insert, Block("C", entities));
+    return File(insert, Groups(blocks) << Block("C", entities));
 }
 
-// The entities that many times over, each copy where the first lies.
-// The text of the copies is repeated, not their groups, so that many copies of a large entity
-// take little more memory than the file.
-inline std::string Copies(const Groups& entities, int copies) {
-    const std::string one = Join(entities), file = File({});
+// The entities that many times over, each copy where the first lies; `blocks` are the blocks the
+// entities name. The text of the copies is repeated, not their groups, so that many copies of a
+// large entity take little more memory than the file.
+inline std::string Copies(const Groups& entities, int copies, const Groups& blocks = {}) {
+    const std::string one = Join(entities), file = File({}, blocks);
     const std::string end = Join({"0", "ENDSEC", "0", "EOF"});
     std::string text = file.substr(0, file.size() - end.size());
     text.reserve(text.size() + one.size() * size_t(copies) + end.size());
@@ -389,70 +401,395 @@ inline std::string Copies(const Groups& entities, int copies) {
     return text + end;
 }
 
-// A costly kind of content: at full size, drawn alone, and at the size each of many copies has;
-// the distance that keeps copies apart, and a world point on it (the first copy).
+// Block B: a line and a circle.
+inline Groups BlockB() {
+    return {"0",  "BLOCK", "8",  "0",    "2",  "B",   "70", "0",      "10", "0", "20", "0",
+            "30", "0",     "0",  "LINE", "8",  "0",   "10", "0",      "20", "0", "30", "0",
+            "11", "1",     "21", "1",    "31", "0",   "0",  "CIRCLE", "8",  "0", "10", "0.5",
+            "20", "0.5",   "30", "0",    "40", "0.4", "0",  "ENDBLK", "8",  "0"};
+}
+
+// Block B inserted as one grid of columns by rows, 2 apart.
+inline Groups GridInsert(int columns, int rows) {
+    return {"0",  "INSERT", "8",  "0", "100", "AcDbEntity", "100", "AcDbMInsertBlock", "2",  "B", "10", "0",
+            "20", "0",      "30", "0", "70",  Int(columns), "71",  Int(rows),          "44", "2", "45", "2"};
+}
+
+// The drawing of block B inserted as a grid of columns by rows.
+inline std::string Grid(int columns, int rows) {
+    return File(GridInsert(columns, rows), BlockB());
+}
+
+// A pattern hatch of that many square loops side by side in rows, each 0.6 wide and a unit from
+// the next.
+inline Groups HatchOfLoops(int loops) {
+    const int side = int(std::ceil(std::sqrt(double(loops))));
+    Groups s = {"0",  "HATCH", "8",  "0", "100", "AcDbEntity", "100", "AcDbHatch", "10",  "0",
+                "20", "0",     "30", "0", "210", "0",          "220", "0",         "230", "1",
+                "2",  "USER",  "70", "0", "71",  "0",          "91",  Int(loops)};
+    for (int i = 0; i < loops; ++i) {
+        const double x = i % side, y = i / side;
+        s << Groups{"92", "2", "72", "0", "73", "1", "93", "4"};
+        for (const auto& corner : {std::make_pair(0.0, 0.0), std::make_pair(0.6, 0.0),
+                                   std::make_pair(0.6, 0.6), std::make_pair(0.0, 0.6)})
+            s << "10" << Number(x + corner.first) << "20" << Number(y + corner.second);
+        s << "97"
+          << "0";
+    }
+    return s << UserPattern(0.2);
+}
+
+// A subdivision mesh of triangles over a square grid of side by side vertices, a unit apart:
+// 2 (side - 1)^2 faces.
+inline Groups SubDMesh(int side) {
+    Groups s = {"0",  "MESH", "8",  "0", "100", "AcDbEntity", "100", "AcDbSubDMesh",
+                "71", "2",    "72", "0", "91",  "0",          "92",  Int(side * side)};
+    for (int v = 0; v < side * side; ++v)
+        s << "10" << Int(v % side) << "20" << Int(v / side) << "30"
+          << "0";
+    const int faces = 2 * (side - 1) * (side - 1);
+    s << "93" << Int(faces * 4);
+    for (int y = 0; y + 1 < side; ++y)
+        for (int x = 0; x + 1 < side; ++x) {
+            const int a = y * side + x, b = a + 1, c = a + side + 1, d = a + side;
+            s << Groups{"90", "3", "90", Int(a), "90", Int(b), "90", Int(c)};
+            s << Groups{"90", "3", "90", Int(a), "90", Int(c), "90", Int(d)};
+        }
+    return s << Groups{"94", "0", "95", "0", "90", "0"};
+}
+
+// A multiline of that many vertices along rows of a thousand, three units apart, of two elements
+// half a unit either side of its vertices.
+inline Groups Mline(int vertices) {
+    Groups s = {"0",  "MLINE",       "8",   "0", "100", "AcDbEntity", "100", "AcDbMline",
+                "2",  "STANDARD",    "40",  "1", "70",  "0",          "71",  "1",
+                "72", Int(vertices), "73",  "2", "10",  "0",          "20",  "0",
+                "30", "0",           "210", "0", "220", "0",          "230", "1"};
+    for (int i = 0; i < vertices; ++i)
+        s << "11" << Int(i % 1000) << "21" << Int(i / 1000 * 3) << "31"
+          << "0" << Groups{"12", "1", "22", "0",   "32", "0", "13", "0", "23", "1",    "33", "0",
+                           "74", "1", "41", "0.5", "75", "0", "74", "1", "41", "-0.5", "75", "0"};
+    return s;
+}
+
+// A leader through that many vertices along rows of a thousand, an arrowhead at its first.
+inline Groups Leader(int vertices) {
+    Groups s = {"0",        "LEADER", "8", "0",  "100", "AcDbEntity", "100", "AcDbLeader", "3",
+                "Standard", "71",     "1", "72", "0",   "73",         "3",   "76",         Int(vertices)};
+    for (int i = 0; i < vertices; ++i)
+        s << "10" << Int(i % 1000) << "20" << Int(i / 1000) << "30"
+          << "0";
+    return s;
+}
+
+// A wipeout framed by a polygon of that many vertices round a circle of radius 40 about (50, 50),
+// given in the pixels of an image 1000 pixels square a tenth of a unit large.
+inline Groups Wipeout(int vertices) {
+    Groups s = {"0",  "WIPEOUT", "8",  "0", "100", "AcDbEntity", "100", "AcDbWipeout", "90", "0",
+                "10", "0",       "20", "0", "30",  "0",          "11",  "0.1",         "21", "0",
+                "31", "0",       "12", "0", "22",  "0.1",        "32",  "0",           "13", "1000",
+                "23", "1000",    "70", "7", "280", "1",          "71",  "2",           "91", Int(vertices)};
+    for (int i = 0; i < vertices; ++i) {
+        const double a = 2 * 3.14159265358979323846 * i / vertices;
+        s << "14" << Number(500 + 400 * std::cos(a)) << "24" << Number(500 + 400 * std::sin(a));
+    }
+    return s;
+}
+
+// A multileader of one leader whose line runs through that many vertices along rows of a
+// thousand, an arrowhead at its first.
+inline Groups MLeader(int vertices) {
+    Groups s = {"0",   "MULTILEADER",
+                "8",   "0",
+                "100", "AcDbEntity",
+                "100", "AcDbMLeader",
+                "270", "2",
+                "300", "CONTEXT_DATA{",
+                "40",  "1",
+                "302", "LEADER{",
+                "290", "1",
+                "291", "0",
+                "10",  Int(vertices % 1000),
+                "20",  Int(vertices / 1000 + 1),
+                "30",  "0",
+                "304", "LEADER_LINE{"};
+    for (int i = 0; i < vertices; ++i)
+        s << "10" << Int(i % 1000) << "20" << Int(i / 1000) << "30"
+          << "0";
+    return s << Groups{"91", "0", "305", "}", "303", "}", "301", "}", "170", "1", "42", "0.18"};
+}
+
+// A line of text of that many characters, a unit high.
+inline Groups LongText(int characters) {
+    std::string text;
+    for (int i = 0; i < characters; ++i)
+        text += char('A' + i % 26);
+    return {"0",  "TEXT", "8",  "0", "100", "AcDbEntity", "100", "AcDbText", "10",  "0",
+            "20", "0",    "30", "0", "40",  "1",          "1",   text,       "100", "AcDbText"};
+}
+
+// A paragraph text of that many lines, a unit high, each a line of its own.
+inline Groups ParagraphText(int lines) {
+    std::string text;
+    for (int i = 0; i < lines; ++i)
+        text += "Line " + Int(i) + "\\P";
+    Groups s = {"0",  "MTEXT", "8",  "0", "100", "AcDbEntity", "100", "AcDbMText", "10", "0",
+                "20", "0",     "30", "0", "40",  "1",          "41",  "100",       "71", "1"};
+    size_t at = 0;
+    for (; text.size() - at > 250; at += 250)
+        s << "3" << text.substr(at, 250);
+    return s << "1" << text.substr(at);
+}
+
+// Block *T1, the grid lines and cell texts of a table of rows by columns, cells four units wide
+// and one high.
+inline Groups TableBlock(int rows, int columns) {
+    Groups s = {"0", "BLOCK", "8", "0", "2", "*T1", "70", "1", "10", "0", "20", "0", "30", "0"};
+    auto line = [&s](double x0, double y0, double x1, double y1) {
+        s << Groups{"0",  "LINE", "8",  "0",        "10", Number(x0), "20", Number(y0),
+                    "30", "0",    "11", Number(x1), "21", Number(y1), "31", "0"};
+    };
+    for (int r = 0; r <= rows; ++r)
+        line(0, r, 4.0 * columns, r);
+    for (int c = 0; c <= columns; ++c)
+        line(4.0 * c, 0, 4.0 * c, rows);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            s << Groups{"0",  "TEXT", "8",  "0",   "10", Number(4.0 * c + 0.2), "20", Number(r + 0.2),
+                        "30", "0",    "40", "0.5", "1",  Int(r) + "," + Int(c)};
+    return s << Groups{"0", "ENDBLK", "8", "0"};
+}
+
+// A table shown by block *T1.
+inline Groups Table() {
+    return {"0",  "ACAD_TABLE", "8",  "0", "100", "AcDbEntity", "100", "AcDbBlockReference", "2", "*T1",
+            "10", "0",          "20", "0", "30",  "0",          "100", "AcDbTable"};
+}
+
+// A costly kind of content, a sample of an entity class of the program's registry whose size grows
+// with its data (vertices, faces, loops, attributes, characters, copies): its name and class, the
+// content at full size, drawn alone, and at the size each of many copies has, the distance that
+// keeps copies apart, a world point on it (the first copy), the box of the full-size content
+// (low x, low y, high x, high y), and the blocks it names, at full size or at a copy's.
 struct Content {
     const char* name;
+    const char* className;
     Groups (*alone)();
     Groups (*each)();
     double spacing;
     double x, y;
+    double box[4];
+    Groups (*blocks)(bool alone) = nullptr;
+    Groups Blocks(bool full) const { return blocks ? blocks(full) : Groups(); }
 };
+
+// A row of Contents.
+inline Content Costly(const char* name, const char* className, Groups (*alone)(), Groups (*each)(),
+                      double spacing, double x, double y, std::array<double, 4> box,
+                      Groups (*blocks)(bool) = nullptr) {
+    return {name, className, alone, each, spacing, x, y, {box[0], box[1], box[2], box[3]}, blocks};
+}
 
 inline const std::vector<Content>& Contents() {
     static const std::vector<Content> contents = {
-        {"ellipse", [] { return EllipsesPastATurn(); }, [] { return EllipsesPastATurn(); }, 80, 40, 0},
-        {"spline", [] { return Spline(20000, 3); }, [] { return Spline(2000, 100); }, 2100, 0, 0},
-        {"finehatch", [] { return PolygonHatch(10000, 99000); }, [] { return PolygonHatch(10000, 2000); },
-         220, 100, 0},
-        {"bulges", [] { return BulgedPolyline(1000000); }, [] { return BulgedPolyline(2000); }, 1100, 0, 0},
-        {"polyface", [] { return Polyface(300000); }, [] { return Polyface(2000); }, 110, 0, 0},
-        {"islands", [] { return NestedIslands(100000); }, [] { return NestedIslands(100); }, 220, 1, 0},
-        {"fitspline", [] { return FitSpline(300000); }, [] { return FitSpline(3000); }, 3100, 0, 0},
-        {"edgehatch", [] { return EdgeHatch(300000, 1000); }, [] { return EdgeHatch(3000, 100); }, 220, 100,
-         0},
+        Costly(
+            "ellipse", "OdDbEllipse", [] { return EllipsesPastATurn(); }, [] { return EllipsesPastATurn(); },
+            80, 40, 0, {0, -10, 60, 10}),
+        Costly(
+            "spline", "OdDbSpline", [] { return Spline(20000, 3); }, [] { return Spline(2000, 100); }, 2100,
+            0, 0, {0, -5, 20000, 5}),
+        Costly(
+            "fitspline", "OdDbSpline", [] { return FitSpline(300000); }, [] { return FitSpline(3000); }, 3100,
+            0, 0, {0, -50, 300000, 50}),
+        Costly(
+            "finehatch", "OdDbKeptHatch", [] { return PolygonHatch(10000, 99000); },
+            [] { return PolygonHatch(10000, 2000); }, 220, 100, 0, {-100, -100, 100, 100}),
+        Costly(
+            "islands", "OdDbKeptHatch", [] { return NestedIslands(100000); },
+            [] { return NestedIslands(100); }, 220, 1, 0, {-100000, -100000, 100000, 100000}),
+        Costly(
+            "edgehatch", "OdDbKeptHatch", [] { return EdgeHatch(300000, 1000); },
+            [] { return EdgeHatch(3000, 100); }, 220, 100, 0, {-100, -100, 100, 100}),
+        Costly(
+            "loops", "OdDbKeptHatch", [] { return HatchOfLoops(100000); }, [] { return HatchOfLoops(100); },
+            12, 0, 0, {0, 0, 317, 317}),
+        Costly(
+            "bulges", "OdDbPolyline", [] { return BulgedPolyline(1000000); },
+            [] { return BulgedPolyline(2000); }, 1100, 0, 0, {0, -1, 1000, 1000}),
+        Costly(
+            "poly2d", "OdDb2dPolyline", [] { return Polyline2d(1000000); }, [] { return Polyline2d(2000); },
+            1100, 500, 0, {0, 0, 999, 999}),
+        Costly(
+            "poly3d", "OdDb3dPolyline", [] { return Polyline3d(1000000); }, [] { return Polyline3d(2000); },
+            1100, 500, 0, {0, 0, 999, 999}),
+        Costly(
+            "polyface", "OdDbPolyFaceMesh", [] { return Polyface(300000); }, [] { return Polyface(2000); },
+            110, 0, 0, {0, 0, 99, 99}),
+        Costly(
+            "polygonmesh", "OdDbPolygonMesh", [] { return PolygonMesh(1000, 1000); },
+            [] { return PolygonMesh(40, 50); }, 60, 0.5, 0, {0, 0, 999, 999}),
+        Costly(
+            "mesh", "OdDbKeptMesh", [] { return SubDMesh(708); }, [] { return SubDMesh(30); }, 40, 0.5, 0,
+            {0, 0, 707, 707}),
+        Costly(
+            "mline", "OdDbKeptMline", [] { return Mline(100000); }, [] { return Mline(1000); }, 1100, 500,
+            0.5, {0, -0.5, 999, 298}),
+        Costly(
+            "leader", "OdDbKeptLeader", [] { return Leader(100000); }, [] { return Leader(1000); }, 1100, 500,
+            0, {0, 0, 999, 99}),
+        Costly(
+            "wipeout", "OdDbKeptWipeout", [] { return Wipeout(100000); }, [] { return Wipeout(1000); }, 110,
+            90.05, 49.95, {10, 10, 90, 90}),
+        Costly(
+            "mleader", "OdDbKeptMLeader", [] { return MLeader(1000000); }, [] { return MLeader(1000); }, 1100,
+            500, 0, {0, 0, 999, 1000}),
+        Costly(
+            "table", "OdDbKeptTable", [] { return Table(); }, [] { return Table(); }, 50, 0.1, 0.5,
+            {0, 0, 400, 1000}, [](bool full) { return full ? TableBlock(1000, 100) : TableBlock(10, 10); }),
+        Costly(
+            "text", "OdDbText", [] { return LongText(100000); }, [] { return LongText(1000); }, 1100, 0.3,
+            0.3, {0, 0, 100000, 1}),
+        Costly(
+            "mtext", "OdDbMText", [] { return ParagraphText(100000); }, [] { return ParagraphText(100); },
+            200, 0.3, -0.5, {0, -170000, 100, 0}),
+        Costly(
+            "attributes", "OdDbBlockReference", [] { return AttributedInsertGroups(100000); },
+            [] { return AttributedInsertGroups(100); }, 320, 0.5, 0.5, {0, 0, 300, 334},
+            [](bool) { return BlockA(); }),
+        Costly(
+            "minsert", "OdDbMInsertBlock", [] { return GridInsert(1000, 1000); },
+            [] { return GridInsert(10, 10); }, 25, 0, 0, {0, 0, 2000, 2000}, [](bool) { return BlockB(); }),
     };
     return contents;
 }
 
+// The entity classes of the registry whose size does not grow with their data, and why: they have
+// no costly sample. Every entity class the program registers is a content's or one of these (a
+// class may be named here before it is registered).
+struct FixedKind {
+    const char* className;
+    const char* why;
+};
+
+inline const std::vector<FixedKind>& FixedKinds() {
+    static const char* const kPoints = "a few points and numbers";
+    static const char* const kOwned = "drawn by the polyline or mesh that owns it";
+    static const char* const kDimension =
+        "a few points and a text; the block that shows it is a block's content";
+    static const std::vector<FixedKind> kinds = {
+        {"OdDbLine", kPoints},
+        {"OdDbArc", kPoints},
+        {"OdDbCircle", kPoints},
+        {"OdDbRay", kPoints},
+        {"OdDbXline", kPoints},
+        {"OdDbPoint", kPoints},
+        {"OdDbKeptPoint", kPoints},
+        {"OdDbKeptSolid", kPoints},
+        {"OdDbKeptTrace", kPoints},
+        {"OdDbKeptFace", kPoints},
+        {"OdDb2dVertex", kOwned},
+        {"OdDb3dPolylineVertex", kOwned},
+        {"OdDbPolyFaceMeshVertex", kOwned},
+        {"OdDbPolygonMeshVertex", kOwned},
+        {"OdDbFaceRecord", kOwned},
+        {"OdDbSequenceEnd", kOwned},
+        {"OdDbBlockBegin", "a block's start, drawn by nothing"},
+        {"OdDbBlockEnd", "a block's end, drawn by nothing"},
+        {"OdDbViewport", "its frame; what it shows is the viewport placement's"},
+        {"OdDbOle2Frame", "its frame; the document it holds is not drawn"},
+        {"OdDbRasterImage", "draws nothing"},
+        {"OdDbProxyEntity", "draws nothing"},
+        {"OdDbAttribute", "a text drawn as the text sample is; many of an insert are the attributes sample"},
+        {"OdDbAttributeDefinition", "a text drawn as the text sample is"},
+        {"OdDbAlignedDimension", kDimension},
+        {"OdDbRotatedDimension", kDimension},
+        {"OdDb2LineAngularDimension", kDimension},
+        {"OdDb3PointAngularDimension", kDimension},
+        {"OdDbDiametricDimension", kDimension},
+        {"OdDbRadialDimension", kDimension},
+        {"OdDbOrdinateDimension", kDimension},
+        {"OdDbKeptDimension", kDimension},
+        {"OdDbKeptArcDimension", kDimension},
+    };
+    return kinds;
+}
+
 // One drawing of the matrix of costly content by placement: its name ("<content>_<placement>"),
-// its text, the content, and whether it is the content alone.
+// its text, the content, whether it is the content alone, and whether the actions take place on
+// the sheet, through a viewport.
 struct Placed {
     std::string name;
     std::function<std::string()> text;
     const Content* content;
     bool alone;
+    bool sheet = false;
 };
 
-// Each content alone, in a block inserted 1,000 times, in a grid of 100 by 100 and 300 times.
+// The content at full size in model space, seen on Layout1 through a viewport that shows its box
+// whole: 250 by 180 about (150, 100) on the paper.
+inline std::string ThroughViewport(const Content& content) {
+    const double* b = content.box;
+    const double width = std::max(b[2] - b[0], 1e-3), height = std::max(b[3] - b[1], 1e-3);
+    const double viewHeight = std::max(height, width * 180.0 / 250.0) * 1.05;
+    Groups entities = content.alone();
+    entities << Groups{"0",   "VIEWPORT",
+                       "8",   "0",
+                       "67",  "1",
+                       "100", "AcDbEntity",
+                       "100", "AcDbViewport",
+                       "10",  "150",
+                       "20",  "100",
+                       "30",  "0",
+                       "40",  "250",
+                       "41",  "180",
+                       "68",  "1",
+                       "69",  "2",
+                       "12",  Number((b[0] + b[2]) / 2),
+                       "22",  Number((b[1] + b[3]) / 2),
+                       "45",  Number(viewHeight)};
+    return File(entities, content.Blocks(true));
+}
+
+// The point on the content, in the coordinates of the view the actions take place in: the model's,
+// or the paper's where the content is seen through the viewport ThroughViewport makes.
+inline void PointerAt(const Placed& cell, double& x, double& y) {
+    const Content& c = *cell.content;
+    x = c.x;
+    y = c.y;
+    if (!cell.sheet)
+        return;
+    const double* b = c.box;
+    const double width = std::max(b[2] - b[0], 1e-3), height = std::max(b[3] - b[1], 1e-3);
+    const double scale = 180.0 / (std::max(height, width * 180.0 / 250.0) * 1.05);
+    x = 150 + (c.x - (b[0] + b[2]) / 2) * scale;
+    y = 100 + (c.y - (b[1] + b[3]) / 2) * scale;
+}
+
+// Each content alone, in a block inserted 1,000 times, in a grid of 100 by 100, 300 times and
+// through a viewport.
 inline std::vector<Placed> Matrix() {
     std::vector<Placed> cells;
     for (const Content& c : Contents()) {
         const Content* content = &c;
+        cells.push_back({std::string(c.name) + "_alone",
+                         [content] { return File(content->alone(), content->Blocks(true)); }, content, true});
         cells.push_back(
-            {std::string(c.name) + "_alone", [content] { return File(content->alone()); }, content, true});
-        cells.push_back({std::string(c.name) + "_block1000",
-                         [content] { return InBlock(content->each(), 1000, content->spacing); }, content,
-                         false});
+            {std::string(c.name) + "_block1000",
+             [content] { return InBlock(content->each(), 1000, content->spacing, content->Blocks(false)); },
+             content, false});
         cells.push_back({std::string(c.name) + "_grid100",
-                         [content] { return InGrid(content->each(), 100, 100, content->spacing); }, content,
-                         false});
+                         [content] {
+                             return InGrid(content->each(), 100, 100, content->spacing,
+                                           content->Blocks(false));
+                         },
+                         content, false});
         cells.push_back({std::string(c.name) + "_copies300",
-                         [content] { return Copies(content->each(), 300); }, content, false});
+                         [content] { return Copies(content->each(), 300, content->Blocks(false)); }, content,
+                         false});
+        cells.push_back({std::string(c.name) + "_viewport", [content] { return ThroughViewport(*content); },
+                         content, true, true});
     }
     return cells;
-}
-
-// Block B (a line and a circle) inserted as a grid of columns by rows, 2 apart.
-inline std::string Grid(int columns, int rows) {
-    const Groups block = {"0",  "BLOCK", "8",  "0",    "2",  "B",   "70", "0",      "10", "0", "20", "0",
-                          "30", "0",     "0",  "LINE", "8",  "0",   "10", "0",      "20", "0", "30", "0",
-                          "11", "1",     "21", "1",    "31", "0",   "0",  "CIRCLE", "8",  "0", "10", "0.5",
-                          "20", "0.5",   "30", "0",    "40", "0.4", "0",  "ENDBLK", "8",  "0"};
-    const Groups insert = {
-        "0",  "INSERT", "8",  "0", "100", "AcDbEntity", "100", "AcDbMInsertBlock", "2",  "B", "10", "0",
-        "20", "0",      "30", "0", "70",  Int(columns), "71",  Int(rows),          "44", "2", "45", "2"};
-    return File(insert, block);
 }
 
 // Block L<n> inserts ten L<n-1> that overlap (a tenth apart), down to L0 with one line; the
