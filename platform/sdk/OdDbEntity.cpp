@@ -7,6 +7,7 @@
 #include "OdDbSymbolTable.h"
 #include "OdDbSymbolTables.h"
 #include "OdGePlane.h"
+#include "OdGeSamplingBudget.h"
 #include "OdGeSmoothCurve.h"
 #include "OdGiExtentsSink.h"
 #include "OdGiSinkWorldDraw.h"
@@ -225,10 +226,12 @@ void perpendicularPoints(const OdGeCurveSegment& s, const OdGePoint3d& from, OdG
             out.add(s.pointAtAngle(angle));
 }
 
-// Intervals of a smooth curve's parameter that a snap searches whole for perpendicular and
-// tangent points, at most; and that its middle is measured over.
-const size_t kWholeCurveIntervals = 4096;
-const size_t kMeasuredIntervals = size_t(1) << 17;
+// The work a snap may spend on a smooth curve, in steps of a few arithmetic operations: searching
+// it whole for perpendicular and tangent points (about a millisecond; a longer curve is searched
+// along the chords near the pointer), and measuring it for its middle (about what drawing it once
+// costs, done once per placement).
+const double kWholeCurveWork = 65536;
+const double kMeasureWork = OdGeSamplingBudget::kMaxWork;
 
 // The parameter intervals of a smooth curve's chords.
 OdGeSmoothCurve::Intervals chordIntervals(const OdGeCurveSegments& chords) {
@@ -279,7 +282,7 @@ void smoothSnapPoints(const OdGeSmoothCurve& curve, const OdGeCurveSegments& cho
     const OdGeSmoothCurve::Intervals near = chordIntervals(chords);
     OdGeSmoothCurve::Intervals whole;
     const OdGeSmoothCurve::Intervals& searched =
-        curve.wholeIntervals(kWholeCurveIntervals, whole) ? whole : near;
+        curve.wholeIntervals(size_t(kWholeCurveWork / curve.evaluationWork()), whole) ? whole : near;
     std::vector<double> params;
     OdGePoint3d point;
     switch (mode) {
@@ -290,7 +293,9 @@ void smoothSnapPoints(const OdGeSmoothCurve& curve, const OdGeCurveSegments& cho
         }
         break;
     case OdDb::kOsModeMid:
-        if (curve.wholeIntervals(kMeasuredIntervals, whole) && curve.midPoint(point))
+        // Five points of each interval measure its length.
+        if (curve.wholeIntervals(size_t(kMeasureWork / (5 * curve.evaluationWork())), whole) &&
+            curve.midPoint(point))
             out.add(point);
         break;
     case OdDb::kOsModeCen:

@@ -230,6 +230,13 @@ OdGeVector3d OdGeSmoothCurve::normal() const {
     return x.crossProduct(y).normal();
 }
 
+double OdGeSmoothCurve::evaluationWork() const {
+    if (!m_data || m_data->kind != Data::kNurbs)
+        return 16.0; // sines and cosines
+    const double order = double(m_data->nurbs.degree()) + 1.0;
+    return std::max(16.0, order * order);
+}
+
 bool OdGeSmoothCurve::wholeIntervals(size_t most, Intervals& intervals) const {
     if (!m_data)
         return false;

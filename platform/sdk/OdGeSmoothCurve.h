@@ -45,6 +45,9 @@ public:
     OdGeVector3d normal() const;
     // Its own intervals over the whole curve; false, giving none, when it has more than `most`.
     bool wholeIntervals(size_t most, Intervals& intervals) const;
+    // What evaluating it at one parameter costs, in steps of a few arithmetic operations: a spline's
+    // grows with the square of its degree.
+    double evaluationWork() const;
 
     // Snap points. An ellipse's centre; the ends of its axes that lie on the arc; the point
     // halfway along an open curve.

@@ -47,6 +47,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -270,7 +271,9 @@ std::vector<Probe> ellipses(Scene& scene) {
     };
 }
 
-// A cubic spline of one span, and a spline through fit points alone (ten units higher).
+// A cubic spline of one span, a spline through fit points alone (twenty units higher) and a
+// long wavy one of 2,000 spans (forty units lower), too long to search whole: its points are
+// found along the chords near the pointer.
 std::vector<Probe> splines(Scene& scene) {
     const std::vector<P> c = {P(40, 0, 0), P(42, 8, 0), P(48, -4, 0), P(50, 4, 0)};
     OdDbSplinePtr spline = OdDbSpline::createObject();
@@ -281,8 +284,20 @@ std::vector<Probe> splines(Scene& scene) {
     fitted->setFitPoints(fit);
     scene.Add(fitted);
     scene.Line(P(45, -5, 0), P(45, 12, 0));
+    std::vector<P> waves;
+    std::vector<double> knots = {0, 0, 0, 0};
+    for (int i = 0; i <= 2002; ++i)
+        waves.push_back(P(i * 0.05, -40 + (i % 2) * 0.8, 0));
+    for (int k = 1; k < 2000; ++k)
+        knots.push_back(k);
+    knots.insert(knots.end(), {2000, 2000, 2000, 2000});
+    OdDbSplinePtr wavy = OdDbSpline::createObject();
+    wavy->setNurbsData(3, waves, knots);
+    scene.Add(wavy);
     const Curve s = [&](double t) { return onBezier(c, t); };
     const Curve f = fitCurve(fit, V(), V());
+    const Curve w = [wavy](double t) { return wavy->evaluate(t); };
+    const P wavyRest = w(1000.3), wavyFrom = w(1000.3) + V(0.3, 2, 0);
     const P from(44, 9, 0), fitFrom(44, 30, 0);
     const P rest = s(0.3), fitRest = f(0.6);
     return {
@@ -301,6 +316,15 @@ std::vector<Probe> splines(Scene& scene) {
          {},
          closest(f, 0, 3, f(1.4) + V(0.2, 0.2, 0))},
         {"fit points: end", OdDb::kOsModeEnd, fit[3] + V(0.2, 0.2, 0), {}, fit[3]},
+        {"long: perpendicular", OdDb::kOsModePerp, wavyRest, wavyFrom,
+         foot(w, 998, 1003, wavyFrom, wavyRest)},
+        {"long: nearest",
+         OdDb::kOsModeNear,
+         wavyRest + V(0, 0.1, 0),
+         {},
+         closest(w, 999, 1002, wavyRest + V(0, 0.1, 0))},
+        {"long: tangent", OdDb::kOsModeTan, wavyRest, wavyFrom + V(0, 3, 0),
+         touch(w, 985, 1015, wavyFrom + V(0, 3, 0), wavyRest)},
     };
 }
 
