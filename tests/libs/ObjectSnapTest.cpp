@@ -188,6 +188,22 @@ TEST_F(ObjectSnapTest, OverrideReachesAlongTheObjectsUnderTheAperture) {
     EXPECT_TRUE(result.isEqualTo(P(10, 0, 0)));
 }
 
+// A perpendicular takes its foot on the piece of a polyline the pointer rests on, running and
+// typed alike; where that piece has none, a typed one reaches along the polyline's other pieces.
+TEST_F(ObjectSnapTest, TypedPerpendicularReachesAlongTheObjectOnlyWhereThePieceUnderThePointerHasNoFoot) {
+    const P base(46, 2, 0);
+    manager.SetBasePoint(&base);
+    OdGePoint3d result;
+    manager.SetCurrentOSMODE(128);
+    EXPECT_FALSE(snap(P(41, 0.2, 0), result)) << "the foot on the first segment's line lies beyond it";
+    manager.SetCurrentOSMODE(0);
+    manager.SetInputModifier(1, int(OdDb::kOsModePerp));
+    ASSERT_TRUE(snap(P(41, 0.2, 0), result));
+    EXPECT_TRUE(result.isEqualTo(P(44, 2, 0))) << "on the second segment";
+    ASSERT_TRUE(snap(P(44.2, 3, 0), result));
+    EXPECT_TRUE(result.isEqualTo(P(44, 2, 0)));
+}
+
 TEST_F(ObjectSnapTest, ApparentIntersectionAsTheViewShowsIt) {
     addLine(P(80, -2, 0), P(84, 2, 0));
     addLine(P(80, 2, 6), P(84, -2, 6));
