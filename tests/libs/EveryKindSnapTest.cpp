@@ -232,6 +232,7 @@ std::vector<Probe> ellipses(Scene& scene) {
     scene.Add(arc);
     scene.Line(P(45, -5, 0), P(45, 12, 0));
     scene.Line(P(41, 20, 0), P(41, 40, 0));
+    scene.Line(P(46.5, -5, 3), P(46.5, 12, 3)); // above the ellipse's plane
     const Curve e = [&](double t) { return onEllipse(c, u, v, t); };
     const Curve a = [&](double t) { return onEllipse(arcCentre, u, v, t); };
     const P outline = e(2.0), left = e(2.9), top = e(1.55);
@@ -249,6 +250,12 @@ std::vector<Probe> ellipses(Scene& scene) {
         {"tangent", OdDb::kOsModeTan, left, from, touch(e, 0, 2 * kPi, from, left)},
         {"tangent on the other side", OdDb::kOsModeTan, top, from, touch(e, 0, 2 * kPi, from, top)},
         {"crossing a line", OdDb::kOsModeIntersec, P(45.1, 4.8, 0), {}, crossing(e, 0, kPi, 45, P(45, 5, 0))},
+        {"crossing a line above it as seen",
+         OdDb::kOsModeApint,
+         P(46.6, 4.5, 0),
+         {},
+         crossing(e, 0, kPi, 46.5, P(46.5, 4.5, 0))},
+        {"no crossing in space with a line above it", OdDb::kOsModeIntersec, P(46.6, 4.5, 0), {}, {}},
         {"no end on a whole ellipse", OdDb::kOsModeEnd, outline, {}, {}},
         {"no middle on a whole ellipse", OdDb::kOsModeMid, outline, {}, {}},
         {"arc: start", OdDb::kOsModeEnd, a(0.3) + V(0.2, 0.1, 0), {}, a(0.3)},
@@ -841,7 +848,8 @@ std::optional<P> snapOf(const Scene& scene, const Probe& probe, bool typed) {
     manager.SetBasePoint(probe.from ? &*probe.from : nullptr);
     if (typed) {
         manager.SetCurrentOSMODE(0);
-        manager.SetInputModifier(1, int(probe.mode));
+        // The modifiers number the apparent intersection 12, after the extension.
+        manager.SetInputModifier(1, probe.mode == OdDb::kOsModeApint ? 12 : int(probe.mode));
     } else {
         manager.SetCurrentOSMODE(osmodeBit(probe.mode));
     }
