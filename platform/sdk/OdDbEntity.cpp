@@ -508,8 +508,50 @@ void OdDbEntity::curveSnapPoints(const OdGeCurveSegments& segs, OdDb::OsnapMode 
 }
 
 namespace {
+// The curve a chain stands for near a point on it (seen along the direction, where one is given):
+// the smooth curve the chain's chords are of, at the parameter of the chord through the point; or
+// the chain's piece there as a curve of its own, a line running on beyond its ends and an arc round
+// its whole circle, as an extended crossing may lie there.
+bool curveAt(const OdGeCurveSegments& chain, const OdGeSmoothCurve* smooth, const OdGePoint3d& at,
+             const OdGeVector3d* along, OdGeSmoothCurve& curve, double& param) {
+    auto seen = [&](const OdGePoint3d& p) {
+        return along ? p - *along * along->dotProduct(p.asVector()) : p;
+    };
+    const OdGeCurveSegment* nearest = nullptr;
+    double best = HUGE_VAL, u = 0.0;
+    for (const OdGeCurveSegment& s : chain) {
+        const double su = s.kind == OdGeCurveSegment::kLine
+                              ? OdGeCurveSegment::line(seen(s.p0), seen(s.p1)).closestU(seen(at), !smooth)
+                              : s.closestU(at, !smooth);
+        const double distance = seen(s.pointAt(su)).distanceTo(seen(at));
+        if (distance < best) {
+            best = distance;
+            nearest = &s;
+            u = su;
+        }
+    }
+    if (!nearest || nearest->isDegenerate())
+        return false;
+    if (smooth) {
+        curve = *smooth;
+        param = nearest->paramAt(u);
+        return true;
+    }
+    OdGeCurveSegment piece = *nearest;
+    if (piece.kind == OdGeCurveSegment::kLine) {
+        piece = OdGeCurveSegment::line(nearest->pointAt(u - 1.0), nearest->pointAt(u + 1.0));
+        param = 0.5;
+    } else {
+        piece.sweep = 4.0 * kHalfPi; // the whole circle
+        param = piece.uAtAngle(piece.angleOf(nearest->pointAt(u)));
+    }
+    curve = OdGeSmoothCurve::segment(piece);
+    return true;
+}
+
 // Both forms of intersectWith: the curve pieces of the two entities crossed, extended as asked
-// and, with a plane, projected onto it first.
+// and, with a plane, projected onto it first. Where one of them is an ellipse or a spline, whose
+// pieces are chords, each crossing is moved onto the curves themselves.
 OdResult intersectEntities(const OdDbEntity& self, const OdDbEntity* other, OdDb::Intersect intType,
                            const OdGePlane* projPlane, OdGePoint3dArray& points, OdGsMarker thisGsMarker,
                            OdGsMarker otherGsMarker) {
@@ -520,7 +562,21 @@ OdResult intersectEntities(const OdDbEntity& self, const OdDbEntity* other, OdDb
     other->getCurveSegments(b, otherGsMarker);
     bool extendThis = intType == OdDb::kExtendThis || intType == OdDb::kExtendBoth;
     bool extendArg = intType == OdDb::kExtendArg || intType == OdDb::kExtendBoth;
+    OdGeSmoothCurve smoothA, smoothB;
+    const bool hasA = self.getSmoothCurve(smoothA), hasB = other->getSmoothCurve(smoothB);
+    const unsigned first = points.size();
     OdGeCurveSegmentOps::intersectChains(a, b, extendThis, extendArg, projPlane, points);
+    if (!hasA && !hasB)
+        return eOk;
+    const OdGeVector3d along = projPlane ? projPlane->normal() : OdGeVector3d();
+    for (unsigned k = first; k < points.size(); ++k) {
+        OdGeSmoothCurve curveA, curveB;
+        double s = 0.0, t = 0.0;
+        if (curveAt(a, hasA ? &smoothA : nullptr, points[k], nullptr, curveA, s) &&
+            curveAt(b, hasB ? &smoothB : nullptr, points[k], projPlane ? &along : nullptr, curveB, t) &&
+            OdGeSmoothCurve::refineCrossing(curveA, s, curveB, t, projPlane ? &along : nullptr))
+            points[k] = curveA.pointAt(s);
+    }
     return eOk;
 }
 } // namespace

@@ -400,6 +400,21 @@ TEST_F(EntityGeometryTest, SmoothCurvesSnapOnTheCurveItself) {
     expectPoints(snaps(e, OdDb::kOsModeEnd, {}, {}), {{48, 3, 0}, {44, 5, 0}}, "ends of a quarter");
     expectPoints(snaps(e, OdDb::kOsModeQuad, {}, {}), {{48, 3, 0}, {44, 5, 0}}, "quadrants on the quarter");
 
+    // Crossings with a line lie on the ellipse: in space, with the line extended to reach it, and
+    // seen from above with the line raised off its plane.
+    e->setEndParam(2 * kPi);
+    const double y = 3 + 2 * std::sqrt(1 - 0.25 * 0.25);
+    OdGePoint3dArray crossings;
+    e->intersectWith(line({45, 4, 0}, {45, 12, 0}), OdDb::kOnBothOperands, crossings);
+    expectPoints(crossings, {{45, y, 0}}, "crossing a line");
+    crossings.clear();
+    e->intersectWith(line({45, 10, 0}, {45, 12, 0}), OdDb::kExtendArg, crossings);
+    expectPoints(crossings, {{45, y, 0}, {45, 6 - y, 0}}, "crossing a line extended");
+    crossings.clear();
+    e->intersectWith(line({45, -10, 5}, {45, 12, 5}), OdDb::kOnBothOperands,
+                     OdGePlane(OdGePoint3d(), OdGeVector3d::kZAxis), crossings);
+    expectPoints(crossings, {{45, y, 0}, {45, 6 - y, 0}}, "crossing a raised line as seen from above");
+
     // A symmetric cubic: its top, where it runs level, is the foot from above and the tangent point
     // from a point level with it.
     OdDbSplinePtr s = OdDbSpline::createObject();
