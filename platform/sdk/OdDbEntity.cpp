@@ -293,8 +293,8 @@ void smoothSnapPoints(const OdGeSmoothCurve& curve, const OdGeCurveSegments& cho
         }
         break;
     case OdDb::kOsModeMid:
-        // Five points of each interval measure its length.
-        if (curve.wholeIntervals(size_t(kMeasureWork / (5 * curve.evaluationWork())), whole) &&
+        // Eight points of each interval measure its length.
+        if (curve.wholeIntervals(size_t(kMeasureWork / (8 * curve.evaluationWork())), whole) &&
             curve.midPoint(point))
             out.add(point);
         break;

@@ -8,12 +8,15 @@
 namespace {
 const double kHalfPi = 1.57079632679489661923;
 
-// Nodes and weights of the five-point Gauss-Legendre rule on [-1, 1]: lengths of the short
+// Nodes and weights of the eight-point Gauss-Legendre rule on [-1, 1]: lengths of the short
 // intervals a curve is searched over come out exact to rounding.
-const double kGaussNodes[5] = {0.0, -0.5384693101056831, 0.5384693101056831, -0.9061798459386640,
-                               0.9061798459386640};
-const double kGaussWeights[5] = {0.5688888888888889, 0.4786286704993665, 0.4786286704993665,
-                                 0.2369268850561891, 0.2369268850561891};
+const int kGaussPoints = 8;
+const double kGaussNodes[kGaussPoints] = {-0.9602898564975363, -0.7966664774136267, -0.5255324099163290,
+                                          -0.1834346424956498, 0.1834346424956498,  0.5255324099163290,
+                                          0.7966664774136267,  0.9602898564975363};
+const double kGaussWeights[kGaussPoints] = {0.1012285362903763, 0.2223810344533745, 0.3137066458778873,
+                                            0.3626837833783620, 0.3626837833783620, 0.3137066458778873,
+                                            0.2223810344533745, 0.1012285362903763};
 
 // The root of f between a and b, where f(a) and f(b) have opposite signs, to the last bit.
 template <class F> double narrow(const F& f, double a, double fa, double b, double fb) {
@@ -103,10 +106,15 @@ struct OdGeSmoothCurve::Data {
     // Two directions spanning its plane; zero vectors for a curve in no plane.
     OdGeVector3d planeX, planeY;
     bool closed = false; // a transform keeps it so
-    // The midpoint of the placement asked last, kept: a long spline is measured once.
-    mutable bool midKnown = false, midFound = false;
-    mutable OdGeMatrix3d midXform;
-    mutable OdGePoint3d mid;
+    // The parameter of the middle, kept: a long spline is measured once for every placement that
+    // keeps its lengths in proportion (none, a turn, a uniform scale), and once for the other
+    // placement asked last.
+    struct Middle {
+        bool known = false, found = false;
+        double param = 0.0;
+    };
+    mutable Middle similarMiddle, stretchedMiddle;
+    mutable OdGeMatrix3d stretchedXform;
 };
 
 OdGeSmoothCurve OdGeSmoothCurve::ellipse(const OdGeEllipArc3d& arc) {
@@ -308,15 +316,25 @@ bool OdGeSmoothCurve::midPoint(OdGePoint3d& point) const {
     if (!m_data || isClosed())
         return false;
     const Data& d = *m_data;
-    if (d.midKnown && d.midXform == m_xform) {
-        point = d.mid;
-        return d.midFound;
+    const bool similar = !m_placed || m_xform.isUniScaledOrtho();
+    Data::Middle& middle = similar ? d.similarMiddle : d.stretchedMiddle;
+    if (!middle.known || (!similar && !(d.stretchedXform == m_xform))) {
+        middle.found = middleParam(middle.param);
+        middle.known = true;
+        if (!similar)
+            d.stretchedXform = m_xform;
     }
+    if (middle.found)
+        point = pointAt(middle.param);
+    return middle.found;
+}
+
+bool OdGeSmoothCurve::middleParam(double& param) const {
     Intervals intervals;
     wholeIntervals(size_t(-1), intervals);
     auto lengthOf = [&](double a, double b) {
         double sum = 0.0;
-        for (int i = 0; i < 5; ++i) {
+        for (int i = 0; i < kGaussPoints; ++i) {
             OdGePoint3d p;
             OdGeVector3d derivative;
             evaluate(0.5 * (a + b) + 0.5 * (b - a) * kGaussNodes[i], p, derivative);
@@ -331,9 +349,6 @@ bool OdGeSmoothCurve::midPoint(OdGePoint3d& point) const {
         lengths.push_back(lengthOf(interval.first, interval.second));
         total += lengths.back();
     }
-    d.midKnown = true;
-    d.midXform = m_xform;
-    d.midFound = false;
     if (!(total > 0.0) || !std::isfinite(total))
         return false;
     double before = 0.0;
@@ -342,11 +357,7 @@ bool OdGeSmoothCurve::midPoint(OdGePoint3d& point) const {
         before += lengths[i++];
     const double a = intervals[i].first, b = intervals[i].second;
     const double wanted = 0.5 * total - before;
-    const double t =
-        narrow([&](double x) { return lengthOf(a, x) - wanted; }, a, -wanted, b, lengths[i] - wanted);
-    d.mid = pointAt(t);
-    d.midFound = true;
-    point = d.mid;
+    param = narrow([&](double x) { return lengthOf(a, x) - wanted; }, a, -wanted, b, lengths[i] - wanted);
     return true;
 }
 

@@ -72,6 +72,8 @@ public:
 private:
     // The parameter brought into the range: clamped, or round a closed curve.
     double keepInRange(double param) const;
+    // The parameter halfway along the curve as placed, measured over its whole length.
+    bool middleParam(double& param) const;
 
     struct Data;
     std::shared_ptr<const Data> m_data;

@@ -172,9 +172,14 @@ TEST(OdGeSmoothCurveTest, QuadrantsAreTheAxisEndsAsPlaced) {
     EXPECT_EQ(onArc.size(), 2u) << "the ends at a quarter and a half turn";
 }
 
-// Halfway along an elliptical arc and a spline by length, measured here by many small steps.
+// Halfway along an elliptical arc and a spline by length, measured here by many small steps; also
+// as a block places them, turned or stretched (the same curve, whose middle is kept once measured).
 TEST(OdGeSmoothCurveTest, MidPointIsHalfwayAlongTheCurve) {
-    for (const OdGeSmoothCurve& curve : {tiltedEllipse(0.3, 4.0), OdGeSmoothCurve::nurbs(wavyCurve(), 16)}) {
+    const OdGeSmoothCurve arc = tiltedEllipse(0.3, 4.0), spline = OdGeSmoothCurve::nurbs(wavyCurve(), 16);
+    const OdGeMatrix3d stretch = OdGeMatrix3d::scaling(OdGeVector3d(1, 3, 1)),
+                       turn = OdGeMatrix3d::rotation(1.0, OdGeVector3d::kZAxis) * OdGeMatrix3d::scaling(2.0);
+    for (const OdGeSmoothCurve& curve : {arc, arc.placedBy(stretch), arc.placedBy(turn), spline,
+                                         spline.placedBy(stretch), spline.placedBy(turn)}) {
         const int steps = 200000;
         const double a = curve.startParam(), b = curve.endParam();
         std::vector<double> along(steps + 1, 0.0);
