@@ -251,9 +251,10 @@ bool CFxUserBreakPoll::IsMenuBrowsing(QObject* watched, QEvent* event) {
     }
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
+        // Escape closes the open menu; a second one reaches the work.
         const int key = static_cast<QKeyEvent*>(event)->key();
-        return menu &&
-               (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right);
+        return menu && (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left ||
+                        key == Qt::Key_Right || key == Qt::Key_Escape);
     }
     default:
         return false;

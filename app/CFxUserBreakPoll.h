@@ -4,7 +4,7 @@
 // per interval, so that the windows repaint and stay responsive; user input that arrives during a
 // poll is held back from the widgets (it would start work inside the running one), except that an
 // Escape press is remembered and reported by the poll, and the menus open and can be looked
-// through (an entry picked is held back). Keys typed, buttons pressed and released and wheel steps
+// through (an entry picked is held back; Escape closes an open menu first). Keys typed, buttons pressed and released and wheel steps
 // made meanwhile are kept, in order, and given again to their window once the program is back in
 // its event loop: what a person types or clicks during a long open, load or command happens after
 // it, where the window then shows what was clicked. A press and its release go the same way: both

@@ -144,6 +144,26 @@ TEST(UserBreakPoll, TheReleaseOfTheClickThatStartedTheWorkLetsAMenuOpen) {
     EXPECT_EQ(CFxUserBreakPoll::HeldInputCount(), 0);
 }
 
+// A menu opened during the work closes with Escape, which leaves the work going; the next Escape
+// stops it.
+TEST(UserBreakPoll, EscapeClosesAMenuOpenedDuringTheWorkFirst) {
+    ClickFixture f;
+    QMenuBar* bar = f.window.menuBar();
+    f.Click(bar, bar->actionGeometry(f.file->menuAction()).center());
+    f.Poll();
+    ASSERT_TRUE(f.file->isVisible());
+    const auto escape = [&f] {
+        QWindow* window = f.file->isVisible() ? f.file->windowHandle() : f.window.windowHandle();
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+            QWindowSystemInterface::handleKeyEvent(window, type, Qt::Key_Escape, Qt::NoModifier);
+        f.now += 10 * CFxUserBreakPoll::kMaxIntervalMs;
+        return CFxUserBreakPoll::Poll();
+    };
+    EXPECT_FALSE(escape());
+    EXPECT_FALSE(f.file->isVisible());
+    EXPECT_TRUE(escape());
+}
+
 // An Escape kept for the command (typed as its request took its answer) is taken by the next poll
 // of its work, once; none is taken during a paint, and the command's end gives up one not taken.
 TEST(UserBreakPoll, AnEscapeKeptForTheCommandStopsItsWork) {
