@@ -4,6 +4,7 @@
 #include "CFxLayoutViews.h"
 #include "CFxView.h"
 
+#include "OdDb2dPolyline.h"
 #include "OdDbBlockReference.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbCircle.h"
@@ -280,6 +281,38 @@ TEST_F(ViewPaintTest, KeptDrawingsFollowChangesOfEntitiesAndBlocks) {
     Paint();
     OdDbLine::cast(inside.openObject(OdDb::kForWrite))->setEndPoint(OdGePoint3d(0, 30, 0));
     EXPECT_EQ(Paint(), PaintAfresh()) << "the reference draws the block as it is now";
+}
+
+// A vertex of a 2D polyline moved, erased and brought back: the picture follows, and only the
+// polyline the vertex belongs to is asked to draw again, not every entity.
+TEST_F(ViewPaintTest, AChangedVertexRecordsItsPolylineAgainOnly) {
+    OdDb2dPolylinePtr polyline = OdDb2dPolyline::createObject();
+    for (int i = 0; i < 50; ++i) {
+        OdDb2dVertexPtr vertex = OdDb2dVertex::createObject();
+        vertex->setPosition(OdGePoint3d(i * 2.0, 40 + (i % 2) * 5.0, 0));
+        polyline->appendVertex(vertex);
+    }
+    const OdDbObjectId id = Append(polyline);
+    polyline.release();
+    Paint();
+    std::vector<OdDbObjectId> vertices;
+    for (OdDbObjectIteratorPtr it = OdDb2dPolyline::cast(id.openObject())->vertexIterator(); !it->done();
+         it->step())
+        vertices.push_back(it->objectId());
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"a vertex moved",
+         [&] {
+             OdDb2dVertex::cast(vertices[7].openObject(OdDb::kForWrite))->setPosition(OdGePoint3d(14, 80, 0));
+         }},
+        {"a vertex erased", [&] { vertices[20].openObject(OdDb::kForWrite)->erase(); }},
+        {"the vertex back", [&] { vertices[20].openObject(OdDb::kForWrite, true)->erase(false); }},
+    };
+    for (const auto& [name, change] : changes) {
+        const long before = views.GetPaintCache().GetRecordings();
+        change();
+        EXPECT_EQ(Paint(), PaintAfresh()) << name;
+        EXPECT_EQ(views.GetPaintCache().GetRecordings(), before + 1) << name;
+    }
 }
 
 // Repaints of an unchanged view go without looking at each entity's recording again; each step

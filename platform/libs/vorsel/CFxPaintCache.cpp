@@ -5,6 +5,7 @@
 #include "OdDbDatabase.h"
 #include "OdDbEntity.h"
 #include "OdDbLayerTableRecord.h"
+#include "OdDbStub.h"
 #include "OdDbViewportTableRecord.h"
 #include "OdGeAngles.h"
 #include "OdGiSinkWorldDraw.h"
@@ -363,6 +364,7 @@ void CFxPaintCache::Index(Space& space, const std::vector<OdDbObjectId>& ids) {
 
 void CFxPaintCache::Measure(Space& space, OdDbStub* id, OdUInt32 position) {
     ++m_changes;
+    m_staleWhole = nullptr;
     Slot& slot = space.entries[position];
     OdDbEntityPtr entity = OdDbEntity::cast(OdDbObjectId(id).openObject());
     if (entity.isNull()) {
@@ -872,25 +874,40 @@ void CFxPaintCache::Watch(OdDbDatabase* database) {
         m_watched->addReactor(&m_reactor);
 }
 
+bool CFxPaintCache::MarkStale(OdDbStub* spaceId, OdDbStub* id) {
+    const auto space = m_spaces.find(spaceId);
+    if (space == m_spaces.end())
+        return false;
+    const OdUInt32 at = PositionOf(space->first, space->second, id);
+    if (at == kNone)
+        return false;
+    Slot& slot = space->second.entries[at];
+    Drop(slot);
+    slot.state = kStale;
+    space->second.stale = true;
+    return true;
+}
+
 void CFxPaintCache::Changed(const OdDbObject* object) {
     // An entity of a space painted before is measured and recorded again at the next paint.
     const OdDbObjectId owner = object->ownerId();
-    const auto space = m_spaces.find(owner.stub());
-    if (space != m_spaces.end()) {
-        const OdUInt32 at = PositionOf(space->first, space->second, object->objectId().stub());
-        if (at != kNone) {
-            Slot& slot = space->second.entries[at];
-            Drop(slot);
-            slot.state = kStale;
-            space->second.stale = true;
-            return;
-        }
+    if (MarkStale(owner.stub(), object->objectId().stub()))
+        return;
+    // So is the entity of such a space that a changed part belongs to (a polyline's vertex, an
+    // insert's attribute), not every entity: erasing a polyline of a million vertices changes a
+    // million parts of one entity, which is found once.
+    const bool entity = object->isKindOf(OdDbEntity::desc());
+    const OdDbObject* whole = entity && owner.stub() ? owner.stub()->object : nullptr;
+    if (whole && owner.stub() == m_staleWhole)
+        return;
+    if (whole && whole->isKindOf(OdDbEntity::desc()) && MarkStale(whole->ownerId().stub(), owner.stub())) {
+        m_staleWhole = owner.stub();
+        return;
     }
     // Entities of spaces not painted yet, layers (looked up at every paint) and view records
     // (written at every zoom and pan) leave the cache as it is; anything else may be what
     // entities draw through: a block's entity, a block, a text style. Model space, where most
     // changes happen, is asked first.
-    const bool entity = object->isKindOf(OdDbEntity::desc());
     if (entity && owner == m_watched->getModelSpaceId())
         return;
     if (object->isKindOf(OdDbLayerTableRecord::desc()) || object->isKindOf(OdDbViewportTableRecord::desc()))

@@ -290,6 +290,9 @@ private:
 
     void Watch(OdDbDatabase* database);
     void Changed(const OdDbObject* object);
+    // Marks the entity of that space stale, to be measured and recorded again; false when the
+    // space was not painted or the entity is none of its.
+    bool MarkStale(OdDbStub* spaceId, OdDbStub* id);
     void Index(Space& space, const std::vector<OdDbObjectId>& ids);
     void Measure(Space& space, OdDbStub* id, OdUInt32 position);
     void BuildGrid(Space& space);
@@ -336,6 +339,8 @@ private:
     size_t m_wasted = 0; // bytes of recordings dropped but still in the arrays
     size_t m_usedThisPaint = 0;
     OdUInt64 m_changes = 0;
+    // The entity last marked stale for a change of one of its parts, until it is measured again.
+    OdDbStub* m_staleWhole = nullptr;
     // What NoteAllFound noted last, and what AllKept found for it.
     struct AllFound {
         const Space* space = nullptr;
