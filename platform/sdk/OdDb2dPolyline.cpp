@@ -199,13 +199,10 @@ std::pair<double, double> OdDb2dPolyline::widthsOf(const OdDbKeptVertex& vertex)
 }
 
 bool OdDb2dPolyline::drawsWide() const {
-    for (const OdDbKeptVertex& v : m_vertices.kept())
-        if (isOwnVertex(v) && !(v.flags & OdDb2dVertex::kSplineControl)) {
-            const std::pair<double, double> widths = widthsOf(v);
-            if (widths.first > 0.0 || widths.second > 0.0)
-                return true;
-        }
-    return false;
+    // A point takes its own widths, or the polyline's defaults where it has none.
+    const KeptSummary& summary = keptSummary();
+    return summary.anyWidth ||
+           (summary.anyWithoutOwnWidth && (m_defaultStartWidth > 0.0 || m_defaultEndWidth > 0.0));
 }
 
 bool OdDb2dPolyline::worldDraw(OdGiWorldDraw* wd) const {

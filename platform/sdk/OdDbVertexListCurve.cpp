@@ -62,41 +62,61 @@ OdResult OdDbVertexListCurve::subErase(bool erasing) {
     return OdDbCurve::subErase(erasing);
 }
 
+const OdDbVertexListCurve::KeptSummary& OdDbVertexListCurve::keptSummary() const {
+    const std::vector<OdDbKeptVertex>& kept = m_vertices.kept();
+    KeptSummary& k = m_keptSummary;
+    if (k.generation == m_vertices.keptGeneration())
+        return k;
+    k = KeptSummary();
+    k.generation = m_vertices.keptGeneration();
+    for (size_t i = 0; i < kept.size(); ++i) {
+        const OdDbKeptVertex& v = kept[i];
+        if (!isOwnVertex(v) || (v.flags & kFrameVertexFlag)) {
+            k.allPoints = false;
+            continue;
+        }
+        if (k.points++ == 0)
+            k.first = i;
+        k.last = i;
+        const bool own = v.startWidth != 0.0 || v.endWidth != 0.0;
+        k.anyWidth = k.anyWidth || v.startWidth > 0.0 || v.endWidth > 0.0;
+        k.anyWithoutOwnWidth = k.anyWithoutOwnWidth || !own;
+    }
+    return k;
+}
+
 void OdDbVertexListCurve::visitSegments(const std::function<bool(const OdGeCurveSegment&)>& visit,
                                         size_t first) const {
     assertReadEnabled();
     const std::vector<OdDbKeptVertex>& kept = m_vertices.kept();
+    const KeptSummary& summary = keptSummary();
     auto isPoint = [this](const OdDbKeptVertex& v) {
         return isOwnVertex(v) && (v.flags & kFrameVertexFlag) == 0;
     };
-    // The places of the first and of the last point, and of the point segment `first` starts at.
-    size_t points = 0, start = kept.size(), from = kept.size(), last = 0;
-    for (size_t i = 0; i < kept.size(); ++i) {
-        if (!isPoint(kept[i]))
-            continue;
-        if (points == 0)
-            start = i;
-        if (points == first)
-            from = i;
-        last = i;
-        ++points;
-    }
-    if (points < 2)
+    if (summary.points < 2)
         return;
     const bool closed = (m_flags & kClosedFlag) != 0;
-    const size_t count = closed ? points : points - 1;
+    const size_t count = closed ? summary.points : summary.points - 1;
     if (first >= count)
         return;
+    // The place of the point segment `first` starts at: found at once where every vertex is a
+    // point, else counted.
+    size_t at = first;
+    if (!summary.allPoints) {
+        at = summary.first;
+        for (size_t n = 0; n < first; ++n)
+            for (++at; !isPoint(kept[at]); ++at) {
+            }
+    }
     const OdGeVector3d normal = bulgeNormal();
-    size_t at = from;
     OdGePoint3d p0 = worldPointOf(kept[at]);
     for (size_t n = first; n < count; ++n) {
         odWorkStep();
         size_t next = at + 1;
-        while (next <= last && !isPoint(kept[next]))
+        while (next <= summary.last && !isPoint(kept[next]))
             ++next;
-        if (next > last)
-            next = start;
+        if (next > summary.last)
+            next = summary.first;
         const OdGePoint3d p1 = worldPointOf(kept[next]);
         OdGeCurveSegment s =
             OdGeCurveSegment::fromBulge(p0, p1, kept[at].bulge, normal, double(n), double(n + 1));

@@ -45,6 +45,17 @@ protected:
     virtual OdGeVector3d bulgeNormal() const { return OdGeVector3d::kZAxis; }
     // Whether some segment is drawn with a width.
     virtual bool drawsWide() const { return false; }
+    // What the kept copy of the vertices holds, looked over once per copy: the points of the curve
+    // (its own vertices but a spline's frame points) and where the first and the last lie, and
+    // which widths the points carry.
+    struct KeptSummary {
+        OdUInt64 generation = ~OdUInt64(0);
+        size_t points = 0, first = 0, last = 0;
+        bool allPoints = true;           // every kept vertex is a point: point n is vertex n
+        bool anyWidth = false;           // a point with a width of its own above 0
+        bool anyWithoutOwnWidth = false; // a point without widths of its own
+    };
+    const KeptSummary& keptSummary() const;
     // Segment n runs over the parameters n to n + 1 between the n-th and the next point of the
     // curve (frame vertices left out), made one by one from the kept copy of the vertices: a
     // polyline of a million vertices is begun at any segment without opening its vertices.
@@ -90,6 +101,7 @@ private:
         OdGeExtents3d box;
     };
     mutable KeptBox m_keptBox;
+    mutable KeptSummary m_keptSummary;
     // The marks the box is kept with, for the plane as it is now.
     void planeMarks(OdGePoint3d& origin, OdGePoint3d& stepX, OdGePoint3d& stepY) const;
 };

@@ -41,6 +41,8 @@ public:
     }
     void text(const OdGePoint3d&, const OdGeVector3d&, const OdGeVector3d&, double, double, double,
               const OdString&, const Traits&) override {}
+    void fill(const OdGePoint3d*, const OdUInt32*, OdUInt32, const Traits&) override { ++fills; }
+    size_t fills = 0;
     OdUInt64 firstPiece() const override { return m_first; }
     void beginPiece(OdUInt64 piece) override { pieces.emplace_back(piece, lines.size()); }
 
@@ -197,6 +199,21 @@ TEST_F(KeptVerticesTest, AnOwnerErasedAndBroughtBackDrawsAsBefore) {
         for (const OdDbObjectId& v : VerticesOf(id))
             ASSERT_FALSE(v.isErased());
     }
+}
+
+// Segments are drawn wide where their start vertex has widths of its own, or the polyline's
+// defaults for a vertex without; the kept copy follows the widths as they change.
+TEST_F(KeptVerticesTest, WidthsOfTheVerticesOrTheDefaultsDrawFilled) {
+    const OdDbObjectId id = ReadFirst(File(Polyline2d(20)));
+    EXPECT_EQ(Draw(id).fills, 0u);
+    const std::vector<OdDbObjectId> vertices = VerticesOf(id);
+    OdDb2dVertex::cast(vertices[3].openObject(OdDb::kForWrite))->setStartWidth(0.5);
+    EXPECT_EQ(Draw(id).fills, 1u) << "one segment of its own width";
+    OdDb2dPolyline::cast(id.openObject(OdDb::kForWrite))->setDefaultEndWidth(0.25);
+    EXPECT_EQ(Draw(id).fills, 19u) << "the others take the default";
+    OdDb2dVertex::cast(vertices[3].openObject(OdDb::kForWrite))->setStartWidth(0.0);
+    OdDb2dPolyline::cast(id.openObject(OdDb::kForWrite))->setDefaultEndWidth(0.0);
+    EXPECT_EQ(Draw(id).fills, 0u);
 }
 
 } // namespace
