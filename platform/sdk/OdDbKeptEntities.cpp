@@ -154,12 +154,16 @@ void drawLeader(const OdResBuf* groups, OdGiWorldDraw* wd, const OdDbDatabase* d
 
 // A multiline: each of its elements as a line through the vertices, set off from them along
 // each vertex's miter by the element's first parameter (the offset its style gives it, scaled).
-void drawMline(const OdResBuf* groups, OdGiWorldDraw* wd, const OdDbDatabase*, OdDbKeptDrawCache&) {
+// The lines are made once from its groups and kept until they change.
+using MlineLines = std::vector<std::vector<OdGePoint3d>>;
+
+std::shared_ptr<const MlineLines> readMline(const OdResBuf* groups) {
     OdDbGroupCursor in(groups);
     in.seekMarker("AcDbMline");
     bool closed = false;
     int elements = 0;
-    std::vector<std::vector<OdGePoint3d>> lines;
+    auto made = std::make_shared<MlineLines>();
+    MlineLines& lines = *made;
     OdGePoint3d vertex;
     OdGeVector3d miter;
     size_t element = 0;
@@ -198,11 +202,24 @@ void drawMline(const OdResBuf* groups, OdGiWorldDraw* wd, const OdDbDatabase*, O
             break;
         }
     }
-    for (std::vector<OdGePoint3d>& line : lines) {
+    for (std::vector<OdGePoint3d>& line : lines)
         if (closed && line.size() > 2)
             line.push_back(line.front());
-        if (line.size() > 1)
-            wd->geometry().polyline(OdUInt32(line.size()), line.data());
+    return made;
+}
+
+// Each element is a piece: a view that paints in parts, or a look made in steps, begins again at
+// the element it stopped in.
+void drawMline(const OdResBuf* groups, OdGiWorldDraw* wd, const OdDbDatabase*, OdDbKeptDrawCache& cache) {
+    if (!cache)
+        cache = readMline(groups);
+    const MlineLines& lines = *static_cast<const MlineLines*>(cache.get());
+    for (size_t element = size_t(wd->firstPiece()); element < lines.size(); ++element) {
+        if (wd->regenAbort())
+            return;
+        wd->beginPiece(element);
+        if (lines[element].size() > 1)
+            wd->geometry().polyline(OdUInt32(lines[element].size()), lines[element].data());
     }
 }
 
@@ -457,9 +474,18 @@ void drawMesh(const OdResBuf* groups, OdGiWorldDraw* wd, const OdDbDatabase*, Od
     if (!cache)
         cache = readMesh(groups);
     const MeshOutlines& mesh = *static_cast<const MeshOutlines*>(cache.get());
+    // Each face is a piece: a view that paints in parts, or a look made in steps, stops between
+    // two of a million faces and begins again at the next.
+    const size_t first = std::min(size_t(wd->firstPiece()), mesh.counts.size());
     const OdGePoint3d* at = mesh.points.data();
-    for (size_t face = 0; face < mesh.counts.size() && !wd->regenAbort(); at += mesh.counts[face++])
+    for (size_t face = 0; face < first; ++face)
+        at += mesh.counts[face];
+    for (size_t face = first; face < mesh.counts.size(); at += mesh.counts[face++]) {
+        if (wd->regenAbort())
+            return;
+        wd->beginPiece(face);
         wd->geometry().polyline(mesh.counts[face], at);
+    }
 }
 
 } // namespace

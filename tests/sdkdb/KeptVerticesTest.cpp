@@ -10,6 +10,7 @@
 #include "OdDb3dPolyline.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbFileReader.h"
+#include "OdDbKeptEntities.h"
 #include "OdDbPolyFaceMesh.h"
 #include "OdDbPolygonMesh.h"
 #include "OdDbWorldVertex.h"
@@ -108,15 +109,20 @@ std::vector<Kind> Kinds() {
     };
 }
 
-// A draw begun at a piece a whole draw began draws what the whole draw drew from there on.
+// A draw begun at a piece a whole draw began draws what the whole draw drew from there on; a
+// subdivision mesh (a piece a face) and a multiline (a piece an element), kept as groups, draw in
+// pieces too.
 TEST_F(KeptVerticesTest, ADrawBegunAtAPieceDrawsTheRestOfTheWholeDraw) {
-    for (const Kind& kind : Kinds()) {
+    std::vector<Kind> kinds = Kinds();
+    kinds.push_back({"subdivision mesh", SubDMesh(30), &OdDbKeptMesh::desc});
+    kinds.push_back({"multiline", Mline(300), &OdDbKeptMline::desc});
+    for (const Kind& kind : kinds) {
         SCOPED_TRACE(kind.name);
         const OdDbObjectId id = ReadFirst(File(kind.groups));
         ASSERT_TRUE(OdDbEntity::cast(id.openObject())->isKindOf(kind.cls()));
         const PieceSink whole = Draw(id);
-        ASSERT_GT(whole.pieces.size(), 2u);
-        ASSERT_GT(whole.lines.size(), 2u);
+        ASSERT_GE(whole.pieces.size(), 2u);
+        ASSERT_GE(whole.lines.size(), 2u);
         for (size_t k : {size_t(1), whole.pieces.size() / 2, whole.pieces.size() - 1}) {
             const auto& [piece, before] = whole.pieces[k];
             const PieceSink rest = Draw(id, piece);
