@@ -40,6 +40,8 @@
 #include "OdDbXline.h"
 #include "OdFlatMemStream.h"
 #include "OdGeFitCurve.h"
+#include "OdGiGeometrySink.h"
+#include "OdGiSinkWorldDraw.h"
 #include "OdRxClass.h"
 #include "OdRxDictionary.h"
 #include "OdRxInit.h"
@@ -206,6 +208,9 @@ struct Row {
     const char* kind;
     const char* passedBy;
     std::function<std::vector<Probe>(Scene&)> sample;
+    // For a kind that draws arcs: a sample of it in a block inserted stretched along one axis,
+    // where its arcs are the ellipses the stretch makes of them.
+    std::function<std::vector<Probe>(Scene&)> stretched = nullptr;
 };
 
 std::string entitiesSection(const std::string& entities) {
@@ -418,6 +423,239 @@ std::vector<Probe> bulgedPolyline(Scene& scene) {
     };
 }
 
+// A block of what `fill` puts in it, inserted at `at` twice as wide as the block (X scale 2, Y scale
+// 1) and turned by `turn` after that: the placement from the block's coordinates to the world.
+OdGeMatrix3d stretchedInsert(Scene& scene, const char* name, const P& at, double turn,
+                             const std::function<void(const OdDbObjectId& block)>& fill) {
+    const OdDbObjectId block = scene.Block(name);
+    fill(block);
+    OdDbBlockReferencePtr insert = OdDbBlockReference::createObject();
+    insert->setBlockTableRecord(block);
+    insert->setPosition(at);
+    insert->setRotation(turn);
+    insert->setXScale(2);
+    scene.Add(insert);
+    return OdGeMatrix3d::translation(at.asVector()) * OdGeMatrix3d::rotation(turn, OdGeVector3d::kZAxis) *
+           OdGeMatrix3d::scaling(V(2, 1, 1));
+}
+
+// The ends of the axes of a curve about the centre: where the distance from it is greatest and least.
+std::vector<double> axisParams(const Curve& c, const P& centre, double a, double b) {
+    return zeros([&](double t) { return (c(t) - centre).dotProduct(slope(c, t)); }, a, b);
+}
+
+// A circle of radius 2 in a block inserted stretched at (44, 3), which makes it the ellipse the
+// issue's ellipse is (its major axis 4, half as wide), and the same circle through a block turned
+// a twelfth of a turn inside another stretched at (44, 30): an ellipse whose axes the stretch
+// turns away from the circle's.
+std::vector<Probe> stretchedCircles(Scene& scene) {
+    OdDbObjectId circleBlock;
+    const OdGeMatrix3d place = stretchedInsert(scene, "C", P(44, 3, 0), 0, [&](const OdDbObjectId& block) {
+        circleBlock = block;
+        OdDbCirclePtr circle = OdDbCircle::createObject();
+        circle->setRadius(2);
+        scene.Add(circle, block);
+    });
+    const double twelfth = kPi / 6;
+    const OdGeMatrix3d turned = stretchedInsert(scene, "T", P(44, 30, 0), 0,
+                                                [&](const OdDbObjectId& block) {
+                                                    OdDbBlockReferencePtr inner =
+                                                        OdDbBlockReference::createObject();
+                                                    inner->setBlockTableRecord(circleBlock);
+                                                    inner->setRotation(twelfth);
+                                                    scene.Add(inner, block);
+                                                }) *
+                                OdGeMatrix3d::rotation(twelfth, OdGeVector3d::kZAxis);
+    scene.Line(P(45, -5, 0), P(45, 12, 0));
+    const Curve e = [&](double t) { return place * P(2 * std::cos(t), 2 * std::sin(t), 0); };
+    const Curve f = [&](double t) { return turned * P(2 * std::cos(t), 2 * std::sin(t), 0); };
+    const P c(44, 3, 0), from(38, 9, 0), outline = e(2.0), left = e(2.9), top = e(1.55);
+    const P d(44, 30, 0), fromTurned(36, 38, 0), rest = f(2.2);
+    const P axisEnd = nearestTo(f, axisParams(f, d, 0, 2 * kPi), f(0.3));
+    return {
+        {"centre", OdDb::kOsModeCen, outline, {}, c},
+        {"quadrant at the top", OdDb::kOsModeQuad, top, {}, P(44, 5, 0)},
+        {"quadrant at the left", OdDb::kOsModeQuad, left, {}, P(40, 3, 0)},
+        {"nearest",
+         OdDb::kOsModeNear,
+         outline + V(0.2, 0.3, 0),
+         {},
+         closest(e, 0, 2 * kPi, outline + V(0.2, 0.3, 0))},
+        {"perpendicular", OdDb::kOsModePerp, outline, from, foot(e, 0, 2 * kPi, from, outline)},
+        {"tangent", OdDb::kOsModeTan, left, from, touch(e, 0, 2 * kPi, from, left)},
+        {"tangent on the other side", OdDb::kOsModeTan, top, from, touch(e, 0, 2 * kPi, from, top)},
+        {"crossing a line", OdDb::kOsModeIntersec, P(45.1, 4.8, 0), {}, crossing(e, 0, kPi, 45, P(45, 5, 0))},
+        {"no end on a whole circle", OdDb::kOsModeEnd, outline, {}, {}},
+        {"no middle on a whole circle", OdDb::kOsModeMid, outline, {}, {}},
+        {"turned: centre", OdDb::kOsModeCen, rest, {}, d},
+        {"turned: quadrant", OdDb::kOsModeQuad, axisEnd + V(0.1, -0.2, 0), {}, axisEnd},
+        {"turned: perpendicular", OdDb::kOsModePerp, rest, fromTurned, foot(f, 0, 2 * kPi, fromTurned, rest)},
+        {"turned: tangent", OdDb::kOsModeTan, rest, fromTurned, touch(f, 0, 2 * kPi, fromTurned, rest)},
+        {"turned: nearest",
+         OdDb::kOsModeNear,
+         rest + V(-0.2, 0.1, 0),
+         {},
+         closest(f, 0, 2 * kPi, rest + V(-0.2, 0.1, 0))},
+    };
+}
+
+// An arc of radius 4 from 30 to 200 degrees in a block inserted stretched at (44, 3).
+std::vector<Probe> stretchedArc(Scene& scene) {
+    const OdGeMatrix3d place = stretchedInsert(scene, "A", P(44, 3, 0), 0, [&](const OdDbObjectId& block) {
+        OdDbArcPtr arc = OdDbArc::createObject();
+        arc->setRadius(4);
+        arc->setStartAngle(30 * kPi / 180);
+        arc->setEndAngle(200 * kPi / 180);
+        scene.Add(arc, block);
+    });
+    scene.Line(P(42, -2, 0), P(42, 12, 0));
+    const double a = 30 * kPi / 180, b = 200 * kPi / 180;
+    const Curve e = [&](double t) { return place * P(4 * std::cos(t), 4 * std::sin(t), 0); };
+    const P from(38, 12, 0), rest = e(2.4);
+    return {
+        {"start", OdDb::kOsModeEnd, e(a) + V(0.2, 0, 0), {}, e(a)},
+        {"end", OdDb::kOsModeEnd, e(b) + V(0, 0.2, 0), {}, e(b)},
+        {"middle", OdDb::kOsModeMid, halfway(e, a, b) + V(0, 0.2, 0), {}, halfway(e, a, b)},
+        {"centre", OdDb::kOsModeCen, rest, {}, P(44, 3, 0)},
+        {"quadrant at the top", OdDb::kOsModeQuad, e(1.6), {}, P(44, 7, 0)},
+        {"quadrant at the left", OdDb::kOsModeQuad, e(3.1), {}, P(36, 3, 0)},
+        {"nearest", OdDb::kOsModeNear, rest + V(-0.2, 0.2, 0), {}, closest(e, a, b, rest + V(-0.2, 0.2, 0))},
+        {"perpendicular", OdDb::kOsModePerp, rest, from, foot(e, a, b, from, rest)},
+        {"tangent", OdDb::kOsModeTan, e(3.0), from, touch(e, a, b, from, e(3.0))},
+        {"crossing a line", OdDb::kOsModeIntersec, P(42.1, 6.8, 0), {}, crossing(e, a, b, 42, P(42, 7, 0))},
+    };
+}
+
+// The polyline of bulgedPolyline, half as wide, in a block inserted stretched at (40, 0): its half
+// circle becomes half an ellipse about (50, 5), 10 wide and 5 high. `make` puts a polyline through
+// the points with the bulges into the block.
+typedef std::function<void(Scene&, const OdDbObjectId& block, const std::vector<P>& points,
+                           const std::vector<double>& bulges)>
+    PolylineMaker;
+std::vector<Probe> stretchedPolyline(Scene& scene, const PolylineMaker& make) {
+    const OdGeMatrix3d place = stretchedInsert(scene, "P", P(40, 0, 0), 0, [&](const OdDbObjectId& block) {
+        make(scene, block, {P(0, 0, 0), P(5, 0, 0), P(5, 10, 0), P(0, 10, 0)}, {0, 1, 0, 0});
+    });
+    scene.Line(P(58, -2, 0), P(58, 12, 0));
+    const Curve e = [&](double t) { return place * P(5 + 5 * std::cos(t), 5 + 5 * std::sin(t), 0); };
+    const double a = -kPi / 2, b = kPi / 2, seventy = 70 * kPi / 180;
+    const P inside(46, 8, 0), outside(70, 12, 0);
+    return {
+        {"end", OdDb::kOsModeEnd, P(50.2, 10.2, 0), {}, P(50, 10, 0)},
+        {"middle of a line", OdDb::kOsModeMid, P(45.2, 0.2, 0), {}, P(45, 0, 0)},
+        {"middle of the arc", OdDb::kOsModeMid, P(60.2, 5.2, 0), {}, P(60, 5, 0)},
+        {"centre of the arc", OdDb::kOsModeCen, e(seventy), {}, P(50, 5, 0)},
+        {"quadrant of the arc", OdDb::kOsModeQuad, e(0.15), {}, P(60, 5, 0)},
+        {"nearest on the arc",
+         OdDb::kOsModeNear,
+         e(0.9) + V(0.2, 0.2, 0),
+         {},
+         closest(e, a, b, e(0.9) + V(0.2, 0.2, 0))},
+        {"crossing a line", OdDb::kOsModeIntersec, P(58.1, 8.1, 0), {}, crossing(e, 0, b, 58, P(58, 8, 0))},
+        {"perpendicular on the arc under the pointer", OdDb::kOsModePerp, e(seventy), inside,
+         foot(e, a, b, inside, e(seventy))},
+        {"tangent to the arc", OdDb::kOsModeTan, e(seventy), outside, touch(e, a, b, outside, e(seventy))},
+    };
+}
+
+void addLightweightPolyline(Scene& scene, const OdDbObjectId& block, const std::vector<P>& points,
+                            const std::vector<double>& bulges) {
+    OdDbPolylinePtr p = OdDbPolyline::createObject();
+    for (unsigned i = 0; i < points.size(); ++i)
+        p->addVertexAt(i, OdGePoint2d(points[i].x, points[i].y), bulges[i]);
+    scene.Add(p, block);
+}
+
+void addOldPolyline(Scene& scene, const OdDbObjectId& block, const std::vector<P>& points,
+                    const std::vector<double>& bulges) {
+    OdDb2dPolylinePtr p = OdDb2dPolyline::createObject();
+    for (unsigned i = 0; i < points.size(); ++i) {
+        OdDb2dVertexPtr vertex = OdDb2dVertex::createObject();
+        vertex->setPosition(points[i]);
+        vertex->setBulge(bulges[i]);
+        p->appendVertex(vertex);
+    }
+    scene.Add(p, block);
+}
+
+// Records the arcs an entity draws itself (not those of the blocks it draws through), each as a
+// curve over its sweep.
+class ArcRecorder : public OdGiGeometrySink {
+public:
+    struct Arc {
+        Curve at;
+        double sweep;
+        P centre;
+    };
+    std::vector<Arc> arcs;
+    void polyline(const OdGePoint3d*, OdUInt32, const Traits&) override {}
+    void arc(const OdGePoint3d& centre, double radius, const OdGeVector3d& normal, const OdGeVector3d& start,
+             double sweep, const Traits&) override {
+        const V up = sweep < 0 ? -normal.normal() : normal.normal(), x = start.normal(),
+                y = up.crossProduct(x);
+        arcs.push_back({[=](double t) { return centre + (x * std::cos(t) + y * std::sin(t)) * radius; },
+                        std::fabs(sweep), centre});
+    }
+    void text(const OdGePoint3d&, const OdGeVector3d&, const OdGeVector3d&, double, double, double,
+              const OdString&, const Traits&) override {}
+    void fill(const OdGePoint3d*, const OdUInt32*, OdUInt32, const Traits&) override {}
+    bool reference(OdDbStub*, const OdGeExtents3d&, OdUInt64, const OdGeMatrix3d&, const Traits&) override {
+        return true;
+    }
+    void Record(const OdDbEntity* entity) {
+        OdGiSinkWorldDraw draw(this);
+        draw.drawAll(entity);
+    }
+};
+
+// The kind's sample moved into a block inserted stretched at the origin: each arc an entity draws
+// there is an ellipse, whose centre and nearest point are tried with the pointer halfway along it.
+std::function<std::vector<Probe>(Scene&)> arcsStretched(std::function<std::vector<Probe>(Scene&)> sample) {
+    return [sample](Scene& scene) {
+        sample(scene);
+        std::vector<OdDbEntityPtr> entities;
+        OdDbBlockTableRecordPtr model =
+            OdDbBlockTableRecord::cast(scene.db->getModelSpaceId().safeOpenObject());
+        for (OdDbObjectIteratorPtr it = model->newIterator(); !it->done(); it->step())
+            entities.push_back(OdDbEntity::cast(it->objectId().safeOpenObject(OdDb::kForWrite)));
+        std::vector<Probe> probes;
+        const OdGeMatrix3d place = stretchedInsert(scene, "S", P(0, 0, 0), 0, [&](const OdDbObjectId& block) {
+            OdDbBlockTableRecordPtr into = OdDbBlockTableRecord::cast(block.safeOpenObject(OdDb::kForWrite));
+            for (const OdDbEntityPtr& entity : entities) {
+                OdDbEntityPtr copy = OdDbEntity::cast(entity->clone());
+                into->appendOdDbEntity(copy);
+                entity->erase();
+            }
+        });
+        OdDbBlockTableRecordPtr block =
+            OdDbBlockTableRecord::cast(OdDbSymbolTable::cast(scene.db->getBlockTableId().safeOpenObject())
+                                           ->getAt(OdString("S"))
+                                           .safeOpenObject());
+        for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
+            ArcRecorder recorder;
+            recorder.Record(it->entity().get());
+            for (const ArcRecorder::Arc& arc : recorder.arcs) {
+                const Curve e = [&place, at = arc.at](double t) { return place * at(t); };
+                const P middle = e(arc.sweep / 2), beside = middle + V(0.1, 0.15, 0);
+                probes.push_back({"centre of a drawn arc", OdDb::kOsModeCen, middle, {}, place * arc.centre});
+                probes.push_back({"nearest on a drawn arc",
+                                  OdDb::kOsModeNear,
+                                  beside,
+                                  {},
+                                  closest(e, 0, arc.sweep, beside)});
+            }
+        }
+        EXPECT_FALSE(probes.empty()) << "the stretched sample draws no arcs";
+        return probes;
+    };
+}
+
+// The row of a kind that draws arcs of its own but has no curve of its own: its sample, and the
+// sample stretched with the arcs it draws tried as ellipses.
+Row drawsArcs(const char* kind, const std::function<std::vector<Probe>(Scene&)>& sample) {
+    return {kind, nullptr, sample, arcsStretched(sample)};
+}
+
 // A definition point of a dimension read from a file, for the node snap.
 std::string dimensionGroups(const char* kind, int type, const std::string& points) {
     return std::string("0\n") + kind + "\n8\n0\n100\nAcDbEntity\n100\nAcDbDimension\n70\n" +
@@ -507,7 +745,8 @@ const Row kRows[] = {
              {"tangent", OdDb::kOsModeTan, at(190), from, at(135 + spread)},
              {"crossing", OdDb::kOsModeIntersec, P(44.1, 6.8, 0), {}, at(90)},
          };
-     }},
+     },
+     stretchedArc},
     {"OdDbCircle", nullptr,
      [](Scene& scene) -> std::vector<Probe> {
          OdDbCirclePtr circle = OdDbCircle::createObject();
@@ -528,10 +767,12 @@ const Row kRows[] = {
              {"tangent", OdDb::kOsModeTan, at(230), from, at(135 + spread)},
              {"crossing", OdDb::kOsModeIntersec, P(45.1, 4.6, 0), {}, at(60)},
          };
-     }},
+     },
+     stretchedCircles},
     {"OdDbEllipse", nullptr, ellipses},
     {"OdDbSpline", nullptr, splines},
-    {"OdDbPolyline", nullptr, bulgedPolyline},
+    {"OdDbPolyline", nullptr, bulgedPolyline,
+     [](Scene& scene) { return stretchedPolyline(scene, addLightweightPolyline); }},
     {"OdDb2dPolyline", nullptr,
      [](Scene& scene) -> std::vector<Probe> {
          OdDb2dPolylinePtr p = OdDb2dPolyline::createObject();
@@ -547,7 +788,8 @@ const Row kRows[] = {
              {"nearest", OdDb::kOsModeNear, P(43, 3.4, 0), {}, P(43.2, 3.2, 0)},
              {"perpendicular", OdDb::kOsModePerp, P(42, 2.2, 0), P(40, 4, 0), P(42, 2, 0)},
          };
-     }},
+     },
+     [](Scene& scene) { return stretchedPolyline(scene, addOldPolyline); }},
     {"OdDb3dPolyline", nullptr,
      [](Scene& scene) -> std::vector<Probe> {
          OdDb3dPolylinePtr p = OdDb3dPolyline::createObject();
@@ -761,13 +1003,14 @@ const Row kRows[] = {
                                     pointsGroups({{13, P(40, 0, 0)}, {14, P(48, 0, 0)}})));
          return {{"definition point", OdDb::kOsModeNode, P(48.2, 0.2, 0), {}, P(48, 0, 0)}};
      }},
-    {"OdDbKeptArcDimension", nullptr,
-     [](Scene& scene) -> std::vector<Probe> {
-         scene.Read(entitiesSection(dimensionGroups("ARC_DIMENSION", 5, pointsGroups({{10, P(44, 9, 0)}})) +
-                                    "100\nAcDbArcDimension\n" +
-                                    pointsGroups({{13, P(48, 3, 0)}, {14, P(40, 3, 0)}, {15, P(44, 3, 0)}})));
-         return {{"definition point", OdDb::kOsModeNode, P(48.2, 3.2, 0), {}, P(48, 3, 0)}};
-     }},
+    drawsArcs("OdDbKeptArcDimension",
+              [](Scene& scene) -> std::vector<Probe> {
+                  scene.Read(entitiesSection(
+                      dimensionGroups("ARC_DIMENSION", 5, pointsGroups({{10, P(44, 9, 0)}})) +
+                      "100\nAcDbArcDimension\n" +
+                      pointsGroups({{13, P(48, 3, 0)}, {14, P(40, 3, 0)}, {15, P(44, 3, 0)}})));
+                  return {{"definition point", OdDb::kOsModeNode, P(48.2, 3.2, 0), {}, P(48, 3, 0)}};
+              }),
     {"OdDbRotatedDimension", nullptr, dimension<OdDbRotatedDimension>([](auto& d) {
          d.setXLine1Point(P(40, 0, 0));
          d.setXLine2Point(P(48, 0, 0));
@@ -779,25 +1022,23 @@ const Row kRows[] = {
          d.setDimLinePoint(P(40, 8, 0));
      })},
     // The angular ones are drawn as arcs through the point looked for.
-    {"OdDb2LineAngularDimension", nullptr,
-     dimension<OdDb2LineAngularDimension>(
-         [](auto& d) {
-             d.setXLine1Start(P(40, 0, 0));
-             d.setXLine1End(P(48, 0, 0));
-             d.setXLine2Start(P(40, 0, 0));
-             d.setDimLinePoint(P(46, 6, 0));
-             d.setArcPoint(P(45, 3, 0));
-         },
-         P(45, 3, 0))},
-    {"OdDb3PointAngularDimension", nullptr,
-     dimension<OdDb3PointAngularDimension>(
-         [](auto& d) {
-             d.setCenterPoint(P(40, 0, 0));
-             d.setXLine1Point(P(48, 0, 0));
-             d.setXLine2Point(P(40, 8, 0));
-             d.setDimLinePoint(P(45, 4, 0));
-         },
-         P(45, 4, 0))},
+    drawsArcs("OdDb2LineAngularDimension", dimension<OdDb2LineAngularDimension>(
+                                               [](auto& d) {
+                                                   d.setXLine1Start(P(40, 0, 0));
+                                                   d.setXLine1End(P(48, 0, 0));
+                                                   d.setXLine2Start(P(40, 0, 0));
+                                                   d.setDimLinePoint(P(46, 6, 0));
+                                                   d.setArcPoint(P(45, 3, 0));
+                                               },
+                                               P(45, 3, 0))),
+    drawsArcs("OdDb3PointAngularDimension", dimension<OdDb3PointAngularDimension>(
+                                                [](auto& d) {
+                                                    d.setCenterPoint(P(40, 0, 0));
+                                                    d.setXLine1Point(P(48, 0, 0));
+                                                    d.setXLine2Point(P(40, 8, 0));
+                                                    d.setDimLinePoint(P(45, 4, 0));
+                                                },
+                                                P(45, 4, 0))),
     {"OdDbDiametricDimension", nullptr, dimension<OdDbDiametricDimension>([](auto& d) {
          d.setChordPoint(P(48, 0, 0));
          d.setDimLinePoint(P(40, 0, 0));
@@ -869,6 +1110,36 @@ std::string text(const std::optional<P>& p) {
     return buffer;
 }
 
+// Whether an entity of the kind in the scene's space has arcs among what it draws or its curve pieces.
+bool DrawsArcs(const Scene& scene, OdRxClass* kind) {
+    OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(
+        (scene.paper ? scene.db->getPaperSpaceId() : scene.db->getModelSpaceId()).safeOpenObject());
+    for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step()) {
+        OdDbEntityPtr entity = it->entity();
+        if (entity->isA() != kind)
+            continue;
+        ArcRecorder recorder;
+        recorder.Record(entity.get());
+        OdGeCurveSegments pieces;
+        entity->getCurveSegments(pieces);
+        if (!recorder.arcs.empty() ||
+            std::any_of(pieces.begin(), pieces.end(),
+                        [](const OdGeCurveSegment& piece) { return piece.kind == OdGeCurveSegment::kArc; }))
+            return true;
+    }
+    return false;
+}
+
+void ExpectSnaps(const Scene& scene, const std::vector<Probe>& probes, const std::string& name) {
+    for (const Probe& probe : probes)
+        for (const bool typed : {false, true}) {
+            const std::optional<P> got = snapOf(scene, probe, typed);
+            const bool right = probe.want ? got && got->distanceTo(*probe.want) <= kTolerance : !got;
+            EXPECT_TRUE(right) << name << ", " << probe.what << (typed ? ", typed" : ", running") << ": got "
+                               << text(got) << ", want " << text(probe.want);
+        }
+}
+
 class EveryKindSnapTest : public ::testing::Test {
 protected:
     void SetUp() override { odInitialize(nullptr); }
@@ -897,6 +1168,8 @@ TEST_F(EveryKindSnapTest, EachModeOnEachKindLandsWhereItsGeometrySays) {
             continue;
         Scene scene(services);
         const std::vector<Probe> probes = row->second->sample(scene);
+        if (DrawsArcs(scene, kind) && !row->second->stretched)
+            ADD_FAILURE() << name << " draws arcs: add a sample of it in a stretched block";
         // The sample holds an entity of the row's kind, drawn in its space.
         bool found = false;
         OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(
@@ -906,13 +1179,11 @@ TEST_F(EveryKindSnapTest, EachModeOnEachKindLandsWhereItsGeometrySays) {
         if (name == "OdDbAttribute")
             found = true; // it lies in its reference
         EXPECT_TRUE(found) << name << ": the sample holds none of its kind";
-        for (const Probe& probe : probes)
-            for (const bool typed : {false, true}) {
-                const std::optional<P> got = snapOf(scene, probe, typed);
-                const bool right = probe.want ? got && got->distanceTo(*probe.want) <= kTolerance : !got;
-                EXPECT_TRUE(right) << name << ", " << probe.what << (typed ? ", typed" : ", running")
-                                   << ": got " << text(got) << ", want " << text(probe.want);
-            }
+        ExpectSnaps(scene, probes, name);
+        if (row->second->stretched) {
+            Scene stretched(services);
+            ExpectSnaps(stretched, row->second->stretched(stretched), name + ", stretched");
+        }
     }
     EXPECT_GT(kinds, 40) << "the registry's entity kinds";
 }

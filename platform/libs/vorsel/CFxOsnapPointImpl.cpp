@@ -42,15 +42,39 @@ struct Candidate {
     OdDbObjectId Top() const { return placed.chain[0]; }
 };
 
+const size_t kNoCurve = size_t(-1);
+
 // A piece of a candidate's curve near the cursor, in world coordinates: its number in the
-// candidate's chain of pieces and its box in the view's plane.
+// candidate's chain of pieces, its box in the view's plane, and the smooth curve it is a chord
+// of (an ellipse, a spline, an arc stretched by a reference), as an index into the look's curves.
 struct NearPiece {
     size_t candidate;
     uint32_t index;
     OdGeCurveSegment segment;
     Box box;
     double distance;
+    size_t curve;
 };
+
+// An arc placed by a reference: an arc again (true), or, where the reference stretches it, the
+// ellipse it becomes, with the arc's chords placed, each with the arc's angles at its ends as
+// its parameters on the ellipse, whose parameter is the arc's angle.
+bool placeArc(const OdGeCurveSegment& arc, const OdGeMatrix3d& xform, std::vector<OdGeCurveSegment>& placed,
+              OdGeSmoothCurve& ellipse) {
+    OdGeCurveSegment byAngle = arc;
+    byAngle.param0 = arc.startAngle;
+    byAngle.param1 = arc.startAngle + arc.sweep;
+    const size_t first = placed.size();
+    if (byAngle.transformBy(xform, placed)) {
+        placed[first].param0 = arc.param0;
+        placed[first].param1 = arc.param1;
+        return true;
+    }
+    ellipse = OdGeSmoothCurve::ellipse(OdGeEllipArc3d(arc.center, arc.xAxis, arc.yAxis(), arc.radius,
+                                                      arc.radius, byAngle.param0, byAngle.param1))
+                  .placedBy(xform);
+    return false;
+}
 
 // The entities whose drawings pass within the aperture, in drawing order; each reference with
 // something of its own or of what it nests there among them.
@@ -103,20 +127,27 @@ std::vector<Candidate> candidatesOf(CFxPointerIndex& index, const CFxOsnapPointI
     return found;
 }
 
-// The pieces of the candidate's curves nearest the cursor, within reach, in world coordinates.
+// The pieces of the candidate's curves nearest the cursor, within reach, in world coordinates;
+// the ellipses its arcs become where a reference stretches them go to `curves`.
 void nearPieces(CFxPointerIndex& index, const CFxOsnapPointImpl::Query& query, const Candidate& candidate,
                 size_t which, double reach, size_t count, CFxPointerBudget& budget,
-                std::vector<NearPiece>& pieces) {
+                std::vector<NearPiece>& pieces, std::vector<OdGeSmoothCurve>& curves) {
     const OdGePoint2d cursor = Flatten(query.toPlane, query.cursor);
     const CFxPointerIndex::Placed& placed = candidate.placed;
     std::vector<std::pair<uint32_t, OdGeCurveSegment>> found;
     index.NearPieces(placed, query.toPlane * placed.xform, cursor, reach, count, budget, found);
     for (const auto& piece : found) {
         std::vector<OdGeCurveSegment> world;
-        if (placed.IsNested())
-            piece.second.transformBy(placed.xform, world);
-        else
+        size_t curve = kNoCurve;
+        OdGeSmoothCurve ellipse;
+        if (!placed.IsNested())
             world.push_back(piece.second);
+        else if (piece.second.kind == OdGeCurveSegment::kLine)
+            piece.second.transformBy(placed.xform, world);
+        else if (!placeArc(piece.second, placed.xform, world, ellipse)) {
+            curve = curves.size();
+            curves.push_back(ellipse);
+        }
         for (OdGeCurveSegment& segment : world) {
             // An arc placed by a reference measures its angles, quadrants among them, from the
             // x axis of its plane, as the arc does once it is moved there.
@@ -133,7 +164,7 @@ void nearPieces(CFxPointerIndex& index, const CFxOsnapPointImpl::Query& query, c
                     ? FxPlaneGeometry::DistanceToSegment(cursor, Flatten(query.toPlane, segment.p0),
                                                          Flatten(query.toPlane, segment.p1))
                     : flat.DistanceTo(cursor);
-            pieces.push_back({which, piece.first, segment, flat, distance});
+            pieces.push_back({which, piece.first, segment, flat, distance, curve});
         }
     }
 }
@@ -280,6 +311,7 @@ bool CFxOsnapPointImpl::Find(const Query& query, CFxOsnapPointImpl& result) {
     if (nearest.size() > kNearCandidates)
         nearest.resize(kNearCandidates);
     std::vector<NearPiece> pieces;
+    std::vector<OdGeSmoothCurve> curves;
     double reach = query.wholeObjects ? HUGE_VAL : query.aperture;
     const size_t keep = query.wholeObjects ? kOverridePieces : kNearPieces;
     // The nearest candidate is looked at also by a look cut short: it found what is under the
@@ -287,7 +319,7 @@ bool CFxOsnapPointImpl::Find(const Query& query, CFxOsnapPointImpl& result) {
     CFxPointerBudget oneEntity(kOneEntityWork);
     for (size_t i = 0; i < nearest.size() && (i == 0 || !budget.IsCut()); ++i) {
         nearPieces(index, query, candidates[nearest[i]], nearest[i], reach, keep,
-                   budget.IsCut() ? oneEntity : budget, pieces);
+                   budget.IsCut() ? oneEntity : budget, pieces, curves);
         if (pieces.size() <= keep)
             continue;
         std::nth_element(pieces.begin(), pieces.begin() + (keep - 1), pieces.end(),
@@ -302,16 +334,22 @@ bool CFxOsnapPointImpl::Find(const Query& query, CFxOsnapPointImpl& result) {
     });
 
     // The smooth curves (ellipses, splines) of the candidates whose pieces are their chords, as
-    // placed in the world: their points are found on the curves.
-    std::vector<OdGeSmoothCurve> smooth(candidates.size());
-    for (const NearPiece& piece : pieces) {
+    // placed in the world, beside the ellipses stretched arcs became: their points are found on
+    // the curves.
+    std::vector<size_t> wholeCurve(candidates.size(), kNoCurve);
+    for (NearPiece& piece : pieces) {
         const CFxPointerIndex::Placed& placed = candidates[piece.candidate].placed;
         const OdGeSmoothCurve* curve = placed.shape ? placed.shape->SmoothCurve() : nullptr;
-        if (curve && smooth[piece.candidate].isNull())
-            smooth[piece.candidate] = placed.IsNested() ? curve->placedBy(placed.xform) : *curve;
+        if (!curve)
+            continue;
+        if (wholeCurve[piece.candidate] == kNoCurve) {
+            wholeCurve[piece.candidate] = curves.size();
+            curves.push_back(placed.IsNested() ? curve->placedBy(placed.xform) : *curve);
+        }
+        piece.curve = wholeCurve[piece.candidate];
     }
-    auto smoothOf = [&](size_t candidate) {
-        return smooth[candidate].isNull() ? nullptr : &smooth[candidate];
+    auto smoothOf = [&](const NearPiece& piece) {
+        return piece.curve == kNoCurve ? nullptr : &curves[piece.curve];
     };
 
     const OdGePoint3d& last = query.lastPoint ? *query.lastPoint : query.cursor;
@@ -347,20 +385,23 @@ bool CFxOsnapPointImpl::Find(const Query& query, CFxOsnapPointImpl& result) {
             if (candidates[candidate].placed.shape->IsEndless()) {
                 // Its pieces end where the looks reach no more: the line gives its points itself.
                 EndlessLinePoints(candidates[candidate].placed, mode, query.cursor, last, toEye, points);
-                begin = end;
-                for (unsigned k = 0; k < points.size(); ++k)
-                    consider(points[k], mode, candidates[candidate].Top());
-                continue;
-            }
-            for (const bool underCursor : {true, false}) {
-                if (!underCursor && (!fromCursor || !query.wholeObjects || !points.isEmpty()))
-                    break;
-                OdGeCurveSegments segments;
-                for (size_t i = begin; i < end; ++i)
-                    if (!fromCursor || !underCursor || CursorRestsOn(pieces[i], query, cursor))
-                        segments.push_back(pieces[i].segment);
-                OdDbEntity::curveSnapPoints(segments, static_cast<OdDb::OsnapMode>(mode), query.cursor, last,
-                                            toEye, points, smoothOf(candidate));
+            } else {
+                for (const bool underCursor : {true, false}) {
+                    if (!underCursor && (!fromCursor || !query.wholeObjects || !points.isEmpty()))
+                        break;
+                    // A run of the candidate's pieces for each smooth curve they are chords of.
+                    for (size_t from = begin, to = begin; from < end; from = to) {
+                        while (to < end && pieces[to].curve == pieces[from].curve)
+                            ++to;
+                        OdGeCurveSegments segments;
+                        for (size_t i = from; i < to; ++i)
+                            if (!fromCursor || !underCursor || CursorRestsOn(pieces[i], query, cursor))
+                                segments.push_back(pieces[i].segment);
+                        OdDbEntity::curveSnapPoints(segments, static_cast<OdDb::OsnapMode>(mode),
+                                                    query.cursor, last, toEye, points,
+                                                    smoothOf(pieces[from]));
+                    }
+                }
             }
             for (unsigned k = 0; k < points.size(); ++k)
                 consider(points[k], mode, candidates[candidate].Top());
@@ -395,7 +436,7 @@ bool CFxOsnapPointImpl::Find(const Query& query, CFxOsnapPointImpl& result) {
                                                      mode == OdDb::kOsModeApint ? &viewPlane : nullptr,
                                                      points);
                 for (unsigned k = 0; k < points.size(); ++k)
-                    if (OnTheCurves(a, smoothOf(a.candidate), b, smoothOf(b.candidate),
+                    if (OnTheCurves(a, smoothOf(a), b, smoothOf(b),
                                     mode == OdDb::kOsModeApint ? &seenAlong : nullptr, points[k]))
                         consider(points[k], mode, candidates[a.candidate].Top(),
                                  candidates[b.candidate].Top());

@@ -7,7 +7,7 @@
 // on a piece the cursor rests on, typed as well as running), adds the points where two of those
 // pieces cross, and keeps the point nearest the cursor, a nearest-point snap only when no other
 // mode found one. The pieces of an ellipse or a spline are chords of it: its points are found on
-// the curve itself. Insertion and node points come from the entities themselves, and so do the
+// the curve itself; so are those of an arc that a block reference stretches into an ellipse. Insertion and node points come from the entities themselves, and so do the
 // points of a line without end. Entities inside block references snap as the reference places them. What a snap looks
 // at is bounded by the pieces nearest the cursor and by its budget, so that a move of the
 // pointer over a curve of a million pieces costs what a move over a line does.
