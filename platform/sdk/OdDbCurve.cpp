@@ -410,6 +410,22 @@ bool OdDbCurve::worldDraw(OdGiWorldDraw* wd) const {
     return true;
 }
 
+OdGeExtents3d OdDbCurve::drawnBox() const {
+    OdGeExtents3d box;
+    visitSegments(
+        [&](const OdGeCurveSegment& s) {
+            if (s.kind == OdGeCurveSegment::kLine) {
+                box.addPoint(s.p0);
+                box.addPoint(s.p1);
+            } else if (!s.isDegenerate()) {
+                s.addExtents(box);
+            }
+            return true;
+        },
+        0);
+    return box;
+}
+
 OdResult OdDbCurve::explodeToPieces(OdRxObjectPtrArray& entitySet) const {
     assertReadEnabled();
     OdGeCurveSegments segments;

@@ -57,6 +57,9 @@ protected:
     // Explode for the kinds made of several pieces: a line or an arc per piece (pieces of no
     // length left out), with this curve's layer, colour and line type.
     OdResult explodeToPieces(OdRxObjectPtrArray& entitySet) const;
+    // The box of the pieces as the curve draws them (its lines, and its arcs but those of no
+    // size), made one piece at a time; invalid without pieces.
+    OdGeExtents3d drawnBox() const;
 };
 
 typedef OdSmartPtr<OdDbCurve> OdDbCurvePtr;

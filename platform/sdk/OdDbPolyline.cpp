@@ -179,19 +179,7 @@ OdResult OdDbPolyline::getGeomExtents(OdGeExtents3d& extents) const {
 OdResult OdDbPolyline::measure(OdGeExtents3d& extents) const {
     if (hasWidth())
         return OdDbCurve::getGeomExtents(extents);
-    extents = OdGeExtents3d();
-    // As the curve draws: its lines, and its arcs but those of no size.
-    visitSegments(
-        [&](const OdGeCurveSegment& s) {
-            if (s.kind == OdGeCurveSegment::kLine) {
-                extents.addPoint(s.p0);
-                extents.addPoint(s.p1);
-            } else if (!s.isDegenerate()) {
-                s.addExtents(extents);
-            }
-            return true;
-        },
-        0);
+    extents = drawnBox();
     return extents.isValidExtents() ? eOk : eInvalidExtents;
 }
 

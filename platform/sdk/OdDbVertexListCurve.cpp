@@ -161,19 +161,7 @@ OdResult OdDbVertexListCurve::getGeomExtents(OdGeExtents3d& extents) const {
     KeptBox& k = m_keptBox;
     if (!(k.known && k.generation == m_vertices.keptGeneration() && same(k.origin, origin) &&
           same(k.stepX, stepX) && same(k.stepY, stepY))) {
-        // As the curve draws: its lines, and its arcs but those of no size.
-        OdGeExtents3d box;
-        visitSegments(
-            [&](const OdGeCurveSegment& s) {
-                if (s.kind == OdGeCurveSegment::kLine) {
-                    box.addPoint(s.p0);
-                    box.addPoint(s.p1);
-                } else if (!s.isDegenerate()) {
-                    s.addExtents(box);
-                }
-                return true;
-            },
-            0);
+        const OdGeExtents3d box = drawnBox();
         k = {true,   m_vertices.keptGeneration(),
              origin, stepX,
              stepY,  box.isValidExtents() ? eOk : eInvalidExtents,
