@@ -5,6 +5,7 @@
 #include "FxWaitFor.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -50,6 +51,15 @@ inline QString StartWindowManager(QProcess& manager, const QString& display, con
     if (!FxWaitFor([&] { return RunTool(xdotool, {"get_desktop"}, display); }, waitMs))
         return QStringLiteral("the window manager did not start");
     return QString();
+}
+
+// A grab of the display's whole screen with ImageMagick's import, through a file at that path; a
+// null image when it cannot be taken.
+inline QImage GrabScreen(const QString& import, const QString& display, const QString& path) {
+    QFile::remove(path);
+    if (!RunTool(import, {"-window", "root", "-display", display, path}, display))
+        return QImage();
+    return QImage(path).convertToFormat(QImage::Format_RGB32);
 }
 
 // The box of the pixels of a colour; empty when there are none.

@@ -92,13 +92,7 @@ protected:
     bool Tool(const QStringList& arguments, QByteArray* output = nullptr) {
         return RunTool(m_xdotool, arguments, m_server.Display(), output);
     }
-    QImage Grab() {
-        const QString path = m_home.Path("screen.png");
-        QFile::remove(path);
-        if (!RunTool(m_import, {"-window", "root", "-display", m_server.Display(), path}, m_server.Display()))
-            return QImage();
-        return QImage(path).convertToFormat(QImage::Format_RGB32);
-    }
+    QImage Grab() { return FxXTools::GrabScreen(m_import, m_server.Display(), m_home.Path("screen.png")); }
     void Type(const QString& text) {
         ASSERT_TRUE(Tool({"type", "--delay", "20", text}));
         ASSERT_TRUE(Tool({"key", "Return"}));
