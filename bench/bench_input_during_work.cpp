@@ -1,0 +1,300 @@
+// A person's click or Escape given while the program works on a drawing of millions of pieces,
+// played as the person gives it, each against the same input on an empty start:
+// - the first click on a polyline of 10^6 bulged vertices, on the Model tab and after the drawing
+//   was saved and opened again, and the two clicks of a crossing window that selects it through a
+//   viewport on a sheet: the button is pressed and released (the release comes while the click's
+//   work goes on), then the File menu's title is clicked. The cell's stall is the longer of the
+//   time from that click to the menu's first paint and the longest time the event loop was held;
+// - ERASE, ALL and then Enter, Enter and Escape typed faster than the window takes them, on 10^6
+//   lines: the longest hold of the event loop until the command line is idle again. The cell
+//   fails unless the Escape ended the erase ("*Cancel*") and every line is still there;
+// - a click on the File menu's title during the OPEN of each costly kind of content (the polyline
+//   as the program saves it, about 30 MB, and every content of the costly-drawings matrix alone):
+//   the longer of the time to the menu's first paint and the longest hold of the event loop.
+// Goal: each cell's stall at most 1 s longer than the empty start's, medians of 3 rounds.
+//
+// Arguments name the cells to measure by the start of their names ("pick", "open_spline").
+#include "FxBenchProgram.h"
+
+#include "../tests/common/FxCostlyDrawingsDxf.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace FxCostlyDrawingsDxf;
+
+constexpr int kRounds = 3;
+constexpr double kGoalMs = 1000.0;
+// Where the clicks fall, in the model: a vertex of the polyline, on the empty drawing's line.
+const char* const kModelPoint = "500,500";
+
+struct Files : FxBenchFolder {
+    const QString polyline = File("polyline.dxf");
+    const QString saved = File("saved.dxf");
+    const QString sheet = File("sheet.dxf");
+    const QString lines = File("lines.dxf");
+    const QString emptyModel = File("empty-model.dxf");
+    const QString emptySheet = File("empty-sheet.dxf");
+    const QString emptyLines = File("empty-lines.dxf");
+};
+
+// A line across the model through the point the clicks fall on.
+Groups CrossingLine() {
+    return {"0", "LINE", "8", "0", "10", "0", "20", "500", "30", "0", "11", "1000", "21", "500", "31", "0"};
+}
+
+// A sheet of 12 x 9 units, outlined by a diagonal line, with a viewport of 4 x 3 units in its
+// middle that shows the model 200 units high about (500, 500), beside the model's entities.
+Groups WithSheet(const Groups& model) {
+    Groups s = model;
+    s << Groups{"0", "LINE", "8", "0",  "67", "1",  "10", "0",  "20",
+                "0", "30",   "0", "11", "12", "21", "9",  "31", "0"};
+    s << Groups{"0",  "VIEWPORT", "8",  "0",   "67", "1",   "100", "AcDbEntity", "100", "AcDbViewport",
+                "10", "6",        "20", "4.5", "30", "0",   "40",  "4",          "41",  "3",
+                "68", "1",        "69", "2",   "12", "500", "22",  "500",        "45",  "200"};
+    return s;
+}
+
+// 10^6 lines a unit long on rows of a thousand.
+std::string ManyLines(int count) {
+    std::string text = File({});
+    const std::string end = Join({"0", "ENDSEC", "0", "EOF"});
+    text.resize(text.size() - end.size());
+    for (int i = 0; i < count; ++i) {
+        const std::string x = Int(i % 1000), y = Int(i / 1000);
+        text +=
+            Join({"0", "LINE", "8", "0", "10", x, "20", y, "30", "0", "11", x + ".5", "21", y, "31", "0"});
+    }
+    return text + end;
+}
+
+void Write(const QString& name, const std::string& text) {
+    FxBenchWriteFile(name, QByteArray::fromStdString(text));
+}
+
+// What one start showed: the stall of its action, and its output.
+struct Start {
+    bool ok = false;
+    double stall = 0;
+    QString output;
+};
+
+// The longest of the "shown after" figures of the File menu's clicks; negative when the menu
+// never showed.
+double MenuShownAfter(const QString& output) {
+    static const QRegularExpression line(QStringLiteral("menu File: shown after (\\d+) ms"));
+    double longest = -1;
+    for (auto it = line.globalMatch(output); it.hasNext();)
+        longest = std::max(longest, it.next().captured(1).toDouble());
+    return longest;
+}
+
+// Runs a start: the events are played with the drawing named on the command line (none for an
+// empty name). The stall is the longest hold of the event loop between the two latency probes,
+// and the menu's delay when `menu` is set.
+Start Run(const Files& files, const QString& drawing, const QStringList& events, bool menu) {
+    Start start;
+    const QString eventsFile = files.folder.filePath("events.txt");
+    FxBenchWriteFile(eventsFile, (events.join('\n') + "\n").toUtf8());
+    QStringList args = {"-nologo"};
+    if (!drawing.isEmpty())
+        args << drawing;
+    if (!FxBenchRunEvents(files.home, args, eventsFile, start.output))
+        return start;
+    const std::vector<double> latencies = FxBenchLatencies(start.output);
+    const double shown = menu ? MenuShownAfter(start.output) : 0;
+    if (latencies.size() != 2 || shown < 0)
+        return start;
+    start.stall = std::max(latencies[1], shown);
+    start.ok = true;
+    return start;
+}
+
+// The events before an action: the drawing shown whole, the watch of the event loop started.
+QStringList Settled(const QStringList& before = {}) {
+    return QStringList(before) << "wait idle idle 1"
+                               << "wait paint picture whole"
+                               << "probe latency";
+}
+
+// A click at the point, its release coming while its work goes on, then a click on File, whose
+// menu is closed again with Escape.
+QStringList ClickThenMenu(const QString& point) {
+    return {"press " + point, "release " + point, "menu File", "wait popup title &File", "key Escape"};
+}
+
+// The end of a start: the view shown whole again, the event loop's longest hold, what is selected.
+QStringList Ended() {
+    return {"wait idle idle 1", "wait paint picture whole", "probe latency", "probe selection", "quit"};
+}
+
+// The first click on the content of the model, then a click on File.
+QStringList FirstPick(const QString& point) {
+    return Settled() << ClickThenMenu(point) << Ended();
+}
+
+// On the sheet a click does not reach through a viewport: the first click on the viewport starts
+// a window and the second, left of it, ends a crossing window that selects what the viewport
+// shows there. A click on File follows each.
+QStringList PickThroughViewport() {
+    return Settled({"tab 1"}) << ClickThenMenu("6.5,4.8") << ClickThenMenu("5.5,4.2") << Ended();
+}
+
+// ERASE ALL, the last Enter and Escape given at once; the command window's text and the drawing
+// written afterwards.
+QStringList EraseThenEscape(const Files& files) {
+    return Settled() << "type ERASE"
+                     << "key Return"
+                     << "type ALL"
+                     << "keys Return Return Escape"
+                     << "wait prompt prompt Command:"
+                     << "wait idle idle 1"
+                     << "wait paint picture whole"
+                     << "probe latency"
+                     << "output " + files.folder.filePath("erase-output.txt")
+                     << "save " + files.folder.filePath("erase-saved.dxf") << "quit";
+}
+
+// A click on File as the drawing's OPEN begins.
+QStringList MenuDuringOpen(const QString& drawing) {
+    return Settled() << "answer file " + drawing << "type OPEN"
+                     << "key Return"
+                     << "menu File"
+                     << "wait popup title &File"
+                     << "key Escape"
+                     << "wait drawings drawing " + QFileInfo(drawing).fileName() << "wait idle idle 1"
+                     << "wait paint picture whole"
+                     << "probe latency"
+                     << "quit";
+}
+
+// How many LINE entities a DXF file holds: the lines "LINE" after a group code 0.
+int LinesIn(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    int lines = 0;
+    bool afterCodeZero = false;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine().trimmed();
+        lines += afterCodeZero && line == "LINE";
+        afterCodeZero = line == "0";
+    }
+    return lines;
+}
+
+// A cell: its drawing and events, and the empty start's, and a check of what the start left.
+struct Cell {
+    QString name;
+    QString drawing, emptyDrawing;
+    QStringList events, emptyEvents;
+    bool menu;
+    std::function<QString(const Start&)> problem; // empty when the start did what it should
+};
+
+std::vector<Cell> Cells(const Files& files) {
+    const auto selected = [](const Start& s) {
+        return s.output.contains("probe selection: selected 1") ? QString()
+                                                                : QStringLiteral("nothing was picked");
+    };
+    const auto kept = [&files](const Start&) {
+        QFile output(files.folder.filePath("erase-output.txt"));
+        if (!output.open(QIODevice::ReadOnly) || !output.readAll().contains("*Cancel*"))
+            return QStringLiteral("Escape did not cancel the erase");
+        const int lines = LinesIn(files.folder.filePath("erase-saved.dxf"));
+        return lines == 1000000 ? QString() : QStringLiteral("the drawing kept %1 of 10^6 lines").arg(lines);
+    };
+    const auto none = [](const Start&) { return QString(); };
+    std::vector<Cell> cells = {
+        {"pick_model", files.polyline, files.emptyModel, FirstPick(kModelPoint), FirstPick(kModelPoint), true,
+         selected},
+        {"pick_sheet", files.sheet, files.emptySheet, PickThroughViewport(), PickThroughViewport(), true,
+         selected},
+        {"pick_reopened", files.saved, files.emptyModel, FirstPick(kModelPoint), FirstPick(kModelPoint), true,
+         selected},
+        {"erase_escape", files.lines, files.emptyLines, EraseThenEscape(files), EraseThenEscape(files), false,
+         kept},
+        {"open_polyline", "", "", MenuDuringOpen(files.saved), MenuDuringOpen(files.emptyModel), true, none},
+    };
+    for (const Content& content : Contents()) {
+        const QString drawing = files.File((std::string("content-") + content.name + ".dxf").c_str());
+        cells.push_back({QStringLiteral("open_%1").arg(content.name), "", "", MenuDuringOpen(drawing),
+                         MenuDuringOpen(files.emptyModel), true, none});
+    }
+    return cells;
+}
+
+bool Wanted(const QStringList& only, const QString& name) {
+    return only.isEmpty() ||
+           std::any_of(only.begin(), only.end(), [&](const QString& o) { return name.startsWith(o); });
+}
+
+// Writes the drawings the wanted cells use; the saved polyline is the program's own save of it.
+bool WriteDrawings(const Files& files, const QStringList& only) {
+    Write(files.polyline, File(BulgedPolyline(1000000)));
+    Write(files.sheet, File(WithSheet(BulgedPolyline(1000000))));
+    Write(files.emptyModel, File(CrossingLine()));
+    Write(files.emptySheet, File(WithSheet(CrossingLine())));
+    Write(files.emptyLines, File(CrossingLine()));
+    if (Wanted(only, "erase"))
+        Write(files.lines, ManyLines(1000000));
+    for (const Content& content : Contents())
+        if (Wanted(only, QStringLiteral("open_%1").arg(content.name)))
+            Write(files.File((std::string("content-") + content.name + ".dxf").c_str()),
+                  File(content.alone()));
+    if (!Wanted(only, "pick_reopened") && !Wanted(only, "open_polyline"))
+        return true;
+    QString output;
+    const QString events = files.folder.filePath("save-events.txt");
+    FxBenchWriteFile(events, ("wait idle idle 1\nsave " + files.saved + "\nquit\n").toUtf8());
+    return FxBenchRunEvents(files.home, {"-nologo", files.polyline}, events, output) &&
+           QFile::exists(files.saved);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const Files& files = FxBenchFiles<Files>();
+    const QStringList only = app.arguments().mid(1);
+    if (!WriteDrawings(files, only)) {
+        std::fprintf(stderr, "benchmark failed: the drawings could not be made\n");
+        return 1;
+    }
+    bool met = true;
+    for (const Cell& cell : Cells(files)) {
+        if (!Wanted(only, cell.name))
+            continue;
+        std::vector<double> shown, over;
+        for (int round = 0; round < kRounds; ++round) {
+            const Start s = Run(files, cell.drawing, cell.events, cell.menu);
+            const QString problem = s.ok ? cell.problem(s) : QStringLiteral("the start did not end well");
+            const Start e = Run(files, cell.emptyDrawing, cell.emptyEvents, cell.menu);
+            if (!problem.isEmpty() || !e.ok) {
+                std::fprintf(stderr, "benchmark failed: %s: %s\n%s\n", qPrintable(cell.name),
+                             qPrintable(problem.isEmpty() ? QStringLiteral("the empty start did not end well")
+                                                          : problem),
+                             qPrintable(s.output));
+                return 1;
+            }
+            shown.push_back(s.stall);
+            over.push_back(s.stall - e.stall);
+        }
+        const double worst = FxMedian(over);
+        std::printf("%s: longest wait %.0f ms (+%.0f over an empty start); goal at most +%.0f ms%s\n",
+                    qPrintable(cell.name), FxMedian(shown), worst, kGoalMs, worst > kGoalMs ? "  OVER" : "");
+        std::fflush(stdout);
+        met = met && worst <= kGoalMs;
+    }
+    if (!met)
+        std::fprintf(stderr, "goal missed\n");
+    return met ? 0 : 1;
+}
