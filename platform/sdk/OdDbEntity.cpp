@@ -413,6 +413,8 @@ bool OdDbEntity::getSmoothCurve(OdGeSmoothCurve&) const {
     return false;
 }
 
+void OdDbEntity::getSmoothCurves(std::vector<OdGeSmoothCurve>&) const {}
+
 OdResult OdDbEntity::getOsnapPoints(OdDb::OsnapMode mode, OdGsMarker marker, const OdGePoint3d& pickPoint,
                                     const OdGePoint3d& lastPoint, const OdGeMatrix3d& xWorldToEye,
                                     OdGePoint3dArray& snapPoints) const {
@@ -431,8 +433,33 @@ OdResult OdDbEntity::getOsnapPoints(OdDb::OsnapMode mode, OdGsMarker marker, con
     OdGeCurveSegments segs;
     getCurveSegments(segs, marker);
     OdGeSmoothCurve smooth;
-    curveSnapPoints(segs, mode, pickPoint, lastPoint, xWorldToEye, snapPoints,
-                    getSmoothCurve(smooth) ? &smooth : nullptr);
+    if (getSmoothCurve(smooth)) {
+        curveSnapPoints(segs, mode, pickPoint, lastPoint, xWorldToEye, snapPoints, &smooth);
+        return eOk;
+    }
+    // A run of pieces for each smooth curve they are chords of, and for those of their own; the
+    // nearest point is the one of the run nearest the pick point.
+    std::vector<OdGeSmoothCurve> curves;
+    getSmoothCurves(curves);
+    const unsigned first = snapPoints.size();
+    for (size_t from = 0, to = 0; from < segs.size(); from = to) {
+        while (to < segs.size() && segs[to].curve == segs[from].curve)
+            ++to;
+        const int32_t curve = segs[from].curve;
+        const bool chords = curve >= 0 && size_t(curve) < curves.size();
+        curveSnapPoints(
+            OdGeCurveSegments(segs.begin() + std::ptrdiff_t(from), segs.begin() + std::ptrdiff_t(to)), mode,
+            pickPoint, lastPoint, xWorldToEye, snapPoints, chords ? &curves[size_t(curve)] : nullptr);
+    }
+    if (mode == OdDb::kOsModeNear && snapPoints.size() > first + 1) {
+        unsigned best = first;
+        for (unsigned k = first + 1; k < snapPoints.size(); ++k)
+            if (snapPoints[k].distanceTo(pickPoint) < snapPoints[best].distanceTo(pickPoint))
+                best = k;
+        const OdGePoint3d nearest = snapPoints[best];
+        snapPoints.resize(first);
+        snapPoints.append(nearest);
+    }
     return eOk;
 }
 

@@ -149,6 +149,10 @@ class OdDbEntity : public OdDbObject {
     // ellipse, a spline): its snap points are found on that curve. False for the kinds made of
     // lines and arcs, and for a curve drawn in a simpler form than itself.
     virtual bool getSmoothCurve(OdGeSmoothCurve& curve) const;
+    // The smooth curves of an entity that holds several among its lines and arcs (the elliptical
+    // and spline edges of a hatch's boundary), in its own coordinates: a curve segment that is a
+    // chord of one names it (OdGeCurveSegment::curve). None for the other kinds.
+    virtual void getSmoothCurves(std::vector<OdGeSmoothCurve>& curves) const;
     // Points where this entity meets the other, as points of this one; the intersection type says
     // which of the two may be extended beyond its ends. Parallel or coincident pieces meet
     // nowhere. With a projection plane the two are intersected as seen along its normal.

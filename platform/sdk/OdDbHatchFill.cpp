@@ -25,12 +25,56 @@ const size_t kMaxBoundaryPoints = size_t(1) << 22;
 
 // How finely curved edges are cut: within a distance of their curve where a view asks for it
 // (tolerance above 0), else into a fixed number of chords. `before` counts the points of the
-// boundary made so far; `curved` notes that some edge was cut.
+// boundary made so far; `curved` notes that some edge was cut. Where `boundary` is given, the
+// edges go there as they are too, in the hatch's plane.
 struct Flattening {
     double tolerance = 0.0;
     size_t before = 0;
     bool curved = false;
+    OdDbHatchBoundary* boundary = nullptr;
 };
+
+OdGePoint3d inPlane(const OdGePoint2d& p) {
+    return OdGePoint3d(p.x, p.y, 0.0);
+}
+
+// Whether the boundary takes another edge of that many pieces: it keeps at most kMaxPieces.
+bool takes(const Flattening& flat, size_t pieces) {
+    return flat.boundary && flat.boundary->pieces.size() + pieces <= OdDbHatchFill::kMaxPieces;
+}
+
+// The chords between the points of a smooth edge, each point at its parameter on the curve, which
+// the boundary takes as a curve of its own.
+void addSmoothEdge(const Flattening& flat, const OdGeSmoothCurve& curve,
+                   const std::vector<OdGePoint2d>& points, const std::vector<double>& params) {
+    if (points.size() < 2 || !takes(flat, points.size() - 1))
+        return;
+    OdDbHatchBoundary& boundary = *flat.boundary;
+    const int32_t number = int32_t(boundary.curves.size());
+    boundary.curves.push_back(curve);
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+        OdGeCurveSegment chord =
+            OdGeCurveSegment::line(inPlane(points[i]), inPlane(points[i + 1]), params[i], params[i + 1]);
+        chord.extendsBefore = chord.extendsAfter = false;
+        chord.curve = number;
+        boundary.pieces.push_back(chord);
+    }
+}
+
+// An edge of the boundary that is a line or an arc of its own.
+void addEdge(const Flattening& flat, OdGeCurveSegment edge) {
+    if (!takes(flat, 1) || edge.isDegenerate())
+        return;
+    edge.extendsBefore = edge.extendsAfter = false;
+    flat.boundary->pieces.push_back(edge);
+}
+
+// An edge of the boundary drawn as the lines through its points (a line, a spline's control
+// polygon where that stands for it).
+void addPolygon(const Flattening& flat, const std::vector<OdGePoint2d>& points) {
+    for (size_t i = 0; i + 1 < points.size() && flat.boundary; ++i)
+        addEdge(flat, OdGeCurveSegment::line(inPlane(points[i]), inPlane(points[i + 1])));
+}
 
 // Chords for an arc of that sweep and (largest) radius.
 int chordsFor(double sweep, double radius, Flattening& flat) {
@@ -67,10 +111,36 @@ void addArc(std::vector<OdGePoint2d>& loop, Flattening flat, const OdGePoint2d& 
         sweep = -sweep;
     flat.before += loop.size();
     const int chords = chordsFor(sweep, std::max(major.length(), minor.length()), flat);
+    const size_t first = loop.size();
     for (int i = 0; i <= chords; ++i) {
         const double a = start + sweep * i / chords;
         loop.push_back(center + major * std::cos(a) + minor * std::sin(a));
     }
+    if (!flat.boundary)
+        return;
+    // A circle's arc is an arc of the boundary; an ellipse's, its chords with the ellipse. Both run
+    // counter-clockwise, from the end of one turning the other way.
+    const double from = sweep < 0.0 ? start + sweep : start, along = std::fabs(sweep);
+    const double radius = major.length();
+    if (std::fabs(minor.length() - radius) <= 1e-12 * radius) {
+        addEdge(flat, OdGeCurveSegment::arc(inPlane(center), OdGeVector3d::kZAxis, radius,
+                                            from + std::atan2(major.y, major.x), along, 0.0, 1.0));
+        return;
+    }
+    std::vector<double> params;
+    std::vector<OdGePoint2d> points(loop.begin() + std::ptrdiff_t(first), loop.end());
+    for (int i = 0; i <= chords; ++i)
+        params.push_back(start + sweep * i / chords);
+    if (sweep < 0.0) {
+        std::reverse(points.begin(), points.end());
+        std::reverse(params.begin(), params.end());
+    }
+    const OdGeVector3d majorAxis(major.x, major.y, 0.0), minorAxis(minor.x, minor.y, 0.0);
+    addSmoothEdge(
+        flat,
+        OdGeSmoothCurve::ellipse(OdGeEllipArc3d(inPlane(center), majorAxis.normal(), minorAxis.normal(),
+                                                radius, minor.length(), from, from + along)),
+        points, params);
 }
 
 // The arc a polyline's bulge puts between two vertices (the tangent of a quarter of its angle,
@@ -109,9 +179,14 @@ void readPolylinePath(OdDbGroupCursor& in, std::vector<OdGePoint2d>& loop, Flatt
         const double bulge = hasBulge ? in.takeReal(42, 0.0) : 0.0;
         vertices.emplace_back(p, bulge);
     }
-    for (size_t i = 0; i < vertices.size(); ++i)
-        addBulge(loop, vertices[i].first, vertices[(i + 1) % vertices.size()].first, vertices[i].second,
-                 flat);
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const OdGePoint2d& a = vertices[i].first;
+        const OdGePoint2d& b = vertices[(i + 1) % vertices.size()].first;
+        addBulge(loop, a, b, vertices[i].second, flat);
+        if (flat.boundary && std::isfinite(vertices[i].second))
+            addEdge(flat, OdGeCurveSegment::fromBulge(inPlane(a), inPlane(b), vertices[i].second,
+                                                      OdGeVector3d::kZAxis, double(i), double(i + 1)));
+    }
 }
 
 // How many samples each span of a spline needs for its chords to keep within the tolerance: its
@@ -193,12 +268,20 @@ void readSplineEdge(OdDbGroupCursor& in, std::vector<OdGePoint2d>& loop, bool& s
             simplified = simplified || perSpan == 0;
             for (const OdGePoint3d& c : controls)
                 loop.push_back(flat2d(c));
+            addPolygon(flat, loop);
             return;
         }
+        std::vector<double> params;
         for (size_t k = 0; k < count; ++k)
             for (int i = 0; i < perSpan; ++i)
-                loop.push_back(flat2d(curve.evalPoint(spans[k] + (spans[k + 1] - spans[k]) * i / perSpan)));
-        loop.push_back(flat2d(curve.evalPoint(spans[count])));
+                params.push_back(spans[k] + (spans[k + 1] - spans[k]) * i / perSpan);
+        params.push_back(spans[count]);
+        const size_t first = loop.size();
+        for (const double t : params)
+            loop.push_back(flat2d(curve.evalPoint(t)));
+        if (flat.boundary)
+            addSmoothEdge(flat, OdGeSmoothCurve::nurbs(curve, perSpan),
+                          std::vector<OdGePoint2d>(loop.begin() + std::ptrdiff_t(first), loop.end()), params);
         return;
     }
     int perSpan = OdGeSamplingBudget::samplesPerSpan(fit.empty() ? 0 : fit.size() - 1);
@@ -217,8 +300,22 @@ void readSplineEdge(OdDbGroupCursor& in, std::vector<OdGePoint2d>& loop, bool& s
         }
     }
     simplified = simplified || (perSpan == 1 && fit.size() > 2);
+    const size_t first = loop.size();
     for (const OdGePoint3d& p : points)
         loop.push_back(flat2d(p));
+    if (!flat.boundary)
+        return;
+    // The points lie at the parameters 0, 1, 2 ... of the curve through the fit points.
+    const std::vector<OdGePoint2d> edge(loop.begin() + std::ptrdiff_t(first), loop.end());
+    const OdGeNurbCurve3d fitted = odGeFitCurveNurbs(fit, startTangent, endTangent, perSpan);
+    if (perSpan <= 1 || !fitted.isValid() || fitted.endParam() != double(edge.size() - 1)) {
+        addPolygon(flat, edge);
+        return;
+    }
+    std::vector<double> params(edge.size());
+    for (size_t i = 0; i < params.size(); ++i)
+        params[i] = double(i);
+    addSmoothEdge(flat, OdGeSmoothCurve::nurbs(fitted, perSpan), edge, params);
 }
 
 // The edges of a path, each a run of points in the order the file gives them; `points` counts the
@@ -237,6 +334,7 @@ void readEdgePath(OdDbGroupCursor& in, std::vector<std::vector<OdGePoint2d>>& ed
         case 1: {
             loop.push_back(flat2d(in.takePoint(10, OdGePoint3d())));
             loop.push_back(flat2d(in.takePoint(11, OdGePoint3d())));
+            addPolygon(flat, loop);
             break;
         }
         case 2: {
@@ -285,7 +383,25 @@ double extentOf(const std::vector<std::vector<OdGePoint2d>>& edges) {
 
 } // namespace
 
-OdDbHatchFill::OdDbHatchFill(const OdResBuf* groups, double tolerance) : m_tolerance(tolerance) {
+void OdDbHatchFill::boundaryOf(const OdResBuf* groups, OdDbHatchBoundary& boundary) {
+    boundary = OdDbHatchBoundary();
+    const OdDbHatchFill read(groups, 0.0, &boundary);
+    // From the hatch's plane into the world.
+    const OdGeMatrix3d toWorld = OdGeMatrix3d::planeToWorld(read.m_normal) *
+                                 OdGeMatrix3d::translation(OdGeVector3d(0.0, 0.0, read.m_elevation));
+    if (toWorld == OdGeMatrix3d())
+        return;
+    OdGeCurveSegments placed;
+    placed.reserve(boundary.pieces.size());
+    for (const OdGeCurveSegment& piece : boundary.pieces)
+        piece.transformBy(toWorld, placed);
+    boundary.pieces.swap(placed);
+    for (OdGeSmoothCurve& curve : boundary.curves)
+        curve = curve.placedBy(toWorld);
+}
+
+OdDbHatchFill::OdDbHatchFill(const OdResBuf* groups, double tolerance, OdDbHatchBoundary* boundary)
+    : m_tolerance(tolerance), m_boundary(boundary) {
     OdDbGroupCursor in(groups);
     if (!in.seekMarker("AcDbHatch"))
         return;
@@ -315,6 +431,7 @@ void OdDbHatchFill::readPaths(OdDbGroupCursor& in, int paths) {
     size_t points = 0;
     Flattening flat;
     flat.tolerance = m_tolerance;
+    flat.boundary = m_boundary;
     for (int i = 0; i < paths && in.code() == 92; ++i) {
         if (points > kMaxBoundaryPoints) {
             // The rest of the paths are skipped up to the island style.

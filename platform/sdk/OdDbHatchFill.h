@@ -8,13 +8,23 @@
 // its boundary. Made once per change of the hatch and kept with it, it cuts its pattern at the
 // first draw and keeps the pieces.
 
+#include "OdGeCurveSegment.h"
 #include "OdGeMatrix3d.h"
 #include "OdGePoint2d.h"
+#include "OdGeSmoothCurve.h"
 
 #include <vector>
 
 class OdGiWorldDraw;
 class OdResBuf;
+
+// A hatch's boundary as its edges are, in world coordinates: its lines and circular arcs (of arc
+// edges, circles given as ellipses and polyline bulges), and the chords of its elliptical and
+// spline edges, each naming its curve among `curves`.
+struct OdDbHatchBoundary {
+    OdGeCurveSegments pieces;
+    std::vector<OdGeSmoothCurve> curves;
+};
 
 class OdDbHatchFill {
 public:
@@ -28,7 +38,11 @@ public:
     // Reads the groups of a hatch, from its subclass marker on. Curved edges are cut into chords
     // within the tolerance of their curves (OdGiWorldDraw::deviation) as far as the budget of a
     // curve allows, or into a fixed number of chords where it is 0.
-    explicit OdDbHatchFill(const OdResBuf* groups, double tolerance = 0.0);
+    explicit OdDbHatchFill(const OdResBuf* groups, double tolerance = 0.0)
+        : OdDbHatchFill(groups, tolerance, nullptr) {}
+    // The boundary of the hatch of these groups, every path of it, as its edges are: what its
+    // snaps find points on. At most kMaxPieces pieces: the edges after those are left out.
+    static void boundaryOf(const OdResBuf* groups, OdDbHatchBoundary& boundary);
 
     void draw(OdGiWorldDraw* wd) const;
 
@@ -49,6 +63,7 @@ public:
     }
 
 private:
+    OdDbHatchFill(const OdResBuf* groups, double tolerance, OdDbHatchBoundary* boundary);
     struct PatternLine {
         double angle = 0.0; // radians
         OdGePoint2d base;
@@ -73,7 +88,8 @@ private:
     OdGeVector3d m_normal = OdGeVector3d::kZAxis;
     std::vector<std::vector<OdGePoint2d>> m_loops;
     std::vector<PatternLine> m_pattern;
-    bool m_simplified = false; // the boundary was read in a simpler form
+    bool m_simplified = false;               // the boundary was read in a simpler form
+    OdDbHatchBoundary* m_boundary = nullptr; // takes the edges as they are read, for boundaryOf
     mutable bool m_cut = false;
     mutable bool m_tooFine = false;
     mutable std::vector<std::pair<OdGePoint2d, OdGePoint2d>> m_pieces;

@@ -368,6 +368,25 @@ void drawHatch(const OdResBuf* groups, OdGiWorldDraw* wd, const OdDbDatabase*, O
     fills.viewed->draw(wd);
 }
 
+// A hatch's edges: its boundary as its paths give it, not the pattern lines it draws, in pieces
+// and the smooth curves of its elliptical and spline edges.
+void hatchEdges(const OdResBuf* groups, OdGeCurveSegments* segments, std::vector<OdGeSmoothCurve>* curves) {
+    OdDbHatchBoundary boundary;
+    OdDbHatchFill::boundaryOf(groups, boundary);
+    if (segments)
+        segments->insert(segments->end(), boundary.pieces.begin(), boundary.pieces.end());
+    if (curves)
+        curves->insert(curves->end(), boundary.curves.begin(), boundary.curves.end());
+}
+
+// The edges of a kind through its function, for a kind that has one.
+using KeptEdges = void (*)(const OdResBuf*, OdGeCurveSegments*, std::vector<OdGeSmoothCurve>*);
+void keptEdges(KeptEdges edges, const OdResBuf* groups, OdGeCurveSegments* segments,
+               std::vector<OdGeSmoothCurve>* curves) {
+    if (edges)
+        edges(groups, segments, curves);
+}
+
 // A multileader: its leaders, landings and content as its context data holds them, worked out
 // once from its groups and kept until they change.
 void drawMLeader(const OdResBuf* groups, OdGiWorldDraw* wd, const OdDbDatabase* db,
@@ -490,7 +509,7 @@ void drawMesh(const OdResBuf* groups, OdGiWorldDraw* wd, const OdDbDatabase*, Od
 
 } // namespace
 
-#define ODDB_DEFINE_KEPT_ENTITY(Class, name, draw)                                                           \
+#define ODDB_DEFINE_KEPT_ENTITY(Class, name, draw, edges)                                                    \
     ODDB_DEFINE_MEMBERS(Class, OdDbProxyEntity)                                                              \
     OdString Class::dxfName() const {                                                                        \
         const OdString given = originalDxfName();                                                            \
@@ -503,12 +522,20 @@ void drawMesh(const OdResBuf* groups, OdGiWorldDraw* wd, const OdDbDatabase*, Od
     OdResult Class::dxfInFields(OdDbDxfFiler* filer) {                                                       \
         m_drawCache.reset();                                                                                 \
         return OdDbProxyEntity::dxfInFields(filer);                                                          \
+    }                                                                                                        \
+    void Class::getCurveSegments(OdGeCurveSegments& segments, OdGsMarker) const {                            \
+        assertReadEnabled();                                                                                 \
+        keptEdges(edges, keptGroups(), &segments, nullptr);                                                  \
+    }                                                                                                        \
+    void Class::getSmoothCurves(std::vector<OdGeSmoothCurve>& curves) const {                                \
+        assertReadEnabled();                                                                                 \
+        keptEdges(edges, keptGroups(), nullptr, &curves);                                                    \
     }
 ODDB_KEPT_ENTITY_KINDS(ODDB_DEFINE_KEPT_ENTITY)
 #undef ODDB_DEFINE_KEPT_ENTITY
 
 OdRxClass* odDbKeptEntityClass(const OdString& dxfName) {
-#define ODDB_KEPT_CLASS_OF(Class, name, draw)                                                                \
+#define ODDB_KEPT_CLASS_OF(Class, name, draw, edges)                                                         \
     if (dxfName.iCompare(OdString(name)) == 0)                                                               \
         return Class::desc();
     ODDB_KEPT_ENTITY_KINDS(ODDB_KEPT_CLASS_OF)

@@ -9,27 +9,29 @@
 
 #include <memory>
 
-// Class, DXF name, the function that draws the kind from its groups.
+// Class, DXF name, the function that draws the kind from its groups, and the one that gives its
+// edges as curve pieces and smooth curves (getCurveSegments, getSmoothCurves), or none where the
+// lines it draws are its edges.
 #define ODDB_KEPT_ENTITY_KINDS(X)                                                                            \
-    X(OdDbKeptPoint, "POINT", drawPoint)                                                                     \
-    X(OdDbKeptSolid, "SOLID", drawQuadrilateral)                                                             \
-    X(OdDbKeptTrace, "TRACE", drawQuadrilateral)                                                             \
-    X(OdDbKeptFace, "3DFACE", drawFace)                                                                      \
-    X(OdDbKeptHatch, "HATCH", drawHatch)                                                                     \
-    X(OdDbKeptDimension, "DIMENSION", drawDimension)                                                         \
-    X(OdDbKeptArcDimension, "ARC_DIMENSION", drawDimension)                                                  \
-    X(OdDbKeptLeader, "LEADER", drawLeader)                                                                  \
-    X(OdDbKeptMline, "MLINE", drawMline)                                                                     \
-    X(OdDbKeptWipeout, "WIPEOUT", drawWipeout)                                                               \
-    X(OdDbKeptMLeader, "MULTILEADER", drawMLeader)                                                           \
-    X(OdDbKeptTable, "ACAD_TABLE", drawTable)                                                                \
-    X(OdDbKeptMesh, "MESH", drawMesh)
+    X(OdDbKeptPoint, "POINT", drawPoint, nullptr)                                                            \
+    X(OdDbKeptSolid, "SOLID", drawQuadrilateral, nullptr)                                                    \
+    X(OdDbKeptTrace, "TRACE", drawQuadrilateral, nullptr)                                                    \
+    X(OdDbKeptFace, "3DFACE", drawFace, nullptr)                                                             \
+    X(OdDbKeptHatch, "HATCH", drawHatch, hatchEdges)                                                         \
+    X(OdDbKeptDimension, "DIMENSION", drawDimension, nullptr)                                                \
+    X(OdDbKeptArcDimension, "ARC_DIMENSION", drawDimension, nullptr)                                         \
+    X(OdDbKeptLeader, "LEADER", drawLeader, nullptr)                                                         \
+    X(OdDbKeptMline, "MLINE", drawMline, nullptr)                                                            \
+    X(OdDbKeptWipeout, "WIPEOUT", drawWipeout, nullptr)                                                      \
+    X(OdDbKeptMLeader, "MULTILEADER", drawMLeader, nullptr)                                                  \
+    X(OdDbKeptTable, "ACAD_TABLE", drawTable, nullptr)                                                       \
+    X(OdDbKeptMesh, "MESH", drawMesh, nullptr)
 
 // What a kind's draw function may keep between draws of one entity, made from its groups alone:
 // dropped whenever the groups change.
 using OdDbKeptDrawCache = std::shared_ptr<const void>;
 
-#define ODDB_DECLARE_KEPT_ENTITY(Class, name, draw)                                                          \
+#define ODDB_DECLARE_KEPT_ENTITY(Class, name, draw, edges)                                                   \
     class Class : public OdDbProxyEntity {                                                                   \
         ODRX_DECLARE_MEMBERS(Class);                                                                         \
                                                                                                              \
@@ -38,6 +40,8 @@ using OdDbKeptDrawCache = std::shared_ptr<const void>;
         OdString dxfName() const override;                                                                   \
         bool worldDraw(OdGiWorldDraw* wd) const override;                                                    \
         OdResult dxfInFields(OdDbDxfFiler* filer) override;                                                  \
+        void getCurveSegments(OdGeCurveSegments& segments, OdGsMarker gsMarker = 0) const override;          \
+        void getSmoothCurves(std::vector<OdGeSmoothCurve>& curves) const override;                           \
                                                                                                              \
     protected:                                                                                               \
         Class() = default;                                                                                   \

@@ -192,14 +192,7 @@ bool OdDbSpline::getSmoothCurve(OdGeSmoothCurve& smooth) const {
     const int perSpan = OdGeSamplingBudget::samplesPerSpan(spans);
     if (perSpan <= 1)
         return false;
-    std::vector<OdGePoint3d> bezier = odGeFitCurveBezier(m_fitPoints, m_startTangent, m_endTangent);
-    if (bezier.size() < 4)
-        return false;
-    const size_t pieces = (bezier.size() - 1) / 3;
-    std::vector<double> knots(4, 0.0);
-    for (size_t i = 1; i <= pieces; ++i)
-        knots.insert(knots.end(), i == pieces ? 4 : 3, double(i * size_t(perSpan)));
-    const OdGeNurbCurve3d fitted(3, std::move(knots), std::move(bezier), {});
+    const OdGeNurbCurve3d fitted = odGeFitCurveNurbs(m_fitPoints, m_startTangent, m_endTangent, perSpan);
     if (!fitted.isValid())
         return false;
     smooth = OdGeSmoothCurve::nurbs(fitted, perSpan);

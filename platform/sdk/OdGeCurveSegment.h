@@ -29,6 +29,10 @@ struct OdGeCurveSegment {
     // Whether intersections may lie beyond each end when the curve is extended.
     bool extendsBefore = true;
     bool extendsAfter = true;
+    // For a chord of one of the smooth curves of an entity that has several (a hatch's boundary,
+    // OdDbEntity::getSmoothCurves), the number of that curve, the chord's parameters being on it;
+    // -1 for a piece of its own.
+    int32_t curve = -1;
 
     static OdGeCurveSegment line(const OdGePoint3d& a, const OdGePoint3d& b, double param0 = 0.0,
                                  double param1 = 1.0);

@@ -119,3 +119,15 @@ std::vector<OdGePoint3d> odGeFitCurveBezier(const std::vector<OdGePoint3d>& fitP
     out.push_back(spans.p[n]);
     return out;
 }
+
+OdGeNurbCurve3d odGeFitCurveNurbs(const std::vector<OdGePoint3d>& fitPoints, const OdGeVector3d& startTangent,
+                                  const OdGeVector3d& endTangent, int perSpan) {
+    std::vector<OdGePoint3d> bezier = odGeFitCurveBezier(fitPoints, startTangent, endTangent);
+    if (bezier.size() < 4 || perSpan < 1)
+        return OdGeNurbCurve3d();
+    const size_t pieces = (bezier.size() - 1) / 3;
+    std::vector<double> knots(4, 0.0);
+    for (size_t i = 1; i <= pieces; ++i)
+        knots.insert(knots.end(), i == pieces ? 4 : 3, double(i * size_t(perSpan)));
+    return OdGeNurbCurve3d(3, std::move(knots), std::move(bezier), {});
+}

@@ -3,6 +3,7 @@
 // cubic spline over the chord lengths between the points, C2 at every inner point, leaving its
 // ends along the given tangents or, where a tangent is the zero vector, free (no bend at the end).
 
+#include "OdGeNurbCurve3d.h"
 #include "OdGePoint3d.h"
 
 #include <vector>
@@ -17,3 +18,9 @@ std::vector<OdGePoint3d> odGeFitCurvePoints(const std::vector<OdGePoint3d>& fitP
 // the span from the i-th distinct fit point to the next. Fewer than two distinct points give none.
 std::vector<OdGePoint3d> odGeFitCurveBezier(const std::vector<OdGePoint3d>& fitPoints,
                                             const OdGeVector3d& startTangent, const OdGeVector3d& endTangent);
+
+// The same curve as a cubic NURBS curve whose spans run `perSpan` units of its parameter each, so
+// that the points odGeFitCurvePoints gives for `perSpan` lie at the parameters 0, 1, 2 ... An
+// invalid curve where fewer than two distinct points give no curve.
+OdGeNurbCurve3d odGeFitCurveNurbs(const std::vector<OdGePoint3d>& fitPoints, const OdGeVector3d& startTangent,
+                                  const OdGeVector3d& endTangent, int perSpan);

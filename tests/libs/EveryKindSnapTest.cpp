@@ -174,6 +174,8 @@ struct Probe {
     P pointer;
     std::optional<P> from;
     std::optional<P> want;
+    // Whether hatches give snap points (OSOPTIONS 0), as they do not by default.
+    bool hatches = false;
 };
 
 // A drawing being made for a row: entities added by code, or read from DXF text.
@@ -650,6 +652,98 @@ std::function<std::vector<Probe>(Scene&)> arcsStretched(std::function<std::vecto
     };
 }
 
+// A hatch of lines 45 degrees steep a unit apart inside the outline of the polyline path (or the
+// edge path) given as its groups.
+std::string hatchGroups(const std::string& path) {
+    return "0\nHATCH\n8\n0\n100\nAcDbEntity\n100\nAcDbHatch\n10\n0\n20\n0\n30\n0\n210\n0\n220\n0\n230\n1\n"
+           "2\nANSI31\n70\n0\n71\n0\n91\n1\n" +
+           path +
+           "97\n0\n75\n0\n76\n1\n52\n0\n41\n1\n77\n0\n78\n1\n53\n45\n43\n0\n44\n0\n45\n-0.7071067811865476\n"
+           "46\n0.7071067811865476\n79\n0\n98\n0\n";
+}
+// A polyline path through the points, each with the bulge of the edge it begins.
+std::string polylinePath(const std::vector<std::pair<P, double>>& vertices) {
+    std::string path = "92\n2\n72\n1\n73\n1\n93\n" + std::to_string(vertices.size()) + "\n";
+    for (const auto& v : vertices)
+        path += "10\n" + std::to_string(v.first.x) + "\n20\n" + std::to_string(v.first.y) + "\n42\n" +
+                std::to_string(v.second) + "\n";
+    return path;
+}
+
+// Hatches snap on their boundary, never on their pattern lines, once OSOPTIONS asks for them: a
+// hatch of a polyline path from (40, 0) to (48, 6) whose right side is a half circle about (48, 3),
+// one of an edge path of a line and half an ellipse about (64, 0), 8 wide and 2 high, and one of a
+// line and a cubic spline from (80, 0) to (90, 0).
+std::vector<Probe> hatches(Scene& scene) {
+    const std::vector<P> c = {P(80, 0, 0), P(82, 6, 0), P(88, 6, 0), P(90, 0, 0)};
+    scene.Read(entitiesSection(
+        hatchGroups(polylinePath({{P(40, 0, 0), 0}, {P(48, 0, 0), 1}, {P(48, 6, 0), 0}, {P(40, 6, 0), 0}})) +
+        hatchGroups("92\n1\n93\n2\n72\n1\n10\n60\n20\n0\n11\n68\n21\n0\n"
+                    "72\n3\n10\n64\n20\n0\n11\n4\n21\n0\n40\n0.5\n50\n0\n51\n180\n73\n1\n") +
+        hatchGroups("92\n1\n93\n2\n72\n4\n94\n3\n73\n0\n74\n0\n95\n8\n96\n4\n40\n0\n40\n0\n40\n0\n40\n0\n"
+                    "40\n1\n40\n1\n40\n1\n40\n1\n10\n80\n20\n0\n10\n82\n20\n6\n10\n88\n20\n6\n10\n90\n20\n0\n"
+                    "72\n1\n10\n90\n20\n0\n11\n80\n21\n0\n")));
+    const P centre(48, 3, 0), onArc = centre + V(3 * std::cos(kPi / 6), 3 * std::sin(kPi / 6), 0);
+    const Curve e = [](double t) { return P(64 + 4 * std::cos(t), 2 * std::sin(t), 0); };
+    const Curve s = [&](double t) { return onBezier(c, t); };
+    const P from(58, 5, 0), splineFrom(85, 9, 0);
+    std::vector<Probe> probes = {
+        {"a corner", OdDb::kOsModeEnd, P(40.2, 5.9, 0), {}, P(40, 6, 0)},
+        {"the corner along an edge", OdDb::kOsModeEnd, P(47.5, 0.1, 0), {}, P(48, 0, 0)},
+        {"the middle of an edge", OdDb::kOsModeMid, P(44.1, 0.2, 0), {}, P(44, 0, 0)},
+        {"nearest on an edge", OdDb::kOsModeNear, P(43.3, 0.2, 0), {}, P(43.3, 0, 0)},
+        {"no crossing along an edge", OdDb::kOsModeIntersec, P(44.3, 0.1, 0), {}, {}},
+        {"centre of the half circle", OdDb::kOsModeCen, onArc, {}, centre},
+        {"quadrant of the half circle", OdDb::kOsModeQuad, P(50.9, 3.3, 0), {}, P(51, 3, 0)},
+        {"ellipse: centre", OdDb::kOsModeCen, e(2.0), {}, P(64, 0, 0)},
+        {"ellipse: quadrant", OdDb::kOsModeQuad, e(1.5), {}, P(64, 2, 0)},
+        {"ellipse: nearest",
+         OdDb::kOsModeNear,
+         e(1.0) + V(0.1, 0.2, 0),
+         {},
+         closest(e, 0, kPi, e(1.0) + V(0.1, 0.2, 0))},
+        {"ellipse: perpendicular", OdDb::kOsModePerp, e(2.3), from, foot(e, 0, kPi, from, e(2.3))},
+        {"ellipse: tangent", OdDb::kOsModeTan, e(2.8), from, touch(e, 0, kPi, from, e(2.8))},
+        {"ellipse: its end", OdDb::kOsModeEnd, e(0.12), {}, P(68, 0, 0)},
+        {"spline: nearest",
+         OdDb::kOsModeNear,
+         s(0.3) + V(0.1, 0.2, 0),
+         {},
+         closest(s, 0, 1, s(0.3) + V(0.1, 0.2, 0))},
+        {"spline: perpendicular", OdDb::kOsModePerp, s(0.6), splineFrom, foot(s, 0, 1, splineFrom, s(0.6))},
+        {"spline: its end", OdDb::kOsModeEnd, P(89.8, 0.2, 0), {}, P(90, 0, 0)},
+    };
+    for (Probe& probe : probes)
+        probe.hatches = true;
+    // As OSOPTIONS is by default, hatches give no points.
+    probes.push_back({"no corner unless asked for", OdDb::kOsModeEnd, P(40.2, 5.9, 0), {}, {}});
+    return probes;
+}
+
+// The polyline hatch of `hatches`, half as wide, in a block inserted stretched at (40, 0): its half
+// circle is half an ellipse about (48, 3), 6 wide and 3 high.
+std::vector<Probe> stretchedHatch(Scene& scene) {
+    scene.Read(
+        "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nH\n70\n0\n10\n0\n20\n0\n30\n0\n" +
+        hatchGroups(polylinePath({{P(0, 0, 0), 0}, {P(4, 0, 0), 1}, {P(4, 6, 0), 0}, {P(0, 6, 0), 0}})) +
+        "0\nENDBLK\n8\n0\n0\nENDSEC\n" +
+        entitiesSection("0\nINSERT\n8\n0\n2\nH\n10\n40\n20\n0\n30\n0\n41\n2\n42\n1\n43\n1\n"));
+    const Curve e = [](double t) { return P(48 + 6 * std::cos(t), 3 + 3 * std::sin(t), 0); };
+    std::vector<Probe> probes = {
+        {"a corner", OdDb::kOsModeEnd, P(40.2, 5.9, 0), {}, P(40, 6, 0)},
+        {"centre of the half ellipse", OdDb::kOsModeCen, e(0.6), {}, P(48, 3, 0)},
+        {"quadrant of the half ellipse", OdDb::kOsModeQuad, e(0.1), {}, P(54, 3, 0)},
+        {"nearest on the half ellipse",
+         OdDb::kOsModeNear,
+         e(0.8) + V(0.2, 0.1, 0),
+         {},
+         closest(e, -kPi / 2, kPi / 2, e(0.8) + V(0.2, 0.1, 0))},
+    };
+    for (Probe& probe : probes)
+        probe.hatches = true;
+    return probes;
+}
+
 // The row of a kind that draws arcs of its own but has no curve of its own: its sample, and the
 // sample stretched with the arcs it draws tried as ellipses.
 Row drawsArcs(const char* kind, const std::function<std::vector<Probe>(Scene&)>& sample) {
@@ -988,14 +1082,7 @@ const Row kRows[] = {
              {"middle of a grid line", OdDb::kOsModeMid, P(44.1, 0.2, 0), {}, P(44, 0, 0)},
          };
      }},
-    {"OdDbKeptHatch", "hatches are passed by, as OSOPTIONS says by default",
-     [](Scene& scene) -> std::vector<Probe> {
-         scene.Read(entitiesSection(
-             "0\nHATCH\n8\n0\n100\nAcDbEntity\n100\nAcDbHatch\n10\n0\n20\n0\n30\n0\n210\n0\n220\n0\n230\n1\n"
-             "2\nSOLID\n70\n1\n71\n0\n91\n1\n92\n2\n72\n0\n73\n1\n93\n4\n10\n40\n20\n0\n10\n48\n20\n0\n"
-             "10\n48\n20\n6\n10\n40\n20\n6\n97\n0\n75\n0\n76\n1\n98\n0\n"));
-         return {{"no corner", OdDb::kOsModeEnd, P(48.2, 6.1, 0), {}, {}}};
-     }},
+    {"OdDbKeptHatch", nullptr, hatches, stretchedHatch},
     {"OdDbKeptDimension", nullptr,
      [](Scene& scene) -> std::vector<Probe> {
          scene.Read(entitiesSection(dimensionGroups("DIMENSION", 1, pointsGroups({{10, P(40, 8, 0)}})) +
@@ -1086,6 +1173,7 @@ std::optional<P> snapOf(const Scene& scene, const Probe& probe, bool typed) {
     view.SetContent(scene.db.get(), scene.paper ? scene.db->getPaperSpaceId() : scene.db->getModelSpaceId());
     CFxInputPointManagerImpl manager;
     manager.SetAperture(10);
+    manager.SetSnapsToHatches(probe.hatches);
     manager.SetBasePoint(probe.from ? &*probe.from : nullptr);
     if (typed) {
         manager.SetCurrentOSMODE(0);

@@ -5,10 +5,13 @@
 #include "OdDbUnboundedLine.h"
 #include "OdDbEntity.h"
 #include "OdDbKeptEntities.h"
+#include "OdDbPolyFaceMesh.h"
+#include "OdDbPolygonMesh.h"
 #include "OdGiSinkWorldDraw.h"
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 using namespace FxPlaneGeometry;
 
@@ -258,11 +261,13 @@ bool CFxEntityShape::Build(const OdDbEntity& entity, CFxPointerBudget& budget) {
     if (m_stage == kDrawing) {
         if (!DrawSome(entity, budget))
             return false;
-        // A curve draws its pieces as lines and arcs, unless widths make it fill areas: those
-        // are its pieces for the snaps, which need not be made again (a million of them cost
-        // seconds). (The kinds of unbounded line share no class of their own below the curve's.)
+        // A curve draws its pieces as lines and arcs, unless widths make it fill areas, and a
+        // polyface or polygon mesh its edges as lines: those are its pieces for the snaps, which
+        // need not be made again (a million of them cost seconds). (The kinds of unbounded line
+        // share no class of their own below the curve's.)
         const bool curve =
-            entity.isKindOf(OdDbCurve::desc()) && !dynamic_cast<const OdDbUnboundedLine*>(&entity);
+            (entity.isKindOf(OdDbCurve::desc()) && !dynamic_cast<const OdDbUnboundedLine*>(&entity)) ||
+            entity.isKindOf(OdDbPolyFaceMesh::desc()) || entity.isKindOf(OdDbPolygonMesh::desc());
         m_plainCurve = curve && !m_cut && m_areaLayers.empty() && m_references.empty();
         m_hatch = entity.isKindOf(OdDbKeptHatch::desc());
         m_endless = dynamic_cast<const OdDbUnboundedLine*>(&entity) != nullptr;
@@ -576,7 +581,9 @@ bool CFxEntityShape::ShowsAnything(const Shown& shown) const {
 size_t CFxEntityShape::Pieces::MemoryUse() const {
     return points.capacity() * sizeof(OdGePoint3d) + refs.capacity() * sizeof(uint32_t) +
            arcs.capacity() * sizeof(Arc) + tree.memoryUse() + boxes.capacity() * sizeof(OdGeExtents3d) +
-           params.capacity() * sizeof(double) + smooth.memoryUse();
+           params.capacity() * sizeof(double) + smooth.memoryUse() + curveOf.capacity() * sizeof(int32_t) +
+           std::accumulate(curves.begin(), curves.end(), curves.capacity() * sizeof(OdGeSmoothCurve),
+                           [](size_t sum, const OdGeSmoothCurve& curve) { return sum + curve.memoryUse(); });
 }
 
 bool CFxEntityShape::MakePieces(const OdDbEntity& entity, CFxPointerBudget& budget) const {
@@ -584,10 +591,12 @@ bool CFxEntityShape::MakePieces(const OdDbEntity& entity, CFxPointerBudget& budg
     if (pieces.stage == kDrawing) {
         // The chords of a smooth curve are made with their parameters, which what it drew lacks.
         const bool smooth = entity.getSmoothCurve(pieces.smooth);
-        if (m_plainCurve && !smooth)
+        if (!smooth)
+            entity.getSmoothCurves(pieces.curves);
+        if (m_plainCurve && !smooth && pieces.curves.empty())
             ReadPieces();
         else
-            MakeOwnPieces(entity, smooth);
+            MakeOwnPieces(entity, smooth || !pieces.curves.empty());
         const uint32_t n = uint32_t(pieces.refs.size());
         pieces.refs.shrink_to_fit();
         pieces.closed = n > 2 && Piece(0).startPoint().isEqualTo(Piece(n - 1).endPoint(), OdGeTol(1e-9));
@@ -664,6 +673,8 @@ void CFxEntityShape::MakeOwnPieces(const OdDbEntity& entity, bool keepParams) co
     pieces.refs.reserve(segments.size());
     bool lastWasLine = false;
     for (const OdGeCurveSegment& s : segments) {
+        if (!pieces.curves.empty())
+            pieces.curveOf.push_back(s.curve);
         if (s.kind == OdGeCurveSegment::kArc) {
             pieces.refs.push_back(kArcPiece | uint32_t(pieces.arcs.size()));
             pieces.arcs.push_back(Arc::Of(s));
@@ -673,7 +684,8 @@ void CFxEntityShape::MakeOwnPieces(const OdDbEntity& entity, bool keepParams) co
         // A line that starts where the one before ended shares its point.
         const bool joined = lastWasLine && pieces.points.back().x == s.p0.x &&
                             pieces.points.back().y == s.p0.y && pieces.points.back().z == s.p0.z &&
-                            (!keepParams || pieces.params.back() == s.param0);
+                            (!keepParams || pieces.params.back() == s.param0) &&
+                            (pieces.curveOf.empty() || pieces.curveOf[pieces.curveOf.size() - 2] == s.curve);
         if (!joined) {
             pieces.points.push_back(s.p0);
             if (keepParams)
@@ -688,6 +700,7 @@ void CFxEntityShape::MakeOwnPieces(const OdDbEntity& entity, bool keepParams) co
     pieces.points.shrink_to_fit();
     pieces.params.shrink_to_fit();
     pieces.arcs.shrink_to_fit();
+    pieces.curveOf.shrink_to_fit();
 }
 
 void CFxEntityShape::IndexPieces() const {
@@ -708,6 +721,8 @@ OdGeCurveSegment CFxEntityShape::Piece(uint32_t i) const {
         line.param1 = m_pieces.params[ref + 1];
     }
     line.extendsBefore = line.extendsAfter = false;
+    if (!m_pieces.curveOf.empty())
+        line.curve = m_pieces.curveOf[i];
     return line;
 }
 

@@ -121,6 +121,13 @@ public:
     const OdGeSmoothCurve* SmoothCurve() const {
         return m_pieces.smooth.isNull() ? nullptr : &m_pieces.smooth;
     }
+    // The smooth curve the piece (one NearPieces found) is a chord of: the entity's one, or, for an
+    // entity of several (a hatch's boundary), the one the piece names; null for a piece of its own.
+    const OdGeSmoothCurve* SmoothCurveOf(const OdGeCurveSegment& piece) const {
+        if (piece.curve >= 0 && size_t(piece.curve) < m_pieces.curves.size())
+            return &m_pieces.curves[size_t(piece.curve)];
+        return SmoothCurve();
+    }
 
 private:
     friend class CFxShapeRecorder;
@@ -195,9 +202,13 @@ private:
         std::vector<OdGePoint3d> points;
         std::vector<uint32_t> refs; // a line's first point, or kArcPiece and the arc's index
         std::vector<Arc> arcs;
-        // For the chords of a smooth curve: the curve, and the parameter of each point on it.
+        // For the chords of a smooth curve: the curve, and the parameter of each point on it. An
+        // entity of several smooth curves has them beside, and the number of the curve of each
+        // piece (-1 for a piece of its own).
         OdGeSmoothCurve smooth;
         std::vector<double> params;
+        std::vector<OdGeSmoothCurve> curves;
+        std::vector<int32_t> curveOf;
         bool closed = false;
         OdGeBoxTree tree;                 // over runs of kChunkPieces pieces
         std::vector<OdGeExtents3d> boxes; // of those runs, while they are made

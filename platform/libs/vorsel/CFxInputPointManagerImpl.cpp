@@ -530,6 +530,8 @@ int CFxInputPointManagerImpl::GetAperture() const {
 }
 
 bool CFxInputPointManagerImpl::SnapsToHatches() const {
+    if (m_snapsToHatches >= 0)
+        return m_snapsToHatches > 0;
     // The first bit of OSOPTIONS (set by default) passes hatches by.
     CFxHostAppServices* services = HostServices();
     return services && !(services->getOSOPTIONS() & 1);

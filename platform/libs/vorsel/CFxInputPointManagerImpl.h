@@ -127,9 +127,10 @@ public:
     // The aperture in pixels: the one set here, else the host's APERTURE (10 without one).
     int GetAperture() const;
     void SetAperture(int pixels) { m_aperture = pixels; }
-    // Whether snaps take points on hatches: the host's OSOPTIONS without its first bit (none
-    // without a host, as OSOPTIONS is by default).
+    // Whether snaps take points on hatches: as set here, else the host's OSOPTIONS without its
+    // first bit (none without a host, as OSOPTIONS is by default).
     bool SnapsToHatches() const;
+    void SetSnapsToHatches(bool snaps) { m_snapsToHatches = snaps ? 1 : 0; }
     bool GetOsnapPoint(OdGePoint3d& point) const override;
     // The snap found for the cursor; null when there is none.
     const CFxOsnapPoint* GetOsnap() const { return m_hasOsnap ? &m_osnap : nullptr; }
@@ -248,6 +249,7 @@ private:
     int m_modifierMode = 0;
     int m_osmode = -1;
     int m_aperture = -1;
+    int m_snapsToHatches = -1; // -1: as OSOPTIONS says
     bool m_hasOsnap = false;
     CFxOsnapPointImpl m_osnap;
     bool m_hasPolar = false;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <queue>
 #include <vector>
 
@@ -333,20 +334,19 @@ bool CFxOsnapPointImpl::Find(const Query& query, CFxOsnapPointImpl& result) {
         return a.candidate != b.candidate ? a.candidate < b.candidate : a.index < b.index;
     });
 
-    // The smooth curves (ellipses, splines) of the candidates whose pieces are their chords, as
-    // placed in the world, beside the ellipses stretched arcs became: their points are found on
-    // the curves.
-    std::vector<size_t> wholeCurve(candidates.size(), kNoCurve);
+    // The smooth curves (ellipses, splines, a hatch's curved edges) whose chords the pieces are,
+    // each placed in the world once, beside the ellipses stretched arcs became: their points are
+    // found on the curves.
+    std::map<std::pair<size_t, const OdGeSmoothCurve*>, size_t> placedCurves;
     for (NearPiece& piece : pieces) {
         const CFxPointerIndex::Placed& placed = candidates[piece.candidate].placed;
-        const OdGeSmoothCurve* curve = placed.shape ? placed.shape->SmoothCurve() : nullptr;
-        if (!curve)
+        const OdGeSmoothCurve* curve = placed.shape ? placed.shape->SmoothCurveOf(piece.segment) : nullptr;
+        if (!curve || piece.curve != kNoCurve)
             continue;
-        if (wholeCurve[piece.candidate] == kNoCurve) {
-            wholeCurve[piece.candidate] = curves.size();
+        const auto made = placedCurves.emplace(std::make_pair(piece.candidate, curve), curves.size());
+        if (made.second)
             curves.push_back(placed.IsNested() ? curve->placedBy(placed.xform) : *curve);
-        }
-        piece.curve = wholeCurve[piece.candidate];
+        piece.curve = made.first->second;
     }
     auto smoothOf = [&](const NearPiece& piece) {
         return piece.curve == kNoCurve ? nullptr : &curves[piece.curve];
