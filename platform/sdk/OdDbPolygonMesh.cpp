@@ -77,25 +77,31 @@ OdResult OdDbPolygonMesh::dxfInFields(OdDbDxfFiler* filer) {
     return eOk;
 }
 
-// The grid lines along both directions; a closed direction joins its last point to its first.
-// Sizes that do not fit the vertices draw nothing.
+// The grid lines along both directions, each row and then each column as one run of edges, so that
+// a grid of a thousand by a thousand is drawn as two thousand polylines, not two million lines; a
+// closed direction joins its last point to its first. Sizes that do not fit the vertices draw
+// nothing. A draw begun at an edge goes to its row or column at once.
 void OdDbPolygonMesh::visitEdges(const EdgeVisitor& visit, size_t first) const {
     const std::vector<OdDbKeptVertex>& all = kept();
     const std::vector<OdUInt32>& points = pointPlaces();
-    size_t edge = 0;
     const int m = m_mSize, n = m_nSize;
     if (m < 1 || n < 1 || static_cast<size_t>(m) * static_cast<size_t>(n) > points.size())
         return;
     auto at = [&](int i, int j) {
         return all[points[static_cast<size_t>(i) * size_t(n) + size_t(j)]].position;
     };
-    for (int i = 0; i < m; ++i)
-        for (int j = 0; j < n; ++j) {
-            if ((j + 1 < n || ((m_flags & kNClosed) && n > 2)) && edge++ >= first &&
-                !visit(at(i, j), at(i, (j + 1) % n), edge - 1))
-                return;
-            if ((i + 1 < m || ((m_flags & kMClosed) && m > 2)) && edge++ >= first &&
-                !visit(at(i, j), at((i + 1) % m, j), edge - 1))
-                return;
-        }
+    // The edges of a row (along n) and of a column (along m).
+    const size_t rowEdges = size_t(n > 2 && (m_flags & kNClosed) ? n : n - 1),
+                 columnEdges = size_t(m > 2 && (m_flags & kMClosed) ? m : m - 1);
+    const size_t allRows = rowEdges * size_t(m);
+    for (size_t edge = first; edge < allRows + columnEdges * size_t(n); ++edge) {
+        const bool row = edge < allRows;
+        const size_t line = row ? edge / std::max<size_t>(rowEdges, 1) : (edge - allRows) / columnEdges;
+        const size_t k = row ? edge % std::max<size_t>(rowEdges, 1) : (edge - allRows) % columnEdges;
+        const int i = int(row ? line : k), j = int(row ? k : line);
+        const bool more =
+            row ? visit(at(i, j), at(i, (j + 1) % n), edge) : visit(at(i, j), at((i + 1) % m, j), edge);
+        if (!more)
+            return;
+    }
 }
