@@ -3,7 +3,8 @@
 // or tangent snap gives the point that the typed modifier of the same kind gives, wherever on the
 // object the pointer rests within the aperture, and no snap where the pointer is off the object.
 // Then the same on the curves of a drawing another program wrote: ellipses, an elliptical arc, an
-// ellipse in a block, a spline, a polyline's half circle and a hatch, running and typed.
+// ellipse in a block, a circle in a block stretched into an ellipse, a spline, a polyline's half
+// circle and hatches, running and typed.
 #include "FxProgramHome.h"
 
 #include <QFile>
@@ -90,12 +91,23 @@ namespace {
 // (44, 3) twice as wide as high, an arc of another about (44, 30) from the parameters 0.3 to 4, a
 // block of an ellipse inserted at (70, 3) turned a quarter, a cubic spline level at its top
 // (45, -25.5), a polyline of a line, a half circle about (50, 55) and a line back, and a filled
-// square hatch from (70, 30) to (78, 36).
+// square hatch from (70, 30) to (78, 36); a block of a circle of radius 2 inserted at (100, 3)
+// twice as wide as high, which makes it an ellipse, and a hatch of lines 45 degrees steep a unit
+// apart from (100, 30) to (108, 36).
 const QStringList kCurvesDxf = {
     "0", "SECTION", "2", "BLOCKS", "0", "BLOCK", "8", "0", "2", "E", "70", "0", "10", "0", "20", "0", "30",
     "0", "0", "ELLIPSE", "8", "0", "100", "AcDbEntity", "100", "AcDbEllipse", "10", "0", "20", "0", "30", "0",
     "11", "4", "21", "0", "31", "0", "40", "0.5", "41", "0", "42", "6.283185307179586", "0", "ENDBLK", "8",
-    "0", "0", "ENDSEC", "0", "SECTION", "2", "ENTITIES",
+    "0", "0", "BLOCK", "8", "0", "2", "C", "70", "0", "10", "0", "20", "0", "30", "0", "0", "CIRCLE", "8",
+    "0", "10", "0", "20", "0", "30", "0", "40", "2", "0", "ENDBLK", "8", "0", "0", "ENDSEC", "0", "SECTION",
+    "2", "ENTITIES",
+    // The stretched circle and the hatch of lines.
+    "0", "INSERT", "8", "0", "2", "C", "10", "100", "20", "3", "30", "0", "41", "2", "42", "1", "43", "1",
+    "0", "HATCH", "8", "0", "100", "AcDbEntity", "100", "AcDbHatch", "10", "0", "20", "0", "30", "0", "210",
+    "0", "220", "0", "230", "1", "2", "ANSI31", "70", "0", "71", "0", "91", "1", "92", "2", "72", "0", "73",
+    "1", "93", "4", "10", "100", "20", "30", "10", "108", "20", "30", "10", "108", "20", "36", "10", "100",
+    "20", "36", "97", "0", "75", "0", "76", "1", "52", "0", "41", "1", "77", "0", "78", "1", "53", "45", "43",
+    "0", "44", "0", "45", "-0.7071067811865476", "46", "0.7071067811865476", "79", "0", "98", "0",
     // The ellipse, and the arc of one.
     "0", "ELLIPSE", "8", "0", "100", "AcDbEntity", "100", "AcDbEllipse", "10", "44", "20", "3", "30", "0",
     "11", "4", "21", "0", "31", "0", "40", "0.5", "41", "0", "42", "6.283185307179586", "0", "ELLIPSE", "8",
@@ -135,6 +147,10 @@ QPointF OnEllipse(double t) {
 QPointF OnInsertedEllipse(double t) {
     return QPointF(70 - 2 * std::sin(t), 3 + 4 * std::cos(t));
 }
+// The stretched circle is the ellipse about (44, 3) moved to (100, 3).
+QPointF OnStretchedCircle(double t) {
+    return OnEllipse(t) + QPointF(56, 0);
+}
 // A tangent point from (38, 9): in the frame where the ellipse is the unit circle that point is
 // (-1.5, 3).
 const double kTangentParam = std::atan2(3.0, -1.5) + std::acos(1 / std::hypot(1.5, 3.0));
@@ -169,7 +185,24 @@ const CurveSnapCase kCurveCases[] = {
      {50 + 5 * std::cos(70 * kPi / 180), 55 + 5 * std::sin(70 * kPi / 180)},
      {54, 52},
      1e-6},
+    {"StretchedCircleCentreRunning", "4", "3", "", {94, 9}, OnStretchedCircle(2.0), {100, 3}, 1e-6},
+    {"StretchedCircleQuadrantRunning", "16", "3", "", {94, 9}, OnStretchedCircle(1.5), {100, 5}, 1e-6},
+    {"StretchedCircleCentreTyped", "0", "3", "cen", {94, 9}, OnStretchedCircle(2.0), {100, 3}, 1e-6},
+    {"StretchedCircleQuadrantTyped", "0", "3", "qua", {94, 9}, OnStretchedCircle(3.0), {96, 3}, 1e-6},
+    {"StretchedCirclePerpendicularTyped", "0", "3", "per", {90, 3}, OnStretchedCircle(2.8), {96, 3}, 1e-6},
+    {"StretchedCircleTangentTyped",
+     "0",
+     "3",
+     "tan",
+     {94, 9},
+     OnStretchedCircle(2.9),
+     OnStretchedCircle(kTangentParam),
+     1e-6},
     {"HatchCornerWhenAskedFor", "1", "0", "", {60, 40}, {77.9, 35.9}, {78, 36}, 1e-6},
+    // The pointer on a pattern line a fiftieth of a unit above the bottom edge: the foot on the
+    // edge, where the pattern line's lies far up the hatch.
+    {"PatternHatchPerpendicularOnItsBoundary", "128", "0", "", {103, 40}, {103.56, 30.02}, {103, 30}, 1e-6},
+    {"PatternHatchCornerWhenAskedFor", "1", "0", "", {96, 40}, {107.97, 35.97}, {108, 36}, 1e-6},
     {"HatchPassedByAsByDefault", "1", "3", "", {60, 40}, {77.9, 35.9}, {77.9, 35.9}, 0.05},
 };
 
