@@ -11,6 +11,7 @@
 #include "OdGeSmoothCurve.h"
 #include "OdGiExtentsSink.h"
 #include "OdGiSinkWorldDraw.h"
+#include "OdWorkAnswer.h"
 
 #include <cmath>
 
@@ -640,10 +641,24 @@ OdUInt32 OdDbEntity::setAttributes(OdGiDrawableTraits* traits) const {
 }
 
 void OdDbEntity::eraseOwnedEntities(const std::vector<OdDbObjectId>& owned, bool erasing) {
-    for (const OdDbObjectId& id : owned) {
-        if (id.isNull() || id.isErased() == erasing)
-            continue;
-        if (OdDbObjectPtr sub = id.openObject(OdDb::kForWrite, true))
-            sub->erase(erasing);
+    // A million vertices take a while: the work answers between two (odWorkStep). Should the one
+    // who answers end the work there, those done so far are put back before it ends, so that the
+    // entity and what it owns stay as they were.
+    std::vector<OdDbObjectId> done;
+    try {
+        for (const OdDbObjectId& id : owned) {
+            if (id.isNull() || id.isErased() == erasing)
+                continue;
+            odWorkStep();
+            if (OdDbObjectPtr sub = id.openObject(OdDb::kForWrite, true)) {
+                sub->erase(erasing);
+                done.push_back(id);
+            }
+        }
+    } catch (...) {
+        for (const OdDbObjectId& id : done)
+            if (OdDbObjectPtr sub = id.openObject(OdDb::kForWrite, true))
+                sub->erase(!erasing);
+        throw;
     }
 }

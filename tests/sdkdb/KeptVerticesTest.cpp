@@ -13,8 +13,13 @@
 #include "OdDbKeptEntities.h"
 #include "OdDbPolyFaceMesh.h"
 #include "OdDbPolygonMesh.h"
+#include "OdDbVertexList.h"
 #include "OdDbWorldVertex.h"
 #include "OdGiSinkWorldDraw.h"
+#include "OdWorkAnswer.h"
+
+#include <chrono>
+#include <thread>
 
 #include <vector>
 
@@ -220,6 +225,38 @@ TEST_F(KeptVerticesTest, WidthsOfTheVerticesOrTheDefaultsDrawFilled) {
     OdDb2dVertex::cast(vertices[3].openObject(OdDb::kForWrite))->setStartWidth(0.0);
     OdDb2dPolyline::cast(id.openObject(OdDb::kForWrite))->setDefaultEndWidth(0.0);
     EXPECT_EQ(Draw(id).fills, 0u);
+}
+
+// Lets the work's answer come due: the interval between two answers passes.
+void LetTheAnswerComeDue() {
+    const auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
+    while (std::chrono::steady_clock::now() < due)
+        std::this_thread::yield();
+}
+
+// An erase of a polyline's million vertices answers as it goes; ended there (Escape), it leaves
+// the polyline and every vertex as they were.
+TEST_F(KeptVerticesTest, AnEraseEndedMidwayLeavesThePolylineAndItsVerticesAsTheyWere) {
+    const OdDbObjectId id = ReadFirst(File(Polyline2d(3000)));
+    const PieceSink drawn = Draw(id);
+    int answers = 0;
+    OdWorkAnswerScope counting([&] { ++answers; });
+    // The steps are counted from the last look at the clock: the erase's first look then comes
+    // after it has erased some of the vertices, not at its first.
+    LetTheAnswerComeDue();
+    while (answers == 0)
+        odWorkStep();
+    {
+        OdWorkAnswerScope stopping([] { throw OdError(eUserBreak); });
+        LetTheAnswerComeDue();
+        EXPECT_THROW(id.openObject(OdDb::kForWrite)->erase(), OdError);
+    }
+    EXPECT_FALSE(id.isErased());
+    const std::vector<OdDbObjectId> owned = odDbSubEntityIds(id.openObject().get());
+    ASSERT_EQ(owned.size(), 3001u) << "the vertices and the end marker, erased or not";
+    for (const OdDbObjectId& v : owned)
+        ASSERT_FALSE(v.isErased());
+    EXPECT_TRUE(Draw(id).lines == drawn.lines);
 }
 
 } // namespace
