@@ -433,6 +433,9 @@ void OdDbHatchFill::readPaths(OdDbGroupCursor& in, int paths) {
     flat.tolerance = m_tolerance;
     flat.boundary = m_boundary;
     for (int i = 0; i < paths && in.code() == 92; ++i) {
+        // A boundary read for its edges ends once it holds all it keeps.
+        if (m_boundary && m_boundary->pieces.size() >= kMaxPieces)
+            break;
         if (points > kMaxBoundaryPoints) {
             // The rest of the paths are skipped up to the island style.
             m_simplified = true;

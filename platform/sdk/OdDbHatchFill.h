@@ -29,7 +29,7 @@ struct OdDbHatchBoundary {
 class OdDbHatchFill {
 public:
     // The most pattern pieces one hatch draws; a pattern finer than that draws its boundary.
-    static const size_t kMaxPieces = 100000;
+    static constexpr size_t kMaxPieces = 100000;
     // The most loops and points one solid hatch fills: filling costs the window's painter about
     // the square of the loops that cross a row of pixels, and a solid of more draws its boundary.
     static const size_t kMaxFillLoops = 10000;

@@ -296,6 +296,16 @@ TEST_F(CostBoundsTest, ASolidFillIsBoundedByItsLoops) {
     EXPECT_EQ(many.simplifiedKinds, unsigned(kOdGiSimplerFill));
 }
 
+// The edges a hatch's snaps look at are bounded as its pattern is: of 40,000 square loops, the
+// edges of the first 25,000, the inner loop first, and no more are read.
+TEST_F(CostBoundsTest, AHatchsEdgesAreBoundedByThePiecesItKeeps) {
+    OdGeCurveSegments edges;
+    ReadFirst(File(NestedIslands(40000)))->getCurveSegments(edges);
+    ASSERT_EQ(edges.size(), OdDbHatchFill::kMaxPieces);
+    EXPECT_TRUE(edges.front().p0.isEqualTo(OdGePoint3d(-1, -1, 0)));
+    EXPECT_TRUE(edges.back().p1.isEqualTo(OdGePoint3d(-25000, -25000, 0)));
+}
+
 // A polyface of many faces draws each face as one polyline round its corners, made as it goes;
 // a drawing that asks to stop is stopped soon.
 TEST_F(CostBoundsTest, APolyfaceDrawsFaceByFaceAndStopsWhenAsked) {
