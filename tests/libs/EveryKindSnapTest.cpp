@@ -219,10 +219,30 @@ std::string entitiesSection(const std::string& entities) {
     return "0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n";
 }
 
+// The snaps on the ellipse about (44, 3), its major axis 4 along x and half as wide, from the
+// point (38, 9), with a line at x = 45 across it, whatever it is made of.
+std::vector<Probe> issueEllipse(const Curve& e) {
+    const P c(44, 3, 0), from(38, 9, 0), outline = e(2.0), left = e(2.9), top = e(1.55);
+    return {
+        {"centre from the outline", OdDb::kOsModeCen, outline, {}, c},
+        {"quadrant at the top", OdDb::kOsModeQuad, top, {}, P(44, 5, 0)},
+        {"quadrant at the left", OdDb::kOsModeQuad, left, {}, P(40, 3, 0)},
+        {"nearest",
+         OdDb::kOsModeNear,
+         outline + V(0.2, 0.3, 0),
+         {},
+         closest(e, 0, 2 * kPi, outline + V(0.2, 0.3, 0))},
+        {"perpendicular", OdDb::kOsModePerp, outline, from, foot(e, 0, 2 * kPi, from, outline)},
+        {"tangent", OdDb::kOsModeTan, left, from, touch(e, 0, 2 * kPi, from, left)},
+        {"tangent on the other side", OdDb::kOsModeTan, top, from, touch(e, 0, 2 * kPi, from, top)},
+        {"crossing a line", OdDb::kOsModeIntersec, P(45.1, 4.8, 0), {}, crossing(e, 0, kPi, 45, P(45, 5, 0))},
+    };
+}
+
 // An ellipse about (44, 3), its major axis 4 along x and half as wide, from the point (38, 9): the
 // one the issue tells of; and an elliptical arc of it from the parameters 0.3 to 4.
 std::vector<Probe> ellipses(Scene& scene) {
-    const P c(44, 3, 0), from(38, 9, 0);
+    const P c(44, 3, 0);
     const V u(4, 0, 0), v(0, 2, 0);
     OdDbEllipsePtr whole = OdDbEllipse::createObject();
     whole->setCenter(c);
@@ -242,47 +262,43 @@ std::vector<Probe> ellipses(Scene& scene) {
     scene.Line(P(46.5, -5, 3), P(46.5, 12, 3)); // above the ellipse's plane
     const Curve e = [&](double t) { return onEllipse(c, u, v, t); };
     const Curve a = [&](double t) { return onEllipse(arcCentre, u, v, t); };
-    const P outline = e(2.0), left = e(2.9), top = e(1.55);
+    const P outline = e(2.0);
     const P arcFrom(38, 36, 0);
-    return {
-        {"centre from the outline", OdDb::kOsModeCen, outline, {}, c},
-        {"quadrant at the top", OdDb::kOsModeQuad, top, {}, P(44, 5, 0)},
-        {"quadrant at the left", OdDb::kOsModeQuad, left, {}, P(40, 3, 0)},
-        {"nearest",
-         OdDb::kOsModeNear,
-         outline + V(0.2, 0.3, 0),
-         {},
-         closest(e, 0, 2 * kPi, outline + V(0.2, 0.3, 0))},
-        {"perpendicular", OdDb::kOsModePerp, outline, from, foot(e, 0, 2 * kPi, from, outline)},
-        {"tangent", OdDb::kOsModeTan, left, from, touch(e, 0, 2 * kPi, from, left)},
-        {"tangent on the other side", OdDb::kOsModeTan, top, from, touch(e, 0, 2 * kPi, from, top)},
-        {"crossing a line", OdDb::kOsModeIntersec, P(45.1, 4.8, 0), {}, crossing(e, 0, kPi, 45, P(45, 5, 0))},
-        {"crossing a line above it as seen",
-         OdDb::kOsModeApint,
-         P(46.6, 4.5, 0),
-         {},
-         crossing(e, 0, kPi, 46.5, P(46.5, 4.5, 0))},
-        {"no crossing in space with a line above it", OdDb::kOsModeIntersec, P(46.6, 4.5, 0), {}, {}},
-        {"no end on a whole ellipse", OdDb::kOsModeEnd, outline, {}, {}},
-        {"no middle on a whole ellipse", OdDb::kOsModeMid, outline, {}, {}},
-        {"arc: start", OdDb::kOsModeEnd, a(0.3) + V(0.2, 0.1, 0), {}, a(0.3)},
-        {"arc: end", OdDb::kOsModeEnd, a(4.0) + V(0.1, -0.2, 0), {}, a(4.0)},
-        {"arc: middle", OdDb::kOsModeMid, halfway(a, 0.3, 4.0) + V(0.1, 0.1, 0), {}, halfway(a, 0.3, 4.0)},
-        {"arc: centre", OdDb::kOsModeCen, a(1.0), {}, arcCentre},
-        {"arc: nearest",
-         OdDb::kOsModeNear,
-         a(2.0) + V(0.1, 0.2, 0),
-         {},
-         closest(a, 0.3, 4.0, a(2.0) + V(0.1, 0.2, 0))},
-        {"arc: quadrant", OdDb::kOsModeQuad, a(3.1), {}, arcCentre - u},
-        {"arc: perpendicular", OdDb::kOsModePerp, a(2.5), arcFrom, foot(a, 0.3, 4.0, arcFrom, a(2.5))},
-        {"arc: tangent", OdDb::kOsModeTan, a(3.0), arcFrom, touch(a, 0.3, 4.0, arcFrom, a(3.0))},
-        {"arc: crossing a line",
-         OdDb::kOsModeIntersec,
-         P(41.1, 31.3, 0),
-         {},
-         crossing(a, 0.3, 4.0, 41, P(41, 31.3, 0))},
-    };
+    std::vector<Probe> probes = issueEllipse(e);
+    probes.insert(
+        probes.end(),
+        {
+            {"crossing a line above it as seen",
+             OdDb::kOsModeApint,
+             P(46.6, 4.5, 0),
+             {},
+             crossing(e, 0, kPi, 46.5, P(46.5, 4.5, 0))},
+            {"no crossing in space with a line above it", OdDb::kOsModeIntersec, P(46.6, 4.5, 0), {}, {}},
+            {"no end on a whole ellipse", OdDb::kOsModeEnd, outline, {}, {}},
+            {"no middle on a whole ellipse", OdDb::kOsModeMid, outline, {}, {}},
+            {"arc: start", OdDb::kOsModeEnd, a(0.3) + V(0.2, 0.1, 0), {}, a(0.3)},
+            {"arc: end", OdDb::kOsModeEnd, a(4.0) + V(0.1, -0.2, 0), {}, a(4.0)},
+            {"arc: middle",
+             OdDb::kOsModeMid,
+             halfway(a, 0.3, 4.0) + V(0.1, 0.1, 0),
+             {},
+             halfway(a, 0.3, 4.0)},
+            {"arc: centre", OdDb::kOsModeCen, a(1.0), {}, arcCentre},
+            {"arc: nearest",
+             OdDb::kOsModeNear,
+             a(2.0) + V(0.1, 0.2, 0),
+             {},
+             closest(a, 0.3, 4.0, a(2.0) + V(0.1, 0.2, 0))},
+            {"arc: quadrant", OdDb::kOsModeQuad, a(3.1), {}, arcCentre - u},
+            {"arc: perpendicular", OdDb::kOsModePerp, a(2.5), arcFrom, foot(a, 0.3, 4.0, arcFrom, a(2.5))},
+            {"arc: tangent", OdDb::kOsModeTan, a(3.0), arcFrom, touch(a, 0.3, 4.0, arcFrom, a(3.0))},
+            {"arc: crossing a line",
+             OdDb::kOsModeIntersec,
+             P(41.1, 31.3, 0),
+             {},
+             crossing(a, 0.3, 4.0, 41, P(41, 31.3, 0))},
+        });
+    return probes;
 }
 
 // A cubic spline of one span, a spline through fit points alone (twenty units higher) and a
@@ -471,34 +487,27 @@ std::vector<Probe> stretchedCircles(Scene& scene) {
     scene.Line(P(45, -5, 0), P(45, 12, 0));
     const Curve e = [&](double t) { return place * P(2 * std::cos(t), 2 * std::sin(t), 0); };
     const Curve f = [&](double t) { return turned * P(2 * std::cos(t), 2 * std::sin(t), 0); };
-    const P c(44, 3, 0), from(38, 9, 0), outline = e(2.0), left = e(2.9), top = e(1.55);
+    const P outline = e(2.0);
     const P d(44, 30, 0), fromTurned(36, 38, 0), rest = f(2.2);
     const P axisEnd = nearestTo(f, axisParams(f, d, 0, 2 * kPi), f(0.3));
-    return {
-        {"centre", OdDb::kOsModeCen, outline, {}, c},
-        {"quadrant at the top", OdDb::kOsModeQuad, top, {}, P(44, 5, 0)},
-        {"quadrant at the left", OdDb::kOsModeQuad, left, {}, P(40, 3, 0)},
-        {"nearest",
-         OdDb::kOsModeNear,
-         outline + V(0.2, 0.3, 0),
-         {},
-         closest(e, 0, 2 * kPi, outline + V(0.2, 0.3, 0))},
-        {"perpendicular", OdDb::kOsModePerp, outline, from, foot(e, 0, 2 * kPi, from, outline)},
-        {"tangent", OdDb::kOsModeTan, left, from, touch(e, 0, 2 * kPi, from, left)},
-        {"tangent on the other side", OdDb::kOsModeTan, top, from, touch(e, 0, 2 * kPi, from, top)},
-        {"crossing a line", OdDb::kOsModeIntersec, P(45.1, 4.8, 0), {}, crossing(e, 0, kPi, 45, P(45, 5, 0))},
-        {"no end on a whole circle", OdDb::kOsModeEnd, outline, {}, {}},
-        {"no middle on a whole circle", OdDb::kOsModeMid, outline, {}, {}},
-        {"turned: centre", OdDb::kOsModeCen, rest, {}, d},
-        {"turned: quadrant", OdDb::kOsModeQuad, axisEnd + V(0.1, -0.2, 0), {}, axisEnd},
-        {"turned: perpendicular", OdDb::kOsModePerp, rest, fromTurned, foot(f, 0, 2 * kPi, fromTurned, rest)},
-        {"turned: tangent", OdDb::kOsModeTan, rest, fromTurned, touch(f, 0, 2 * kPi, fromTurned, rest)},
-        {"turned: nearest",
-         OdDb::kOsModeNear,
-         rest + V(-0.2, 0.1, 0),
-         {},
-         closest(f, 0, 2 * kPi, rest + V(-0.2, 0.1, 0))},
-    };
+    std::vector<Probe> probes = issueEllipse(e);
+    probes.insert(
+        probes.end(),
+        {
+            {"no end on a whole circle", OdDb::kOsModeEnd, outline, {}, {}},
+            {"no middle on a whole circle", OdDb::kOsModeMid, outline, {}, {}},
+            {"turned: centre", OdDb::kOsModeCen, rest, {}, d},
+            {"turned: quadrant", OdDb::kOsModeQuad, axisEnd + V(0.1, -0.2, 0), {}, axisEnd},
+            {"turned: perpendicular", OdDb::kOsModePerp, rest, fromTurned,
+             foot(f, 0, 2 * kPi, fromTurned, rest)},
+            {"turned: tangent", OdDb::kOsModeTan, rest, fromTurned, touch(f, 0, 2 * kPi, fromTurned, rest)},
+            {"turned: nearest",
+             OdDb::kOsModeNear,
+             rest + V(-0.2, 0.1, 0),
+             {},
+             closest(f, 0, 2 * kPi, rest + V(-0.2, 0.1, 0))},
+        });
+    return probes;
 }
 
 // An arc of radius 4 from 30 to 200 degrees in a block inserted stretched at (44, 3).
