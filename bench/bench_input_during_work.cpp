@@ -8,12 +8,13 @@
 // - ERASE, ALL and then Enter, Enter and Escape typed faster than the window takes them, on 10^6
 //   lines: the longest hold of the event loop until the command line is idle again. The cell
 //   fails unless the Escape ended the erase ("*Cancel*") and every line is still there;
-// - a click on the File menu's title during the OPEN of each costly kind of content (the polyline
-//   as the program saves it, about 30 MB, and every content of the costly-drawings matrix alone):
-//   the longer of the time to the menu's first paint and the longest hold of the event loop.
+// - a click on the File menu's title as the OPEN of the polyline as the program saves it (about
+//   30 MB) begins: the longer of the time to the menu's first paint and the longest hold of the
+//   event loop. (How long the open of every other costly kind of content holds the window is the
+//   open step of bench_costly_drawings' matrix.)
 // Goal: each cell's stall at most 1 s longer than the empty start's, medians of 3 rounds.
 //
-// Arguments name the cells to measure by the start of their names ("pick", "open_spline").
+// Arguments name the cells to measure by the start of their names ("pick", "erase").
 #include "FxBenchProgram.h"
 
 #include "../tests/common/FxCostlyDrawingsDxf.h"
@@ -142,10 +143,12 @@ QStringList FirstPick(const QString& point) {
 }
 
 // On the sheet a click does not reach through a viewport: the first click on the viewport starts
-// a window and the second, left of it, ends a crossing window that selects what the viewport
-// shows there. A click on File follows each.
+// a window and the second, left of it, made once the window's prompt shows, ends a crossing
+// window that selects what the viewport shows there. A click on File follows each.
 QStringList PickThroughViewport() {
-    return Settled({"tab 1"}) << ClickThenMenu("6.5,4.8") << ClickThenMenu("5.5,4.2") << Ended();
+    return Settled({"tab 1"}) << ClickThenMenu("6.5,4.8")
+                              << "wait prompt prompt <b>Specify opposite corner&raquo;</b>"
+                              << ClickThenMenu("5.5,4.2") << Ended();
 }
 
 // ERASE ALL, the last Enter and Escape given at once; the command window's text and the drawing
@@ -224,11 +227,6 @@ std::vector<Cell> Cells(const Files& files) {
          kept},
         {"open_polyline", "", "", MenuDuringOpen(files.saved), MenuDuringOpen(files.emptyModel), true, none},
     };
-    for (const Content& content : Contents()) {
-        const QString drawing = files.File((std::string("content-") + content.name + ".dxf").c_str());
-        cells.push_back({QStringLiteral("open_%1").arg(content.name), "", "", MenuDuringOpen(drawing),
-                         MenuDuringOpen(files.emptyModel), true, none});
-    }
     return cells;
 }
 
@@ -246,10 +244,6 @@ bool WriteDrawings(const Files& files, const QStringList& only) {
     Write(files.emptyLines, File(CrossingLine()));
     if (Wanted(only, "erase"))
         Write(files.lines, ManyLines(1000000));
-    for (const Content& content : Contents())
-        if (Wanted(only, QStringLiteral("open_%1").arg(content.name)))
-            Write(files.File((std::string("content-") + content.name + ".dxf").c_str()),
-                  File(content.alone()));
     if (!Wanted(only, "pick_reopened") && !Wanted(only, "open_polyline"))
         return true;
     QString output;
@@ -282,7 +276,7 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "benchmark failed: %s: %s\n%s\n", qPrintable(cell.name),
                              qPrintable(problem.isEmpty() ? QStringLiteral("the empty start did not end well")
                                                           : problem),
-                             qPrintable(s.output));
+                             qPrintable(problem.isEmpty() ? e.output : s.output));
                 return 1;
             }
             shown.push_back(s.stall);
