@@ -5,51 +5,29 @@
 // benchmark's to measure (bench_costly_drawings); here a window that never answers fails.
 // Skipped, with a message, where no X server can be started.
 #include "FxCostlyDrawingsDxf.h"
-#include "FxPrivateXServer.h"
-#include "FxProgramHome.h"
-#include "FxWaitFor.h"
-#include "FxXServerTools.h"
+#include "FxXServerProgram.h"
 
 #include <QFile>
 #include <QImage>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QThread>
-#include <gtest/gtest.h>
-
-#include <memory>
 
 namespace {
 
 using FxXTools::ColourBox;
-using FxXTools::RunTool;
 
-// How long a wait for the program on the X server lasts at most: the open of the polyline, a
-// grab and the tools each take a while on a loaded machine.
-constexpr int kXWaitMs = 120000;
 // How long a person takes from the last key of an action to the next click or key.
 constexpr int kPersonMs = 300;
 
-class CostlyPolylineXServer : public ::testing::Test {
+class CostlyPolylineXServer : public FxXServerProgramTest {
 protected:
     void SetUp() override {
-        QString why;
-        if (!m_server.Start(why))
-            GTEST_SKIP() << "No X server could be started: " << why.toStdString();
-        m_xdotool = QStandardPaths::findExecutable("xdotool");
-        m_import = QStandardPaths::findExecutable("import");
-        ASSERT_FALSE(m_xdotool.isEmpty()) << "xdotool is missing (make deps installs it)";
-        ASSERT_FALSE(m_import.isEmpty()) << "import is missing (make deps installs imagemagick)";
+        FxXServerProgramTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         QFile drawing(m_home.Path("poly2d1M.dxf"));
         ASSERT_TRUE(drawing.open(QIODevice::WriteOnly));
         const std::string text = FxCostlyDrawingsDxf::File(FxCostlyDrawingsDxf::Polyline2d(1000000));
         ASSERT_EQ(drawing.write(text.data(), qint64(text.size())), qint64(text.size()));
-    }
-    void TearDown() override {
-        if (m_program && m_program->state() != QProcess::NotRunning) {
-            m_program->kill();
-            m_program->waitForFinished(10000);
-        }
     }
 
     // Starts the program on the server with the polyline named on the command line; the test aid
@@ -64,53 +42,17 @@ protected:
             events << "wait idle idle 1"
                    << "probe prompt";
         }
-        QProcessEnvironment env = m_home.WithTestEvents(m_home.Environment(), events);
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        env.insert("DISPLAY", m_server.Display());
-        env.remove("XAUTHORITY");
-        m_program = std::make_unique<QProcess>();
-        m_program->setProcessEnvironment(env);
-        m_program->setWorkingDirectory(m_home.Path());
-        m_program->setProcessChannelMode(QProcess::MergedChannels);
-        m_program->start(QStringLiteral(FX_BIN_DIR "/TARVEKQT"), {"/nologo", "poly2d1M.dxf"});
-        ASSERT_TRUE(m_program->waitForStarted(10000)) << m_program->errorString().toStdString();
-        ASSERT_TRUE(WaitForOutput("probe idle: idle 1", 1))
-            << "the drawing was not shown:\n"
-            << m_output.toStdString() << m_server.Diagnostics();
-        QByteArray windows;
-        ASSERT_TRUE(Tool({"search", "--onlyvisible", "--pid", Pid()}, &windows));
-        m_window = QString::fromLatin1(windows.trimmed().split('\n').first());
-        // Without a window manager the window takes the keyboard focus only when given it.
-        ASSERT_TRUE(Tool({"windowfocus", "--sync", m_window}));
-        const QImage screen = Grab();
-        m_curve = ColourBox(screen, qRgb(255, 255, 255));
+        StartProgram({"/nologo", "poly2d1M.dxf"}, events, "probe idle: idle 1");
+        if (HasFatalFailure())
+            return;
+        m_curve = ColourBox(Grab(), qRgb(255, 255, 255));
         ASSERT_GT(m_curve.width(), 100) << "the polyline is not shown";
     }
 
-    QString Pid() const { return QString::number(m_program->processId()); }
     QString StepFile(int step) const { return m_home.Path(QStringLiteral("step%1").arg(step)); }
-    bool Tool(const QStringList& arguments, QByteArray* output = nullptr) {
-        return RunTool(m_xdotool, arguments, m_server.Display(), output);
-    }
-    QImage Grab() { return FxXTools::GrabScreen(m_import, m_server.Display(), m_home.Path("screen.png")); }
     void Type(const QString& text) {
         ASSERT_TRUE(Tool({"type", "--delay", "20", text}));
         ASSERT_TRUE(Tool({"key", "Return"}));
-    }
-    // What the program wrote since the last read, read from its pipe (the tests run no event loop).
-    void ReadOutput() {
-        m_program->waitForReadyRead(20);
-        m_output += QString::fromLocal8Bit(m_program->readAll());
-    }
-    // Whether the program's output holds the line that many times, waiting for it.
-    bool WaitForOutput(const QString& line, int times) {
-        return FxWaitFor(
-                   [&] {
-                       ReadOutput();
-                       return m_output.count(line) >= times || m_program->state() == QProcess::NotRunning;
-                   },
-                   kXWaitMs) &&
-               m_output.count(line) >= times;
     }
     int WindowCount() {
         QByteArray shown;
@@ -130,12 +72,6 @@ protected:
             << m_output.toStdString();
     }
 
-    FxProgramHome m_home;
-    FxPrivateXServer m_server;
-    QString m_xdotool, m_import;
-    std::unique_ptr<QProcess> m_program;
-    QString m_output;
-    QString m_window;
     QRect m_curve; // the screen box of the polyline
 };
 

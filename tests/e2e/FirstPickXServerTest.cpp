@@ -6,28 +6,16 @@
 // that never answers, or a click that is lost, fails. Skipped, with a message, where no X server
 // can be started.
 #include "FxCostlyDrawingsDxf.h"
-#include "FxPrivateXServer.h"
-#include "FxProgramHome.h"
-#include "FxWaitFor.h"
-#include "FxXServerTools.h"
+#include "FxXServerProgram.h"
 
 #include <QFile>
 #include <QImage>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QThread>
-#include <gtest/gtest.h>
-
-#include <memory>
 
 namespace {
 
 using FxXTools::ColourBox;
-using FxXTools::RunTool;
 
-// How long a wait for the program on the X server lasts at most: the open of the polyline, its
-// first pick, a grab and the tools each take a while on a loaded machine.
-constexpr int kXWaitMs = 120000;
 // How long a person takes from one click to the next.
 constexpr int kPersonMs = 300;
 // The main window's File title once a drawing's window fills it, and a point of the open menu
@@ -35,26 +23,16 @@ constexpr int kPersonMs = 300;
 const QPoint kFileTitle(36, 10);
 const QPoint kInTheMenu(150, 130);
 
-class FirstPickXServer : public ::testing::Test {
+class FirstPickXServer : public FxXServerProgramTest {
 protected:
     void SetUp() override {
-        QString why;
-        if (!m_server.Start(why))
-            GTEST_SKIP() << "No X server could be started: " << why.toStdString();
-        m_xdotool = QStandardPaths::findExecutable("xdotool");
-        m_import = QStandardPaths::findExecutable("import");
-        ASSERT_FALSE(m_xdotool.isEmpty()) << "xdotool is missing (make deps installs it)";
-        ASSERT_FALSE(m_import.isEmpty()) << "import is missing (make deps installs imagemagick)";
+        FxXServerProgramTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         QFile drawing(m_home.Path("bulges1M.dxf"));
         ASSERT_TRUE(drawing.open(QIODevice::WriteOnly));
         const std::string text = FxCostlyDrawingsDxf::File(FxCostlyDrawingsDxf::BulgedPolyline(1000000));
         ASSERT_EQ(drawing.write(text.data(), qint64(text.size())), qint64(text.size()));
-    }
-    void TearDown() override {
-        if (m_program && m_program->state() != QProcess::NotRunning) {
-            m_program->kill();
-            m_program->waitForFinished(10000);
-        }
     }
 
     // Starts the program with the polyline named on the command line; the test aid says once it
@@ -65,57 +43,12 @@ protected:
             events << "waitfor " + m_home.Path("clicked");
         events << "wait idle idle 1"
                << "probe selection";
-        QProcessEnvironment env = m_home.WithTestEvents(m_home.Environment(), events);
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        env.insert("DISPLAY", m_server.Display());
-        env.remove("XAUTHORITY");
-        m_program = std::make_unique<QProcess>();
-        m_program->setProcessEnvironment(env);
-        m_program->setWorkingDirectory(m_home.Path());
-        m_program->setProcessChannelMode(QProcess::MergedChannels);
-        m_program->start(QStringLiteral(FX_BIN_DIR "/TARVEKQT"), {"/nologo", "bulges1M.dxf"});
-        ASSERT_TRUE(m_program->waitForStarted(10000)) << m_program->errorString().toStdString();
-        ASSERT_TRUE(WaitForOutput("probe idle: idle 1")) << "the drawing was not shown:\n"
-                                                         << m_output.toStdString() << m_server.Diagnostics();
-        QByteArray windows;
-        ASSERT_TRUE(
-            Tool({"search", "--onlyvisible", "--pid", QString::number(m_program->processId())}, &windows));
-        // Without a window manager the window takes the keyboard focus only when given it.
-        ASSERT_TRUE(
-            Tool({"windowfocus", "--sync", QString::fromLatin1(windows.trimmed().split('\n').first())}));
-    }
-
-    bool Tool(const QStringList& arguments, QByteArray* output = nullptr) {
-        return RunTool(m_xdotool, arguments, m_server.Display(), output);
-    }
-    QImage Grab() {
-        const QString path = m_home.Path("screen.png");
-        QFile::remove(path);
-        if (!RunTool(m_import, {"-window", "root", "-display", m_server.Display(), path}, m_server.Display()))
-            return QImage();
-        return QImage(path).convertToFormat(QImage::Format_RGB32);
+        StartProgram({"/nologo", "bulges1M.dxf"}, events, "probe idle: idle 1");
     }
     void Click(const QPoint& at) {
         ASSERT_TRUE(Tool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())}));
         ASSERT_TRUE(Tool({"click", "1"}));
     }
-    // Whether the program's output holds the line, waiting for it.
-    bool WaitForOutput(const QString& line) {
-        return FxWaitFor(
-                   [&] {
-                       m_program->waitForReadyRead(20);
-                       m_output += QString::fromLocal8Bit(m_program->readAll());
-                       return m_output.contains(line) || m_program->state() == QProcess::NotRunning;
-                   },
-                   kXWaitMs) &&
-               m_output.contains(line);
-    }
-
-    FxProgramHome m_home;
-    FxPrivateXServer m_server;
-    QString m_xdotool, m_import;
-    std::unique_ptr<QProcess> m_program;
-    QString m_output;
 };
 
 } // namespace
