@@ -7,7 +7,10 @@
 #include "CFxUserIOTracker.h"
 #include "CFxView.h"
 
+#include "OdDbArc.h"
+#include "OdDbCircle.h"
 #include "OdDbCurve.h"
+#include "OdDbEllipse.h"
 #include "OdGePlane.h"
 #include "OdRxObjectImpl.h"
 
@@ -17,6 +20,7 @@
 namespace {
 
 const int kApparentMode = 12;
+const double kTwoPi = 6.28318530717958647692;
 
 CFxInputPointManagerImpl* ManagerOf(const CFxTrackerContext* context) {
     return context ? dynamic_cast<CFxInputPointManagerImpl*>(context->GetInputPointManager()) : nullptr;
@@ -31,6 +35,25 @@ CFxView* ActiveView(const CFxTrackerContext* context) {
 bool IsCurve(const OdDbFullSubentPath& path) {
     OdDbEntityPtr entity = CFxUserIOExtendedIntersectionTracker::OpenPathAsEntity(path);
     return !entity.isNull() && !OdDbCurve::cast(entity).isNull();
+}
+
+// A circle or an arc as the ellipse of ratio 1 it is, outside the database: its parameters are
+// the circle's angles. Null for other kinds.
+OdDbEllipsePtr AsEllipse(const OdDbEntity& entity) {
+    const OdDbCirclePtr circle = OdDbCircle::cast(&entity);
+    const OdDbArcPtr arc = OdDbArc::cast(&entity);
+    const OdDbCircularCurve* round =
+        circle.isNull() ? static_cast<const OdDbCircularCurve*>(arc.get()) : circle.get();
+    if (!round)
+        return OdDbEllipsePtr();
+    OdDbEllipsePtr ellipse = OdDbEllipse::createObject();
+    ellipse->setCenter(round->center());
+    ellipse->setNormal(round->normal());
+    ellipse->setMajorAxis(OdGeMatrix3d::arbitraryXAxis(round->normal()) * round->radius());
+    ellipse->setRadiusRatio(1.0);
+    ellipse->setStartParam(arc.isNull() ? 0.0 : arc->startAngle());
+    ellipse->setEndParam(arc.isNull() ? kTwoPi : arc->endAngle());
+    return ellipse;
 }
 
 CFxDetailedSubentPath DetailedPath(const OdDbFullSubentPath& path) {
@@ -58,11 +81,15 @@ OdDbEntityPtr CFxUserIOExtendedIntersectionTracker::OpenPathAsEntity(const OdDbF
         entity = entity->subentPtr(path);
     if (entity.isNull() || ids.size() < 2)
         return entity;
-    // Inside block references the entity stands where the references put it.
+    // Inside block references the entity stands where the references put it; a circle or an arc
+    // that a reference stretches stands there as the ellipse it is drawn as.
     OdDbEntityPtr placed;
-    if (entity->getTransformedCopy(path.blockTransform(), placed) != eOk)
+    if (entity->getTransformedCopy(path.blockTransform(), placed) == eOk)
+        return placed;
+    OdDbEllipsePtr ellipse = AsEllipse(*entity);
+    if (ellipse.isNull() || ellipse->transformBy(path.blockTransform()) != eOk)
         return OdDbEntityPtr();
-    return placed;
+    return ellipse;
 }
 
 OdDbFullSubentPath

@@ -69,7 +69,7 @@ void OdDbEllipse::buildSegments(OdGeCurveSegments& segments) const {
 
 OdResult OdDbEllipse::transformBy(const OdGeMatrix3d& xform) {
     if (!xform.isUniScaledOrtho())
-        return eNotApplicable;
+        return stretchBy(xform);
     assertWriteEnabled();
     const OdGeVector3d minor = xform * m_normal.crossProduct(m_majorAxis);
     m_center.transformBy(xform);
@@ -93,5 +93,29 @@ OdResult OdDbEllipse::getGripPoints(OdGePoint3dArray& grips) const {
     const OdGeVector3d minor = m_normal.crossProduct(m_majorAxis) * m_radiusRatio;
     for (const OdGeVector3d& v : {m_majorAxis, minor, -m_majorAxis, -minor})
         grips.append(m_center + v);
+    return eOk;
+}
+
+OdResult OdDbEllipse::stretchBy(const OdGeMatrix3d& xform) {
+    // The images of the vectors to the points at the parameters 0 and a quarter turn are conjugate
+    // half diameters of the image, which is an ellipse again; its axes lie a parameter theta on,
+    // where the two are perpendicular, and every point keeps its parameter less theta.
+    const OdGeVector3d u = xform * m_majorAxis,
+                       v = xform * (m_normal.crossProduct(m_majorAxis) * m_radiusRatio);
+    const OdGeVector3d normal = u.crossProduct(v);
+    if (xform.isPerspective() || !isFinite(normal) || normal.isZeroLength())
+        return eNotApplicable;
+    double theta = 0.5 * std::atan2(2.0 * u.dotProduct(v), u.lengthSqrd() - v.lengthSqrd());
+    auto axis = [&](double t) { return u * std::cos(t) + v * std::sin(t); };
+    if (axis(theta).length() < axis(theta + kTwoPi / 4).length())
+        theta += kTwoPi / 4;
+    const OdGeVector3d major = axis(theta), minor = axis(theta + kTwoPi / 4);
+    assertWriteEnabled();
+    m_center.transformBy(xform);
+    m_majorAxis = major;
+    m_normal = normal.normal();
+    m_radiusRatio = std::min(1.0, minor.length() / major.length());
+    m_startParam -= theta;
+    m_endParam -= theta;
     return eOk;
 }

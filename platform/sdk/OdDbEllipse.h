@@ -33,6 +33,9 @@ class OdDbEllipse : public OdDbCurve {
 
 protected:
     OdDbEllipse() = default;
+    // Moved by a transform that stretches it (scales its plane unevenly or shears it): the ellipse
+    // its image is; eNotApplicable for one that flattens it to a line or is a perspective.
+    OdResult stretchBy(const OdGeMatrix3d& xform);
     // Straight pieces along the arc, over the ellipse's own parameter.
     void buildSegments(OdGeCurveSegments& segments) const override;
 };

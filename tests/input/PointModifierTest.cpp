@@ -10,6 +10,8 @@
 #include "OdDbArc.h"
 #include "OdDbBlockReference.h"
 #include "OdDbBlockTableRecord.h"
+#include "OdDbCircle.h"
+#include "OdDbEllipse.h"
 #include "OdDbLine.h"
 #include "OdDbSymbolTable.h"
 #include "OdError.h"
@@ -366,6 +368,53 @@ TEST_F(IntersectionTrackerTest, NestedCurveInItsPlace) {
     ASSERT_TRUE(CFxUserIOExtendedIntersectionTracker::IntersectExtended(
         inBlock, OdDbFullSubentPath(shortLine, OdDb::kNullSubentType, 0), 6, OdGeVector3d::kZAxis, points));
     EXPECT_TRUE(Near(points[0], P(60, 20, 0))) << points[0].x << "," << points[0].y;
+}
+
+// A circle, an arc and an ellipse in a block inserted twice as wide meet a line where they are
+// drawn: on the ellipses the stretch makes of them, not nowhere.
+TEST_F(IntersectionTrackerTest, StretchedCurvesMeetWhereTheyAreDrawn) {
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::createObject();
+    block->setName(OdString("WIDE"));
+    const OdDbObjectId blockId =
+        OdDbSymbolTable::cast(db->getBlockTableId().safeOpenObject(OdDb::kForWrite))->add(block);
+    block.release();
+    OdDbCirclePtr circle = OdDbCircle::createObject();
+    circle->setRadius(2);
+    OdDbArcPtr arc = OdDbArc::createObject();
+    arc->setRadius(2);
+    arc->setEndAngle(std::acos(-1.0));
+    OdDbEllipsePtr ellipse = OdDbEllipse::createObject();
+    ellipse->setMajorAxis(OdGeVector3d(2, 0, 0));
+    ellipse->setRadiusRatio(0.5);
+    OdDbBlockReferencePtr reference = OdDbBlockReference::createObject();
+    reference->setBlockTableRecord(blockId);
+    reference->setPosition(P(80, 30, 0));
+    reference->setXScale(2);
+    const OdDbObjectId referenceId = Add(reference);
+    const OdDbFullSubentPath across(AddLine(P(70, 31, 0), P(71, 31, 0)), OdDb::kNullSubentType, 0);
+    const OdDbFullSubentPath low(AddLine(P(70, 30.5, 0), P(71, 30.5, 0)), OdDb::kNullSubentType, 0);
+    struct Case {
+        const char* name;
+        OdDbEntity* curve;
+        const OdDbFullSubentPath* line;
+    };
+    for (const Case& c : {Case{"circle", circle.get(), &across}, Case{"arc", arc.get(), &across},
+                          Case{"ellipse", ellipse.get(), &low}}) {
+        SCOPED_TRACE(c.name);
+        OdDbObjectIdArray chain;
+        chain.append(referenceId);
+        chain.append(Add(c.curve, blockId));
+        const OdDbFullSubentPath inBlock(chain, OdDbSubentId());
+        OdGePoint3dArray points;
+        ASSERT_TRUE(CFxUserIOExtendedIntersectionTracker::IntersectExtended(inBlock, *c.line, 6,
+                                                                            OdGeVector3d::kZAxis, points));
+        ASSERT_EQ(points.size(), 2u);
+        const double y = c.line == &low ? 30.5 : 31;
+        for (unsigned k = 0; k < points.size(); ++k) {
+            EXPECT_NEAR(std::fabs(points[k].x - 80), 2 * std::sqrt(3.0), 1e-9);
+            EXPECT_NEAR(points[k].y, y, 1e-9);
+        }
+    }
 }
 
 TEST(ModifierKeywords, SnapModesAndNames) {

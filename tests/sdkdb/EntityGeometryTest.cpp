@@ -11,6 +11,7 @@
 #include "OdDbCircle.h"
 #include "OdDbDimension.h"
 #include "OdDbEllipse.h"
+#include "OdGeEllipArc3d.h"
 #include "OdDbLine.h"
 #include "OdDbPoint.h"
 #include "OdDbPolyline.h"
@@ -414,6 +415,36 @@ TEST_F(EntityGeometryTest, SmoothCurvesSnapOnTheCurveItself) {
     e->intersectWith(line({45, -10, 5}, {45, 12, 5}), OdDb::kOnBothOperands,
                      OdGePlane(OdGePoint3d(), OdGeVector3d::kZAxis), crossings);
     expectPoints(crossings, {{45, y, 0}, {45, 6 - y, 0}}, "crossing a raised line as seen from above");
+
+    // An elliptical arc stretched along x, sheared and mirrored is the ellipse its image is: every
+    // point of the arc goes where the transform takes it, its axes perpendicular, the minor one no
+    // longer than the major; one flattened to a line stays as it was.
+    for (const OdGeMatrix3d& stretch :
+         {OdGeMatrix3d::scaling(OdGeVector3d(2, 1, 1)), OdGeMatrix3d::scaling(OdGeVector3d(-1, 3, 1)),
+          OdGeMatrix3d::scaling(OdGeVector3d(2, 1, 1)) * OdGeMatrix3d::rotation(0.4, OdGeVector3d::kZAxis) *
+              OdGeMatrix3d::scaling(OdGeVector3d(1, 0.3, 1))}) {
+        OdDbEllipsePtr arc = OdDbEllipse::createObject();
+        arc->setCenter({1, 2, 0});
+        arc->setMajorAxis(OdGeVector3d(3 * std::cos(0.5), 3 * std::sin(0.5), 0));
+        arc->setRadiusRatio(0.5);
+        arc->setStartParam(0.3);
+        arc->setEndParam(4.0);
+        OdGeEllipArc3d before, after;
+        ASSERT_TRUE(arc->getGeEllipse(before));
+        ASSERT_EQ(arc->transformBy(stretch), eOk);
+        ASSERT_TRUE(arc->getGeEllipse(after));
+        EXPECT_NEAR(after.majorAxis().dotProduct(after.minorAxis()), 0, 1e-12);
+        EXPECT_LE(after.minorRadius(), after.majorRadius());
+        for (int i = 0; i <= 8; ++i) {
+            const double along = (4.0 - 0.3) * i / 8;
+            expectPoint(after.evalPoint(after.startAng() + along), stretch * before.evalPoint(0.3 + along),
+                        "a point of the stretched arc");
+        }
+    }
+    OdDbEllipsePtr flat = OdDbEllipse::createObject();
+    flat->setMajorAxis(OdGeVector3d(2, 0, 0));
+    EXPECT_EQ(flat->transformBy(OdGeMatrix3d::scaling(OdGeVector3d(1, 0, 1))), eNotApplicable);
+    EXPECT_TRUE(flat->majorAxis().isEqualTo(OdGeVector3d(2, 0, 0)));
 
     // A symmetric cubic: its top, where it runs level, is the foot from above and the tangent point
     // from a point level with it.
