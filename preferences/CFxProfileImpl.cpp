@@ -77,11 +77,18 @@ CFxProfileImpl::CFxProfileImpl(const CFxString& name, bool fixed) : m_fixed(fixe
         MakeStores(name);
 }
 
-CFxProfileImpl::~CFxProfileImpl() = default;
+// The recent files go before the store: a store closed by its end merges them no more.
+CFxProfileImpl::~CFxProfileImpl() {
+    if (m_settings)
+        m_settings->RemoveGroupMerge(&m_recentFiles);
+}
 
+// The fixed profile's file holds the recent files, which are merged by change at each write.
 void CFxProfileImpl::MakeStores(const CFxString& folder) {
     m_settings = std::make_unique<CFxSettingsImpl>(0, folder, false);
     m_copySettings = std::make_unique<CFxSettingsImpl>(0, folder, true);
+    if (m_fixed)
+        m_settings->AddGroupMerge(&m_recentFiles);
 }
 
 CFxProfileStorage* CFxProfileImpl::GetStorage(bool create) {
@@ -185,7 +192,6 @@ void CFxProfileImpl::Save(CFxSettings& settings) {
             settings.SetString(kProfileNamesGroup, entry.first, entry.second);
         settings.SetString(kVariablesGroup, kCurrentProfileKey,
                            manager ? manager->CurrentProfileNameToKeep() : CFxString());
-        m_recentFiles.Save(settings);
         return;
     }
     if (!m_workspaceName.isEmpty())

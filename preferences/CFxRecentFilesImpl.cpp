@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 CFxString FileKey(int position) {
     return CFxString(QStringLiteral("File %1").arg(position));
@@ -73,33 +75,31 @@ QStringList CFxRecentFilesImpl::ReadList(const CFxSettings& settings) {
 
 void CFxRecentFilesImpl::Load(const CFxSettings& settings) {
     m_files = ReadList(settings);
-    m_changes.clear();
-    m_unconfirmed.clear();
+    for (const QString& change : m_changes)
+        Apply(change, m_files);
 }
 
 // The group is written afresh: keys left from a longer list would bring cleared or dropped
 // entries back at the next start.
-void CFxRecentFilesImpl::Save(CFxSettings& settings) {
-    QStringList files = ReadList(settings);
-    QStringList lost;
-    for (const QString& file : m_unconfirmed)
-        if (!files.contains(file))
-            lost << file;
-    m_unconfirmed = lost;
-    for (const QString& change : lost + m_changes) {
+void CFxRecentFilesImpl::Merge(CFxSettings& settings) {
+    const QStringList read = ReadList(settings);
+    QStringList files = read;
+    for (const QString& change : m_changes)
         Apply(change, files);
-        if (change.isEmpty())
-            m_unconfirmed.clear();
-        else if (!m_unconfirmed.contains(change))
-            m_unconfirmed << change;
-    }
-    m_changes.clear();
+    m_merged = m_changes.size();
     m_files = files;
+    if (files == read)
+        return;
     const CFxString group = SettingsGroup();
     if (settings.HasGroup(group))
         settings.RemoveGroup(group);
-    for (int i = 0; i < m_files.size(); ++i)
-        settings.SetString(group, FileKey(i + 1), CFxString(m_files[i]));
+    for (int i = 0; i < files.size(); ++i)
+        settings.SetString(group, FileKey(i + 1), CFxString(files[i]));
+}
+
+void CFxRecentFilesImpl::Written() {
+    m_changes.erase(m_changes.begin(), m_changes.begin() + std::min(m_merged, int(m_changes.size())));
+    m_merged = 0;
 }
 
 void CFxRecentFilesImpl::DocumentCreated(CFxDocument* document) {

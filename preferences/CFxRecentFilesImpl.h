@@ -1,18 +1,23 @@
 // The recent-files list of the fixed profile: full paths in native separators, newest first, at
 // most ten added. It hears of opened drawings from the document manager and of saved ones from
 // the drawing SDK's editor, and is kept in profile_fixed.xml under "Recent Files". Another copy of
-// the program may change the list in the same file meanwhile: a save takes the list as the file
-// holds it then and makes this session's changes to it, so that the drawings both opened are kept.
+// the program may change the list in the same file meanwhile: the list is merged by change, each
+// write of the file (under its lock) making this session's changes to the list the file holds at
+// that moment, so that the drawings both opened are kept also when both write at once.
 #pragma once
 
 #include "CFxDocumentManagerReactor.h"
 #include "CFxEditorReactor.h"
 #include "CFxRecentFiles.h"
 #include "CFxSettings.h"
+#include "CFxSettingsImpl.h"
 
 #include <QStringList>
 
-class CFxRecentFilesImpl : public CFxRecentFiles, public CFxDocumentManagerReactor, public CFxEditorReactor {
+class CFxRecentFilesImpl : public CFxRecentFiles,
+                           public CFxDocumentManagerReactor,
+                           public CFxEditorReactor,
+                           public CFxSettingsImpl::GroupMerge {
 public:
     static constexpr int kMaxFiles = 10;
 
@@ -22,12 +27,15 @@ public:
     void AddFile(const CFxString& path) override;
     std::vector<CFxString> GetFiles() const override;
 
-    // "File 1", "File 2", ... until the first missing or empty key.
+    // "File 1", "File 2", ... until the first missing or empty key, with the changes not yet
+    // written made to them.
     void Load(const CFxSettings& settings);
-    // Rewrites the group "Recent Files" with the list it holds now, this session's changes made
-    // to it (and its drawings that another copy's write at the same moment took out put back); the
-    // list is then that one.
-    void Save(CFxSettings& settings);
+
+    // The store's merge of the group "Recent Files": the list the file holds, this session's
+    // changes not yet written made to it, is the group's content and the list shown.
+    bool HasChanges() const override { return !m_changes.isEmpty(); }
+    void Merge(CFxSettings& settings) override;
+    void Written() override;
 
     // A document with a drawing read from a file enters that file.
     void DocumentCreated(CFxDocument* document) override;
@@ -42,10 +50,8 @@ private:
     static void Apply(const QString& file, QStringList& list);
 
     QStringList m_files;
-    // This session's changes since the list was last read or saved, in order.
+    // This session's changes not yet written to the file, in order.
     QStringList m_changes;
-    // The drawings this session saved into the list that no later save has found there yet: a
-    // write of another copy of the program at the same moment can take one out, and the next save
-    // puts it back.
-    QStringList m_unconfirmed;
+    // How many of them the last merge made.
+    int m_merged = 0;
 };

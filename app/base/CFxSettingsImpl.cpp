@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 
 #include <sys/stat.h>
 
@@ -465,30 +466,19 @@ bool CFxSettingsImpl::Sync() {
         m_changed.clear();
         m_removed.clear();
     }
-    if (m_changed.isEmpty() && m_removed.isEmpty())
+    const std::vector<GroupMerge*> merges = m_readOnly ? std::vector<GroupMerge*>() : PendingMerges();
+    if (m_changed.isEmpty() && m_removed.isEmpty() && merges.empty())
         return true;
-    const QFileInfo info(m_path);
     QString failure;
     QByteArray text;
     FxLockFile lock(QFile::encodeName(WriteLockPath(m_path)).toStdString(), FxLockKind::kSettingsWrite);
-    if (!FxMakePrivatePath(info.absolutePath())) {
+    if (!FxMakePrivatePath(QFileInfo(m_path).absolutePath())) {
         failure = QStringLiteral("Cannot write %1: its folder cannot be made.").arg(m_path);
     } else if (TakeWriteLock(lock, m_path, failure)) {
         MergeChangesIntoFile();
-        QSettings::SettingsMap ordered;
-        for (auto it = m_values.constBegin(); it != m_values.constEnd(); ++it)
-            ordered.insert(it.key(), it.value());
-        FxRemoveLeftCompanions();
-        QBuffer buffer(&text);
-        buffer.open(QIODevice::WriteOnly);
-        FxSaveFile file(m_path);
-        // Settings say much about the user (folders, servers, what was typed): they are the user's only.
-        if (!WriteXmlSettings(buffer, ordered) || !file.open(QIODevice::WriteOnly) ||
-            (FxKeepPrivate(file), file.write(text) != text.size()) || !file.commit())
-            failure =
-                file.Failure().isEmpty() ? QStringLiteral("Cannot write %1.").arg(m_path) : file.Failure();
-        else
-            m_stamp = StampOf(m_path);
+        MergeGroups(merges);
+        if (!m_changed.isEmpty() || !m_removed.isEmpty())
+            failure = WriteValues(text);
     }
     if (!failure.isEmpty()) {
         if (m_status == QSettings::NoError)
@@ -505,7 +495,54 @@ bool CFxSettingsImpl::Sync() {
     KeepLastGoodCopy(text);
     m_changed.clear();
     m_removed.clear();
+    for (GroupMerge* merge : merges)
+        merge->Written();
     return true;
+}
+
+// The lists merged by change are made from the file as it is now, under the write lock, so that no
+// other writer changes it before this write ends. The last Close writes: the store is held open
+// for them meanwhile.
+void CFxSettingsImpl::MergeGroups(const std::vector<GroupMerge*>& merges) {
+    m_syncing = true;
+    ++m_openCount;
+    for (GroupMerge* merge : merges)
+        merge->Merge(*this);
+    --m_openCount;
+    m_syncing = false;
+}
+
+// Writes every value to the file; answers why it failed, empty when it was written.
+QString CFxSettingsImpl::WriteValues(QByteArray& text) {
+    QSettings::SettingsMap ordered;
+    for (auto it = m_values.constBegin(); it != m_values.constEnd(); ++it)
+        ordered.insert(it.key(), it.value());
+    FxRemoveLeftCompanions();
+    QBuffer buffer(&text);
+    buffer.open(QIODevice::WriteOnly);
+    FxSaveFile file(m_path);
+    // Settings say much about the user (folders, servers, what was typed): they are the user's only.
+    if (!WriteXmlSettings(buffer, ordered) || !file.open(QIODevice::WriteOnly) ||
+        (FxKeepPrivate(file), file.write(text) != text.size()) || !file.commit())
+        return file.Failure().isEmpty() ? QStringLiteral("Cannot write %1.").arg(m_path) : file.Failure();
+    m_stamp = StampOf(m_path);
+    return QString();
+}
+
+std::vector<CFxSettingsImpl::GroupMerge*> CFxSettingsImpl::PendingMerges() const {
+    std::vector<GroupMerge*> pending;
+    std::copy_if(m_merges.begin(), m_merges.end(), std::back_inserter(pending),
+                 [](const GroupMerge* merge) { return merge->HasChanges(); });
+    return pending;
+}
+
+void CFxSettingsImpl::AddGroupMerge(GroupMerge* merge) {
+    if (merge && std::find(m_merges.begin(), m_merges.end(), merge) == m_merges.end())
+        m_merges.push_back(merge);
+}
+
+void CFxSettingsImpl::RemoveGroupMerge(GroupMerge* merge) {
+    m_merges.erase(std::remove(m_merges.begin(), m_merges.end(), merge), m_merges.end());
 }
 
 // When another store or process wrote the file since it was read, its content is read again and
@@ -529,7 +566,7 @@ void CFxSettingsImpl::MergeChangesIntoFile() {
 // While the event loop runs, a change reaches the file soon after, as it would have had the
 // program ended without closing the store.
 void CFxSettingsImpl::Changed() {
-    if (m_syncPending || !QCoreApplication::instance() || !m_syncContext)
+    if (m_syncPending || m_syncing || !QCoreApplication::instance() || !m_syncContext)
         return;
     m_syncPending = true;
     QTimer::singleShot(0, m_syncContext.get(), [this] {

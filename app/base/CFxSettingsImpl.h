@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 class QObject;
 
@@ -83,6 +84,24 @@ public:
     static QString WriteLockPath(const QString& path);
     // Why the last write failed ("Cannot write <file>: ..."), empty when it succeeded.
     const QString& WriteFailure() const { return m_writeFailure; }
+    // The owner of a group written as a whole from a list of its own (the recent files), merged by
+    // change: at each write, under the lock and with the file just read again, Merge makes the
+    // owner's changes to the group as the file holds it then (through the store's own getters and
+    // setters), so that what another process wrote there meanwhile stays; Written says that the
+    // write after the last Merge reached the file. A store writes while a merge has changes, also
+    // when nothing else changed.
+    class GroupMerge {
+    public:
+        virtual bool HasChanges() const = 0;
+        virtual void Merge(CFxSettings& settings) = 0;
+        virtual void Written() = 0;
+
+    protected:
+        ~GroupMerge() = default;
+    };
+    void AddGroupMerge(GroupMerge* merge);
+    void RemoveGroupMerge(GroupMerge* merge);
+
     // Puts the value the last good copy holds for the key in place of the store's, as a change,
     // when the file was damaged (a salvage gave a value that names nothing the program knows);
     // false when the copy holds none other, or cannot be read whole.
@@ -149,6 +168,9 @@ private:
     bool KeepMalformedFile(const QString& path) const;
     bool Sync();
     void MergeChangesIntoFile();
+    std::vector<GroupMerge*> PendingMerges() const;
+    void MergeGroups(const std::vector<GroupMerge*>& merges);
+    QString WriteValues(QByteArray& text);
     void Changed();
     QString Resolve(const QString& group, const QString& key) const;
     QStringList Children(const QString& group, bool groups) const;
@@ -193,5 +215,8 @@ private:
     // Owns the pending deferred write, so that it goes with the store.
     std::unique_ptr<QObject> m_syncContext;
     bool m_syncPending = false;
+    // A write is under way: what it sets itself asks for no write of its own.
+    bool m_syncing = false;
+    std::vector<GroupMerge*> m_merges;
     QSettings::Status m_status = QSettings::NoError;
 };

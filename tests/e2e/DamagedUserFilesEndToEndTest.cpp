@@ -3,6 +3,7 @@
 // the file on the command line, and loses none of what the person had.
 #include "../common/FxReadOnlyFolder.h"
 #include "FxProgramHome.h"
+#include "FxWaitFor.h"
 #include "FxVariableTable.h"
 
 #include <QDir>
@@ -14,6 +15,8 @@
 
 #include <functional>
 #include <iostream>
+#include <memory>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -636,27 +639,47 @@ TEST(DamagedUserFilesEndToEnd, AValueTypedBackToWhatTheSessionReadIsKept) {
     EXPECT_EQ(FxReadSettingsGroup(home.Profile(), "variables").value("APERTURE"), "23");
 }
 
-// Two copies of the program on one user's settings each open a drawing: both drawings are in the
-// recent-files list, whichever quits last.
+// Two copies of the program on one user's settings, each started with nothing open, open a drawing
+// at the same moment (both wait for one signal) and quit at once, round after round: every drawing
+// either opened is in the recent-files list, and the File menu of the next start lists them all.
 TEST(DamagedUserFilesEndToEnd, TwoCopiesThatEachOpenADrawingKeepBothInTheRecentFiles) {
     DamagedFilesHome home;
-    ASSERT_TRUE(home.RunEvents({}).finished);
-    const QString shed = home.Path("shed.dxf");
-    const QString house = home.Path("house.dxf");
-    ASSERT_TRUE(QFile::copy(FX_SOURCE_DIR "/tests/e2e/data/shed.dxf", shed));
-    ASSERT_TRUE(QFile::copy(FX_SOURCE_DIR "/tests/e2e/data/house.dxf", house));
-    const QString opened = home.Path("first opened");
-    BackgroundRun first(home, "first", {"output " + opened, "waitfor " + home.Path("go"), "quit"},
-                        {"-nologo", shed});
-    BackgroundRun second(home, "second", {"waitfor " + opened, "quit"}, {"-nologo", house});
-    EXPECT_TRUE(second.Finish());
-    WriteFile(home.Path("go"), "go");
-    EXPECT_TRUE(first.Finish());
-    const QMap<QString, QString> recent =
-        FxReadSettingsGroup(home.AppData("Profiles/profile_fixed.xml"), "Recent Files");
-    const QStringList files = recent.values();
-    EXPECT_TRUE(files.contains(QDir::toNativeSeparators(shed))) << files.join(", ").toStdString();
-    EXPECT_TRUE(files.contains(QDir::toNativeSeparators(house))) << files.join(", ").toStdString();
+    ASSERT_TRUE(home.RunEvents(Typed({"(setvar \"FILEDIA\" 0)"})).finished);
+    // Ten drawings: the list keeps every one.
+    constexpr int kRounds = 5;
+    QStringList opened;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        const QString go = home.Path(QStringLiteral("go-%1").arg(round));
+        QStringList ready;
+        std::vector<std::unique_ptr<BackgroundRun>> copies;
+        for (const QString copy : {"first", "second"}) {
+            const QString drawing = home.Path(QStringLiteral("%1-%2.dxf").arg(copy).arg(round));
+            ASSERT_TRUE(QFile::copy(FX_SOURCE_DIR "/tests/e2e/data/shed.dxf", drawing));
+            opened << QDir::toNativeSeparators(drawing);
+            ready << home.Path(QStringLiteral("ready-%1-%2").arg(copy).arg(round));
+            copies.push_back(std::make_unique<BackgroundRun>(
+                home, copy,
+                QStringList{"output " + ready.last(), "waitfor " + go} + Typed({"_OPEN", drawing})
+                    << "quit"));
+        }
+        ASSERT_TRUE(FxWaitFor([&] { return QFile::exists(ready[0]) && QFile::exists(ready[1]); }, 60000));
+        WriteFile(go, "go");
+        for (auto& copy : copies)
+            EXPECT_TRUE(copy->Finish());
+    }
+    const QStringList files =
+        FxReadSettingsGroup(home.AppData("Profiles/profile_fixed.xml"), "Recent Files").values();
+    const FxProgramHome::Run next = home.RunEvents({"probe menus"});
+    ASSERT_TRUE(next.finished);
+    for (const QString& drawing : opened) {
+        EXPECT_TRUE(files.contains(drawing))
+            << drawing.toStdString() << " is not in " << files.join(", ").toStdString();
+        EXPECT_TRUE(QRegularExpression("probe menus: File/\\d+ " + QRegularExpression::escape(drawing) + " ")
+                        .match(next.output)
+                        .hasMatch())
+            << drawing.toStdString() << " is not in the File menu";
+    }
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // older application-data folders at start-up.
 #include "SupportFilesFixture.h"
 
+#include "../common/FxRacingChildren.h"
 #include "../common/FxUnprivileged.h"
 
 #include "CFxAppDataManager.h"
@@ -9,6 +10,7 @@
 #include "CRaDuvuzarer.h"
 
 #include <QMessageBox>
+#include <QSet>
 
 #include <functional>
 
@@ -121,6 +123,24 @@ protected:
         return list;
     }
     QString FixedFile() { return AppData("Profiles/profile_fixed.xml"); }
+    static QStringList NativePaths(const QStringList& paths) {
+        QStringList native;
+        for (const QString& path : paths)
+            native << QDir::toNativeSeparators(path);
+        return native;
+    }
+    // The list as the file holds it now.
+    QStringList FileList() {
+        CFxSettingsImpl store(0, CFxString(FixedFile()), false);
+        store.Open();
+        QStringList files;
+        for (int n = 1;
+             store.Contains(CFxString("Recent Files"), CFxString(QStringLiteral("File %1").arg(n))); ++n)
+            files << store.GetString(CFxString("Recent Files"), CFxString(QStringLiteral("File %1").arg(n)))
+                         .toQString();
+        store.Close();
+        return files;
+    }
 };
 
 TEST_F(RecentFiles, NewestFirstAtMostTenSavedAtOnce) {
@@ -150,47 +170,53 @@ TEST_F(RecentFiles, NewestFirstAtMostTenSavedAtOnce) {
     EXPECT_EQ(List().GetFiles(), Files(expected)) << "at ten the oldest goes";
 }
 
-// Another copy of the program on the same settings adds a drawing to the list meanwhile: a save
-// takes the list as the file holds it then and adds this session's drawings to it, so that the
-// drawings of both are kept, in the order they were opened.
-TEST_F(RecentFiles, AnotherSessionsDrawingsAreKeptWhenTheListIsSaved) {
-    const QString mine = Drawing(1);
-    const QString theirs = Drawing(2);
-    const QString later = Drawing(3);
-    CFxSettingsImpl store(0, CFxString(FixedFile()), false);
-    OdStaticRxObject<CFxRecentFilesImpl> other;
-    store.Open();
-    other.Load(store);
-    store.Close();
-    List().AddFile(CFxString(mine));
-    other.AddFile(CFxString(theirs));
-    store.Open();
-    other.Save(store);
-    store.Close();
-    EXPECT_EQ(other.GetFiles(), Files({theirs, mine}));
-    List().AddFile(CFxString(later));
-    EXPECT_EQ(List().GetFiles(), Files({later, theirs, mine}));
-    m_manager.Terminate();
-    m_manager.Initialize(QString());
-    EXPECT_EQ(List().GetFiles(), Files({later, theirs, mine}));
+// Two copies of the program that started on the same list each open a drawing, which writes the
+// list at once: each write makes its session's drawing the head of the list the file holds at that
+// moment, so that both are kept, newest first, with the drawings before them. The copies are
+// processes of their own, forked from this session: first one after the other (the second read the
+// file before the first wrote it), then round after round both at the same instant.
+TEST_F(RecentFiles, TwoCopiesOpeningDrawingsAtOnceKeepBoth) {
+    const auto opens = [this](const QString& path) {
+        return [this, path] {
+            List().AddFile(CFxString(path));
+            const auto* store = static_cast<CFxSettingsImpl*>(m_manager.GetFixedProfile()->GetSettings());
+            return store->WriteFailure().isEmpty() && FileList().value(0) != QString();
+        };
+    };
+    int drawings = 0;
+    const QString first = Drawing(++drawings);
+    const QString second = Drawing(++drawings);
+    {
+        FxRacingChild one(opens(first));
+        FxRacingChild other(opens(second));
+        ASSERT_TRUE(one.WaitReady() && other.WaitReady());
+        ASSERT_TRUE(one.Go() && one.Succeeded());
+        ASSERT_TRUE(other.Go() && other.Succeeded());
+    }
+    EXPECT_EQ(FileList(), NativePaths({second, first}));
 
-    // The other copy read the list just before this session's write and wrote its own just after:
-    // the write put this session's drawing out, and this session's next save puts it back.
-    const QString raced = Drawing(4);
-    const QString racing = Drawing(5);
-    store.Open();
-    other.Load(store);
-    other.AddFile(CFxString(racing));
-    List().AddFile(CFxString(raced));
-    other.Save(store);
-    store.Close();
+    constexpr int kRounds = 40;
+    int lost = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        const QStringList before = FileList();
+        const QString a = Drawing(++drawings);
+        const QString b = Drawing(++drawings);
+        ASSERT_TRUE(FxRace({opens(a), opens(b)})) << "round " << round;
+        const QStringList after = FileList();
+        const bool both =
+            after.size() >= 2 && QSet<QString>{after[0], after[1]} ==
+                                     QSet<QString>{NativePaths({a, b})[0], NativePaths({a, b})[1]};
+        if (!both || after.mid(2) != before.mid(0, CFxRecentFilesImpl::kMaxFiles - 2))
+            ++lost;
+    }
+    EXPECT_EQ(lost, 0) << "of " << kRounds << " rounds";
     m_manager.Terminate();
     m_manager.Initialize(QString());
-    EXPECT_EQ(List().GetFiles(), Files({raced, racing, later, theirs, mine}));
+    EXPECT_EQ(List().GetFiles().size(), std::size_t(CFxRecentFilesImpl::kMaxFiles));
 }
 
-// The list reads "File 1", "File 2", ... up to the first gap, with no limit; adding trims only
-// at exactly ten. A cleared list stays cleared at the next start.
+// The list reads "File 1", "File 2", ... up to the first gap, with no limit, and the drawings not
+// written yet before them; adding trims only at exactly ten. A cleared list stays cleared at the next start.
 TEST_F(RecentFiles, LoadUpToTheFirstGap) {
     auto& fixed = static_cast<CFxProfileImpl&>(*m_manager.GetFixedProfile());
     CFxSettings* settings = fixed.GetSettings();
@@ -204,7 +230,8 @@ TEST_F(RecentFiles, LoadUpToTheFirstGap) {
     EXPECT_EQ(List().GetFiles().size(), 13u);
     settings->RemoveKey(CFxString("Recent Files"), CFxString("File 3"));
     fixed.GetRecentFilesImpl().Load(*settings);
-    EXPECT_EQ(List().GetFiles().size(), 2u);
+    EXPECT_EQ(List().GetFiles(), Files({Drawing(13), Drawing(1), Drawing(2)}))
+        << "the two before the gap, and the drawing not written yet (the store is held open)";
     settings->Close();
 
     List().Clear();
