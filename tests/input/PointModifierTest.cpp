@@ -388,11 +388,11 @@ TEST_F(IntersectionTrackerTest, StretchedCurvesMeetWhereTheyAreDrawn) {
     ellipse->setRadiusRatio(0.5);
     OdDbBlockReferencePtr reference = OdDbBlockReference::createObject();
     reference->setBlockTableRecord(blockId);
-    reference->setPosition(P(80, 30, 0));
+    reference->setPosition(P(50, 30, 0));
     reference->setXScale(2);
     const OdDbObjectId referenceId = Add(reference);
-    const OdDbFullSubentPath across(AddLine(P(70, 31, 0), P(71, 31, 0)), OdDb::kNullSubentType, 0);
-    const OdDbFullSubentPath low(AddLine(P(70, 30.5, 0), P(71, 30.5, 0)), OdDb::kNullSubentType, 0);
+    const OdDbFullSubentPath across(AddLine(P(30, 31, 0), P(31, 31, 0)), OdDb::kNullSubentType, 0);
+    const OdDbFullSubentPath low(AddLine(P(20, 30.5, 0), P(21, 30.5, 0)), OdDb::kNullSubentType, 0);
     struct Case {
         const char* name;
         OdDbEntity* curve;
@@ -411,9 +411,19 @@ TEST_F(IntersectionTrackerTest, StretchedCurvesMeetWhereTheyAreDrawn) {
         ASSERT_EQ(points.size(), 2u);
         const double y = c.line == &low ? 30.5 : 31;
         for (unsigned k = 0; k < points.size(); ++k) {
-            EXPECT_NEAR(std::fabs(points[k].x - 80), 2 * std::sqrt(3.0), 1e-9);
+            EXPECT_NEAR(std::fabs(points[k].x - 50), 2 * std::sqrt(3.0), 1e-9);
             EXPECT_NEAR(points[k].y, y, 1e-9);
         }
+        if (c.curve != circle.get())
+            continue;
+        // As a person picks them: the circle in the block under the cursor, then the line.
+        CFxUserIOExtendedIntersectionTracker tracker(nullptr, 6);
+        MoveTo(tracker, P(50, 28.1, 0));
+        EXPECT_EQ(tracker.GetFirstCurve().objectIds(), chain) << "the circle in its reference";
+        tracker.SetSecondPhase(true);
+        MoveTo(tracker, P(30.5, 31.1, 0));
+        ASSERT_TRUE(tracker.IsPointFound());
+        EXPECT_TRUE(Near(tracker.GetResultPoint(), P(50 - 2 * std::sqrt(3.0), 31, 0)));
     }
 }
 

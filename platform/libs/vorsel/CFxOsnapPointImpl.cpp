@@ -23,14 +23,19 @@ namespace {
 const int kIntersectionBit = 32;
 const int kApparentBit = 2048;
 
-CFxDetailedSubentPath pathOf(const OdDbObjectId& id) {
-    if (id.isNull())
+// The path of an entity: its id, or for one inside block references the ids from the space's
+// entity down to it.
+CFxDetailedSubentPath pathOf(const OdDbObjectIdArray& chain) {
+    if (chain.isEmpty() || chain[0].isNull())
         return CFxDetailedSubentPath();
     CFxSubentPathPtr path = OdRxObjectImpl<CFxSubentPath>::createObject();
-    OdDbObjectIdArray chain;
-    chain.append(id);
     path->set(OdDbFullSubentPath(chain, OdDbSubentId()), nullptr, nullptr, 0);
     return CFxDetailedSubentPath(path.get());
+}
+CFxDetailedSubentPath pathOf(const OdDbObjectId& id) {
+    OdDbObjectIdArray chain;
+    chain.append(id);
+    return pathOf(chain);
 }
 
 // An entity under the aperture as the walk placed it, with the order it was met in: the entity
@@ -237,11 +242,14 @@ void CFxOsnapPointImpl::FindUnderAperture(const Query& query, CFxSubentPaths& pa
     CFxPointerIndex& index = CFxPointerIndex::Of(database);
     std::vector<Candidate> candidates = candidatesOf(index, query, budget);
     OdDbObjectId last;
-    for (const Candidate& candidate : candidates)
+    for (const Candidate& candidate : candidates) {
         if (candidate.Top() != last) {
             last = candidate.Top();
             paths.append(pathOf(last).subentPath());
         }
+        if (candidate.placed.IsNested())
+            paths.append(pathOf(candidate.placed.chain).subentPath());
+    }
 }
 
 int CFxOsnapPointImpl::ModeOfBit(int bit) {

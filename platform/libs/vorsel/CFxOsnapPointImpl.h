@@ -61,7 +61,8 @@ public:
     static constexpr size_t kOverridePieces = 4096;
     // The best snap point for the query; false (result untouched) when none lies in reach.
     static bool Find(const Query& query, CFxOsnapPointImpl& result);
-    // The entities of the space under the aperture, each as a path of its own id.
+    // The entities of the space under the aperture, each as a path of its own id, and after a
+    // block reference the entities it draws there, each as the path of ids down to it.
     static void FindUnderAperture(const Query& query, CFxSubentPaths& paths);
     // The snap mode of one OSMODE bit; 0 for bits that are not modes.
     static int ModeOfBit(int bit);
