@@ -35,9 +35,12 @@
 #include <QScopedValueRollback>
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <utility>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -417,10 +420,10 @@ bool CFxUIImpl::SaveCustomizationFiles() {
     for (const auto& entry : m_workspaces) {
         auto* workspace = dynamic_cast<CFxUIWorkspaceImpl*>(entry.second);
         // A workspace without a file of its own lives in memory only.
-        if (workspace && !workspace->GetFileName().isEmpty() && !workspace->SaveFile())
-            failures << QStringLiteral("%1: %2").arg(
-                workspace->GetFileName().toQString(),
-                QCoreApplication::translate("CFxUIImpl", "the file cannot be written"));
+        // The writer's failure names the file and why.
+        QString failure;
+        if (workspace && !workspace->GetFileName().isEmpty() && !workspace->SaveFile(&failure))
+            failures << failure;
     }
     if (!failures.isEmpty() && !m_writeFailureShown) {
         m_writeFailureShown = true;
@@ -572,6 +575,19 @@ void CFxUIImpl::LoadStartupGroup() {
     m_currentToolbars = m_startupGroup->GetToolbars();
 }
 
+namespace {
+// Whether a workspace file is there but cannot be read, or lies behind a folder that cannot be
+// searched: the session leaves it as it is unless the workspace is changed.
+bool IsOutOfReach(const QString& path) {
+    struct stat st {};
+    if (path.isEmpty())
+        return false;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return errno != ENOENT;
+    return !FxWhyUnreadable(path, FxSettingsSourceKind::kFile).isEmpty();
+}
+} // namespace
+
 void CFxUIImpl::LoadWorkspaceFiles() {
     CFxSystemFiles* files = SystemFiles();
     const std::vector<CFxString> folders = files ? files->GetWorkspacePath() : std::vector<CFxString>();
@@ -604,6 +620,9 @@ void CFxUIImpl::LoadWorkspaceFiles() {
                 RecoverWorkspace(*workspace, problem);
             if (workspace->GetName().isEmpty())
                 workspace->SetName(CFxString(QCoreApplication::translate("CFxUIImpl", kClassicDefault)));
+            const bool outOfReach = IsOutOfReach(file.toQString());
+            if (outOfReach)
+                workspace->KeepFileAsItIs();
             // A name already taken leaves the later file's workspace out. A workspace imported from
             // a CUI file has no file yet: it takes over the file of its name, so that it is kept,
             // and the palette state kept there, which a CUI workspace does not carry.
@@ -612,6 +631,8 @@ void CFxUIImpl::LoadWorkspaceFiles() {
                 if (kept && kept->GetFileName().isEmpty()) {
                     kept->SetFileName(file);
                     kept->AdoptDockableWindows(*workspace);
+                    if (outOfReach)
+                        kept->KeepFileAsItIs();
                 }
                 delete workspace;
             }
@@ -684,8 +705,10 @@ CFxUIWorkspace* CFxUIImpl::ServeShippedWorkspace(const CFxString& name, const CF
 }
 
 namespace {
-// Says which workspace file was missing (or did not hold the workspace) and what serves instead.
-QString MissingWorkspaceText(const CFxString& name, const CFxString& fileName, CFxUIWorkspace& used) {
+// Says which workspace file was missing (or did not hold the workspace) and what serves instead,
+// and where it goes at exit unless its file is left as it is.
+QString MissingWorkspaceText(const CFxString& name, const CFxString& fileName, CFxUIWorkspace& used,
+                             bool leftAsItIs) {
     const QString path = QDir::toNativeSeparators(fileName.toQString());
     const QString what =
         path.isEmpty()
@@ -700,8 +723,9 @@ QString MissingWorkspaceText(const CFxString& name, const CFxString& fileName, C
             ? QCoreApplication::translate("CFxUIImpl", "Workspace file %1 cannot be read (%2)")
                   .arg(path, FxWhyUnreadable(path, FxSettingsSourceKind::kFile))
             : QCoreApplication::translate("CFxUIImpl", "Workspace file %1 is missing").arg(path);
-    const QString written = used.GetFileName().isEmpty()
-                                ? QString()
+    const QString written = used.GetFileName().isEmpty() ? QString()
+                            : leftAsItIs
+                                ? QCoreApplication::translate("CFxUIImpl", ", and the file is left as it is")
                                 : QCoreApplication::translate("CFxUIImpl", " and written to %1 at exit")
                                       .arg(QDir::toNativeSeparators(used.GetFileName().toQString()));
     return QCoreApplication::translate("CFxUIImpl", "%1; the workspace \"%2\" is used%3.")
@@ -719,10 +743,14 @@ void CFxUIImpl::ChooseCurrentWorkspace() {
     CFxUIWorkspace* workspace = FindWorkspace(name);
     if (!workspace) {
         workspace = ServeShippedWorkspace(name, fileName);
+        auto* served = dynamic_cast<CFxUIWorkspaceImpl*>(workspace);
+        const bool leftAsItIs = served && IsOutOfReach(served->GetFileName().toQString());
+        if (leftAsItIs)
+            served->KeepFileAsItIs();
         if (!workspace && !m_workspaces.empty())
             workspace = m_workspaces.begin()->second;
         if (workspace)
-            FxShowCustomizationNotice(MissingWorkspaceText(name, fileName, *workspace));
+            FxShowCustomizationNotice(MissingWorkspaceText(name, fileName, *workspace, leftAsItIs));
     }
     if (!workspace) {
         workspace = CreateWorkspace(CFxString(kClassicDefault), CFxString());

@@ -158,14 +158,29 @@ void CFxUIWorkspaceImpl::WriteRootLists(QDomElement& menus, QDomElement& toolbar
     }
 }
 
-bool CFxUIWorkspaceImpl::SaveFile() const {
-    if (m_fileName.isEmpty())
-        return false;
+QDomDocument CFxUIWorkspaceImpl::FileDocument() const {
     QDomDocument document;
     QDomElement holder = document.createElement(QStringLiteral("holder"));
     WriteXml(holder);
     document.appendChild(holder.firstChildElement(QStringLiteral("workspace")));
-    return FxWriteCustomizationXml(document, m_fileName.toQString(), false);
+    return document;
+}
+
+bool CFxUIWorkspaceImpl::SaveFile(QString* failure) const {
+    if (m_fileName.isEmpty()) {
+        if (failure)
+            *failure = QStringLiteral("no file name");
+        return false;
+    }
+    const QDomDocument document = FileDocument();
+    // What this session did not change is not written over a file it could not read.
+    if (!m_keptAsText.isEmpty() && FxCustomizationXmlText(document) == m_keptAsText)
+        return true;
+    return FxWriteCustomizationXml(document, m_fileName.toQString(), false, failure);
+}
+
+void CFxUIWorkspaceImpl::KeepFileAsItIs() {
+    m_keptAsText = FxCustomizationXmlText(FileDocument());
 }
 
 namespace {

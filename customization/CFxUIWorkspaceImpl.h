@@ -10,6 +10,9 @@
 #include "CFxUIMenuItemCollectionImpl.h"
 #include "CFxUIToolbarItemCollectionImpl.h"
 
+#include <QByteArray>
+#include <QDomDocument>
+
 #include <memory>
 
 class CFxUIImpl;
@@ -48,8 +51,13 @@ public:
     // Appends a "workspace" element to parent.
     bool WriteXml(QDomElement& parent) const;
     // Writes the workspace file through a temporary file, so that a failed write keeps the old
-    // file; false when there is no file name or the file cannot be written.
-    bool SaveFile() const;
+    // file; false when there is no file name or the file cannot be written, with failure (when
+    // given) saying why. A file left as it is (KeepFileAsItIs) is written only once the workspace
+    // changed.
+    bool SaveFile(QString* failure = nullptr) const;
+    // Its file is there but could not be read, and the workspace came from elsewhere (the program's
+    // own): the file is left as it is while the workspace stays as it is now.
+    void KeepFileAsItIs();
     // Reads the workspace's file; false when there is none, or with problem set when it cannot be
     // read or is damaged (nested too deeply, not well-formed).
     bool LoadFile(QString* problem = nullptr);
@@ -71,6 +79,8 @@ private:
     void ReadMenus(const QDomElement& root, CFxUIGroup* group);
     void ReadToolbars(const QDomElement& root, CFxUIGroup* group);
     void WriteRootLists(QDomElement& menus, QDomElement& toolbars) const;
+    // The workspace file's document and text as SaveFile writes them now.
+    QDomDocument FileDocument() const;
 
     CFxString m_name;
     CFxString m_fileName;
@@ -83,4 +93,6 @@ private:
     CFxUIDockableWindowImpl m_optionToolBar{CFxString("OptionToolBar"), 4};
     std::unique_ptr<CFxUIDockableWindowCollectionImpl> m_dockableWindows;
     bool m_statusBarVisible = true;
+    // The text of the workspace when its file was left as it is; empty while the file is its own.
+    QByteArray m_keptAsText;
 };

@@ -283,10 +283,7 @@ bool FxReadCustomizationXml(const QString& path, QDomDocument& document) {
     return false;
 }
 
-namespace {
-
-// The text FxWriteCustomizationXml writes for the document.
-QByteArray CustomizationXmlText(const QDomDocument& document) {
+QByteArray FxCustomizationXmlText(const QDomDocument& document) {
     QByteArray text;
     QXmlStreamWriter writer(&text);
     writer.setCodec("UTF-8");
@@ -298,6 +295,8 @@ QByteArray CustomizationXmlText(const QDomDocument& document) {
     writer.writeEndDocument();
     return text;
 }
+
+namespace {
 
 // Whether the regular file at path holds exactly text.
 bool HoldsText(const QString& path, const QByteArray& text) {
@@ -321,7 +320,7 @@ bool FxWriteCustomizationXml(const QDomDocument& document, const QString& path, 
         *unchanged = false;
     if (path.isEmpty())
         return fail(QStringLiteral("no file name"));
-    const QByteArray text = CustomizationXmlText(document);
+    const QByteArray text = FxCustomizationXmlText(document);
     // A file that already holds the text is left as it is: its time stays that of its last change.
     if (HoldsText(path, text)) {
         if (FxIsInUserFolders(path))

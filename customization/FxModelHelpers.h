@@ -81,6 +81,8 @@ bool FxParseCustomizationXml(const QString& path, QDomDocument& document, QStrin
 // FxParseCustomizationXml that reports a failure in the "Xml error" message box, titled and
 // parented like the main window.
 bool FxReadCustomizationXml(const QString& path, QDomDocument& document);
+// The text FxWriteCustomizationXml writes for the document.
+QByteArray FxCustomizationXmlText(const QDomDocument& document);
 // Writes the document as UTF-8 with an indentation of 4, the attributes of each element in name
 // order so that an unchanged model writes the same text every time. The text goes to a temporary
 // file that replaces the file only when it was written completely. With makeFolders the missing

@@ -767,10 +767,22 @@ void CFxProfileManagerImpl::Initialize(const QString& switchProfileName) {
         FxSetSettingsNoticeSink(&SayAboutSettingsOnCommandLine);
         CheckAppDataVersion();
         const QString folder = ProfilesFolder(0, true);
-        const auto listFolders = [&folder] {
-            return folder.isEmpty() ? QStringList()
-                                    : QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot,
-                                                             QDir::Name | QDir::IgnoreCase);
+        // A folder in the place of the fixed profile's file (or of a file kept beside it) is that
+        // file's damage, not a profile: nothing is written into it.
+        const QStringList fixedFiles = {QFileInfo(ProfileSettingsPath(0, CFxString(), false)).fileName(),
+                                        QFileInfo(ProfileSettingsPath(0, CFxString(), true)).fileName()};
+        const auto listFolders = [&folder, &fixedFiles] {
+            QStringList folders = folder.isEmpty() ? QStringList()
+                                                   : QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot,
+                                                                            QDir::Name | QDir::IgnoreCase);
+            for (const QString& fixedFile : fixedFiles)
+                folders.erase(std::remove_if(folders.begin(), folders.end(),
+                                             [&fixedFile](const QString& name) {
+                                                 return !fixedFile.isEmpty() &&
+                                                        name.startsWith(fixedFile, Qt::CaseInsensitive);
+                                             }),
+                              folders.end());
+            return folders;
         };
         // Named also where a file or a FIFO stands in its place, where ProfilesFolder gives nothing.
         const QString appData = GetUserAppDataFolder(false).toQString();

@@ -223,8 +223,10 @@ QString CFxSettingsImpl::WriteLockPath(const QString& path) {
 // Changes dropped unwritten are no longer what this session saw in the file: set again, they
 // count as changes and are tried again.
 void CFxSettingsImpl::ForgetUnwrittenChanges() {
-    for (auto it = m_changed.constBegin(); it != m_changed.constEnd(); ++it)
+    for (auto it = m_changed.constBegin(); it != m_changed.constEnd(); ++it) {
         m_seen.remove(it.key().toCaseFolded());
+        m_forced.insert(it.key().toCaseFolded());
+    }
     for (const QString& removed : m_removed)
         m_seen.remove(removed.toCaseFolded());
 }
@@ -347,15 +349,13 @@ void CFxSettingsImpl::TakeDamagedFile(const QHash<QString, QVariant>& values, co
 }
 
 // A file that is there but cannot be read (no permission, a folder, a FIFO, a link loop) is left
-// as it is; the session takes its settings from the last good copy, and the next write puts them
-// back in place where it can.
+// as it is; the session takes its settings from the last good copy. A session that changes
+// nothing writes nothing; one that changes a setting writes them all back in place where it can.
 void CFxSettingsImpl::TakeUnreadableFile(const QString& reason) {
     qWarning("Settings file %s cannot be read: %s", qUtf8Printable(m_path), qUtf8Printable(reason));
     m_status = QSettings::AccessError;
     QString source;
     FillFromCopies(source);
-    for (auto it = m_values.constBegin(); it != m_values.constEnd(); ++it)
-        m_changed.insert(it.key(), it.value());
     Notice(QStringLiteral("Settings file %1 cannot be read (%2); %3.")
                .arg(QDir::toNativeSeparators(m_path), reason,
                     source.isEmpty() ? QStringLiteral("the defaults serve for this session")
@@ -637,7 +637,9 @@ QVariant CFxSettingsImpl::Value(const QString& group, const QString& key, bool s
 }
 
 // A value the same as the one this session last read or set is no change of its own: writing it
-// would put a stale value over what another process wrote meanwhile.
+// would put a stale value over what another process wrote meanwhile. A key the session never read
+// or set is compared with what the store holds of it, the file as last read: a value the file
+// already holds is no change either.
 void CFxSettingsImpl::SetValue(const QString& group, const QString& key, const QVariant& value) {
     if (!CheckOpen("writing"))
         return;
@@ -645,8 +647,10 @@ void CFxSettingsImpl::SetValue(const QString& group, const QString& key, const Q
     if (joined.isEmpty())
         return;
     const QString folded = joined.toCaseFolded();
+    const bool forced = m_forced.remove(folded);
     const auto seen = m_seen.constFind(folded);
-    const bool unchanged = seen != m_seen.constEnd() && SameValue(seen.value(), value);
+    const QVariant before = seen != m_seen.constEnd() ? seen.value() : Value(group, key, false);
+    const bool unchanged = !forced && SameValue(before, value);
     m_seen.insert(folded, value);
     // (Where the store shows another value, another process wrote it since: theirs stays.)
     if (unchanged)
@@ -862,11 +866,11 @@ void CFxSettingsImpl::SetLong(const CFxString& group, const CFxString& key, std:
     SetInt(group, key, value);
 }
 
-// The key's value is no longer what this session saw: the next set of it counts as a change.
+// The next set of the key counts as a change, whatever it sets.
 void CFxSettingsImpl::TakeAsChange(const CFxString& group, const CFxString& key) {
     const QString joined = CFxSettingsKeyIndex::Join(group, key);
     if (!joined.isEmpty())
-        m_seen.remove(joined.toCaseFolded());
+        m_forced.insert(joined.toCaseFolded());
 }
 
 bool CFxSettingsImpl::TakeFromLastGoodCopy(const CFxString& group, const CFxString& key) {

@@ -206,6 +206,9 @@ private:
     // What this session last read or set of each key (case-folded; invalid for a key seen
     // missing): a set of the same value is no change. Kept for the store's life, across reads.
     mutable QHash<QString, QVariant> m_seen;
+    // Keys (case-folded) whose next set is a change whatever it sets: a value the person typed, one
+    // taken from the good copy, a change whose write failed.
+    QSet<QString> m_forced;
     // The last good copy is there but could not be read whole: it is not replaced this session.
     bool m_spareGoodCopy = false;
     bool m_readOnly = false;

@@ -699,7 +699,9 @@ TEST_F(SettingsStore, AGoodCopyIsNeverReplacedByAFileOfDefaults) {
 }
 
 // A file that is there but cannot be read is named with the real reason, and the session runs on
-// its last good copy instead of the defaults. What cannot be written over stays as it is.
+// its last good copy instead of the defaults. What cannot be written over stays as it is: a session
+// that changed nothing writes nothing and says no failure, one that changed a setting says why the
+// file could not be written.
 TEST_F(SettingsStore, AnUnreadableFileIsNamedWithItsReasonAndTheGoodCopyServes) {
     WithStore([](CFxSettingsImpl& s) { WriteProfile(s, 17); });
     const QByteArray good = FileBytes(Path());
@@ -709,18 +711,21 @@ TEST_F(SettingsStore, AnUnreadableFileIsNamedWithItsReasonAndTheGoodCopyServes) 
         std::function<bool()> make;
         const char* reason;
         bool repaired;
+        QString unwritten;
     };
     const Case cases[] = {
-        {"a folder", [&] { return QDir().mkdir(path); }, "it is a folder, not a file", false},
+        {"a folder", [&] { return QDir().mkdir(path); }, "it is a folder, not a file", false,
+         path + " is not a regular file."},
         {"a FIFO", [&] { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; },
-         "it is a FIFO, not a regular file", false},
-        {"a link loop", [&] { return QFile::link(path, path); }, "Too many levels of symbolic links", false},
+         "it is a FIFO, not a regular file", false, path + " is not a regular file."},
+        {"a link loop", [&] { return QFile::link(path, path); }, "Too many levels of symbolic links", false,
+         "Cannot write " + path + ": too many levels of symbolic links."},
         {"mode 000",
          [&] {
              WriteFile(path, good);
              return QFile::setPermissions(path, {});
          },
-         "Permission denied", true},
+         "Permission denied", true, path + " is read-only."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -731,24 +736,33 @@ TEST_F(SettingsStore, AnUnreadableFileIsNamedWithItsReasonAndTheGoodCopyServes) 
         ASSERT_TRUE(FxHandToUnprivileged(m_dir.path()));
         bool failed = false;
         const QStringList seen =
-            QString::fromStdString(FxRunUnprivileged(
-                                       [&] {
-                                           Notices().clear();
-                                           CFxSettingsImpl s(1, path, false);
-                                           s.Open();
-                                           const QStringList read = {
-                                               QString::number(s.GetStatus()),
-                                               QString::number(s.GetInt("variables", "APERTURE"))};
-                                           s.Close();
-                                           return (read + Notices()).join('\n').toStdString();
-                                       },
-                                       &failed))
+            QString::fromStdString(
+                FxRunUnprivileged(
+                    [&] {
+                        Notices().clear();
+                        CFxSettingsImpl s(1, path, false);
+                        s.Open();
+                        const QStringList read = {QString::number(s.GetStatus()),
+                                                  QString::number(s.GetInt("variables", "APERTURE"))};
+                        s.Close();
+                        const QString unchanged = s.WriteFailure();
+                        s.Open();
+                        s.SetInt("variables", "APERTURE", 18);
+                        s.Close();
+                        return (read + QStringList{unchanged, s.WriteFailure()} + Notices())
+                            .join('\n')
+                            .toStdString();
+                    },
+                    &failed))
                 .split('\n');
         ASSERT_FALSE(failed);
-        ASSERT_GE(seen.size(), 3);
+        ASSERT_EQ(seen.size(), 6) << seen.join('\n').toStdString();
         EXPECT_EQ(seen[0], QString::number(QSettings::AccessError));
         EXPECT_EQ(seen[1], "17");
-        EXPECT_EQ(seen[2], QStringLiteral("Settings file %1 cannot be read (%2); its settings are taken "
+        EXPECT_EQ(seen[2], "") << "nothing changed, nothing written";
+        EXPECT_EQ(seen[3].toStdString(), c.unwritten.toStdString());
+        EXPECT_EQ(seen[5].toStdString(), ("The settings could not be saved: " + c.unwritten).toStdString());
+        EXPECT_EQ(seen[4], QStringLiteral("Settings file %1 cannot be read (%2); its settings are taken "
                                           "from its last good copy %3.")
                                .arg(QDir::toNativeSeparators(path), c.reason,
                                     QDir::toNativeSeparators(CFxSettingsImpl::LastGoodCopyPath(path))));

@@ -208,6 +208,40 @@ TEST_F(WorkspacesTest, AFailedSaveReportsFalseAndLeavesWhatWasThere) {
     EXPECT_EQ(loaded.GetDescription().toUtf8(), "second");
 }
 
+// A workspace whose file could not be read (its own came from elsewhere) leaves the file as it is
+// while it stays as it was taken; once it changes, the file is written, or the failure says why.
+TEST_F(WorkspacesTest, AFileLeftAsItIsIsWrittenOnlyOnceTheWorkspaceChanged) {
+    const QString path = file.toQString();
+    {
+        QFile unread(path);
+        ASSERT_TRUE(unread.open(QIODevice::WriteOnly));
+        unread.write("the person's own");
+    }
+    drafting->KeepFileAsItIs();
+    QString failure;
+    EXPECT_TRUE(drafting->SaveFile(&failure));
+    EXPECT_TRUE(failure.isEmpty());
+    QFile kept(path);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "the person's own");
+    kept.close();
+    drafting->SetDescription(CFxString("changed"));
+    ASSERT_TRUE(drafting->SaveFile());
+    CFxUIWorkspaceImpl loaded(&ui, CFxString(), file);
+    ASSERT_TRUE(loaded.LoadFile());
+    EXPECT_EQ(loaded.GetDescription().toUtf8(), "changed");
+
+    // A folder in the file's place: left alone while unchanged, named with why once changed.
+    const QString taken = folder.filePath("Taken.xml");
+    ASSERT_TRUE(QDir(folder.path()).mkdir("Taken.xml"));
+    CFxUIWorkspaceImpl blocked(&ui, CFxString("W"), CFxString(taken));
+    blocked.KeepFileAsItIs();
+    EXPECT_TRUE(blocked.SaveFile());
+    blocked.SetStatusBarVisible(false);
+    EXPECT_FALSE(blocked.SaveFile(&failure));
+    EXPECT_EQ(failure.toStdString(), (taken + " is not a regular file.").toStdString());
+}
+
 TEST_F(WorkspacesTest, AMissingOrMalformedFileLoadsNothingAndDeleteRemovesTheFile) {
     drafting->SetDescription(CFxString("kept"));
     EXPECT_FALSE(drafting->LoadFile());

@@ -89,6 +89,18 @@ bool PutInPlace(const QString& path, const QString& kind) {
     return kind == "deleted";
 }
 
+// The boxes asked once the program was told to quit (the test aid's "quit" reports the status
+// bar first): what the exit itself had to say. The box of the last settings written says its text
+// on standard error too.
+QStringList ExitBoxes(const QString& output) {
+    const int quit = output.indexOf("TARVEKQT: status bar");
+    QStringList boxes;
+    for (const QString& line : output.mid(quit < 0 ? output.size() : quit).split('\n'))
+        if (line.startsWith("TARVEKQT: box ") || line.startsWith("TARVEKQT: asked "))
+            boxes << line;
+    return boxes;
+}
+
 // The kinds of thing found where a file was, beside damage of its text.
 const QStringList kUnreadableKinds = {"a folder", "a FIFO", "a link loop"};
 
@@ -519,6 +531,9 @@ TEST(DamagedUserFilesEndToEnd, AFileThatCannotBeReadIsSaidSoWithTheRealReason) {
             home.StartUnprivileged({"-nologo"}, home.WithTestEvents(home.Environment(), events));
         ASSERT_TRUE(run.finished);
         EXPECT_EQ(run.status, QProcess::NormalExit);
+        // Nothing was changed: nothing is written at exit, and nothing said then.
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_TRUE(ExitBoxes(run.output).isEmpty()) << ExitBoxes(run.output).join('\n').toStdString();
         const QString output = home.Output();
         EXPECT_TRUE(output.contains(c.said)) << output.toStdString();
         EXPECT_FALSE(output.contains(QDir::toNativeSeparators(c.path) + " is damaged"))
@@ -529,6 +544,53 @@ TEST(DamagedUserFilesEndToEnd, AFileThatCannotBeReadIsSaidSoWithTheRealReason) {
             QFile::remove(menu);
             QFile::rename(menu + ".away", menu);
         }
+    }
+}
+
+// A file the session could not read is left as it is at exit while the person changed nothing that
+// goes there (the table of every file and folder below checks that); a change that must go there
+// is said in a box at exit that names the file and why it cannot be written, and the file stays
+// as it was. Run as an ordinary user, whom mode 000 stops.
+TEST(DamagedUserFilesEndToEnd, AChangeThatCannotGoToAnUnreadFileIsSaidAtExit) {
+    const QString whyNot = FxProgramHome::WhyNoUnprivilegedRun();
+    if (!whyNot.isEmpty())
+        GTEST_SKIP() << "no run as an ordinary user: " << whyNot.toStdString();
+    DamagedFilesHome home;
+    ASSERT_TRUE(home.RunEvents({}).finished);
+    const QString drawing = home.Path("shed.dxf");
+    ASSERT_TRUE(QFile::copy(FX_SOURCE_DIR "/tests/e2e/data/shed.dxf", drawing));
+    const struct {
+        const char* name;
+        QString path;
+        QStringList events;
+        QStringList arguments;
+        QString box;
+    } cases[] = {
+        {"a variable set", home.Profile(), Typed({"(setvar \"APERTURE\" 20)"}), {}, "SettingsNotSaved"},
+        {"a drawing opened", home.AppData("Profiles/profile_fixed.xml"), {}, {drawing}, "SettingsNotSaved"},
+        {"a palette closed",
+         home.AppData("Workspace/classic.xml"),
+         {"close Properties"},
+         {},
+         "CustomizationWarning"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray before = ReadFile(c.path);
+        ASSERT_TRUE(QFile::setPermissions(c.path, {}));
+        const QStringList events = QStringList(c.events) << "quit";
+        const FxProgramHome::Run run = home.StartUnprivileged(
+            QStringList{"-nologo"} + c.arguments, home.WithTestEvents(home.Environment(), events));
+        ASSERT_TRUE(run.finished);
+        const QString boxes = ExitBoxes(run.output).join('\n');
+        EXPECT_TRUE(boxes.contains("asked " + c.box + ": the person")) << boxes.toStdString();
+        EXPECT_TRUE((run.output + run.errors).contains(c.path + " is read-only."))
+            << run.output.toStdString() << run.errors.toStdString();
+        struct stat st {};
+        EXPECT_TRUE(::stat(QFile::encodeName(c.path).constData(), &st) == 0 && (st.st_mode & 07777) == 0)
+            << "left as it is";
+        QFile::setPermissions(c.path, QFile::ReadOwner | QFile::WriteOwner);
+        EXPECT_EQ(ReadFile(c.path), before);
     }
 }
 
@@ -888,6 +950,15 @@ TEST(DamagedUserFilesEndToEnd, EveryFileAndFolderSettingsAreReadFromMeetsEveryKi
             const FxProgramHome::Run run = start(Typed({"L"}) << "key Escape");
             ASSERT_TRUE(run.finished) << "no end within the time";
             EXPECT_EQ(run.status, QProcess::NormalExit);
+            // The session changed no setting: a file it could not read is not written at exit, and
+            // nothing is said then.
+            EXPECT_EQ(run.exitCode, 0);
+            if (!damage.folder) {
+                EXPECT_FALSE(QFileInfo(source.path).isDir() && !QDir(source.path).isEmpty())
+                    << "a folder in a file's place is left as it is";
+                EXPECT_TRUE(ExitBoxes(run.output).isEmpty())
+                    << ExitBoxes(run.output).join('\n').toStdString();
+            }
             const QString output = home.Output() + run.errors;
             const QStringList named = LinesNaming(output, source.path);
             EXPECT_FALSE(named.isEmpty()) << "nothing names it:\n" << output.toStdString();
