@@ -276,6 +276,11 @@ protected:
         io().UpdateOsnap(view);
         tracker.UpdateInView(io(), view);
     }
+    OdDbObjectId AddBlock(const char* name) {
+        OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::createObject();
+        block->setName(OdString(name));
+        return OdDbSymbolTable::cast(db->getBlockTableId().safeOpenObject(OdDb::kForWrite))->add(block);
+    }
 };
 
 TEST_F(IntersectionTrackerTest, PhasesAndWhatTheyFind) {
@@ -346,11 +351,7 @@ TEST_F(IntersectionTrackerTest, ParallelsAndHeights) {
 
 // A curve inside a turned block reference meets another where the reference puts it.
 TEST_F(IntersectionTrackerTest, NestedCurveInItsPlace) {
-    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::createObject();
-    block->setName(OdString("POST"));
-    const OdDbObjectId blockId =
-        OdDbSymbolTable::cast(db->getBlockTableId().safeOpenObject(OdDb::kForWrite))->add(block);
-    block.release();
+    const OdDbObjectId blockId = AddBlock("POST");
     const OdDbObjectId nested = AddLine(P(0, 0, 0), P(2, 0, 0), blockId);
     OdDbBlockReferencePtr reference = OdDbBlockReference::createObject();
     reference->setBlockTableRecord(blockId);
@@ -373,11 +374,7 @@ TEST_F(IntersectionTrackerTest, NestedCurveInItsPlace) {
 // A circle, an arc and an ellipse in a block inserted twice as wide meet a line where they are
 // drawn: on the ellipses the stretch makes of them, not nowhere.
 TEST_F(IntersectionTrackerTest, StretchedCurvesMeetWhereTheyAreDrawn) {
-    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::createObject();
-    block->setName(OdString("WIDE"));
-    const OdDbObjectId blockId =
-        OdDbSymbolTable::cast(db->getBlockTableId().safeOpenObject(OdDb::kForWrite))->add(block);
-    block.release();
+    const OdDbObjectId blockId = AddBlock("WIDE");
     OdDbCirclePtr circle = OdDbCircle::createObject();
     circle->setRadius(2);
     OdDbArcPtr arc = OdDbArc::createObject();
