@@ -143,29 +143,21 @@ TEST(CircleZoomEndToEnd, ClickedCircleByDiameterThenZoomTwice) {
     EXPECT_NEAR(large.center().x(), small.center().x(), 2) << "zoomed about the view's centre";
 }
 
+// The events that draw a circle of radius 3 about (5, 5) with typed answers.
+const QStringList kCircleEvents = {"type CIRCLE", "key Return", "type 5,5",
+                                   "key Return",  "type 3",     "key Return"};
+
 // The status bar's coordinates follow the drawing under a pointer that stays: after ZOOM E they
 // are the ones a move to the same pixel shows, not those from before the zoom.
 TEST(CircleZoomEndToEnd, CoordinatesFollowAZoomUnderAStillPointer) {
     const FxProgramHome home;
-    const QStringList events = {
-        "type CIRCLE",
-        "key Return",
-        "type 5,5",
-        "key Return",
-        "type 3",
-        "key Return",
-        "move 60,70 px",
-        "probe coordinates",
-        "type ZOOM",
-        "key Return",
-        "type E",
-        "key Return",
-        "probe coordinates",
-        "move 61,70 px",
-        "move 60,70 px",
-        "probe coordinates",
-        "quit",
-    };
+    const QStringList events =
+        kCircleEvents +
+        QStringList{
+            "move 60,70 px", "probe coordinates", "type ZOOM",     "key Return",    "type E",
+            "key Return",    "probe coordinates", "move 61,70 px", "move 60,70 px", "probe coordinates",
+            "quit",
+        };
     const FxProgramHome::Run run = home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), events));
     ASSERT_TRUE(run.finished) << run.output.toStdString();
     QStringList shown;
@@ -180,24 +172,18 @@ TEST(CircleZoomEndToEnd, CoordinatesFollowAZoomUnderAStillPointer) {
 // REGEN says that it makes the drawing again, and the view paints the drawing anew, whole.
 TEST(CircleZoomEndToEnd, RegenPaintsTheDrawingAgain) {
     const FxProgramHome home;
-    const QStringList events = {
-        "type CIRCLE",
-        "key Return",
-        "type 5,5",
-        "key Return",
-        "type 3",
-        "key Return",
-        "wait idle idle 1",
-        "wait paint picture whole",
-        "probe paint",
-        "type REGEN",
-        "key Return",
-        "wait idle idle 1",
-        "wait paint picture whole",
-        "probe paint",
-        "output " + home.Path("out.txt"),
-        "quit",
-    };
+    const QStringList events = kCircleEvents + QStringList{
+                                                   "wait idle idle 1",
+                                                   "wait paint picture whole",
+                                                   "probe paint",
+                                                   "type REGEN",
+                                                   "key Return",
+                                                   "wait idle idle 1",
+                                                   "wait paint picture whole",
+                                                   "probe paint",
+                                                   "output " + home.Path("out.txt"),
+                                                   "quit",
+                                               };
     const FxProgramHome::Run run = home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), events));
     ASSERT_TRUE(run.finished) << run.output.toStdString();
     std::vector<int> counts;
