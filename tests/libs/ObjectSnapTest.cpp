@@ -229,6 +229,7 @@ TEST_F(ObjectSnapTest, TrackingAlignsThroughBasePoints) {
 }
 
 TEST_F(ObjectSnapTest, MarkerIsDrawnOnTheSnapPoint) {
+    manager.SetPending(true);
     manager.SetCurrentOSMODE(1);
     OdGePoint3d result;
     ASSERT_TRUE(snap(P(21.8, 0.3, 0), result));
@@ -244,6 +245,24 @@ TEST_F(ObjectSnapTest, MarkerIsDrawnOnTheSnapPoint) {
     const int size = manager.GetOsnap()->GetOsnapSize();
     EXPECT_NE(image.pixel(int(at.x) + size, int(at.y)), QColor(Qt::black).rgb()) << "the square's side";
     EXPECT_EQ(image.pixel(int(at.x), int(at.y)), QColor(Qt::black).rgb()) << "the square is hollow";
+}
+
+// A request that ends (Escape at a point prompt) takes the marker of its snap with it: the idle
+// prompt shows none while the pointer rests where the snap was.
+TEST_F(ObjectSnapTest, TheMarkerGoesWithTheRequest) {
+    manager.SetPending(true);
+    manager.SetCurrentOSMODE(1);
+    OdGePoint3d result;
+    ASSERT_TRUE(snap(P(21.8, 0.3, 0), result));
+    manager.SetPending(false);
+    QImage image(400, 300, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    manager.DrawOsnapMarker(painter, view);
+    painter.end();
+    QImage black(image.size(), QImage::Format_RGB32);
+    black.fill(Qt::black);
+    EXPECT_EQ(image, black);
 }
 
 } // namespace

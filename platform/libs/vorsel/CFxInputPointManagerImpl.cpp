@@ -702,8 +702,10 @@ bool CFxInputPointManagerImpl::UpdateOsnapAt(const OdGePoint3d& point) {
     return m_hasOsnap;
 }
 
+// The marker of a request that waits for a point: once it has ended (Escape at the prompt), the
+// idle prompt shows none, although the snap it found stays for whoever asks for it after.
 void CFxInputPointManagerImpl::DrawOsnapMarker(QPainter& painter, const CFxView& view) const {
-    if (!m_hasOsnap)
+    if (!m_hasOsnap || !m_pending)
         return;
     const OdGePoint3d at = view.WorldToScreen(m_osnap.GetPoint());
     const int size = m_osnap.GetOsnapSize();
