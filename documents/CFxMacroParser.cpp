@@ -120,11 +120,11 @@ std::vector<short> ViewportNumbers(CFxDatabase* db) {
     OdDbLayoutPtr layout = OdDbLayout::cast(db->currentLayoutId().openObject());
     if (layout.isNull())
         return numbers;
-    for (const OdDbObjectId& id : layout->getViewportArray()) {
-        OdDbViewportPtr viewport = OdDbViewport::cast(id.openObject());
-        if (!viewport.isNull() && viewport->number() > 1)
-            numbers.push_back(viewport->number());
-    }
+    layout->visitModelViewports([&](const OdDbViewport&, long number) {
+        if (number <= 32767)
+            numbers.push_back(static_cast<short>(number));
+        return true;
+    });
     return numbers;
 }
 

@@ -6,6 +6,10 @@
 #include "OdDbObjectId.h"
 #include "OdDbPlotSettings.h"
 
+#include <functional>
+
+class OdDbViewport;
+
 #define ODDB_LAYOUT_FIELDS(X)                                                                                \
     X(OdString, getLayoutName, setLayoutName, 1, OdString())                                                 \
     X(OdInt16, getLayoutFlags, setLayoutFlags, 70, 1)                                                        \
@@ -33,8 +37,19 @@ class OdDbLayout : public OdDbPlotSettings {
     // once it has one); erased ones are left out.
     OdDbObjectIdArray getViewportArray() const;
     // The sheet's own viewport, which shows the whole sheet: the first viewport of a paper
-    // layout's block; null for the model tab and for a sheet that has none yet.
+    // layout's block, unless a file numbered that one as a model viewport (above 1); null for the
+    // model tab and for a sheet that has none.
     OdDbObjectId overallVportId() const;
+    // The sheet's model viewports, those through which model space is seen: the viewports that
+    // are on, other than the sheet's own and one a file numbers 1, in the block's order, each with
+    // the number the views and CVPORT know it by: its own number when above 1, else the next above
+    // those before it. `visit` returns false to stop. The model tab has none.
+    void visitModelViewports(const std::function<bool(const OdDbViewport&, long number)>& visit) const;
+    // The model viewport of that number; null for none.
+    OdDbObjectId modelViewportNumbered(long number) const;
+    // The active viewport when it is one of the sheet's model viewports (model space is worked in
+    // through it), with its number; null, and the number 1, while the paper is worked on.
+    OdDbObjectId activeModelViewport(long* number = nullptr) const;
 
 protected:
     OdDbLayout() = default;

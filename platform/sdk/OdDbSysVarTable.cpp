@@ -1,6 +1,7 @@
 #include "OdDbSysVarTable.h"
 
 #include "OdDbDatabase.h"
+#include "OdDbLayout.h"
 #include "OdDbSymbolTables.h"
 #include "OdDbViewportTableRecord.h"
 #include "OdRxInit.h"
@@ -215,11 +216,20 @@ template <class F> void changeViewport(OdDbDatabase* db, const char* name, F cha
     db->fireHeaderSysVarChanged(varName);
 }
 
-// The number of the current viewport: 1 on a sheet, else 2 + the current tile's place among the
-// tiles.
+OdDbLayoutPtr currentSheet(const OdDbDatabase* db, OdDb::OpenMode mode = OdDb::kForRead) {
+    return OdDbLayout::cast(db->currentLayoutId().openObject(mode));
+}
+
+// The number of the current viewport: on a sheet, the number of the model viewport worked in
+// through, or 1 for the paper; else 2 + the current tile's place among the tiles.
 int currentViewportNumber(const OdDbDatabase* db) {
-    if (!db->getTILEMODE())
-        return 1;
+    if (!db->getTILEMODE()) {
+        OdDbLayoutPtr sheet = currentSheet(db);
+        long number = 1;
+        if (sheet)
+            sheet->activeModelViewport(&number);
+        return number <= 32767 ? static_cast<int>(number) : 1;
+    }
     OdDbViewportTablePtr table = OdDbViewportTable::cast(db->getViewportTableId().openObject());
     if (!table)
         return 2;
@@ -229,6 +239,29 @@ int currentViewportNumber(const OdDbDatabase* db) {
         if (tiles[i] == current)
             return static_cast<int>(2 + i);
     return 2;
+}
+
+// Makes a sheet's model viewport of that number the one worked in through, or with 1 the paper
+// (the sheet's own viewport becomes the active one); a number no viewport of the sheet has is
+// refused.
+void setSheetViewport(OdDbDatabase* db, double number) {
+    OdDbLayoutPtr sheet = currentSheet(db);
+    if (!sheet || number != std::floor(number))
+        throw OdError(eInvalidInput);
+    const OdDbObjectId viewport =
+        number == 1 ? sheet->overallVportId() : sheet->modelViewportNumbered(static_cast<long>(number));
+    if (number != 1 && viewport.isNull())
+        throw OdError(eInvalidInput);
+    if (sheet->activeViewportId() == viewport)
+        return;
+    // The paper named while the paper is worked on changes no number: nothing is told.
+    const bool changes = number != 1 || !sheet->activeModelViewport().isNull();
+    sheet.release();
+    if (changes)
+        db->fireHeaderSysVarWillChange(OdString("CVPORT"));
+    currentSheet(db, OdDb::kForWrite)->setActiveViewportId(viewport);
+    if (changes)
+        db->fireHeaderSysVarChanged(OdString("CVPORT"));
 }
 
 OdString fileNamePart(const OdString& path, bool folder) {
@@ -318,10 +351,10 @@ std::vector<OdDbSysVarTable::Entry> makeEntries() {
          }},
         {"CVPORT", [](const OdDbDatabase* db) { return short_(currentViewportNumber(db)); },
          [](OdDbDatabase* db, const OdResBuf* rb) {
-             // Model space numbers its tiles 2, 3, ... in table order; paper space is viewport 1.
+             // Model space numbers its tiles 2, 3, ... in table order; a sheet's paper is viewport 1
+             // and its model viewports carry their own numbers.
              if (!db->getTILEMODE()) {
-                 if (numberIn(rb, 1, 1) != 1)
-                     throw OdError(eInvalidInput);
+                 setSheetViewport(db, numberIn(rb, 1, 32767));
                  return;
              }
              OdDbViewportTablePtr table = OdDbViewportTable::cast(db->getViewportTableId().openObject());
