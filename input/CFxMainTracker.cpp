@@ -273,6 +273,10 @@ void CFxMainTracker::LeftPress(CFxTrackerContext* context, CFxHitTestInfo* event
         }
         return;
     }
+    // A press on the paper outside the viewport worked in picks nothing: its point would be taken
+    // through the viewport, at a place the viewport does not show.
+    if (active && under && active != under && !active->IsPaperSpace() && under->IsPaperSpace())
+        return;
     CFxHostAppServices* host = HostServices(document);
     if (hookArmed && !(host && host->getPICKFIRST())) {
         SendMouseHook(context, CFxHitTestInfo::kLeftButton);

@@ -163,10 +163,10 @@ CFxOverallWindow* CFxInputPointManagerImpl::Window() const {
     return CFxOverallWindow::FromWidget(m_viewWidget.data());
 }
 
+// The pointer's points are taken through the view worked in: on a sheet the paper view, or the
+// viewport model space is worked in through, wherever the pointer is.
 CFxView* CFxInputPointManagerImpl::CurrentView(const CFxLayoutViews& views) const {
-    if (CFxView* view = views.GetViewAt(m_hitTest.GetScreenX(), m_hitTest.GetScreenY()))
-        return view;
-    return views.GetMainView();
+    return views.GetActiveView();
 }
 
 OdGePoint3d CFxInputPointManagerImpl::PlanePoint(const CFxView& view, int x, int y) const {
@@ -327,7 +327,9 @@ void CFxInputPointManagerImpl::DrawTrackers(CFxOverallWindow* window, QPainter& 
         // The tracking line shows while the polar ray holds the point, not over an object snap.
         if (m_hasPolar && !m_hasOsnap && m_hasBasePoint)
             CFxPolarTracking::Draw(painter, *view, m_basePoint, m_polar);
-        DrawCursor(painter, window->GetWidget()->rect(), window->GetForeground());
+        // Inside an active viewport's frame only: elsewhere the pointer cannot work in it.
+        const QRect area = views.IsViewportActive() ? view->GetScreenRect() : window->GetWidget()->rect();
+        DrawCursor(painter, area, window->GetForeground());
     }
     if (m_trackers.empty())
         return;

@@ -101,6 +101,7 @@ CFxLayoutViews::PaperOutline CFxLayoutViews::GetPaperOutline(const OdDbLayout& l
 
 void CFxLayoutViews::Clear() {
     m_views.clear();
+    m_active = 0;
     m_database = nullptr;
 }
 
@@ -131,6 +132,7 @@ void CFxLayoutViews::Update(OdDbDatabase* database, const QSize& size) {
     // before stays valid while the layout keeps that many views.
     std::vector<std::unique_ptr<CFxView>> kept;
     kept.swap(m_views);
+    m_active = 0;
     if (database != m_database)
         m_hasPaperCamera = false;
     m_database = database;
@@ -146,7 +148,7 @@ void CFxLayoutViews::Update(OdDbDatabase* database, const QSize& size) {
         if (m_model)
             BuildModel();
         else
-            BuildSheet(blockId);
+            BuildSheet(*layout);
     }
     for (auto& view : m_views)
         view->SetViewChangeSink(this);
@@ -170,7 +172,8 @@ void CFxLayoutViews::BuildModel() {
     m_views.push_back(std::move(view));
 }
 
-void CFxLayoutViews::BuildSheet(const OdDbObjectId& blockId) {
+void CFxLayoutViews::BuildSheet(const OdDbLayout& layout) {
+    const OdDbObjectId blockId = layout.getBlockTableRecordId();
     auto paper = std::make_unique<CFxView>();
     const QRect rect(QPoint(0, 0), m_size);
     if (m_hasPaperCamera && m_paperBlock == blockId) {
@@ -189,25 +192,21 @@ void CFxLayoutViews::BuildSheet(const OdDbObjectId& blockId) {
     paper->SetScreenRect(rect);
     paper->SetContent(m_database, blockId);
     paper->SetPaperSpace(true);
-    paper->SetActive(true);
     paper->SetViewportNumber(1);
     m_paperCamera = *paper;
     m_views.push_back(std::move(paper));
 
-    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockId.openObject());
-    if (block.isNull())
-        return;
     const OdGeMatrix3d toScreen = m_views.front()->worldToScreen();
-    long next = 2;
-    for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
-        OdDbViewportPtr viewport = OdDbViewport::cast(it->objectId().openObject());
-        // Number 1 is the sheet's own paper view.
-        if (viewport.isNull() || !viewport->isOn() || viewport->number() == 1)
-            continue;
-        const long number = viewport->number() > 1 ? viewport->number() : next;
-        next = std::max(next, number) + 1;
-        AddViewportView(*viewport, number, toScreen);
-    }
+    layout.visitModelViewports([&](const OdDbViewport& viewport, long number) {
+        AddViewportView(viewport, number, toScreen);
+        return true;
+    });
+    // The active model viewport, when its frame shows, is worked in; else the paper.
+    const OdDbObjectId active = layout.activeModelViewport();
+    for (size_t i = 1; i < m_views.size() && !active.isNull(); ++i)
+        if (m_views[i]->GetViewportObjectId() == active)
+            m_active = i;
+    m_views[m_active]->SetActive(true);
 }
 
 void CFxLayoutViews::AddViewportView(const OdDbViewport& viewport, long number,
@@ -260,6 +259,17 @@ void CFxLayoutViews::PaintPaper(QPainter& painter, const CFxView& view) const {
         painter.setPen(pen);
         painter.drawRect(screenRect(m_paper.printable));
     }
+    painter.restore();
+}
+
+void CFxLayoutViews::PaintActiveFrame(QPainter& painter, const QColor& foreground) const {
+    if (!IsViewportActive())
+        return;
+    painter.save();
+    painter.setClipping(false);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(foreground, 3));
+    painter.drawRect(QRectF(GetActiveView()->GetScreenRect()).adjusted(-0.5, -0.5, -0.5, -0.5));
     painter.restore();
 }
 
@@ -537,68 +547,88 @@ bool CFxLayoutViews::PaintScrolled(QImage& scene, const CFxView& before, const Q
 }
 
 bool CFxLayoutViews::ZoomExtents(double marginFactor) {
-    CFxView* view = GetMainView();
+    CFxView* view = GetActiveView();
     OdGeExtents3d box;
     if (!view)
         return false;
     if (!view->GetExtents(box)) {
-        if (m_model || !ZoomPaper(*view))
+        if (view != GetMainView() || m_model || !ZoomPaper(*view))
             return false;
-        StoreModelCamera();
+        StoreCamera(*view);
         return true;
     }
     view->ZoomExtents(box, marginFactor);
-    StoreModelCamera();
+    StoreCamera(*view);
     return true;
 }
 
 bool CFxLayoutViews::ZoomWindow(const OdGePoint3d& corner1, const OdGePoint3d& corner2) {
-    CFxView* view = GetMainView();
+    CFxView* view = GetActiveView();
     if (!view || !view->ZoomWindow(corner1, corner2))
         return false;
-    StoreModelCamera();
+    StoreCamera(*view);
     return true;
 }
 
 void CFxLayoutViews::ZoomAbout(double factor, int x, int y) {
-    if (CFxView* view = GetMainView()) {
+    if (CFxView* view = GetActiveView()) {
         view->ZoomAbout(factor, view->ScreenToWorld(x, y));
-        StoreModelCamera();
+        StoreCamera(*view);
     }
 }
 
 void CFxLayoutViews::PanPixels(double dx, double dy) {
-    if (CFxView* view = GetMainView()) {
+    if (CFxView* view = GetActiveView()) {
         const double pixel = view->GetPixelSize();
         // Dragging the drawing right moves the camera left.
         view->Pan(OdGeVector3d(-dx * pixel, dy * pixel, 0.0));
-        StoreModelCamera();
+        StoreCamera(*view);
     }
 }
 
 void CFxLayoutViews::ViewChanged(CFxView& view) {
-    if (&view == GetMainView())
-        StoreModelCamera();
+    if (&view == GetMainView() || &view == GetActiveView())
+        StoreCamera(view);
 }
 
-void CFxLayoutViews::StoreModelCamera() {
-    CFxView* view = GetMainView();
-    if (!view || !m_database)
+void CFxLayoutViews::StoreCamera(const CFxView& view) {
+    if (!m_database)
         return;
-    if (!m_model) {
-        m_paperCamera = *view;
+    if (&view == GetMainView() && !m_model) {
+        m_paperCamera = view;
         CFxSystemServices* services = GetFxSystemServices();
         if (CFxMainFrame* frame = services ? services->GetMainFrame() : nullptr)
             frame->SheetViewChanged();
         return;
     }
-    // A zoom, pan or wheel step alone leaves the drawing unchanged: the record is written (a save
-    // keeps the view) but the drawing's changed mark stays what it was, so closing asks nothing.
+    // A zoom, pan or wheel step alone leaves the drawing unchanged: the record or the viewport is
+    // written (a save keeps the view) but the drawing's changed mark stays what it was, so
+    // closing asks nothing.
     auto* drawing = dynamic_cast<CFxDatabase*>(m_database);
     const short changed = drawing ? drawing->getDBMOD() : 0;
-    WriteModelCamera(*view);
+    if (&view == GetMainView())
+        WriteModelCamera(view);
+    else
+        WriteViewportCamera(view);
     if (drawing)
         drawing->setDBMOD(changed);
+}
+
+// The viewport keeps its target, direction and twist; its view's centre is stored relative to
+// the target in the turned eye frame, as the view through it is built.
+void CFxLayoutViews::WriteViewportCamera(const CFxView& view) {
+    OdDbViewportPtr viewport = OdDbViewport::cast(view.GetViewportObjectId().openObject(OdDb::kForWrite));
+    if (viewport.isNull())
+        return;
+    OdGeMatrix3d toEye;
+    try {
+        toEye = view.worldToEye();
+    } catch (const OdError&) {
+        return;
+    }
+    const OdGePoint3d target = OdGePoint3d(viewport->viewTarget()).transformBy(toEye);
+    viewport->setViewCenter(OdGePoint2d(-target.x, -target.y));
+    viewport->setViewHeight(view.GetFieldHeight());
 }
 
 void CFxLayoutViews::WriteModelCamera(const CFxView& view) {

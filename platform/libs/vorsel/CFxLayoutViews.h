@@ -81,20 +81,34 @@ public:
 
     const std::vector<std::unique_ptr<CFxView>>& GetViews() const { return m_views; }
     bool IsModelLayout() const { return m_model; }
-    // The view that zooms and pans: the model view, or the paper view of a sheet.
+    // The model view, or the paper view of a sheet.
     CFxView* GetMainView() const { return m_views.empty() ? nullptr : m_views.front().get(); }
+    // The view worked in, which zooms and pans and takes the pointer's points: the main view, or
+    // on a sheet the view through its active model viewport.
+    CFxView* GetActiveView() const { return m_active < m_views.size() ? m_views[m_active].get() : nullptr; }
+    // Whether model space is worked in through a viewport of the sheet.
+    bool IsViewportActive() const { return m_active > 0 && m_active < m_views.size(); }
+    // The frame of the active viewport drawn bold over the picture; nothing while the main view is
+    // worked in.
+    void PaintActiveFrame(QPainter& painter, const QColor& foreground) const;
     // The view under a window position: a sheet viewport before the paper view.
     CFxView* GetViewAt(int x, int y) const;
 
-    // Zooms and pans of the main view; the model view's camera goes back into "*ACTIVE".
+    // Zooms and pans of the active view; its camera is kept (StoreCamera).
     bool ZoomExtents(double marginFactor = 1.02);
     bool ZoomWindow(const OdGePoint3d& corner1, const OdGePoint3d& corner2);
     void ZoomAbout(double factor, int x, int y);
     void PanPixels(double dx, double dy);
-    // Writes the model view's camera into the active viewport record; the drawing's changed mark
-    // (DBMOD) stays as it was, a view change being no change of the drawing.
-    void StoreModelCamera();
-    // A bracketed change of the main view (automation zooms) is kept like a zoom of the window.
+    // Keeps the view's camera: the model view's in the active viewport record, the paper view's
+    // for its sheet, a sheet viewport's view in its viewport. The drawing's changed mark (DBMOD)
+    // stays as it was, a view change being no change of the drawing.
+    void StoreCamera(const CFxView& view);
+    void StoreModelCamera() {
+        if (const CFxView* view = GetMainView())
+            StoreCamera(*view);
+    }
+    // A bracketed change of the main or the active view (automation zooms) is kept like a zoom of
+    // the window.
     void ViewChanged(CFxView& view) override;
 
     // The sheet of a layout in its paper space: the whole paper and the printable area inside
@@ -112,7 +126,7 @@ public:
 
 private:
     void BuildModel();
-    void BuildSheet(const OdDbObjectId& blockId);
+    void BuildSheet(const OdDbLayout& layout);
     // The view through the viewport, its frame where `toScreen` (the paper view's) puts it.
     void AddViewportView(const OdDbViewport& viewport, long number, const OdGeMatrix3d& toScreen);
     // What a sheet's views were built from: the drawing and its changes, the window's size, the
@@ -129,6 +143,7 @@ private:
     SheetKey KeyOf(OdDbDatabase* database, const QSize& size) const;
     bool ZoomPaper(CFxView& view) const;
     void WriteModelCamera(const CFxView& view);
+    static void WriteViewportCamera(const CFxView& view);
     void PaintPaper(QPainter& painter, const CFxView& view) const;
     // How far a picture painted in parts has got: the view, its step, the entities its window
     // shows, the next of them, those whose recordings hold block references, and how deep the
@@ -158,6 +173,7 @@ private:
     QSize m_size;
     bool m_model = true;
     std::vector<std::unique_ptr<CFxView>> m_views;
+    size_t m_active = 0; // the view worked in
     // The paper view keeps its camera while its sheet stays current.
     OdDbObjectId m_paperBlock;
     bool m_hasPaperCamera = false;

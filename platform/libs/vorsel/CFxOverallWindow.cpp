@@ -162,7 +162,7 @@ const CFxLayoutViews& CFxOverallWindow::GetLayoutViews() {
 }
 
 CFxView* CFxOverallWindow::GetFxViewForZoomPan() {
-    return GetLayoutViews().GetMainView();
+    return GetLayoutViews().GetActiveView();
 }
 
 QColor CFxOverallWindow::GetForeground() const {
@@ -292,6 +292,7 @@ void CFxOverallWindow::PaintSceneNow(QPainter& painter, int width, int height) {
         m_sceneView = *view;
     if (!m_scene.isNull())
         painter.drawImage(QPointF(0, 0), m_scene);
+    m_views.PaintActiveFrame(painter, GetForeground());
     if (manager)
         manager->DrawTrackers(this, painter);
     if (m_paintHook)
@@ -449,7 +450,8 @@ void CFxOverallWindow::ZoomAbout(double factor, int x, int y) {
 // The scene key holds the cameras: a view change needs no invalidation of the scene, and a pan
 // can then scroll it.
 void CFxOverallWindow::CommitViewChange() {
-    m_views.StoreModelCamera();
+    if (const CFxView* view = m_views.GetActiveView())
+        m_views.StoreCamera(*view);
 }
 
 void CFxOverallWindow::PanPixels(double dx, double dy) {

@@ -217,11 +217,22 @@ OdDbDatabase* CFxSelectionSetImplPrivate::GetDatabase() const {
     return m_document ? m_document->GetFxDatabase() : nullptr;
 }
 
+// The space set for the selection, else the one worked in: model space, or a sheet's paper while
+// no viewport of it is worked in through.
 OdDbObjectId CFxSelectionSetImplPrivate::GetSpaceId() const {
     if (!m_spaceId.isNull())
         return m_spaceId;
     OdDbDatabase* database = GetDatabase();
+    if (auto* drawing = dynamic_cast<CFxDatabase*>(database))
+        return drawing->GetActiveBlockId();
     return database ? database->getModelSpaceId() : OdDbObjectId();
+}
+
+// Picks and outlines look in the space the view shows, where their points were taken.
+OdDbObjectId CFxSelectionSetImplPrivate::GetSpaceId(const CFxView* view) const {
+    if (m_spaceId.isNull() && view && !view->GetBlockId().isNull() && view->GetDatabase() == GetDatabase())
+        return view->GetBlockId();
+    return GetSpaceId();
 }
 
 void CFxSelectionSetImplPrivate::Watch(OdDbDatabase* database) {
@@ -341,7 +352,7 @@ CFxPointerIndex::Walk CFxSelectionSetImplPrivate::WalkOf(const CFxView* view, co
         SetObjectFilters(filter);
     Watch(GetDatabase());
     CFxPointerIndex::Walk walk;
-    walk.spaceId = GetSpaceId();
+    walk.spaceId = GetSpaceId(view);
     walk.toPlane = planeOf(view);
     walk.take = [this](const OdDbObjectId& id) {
         OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());

@@ -88,10 +88,13 @@ public:
     bool IsIdArrayValid() const { return m_idArrayValid; }
 
     // Where selections look: a drawing and one of its block table records. Without a space the
-    // drawing's model space; without a drawing the document's.
+    // space worked in (model space, or a sheet's paper while no viewport of it is worked in
+    // through), and for picks and outlines the space their view shows; without a drawing the
+    // document's.
     void SetSpace(OdDbDatabase* database, const OdDbObjectId& spaceId = OdDbObjectId());
     OdDbDatabase* GetDatabase() const;
     OdDbObjectId GetSpaceId() const;
+    OdDbObjectId GetSpaceId(const CFxView* view) const;
 
     // Selections. The view (may be null) gives the plane the entities are seen in; the filter
     // (may be null) replaces the object filters for the selection. Each answers how many
