@@ -1,14 +1,16 @@
 // Command module for the drawing commands: its commands live in the command group "MERRION".
 // HELP opens the help file; LINE draws lines (MerrionLine.cpp); PLINE draws polylines
-// (MerrionPline.cpp); CIRCLE draws circles and ZOOM zooms the current view (MerrionCircleZoom.cpp);
-// ERASE erases the objects the user selects (MerrionErase.cpp); OLEOPEN opens a picked OLE object
-// in its server application (MerrionOleOpen.cpp); SETVAR asks for a variable's name,
-// then for its new value; EXPLODE breaks an object into the objects it is made of; U and REDO take
-// back the drawing's newest step and bring back the last one taken back. The document commands
-// (initialising a document, opening, creating, saving, closing and switching drawings, quitting)
-// are carried out by the program, which owns the documents; so are LOADSCRIPT and SCRIPT, which run
-// script files, LOADEXT, which loads extensions, PROFILE, which works on the program's profiles, and
-// CLEANSCREEN, which switches the main window's clean screen (only the command window) on or off.
+// (MerrionPline.cpp); SHEET_CONTROL works on the sheets, and MODELMODE and SHEETMODE switch a
+// sheet between its viewports and its paper (MerrionSheets.cpp); CIRCLE draws circles and ZOOM
+// zooms the current view (MerrionCircleZoom.cpp); ERASE erases the objects the user selects
+// (MerrionErase.cpp); OLEOPEN opens a picked OLE object in its server application
+// (MerrionOleOpen.cpp); SETVAR asks for a variable's name, then for its new value; EXPLODE breaks
+// an object into the objects it is made of; U and REDO take back the drawing's newest step and
+// bring back the last one taken back. The document commands (initialising a document, opening,
+// creating, saving, closing and switching drawings, quitting) are carried out by the program,
+// which owns the documents; so are LOADSCRIPT and SCRIPT, which run script files, LOADEXT, which
+// loads extensions, PROFILE, which works on the program's profiles, and CLEANSCREEN, which
+// switches the main window's clean screen (only the command window) on or off.
 
 #include "FxCommandModule.h"
 #include "OdDbBlockTableRecord.h"
@@ -163,6 +165,8 @@ constexpr char16_t kLoadExt[] = u"LOADEXT";
 
 namespace merrion {
 void sheetControl(OdEdCommandContext* context); // MerrionSheets.cpp
+void modelMode(OdEdCommandContext* context);    // MerrionSheets.cpp
+void sheetMode(OdEdCommandContext* context);    // MerrionSheets.cpp
 void line(OdEdCommandContext* context);         // MerrionLine.cpp
 void pline(OdEdCommandContext* context);        // MerrionPline.cpp
 void circle(OdEdCommandContext* context);       // MerrionCircleZoom.cpp
@@ -191,6 +195,8 @@ FX_DEFINE_COMMAND_MODULE(
     {kLoadScript, kLoadScript, 0, documentCommand<kLoadScript>},
     {kScript, kScript, 0, documentCommand<kScript>}, {kLoadExt, kLoadExt, 0, documentCommand<kLoadExt>},
     {u"SHEET_CONTROL", u"SHEET_CONTROL", OdEdCommand::kModal, merrion::sheetControl},
+    {u"MODELMODE", u"MODELMODE", OdEdCommand::kModal, merrion::modelMode},
+    {u"SHEETMODE", u"SHEETMODE", OdEdCommand::kModal, merrion::sheetMode},
     {u"PROFILE", u"PROFILE", kRunsWithoutDocument, profile},
     {u"CLEANSCREEN", u"CLEANSCREEN", kRunsWithoutDocument, cleanScreen},
     {u"LINE", u"LINE", OdEdCommand::kModal, merrion::line},

@@ -3,6 +3,9 @@
 // new, TABORDER name position, COPY source new position. Positions count the sheets from 1, left
 // to right. A request the drawing cannot carry out is reported and changes nothing; one that is
 // carried out is said in one line.
+// MODELMODE and SHEETMODE switch where a sheet is worked in: MODELMODE in model space through a
+// viewport of the sheet (the first that is on; CVPORT then names another), SHEETMODE on the
+// paper again.
 
 #include "OdDbBlockTableRecord.h"
 #include "OdDbCommandContext.h"
@@ -14,6 +17,8 @@
 #include "OdDbLayoutManager.h"
 #include "OdDbObjectIterator.h"
 #include "OdDbSymbolTable.h"
+#include "OdDbViewport.h"
+#include "OdResBuf.h"
 #include "OdEdCancel.h"
 #include "OdEdUserIO.h"
 
@@ -25,8 +30,11 @@
 extern "C" void FxModulePrintLine(const OdString& text) __attribute__((weak));
 
 namespace merrion {
+OdDbDatabase* drawingOf(OdEdCommandContext* context); // MerrionModule.cpp
 void sheetControl(OdEdCommandContext* context);
-}
+void modelMode(OdEdCommandContext* context);
+void sheetMode(OdEdCommandContext* context);
+} // namespace merrion
 
 namespace {
 
@@ -359,4 +367,45 @@ void merrion::sheetControl(OdEdCommandContext* context) {
     } else {
         report(OdString(u"Invalid option keyword."));
     }
+}
+
+namespace {
+// The current sheet; null, and said, on the Model tab.
+OdDbLayoutPtr currentSheet(OdDbDatabase* db) {
+    OdDbLayoutPtr layout = OdDbLayout::cast(db->currentLayoutId().openObject());
+    if (db->getTILEMODE() || layout.isNull() || layout->getBlockTableRecordId() == db->getModelSpaceId()) {
+        report(OdString(u"The Model tab is always worked in model space."));
+        return OdDbLayoutPtr();
+    }
+    return layout;
+}
+
+// CVPORT makes the viewport current, as the variable would when typed.
+void setViewportNumber(OdDbDatabase* db, long number) {
+    db->setSysVar(OdString(u"CVPORT"), OdResBuf::newRb(OdResBuf::kRtInt16, OdInt16(number)).get());
+}
+} // namespace
+
+void merrion::modelMode(OdEdCommandContext* context) {
+    OdDbDatabase* db = drawingOf(context);
+    OdDbLayoutPtr sheet = currentSheet(db);
+    if (sheet.isNull() || !sheet->activeModelViewport().isNull())
+        return;
+    long first = 0;
+    sheet->visitModelViewports([&](const OdDbViewport&, long number) {
+        first = number;
+        return false;
+    });
+    sheet.release();
+    if (first == 0) {
+        report(OdString(u"The sheet has no viewport that is on."));
+        return;
+    }
+    setViewportNumber(db, first);
+}
+
+void merrion::sheetMode(OdEdCommandContext* context) {
+    OdDbDatabase* db = drawingOf(context);
+    if (!currentSheet(db).isNull())
+        setViewportNumber(db, 1);
 }
