@@ -17,6 +17,7 @@
 #include "CFxStatusBarImpl.h"
 #include "CFxSystemServices.h"
 #include "CFxTabBar.h"
+#include "CFxUtils.h"
 #include "CFxView.h"
 #include "FxDrawingCloseButton.h"
 #include "FxHeldInput.h"
@@ -218,6 +219,21 @@ QList<int>& BoxAnswers() {
     static QList<int> answers;
     return answers;
 }
+
+// "viewport <CVPORT> model|paper": the active drawing's current viewport, and whether model space
+// is worked in (the Model tab, or a sheet through one of its viewports) or a sheet's paper;
+// "viewport none" without a drawing.
+QStringList ProbeViewport(CFxMainWindowImpl&) {
+    CFxDocument* document = ACTIVE_DOCUMENT();
+    CFxDatabase* database = document ? document->GetFxDatabase() : nullptr;
+    if (!database)
+        return {QStringLiteral("viewport none")};
+    return {
+        QStringLiteral("viewport %1 %2")
+            .arg(database->getCVPORT())
+            .arg(CFxUtils::IsModelModeActive(database) ? QStringLiteral("model") : QStringLiteral("paper"))};
+}
+const bool g_viewportProbe = (FxRegisterTestProbe(QStringLiteral("viewport"), ProbeViewport), true);
 } // namespace
 
 int CFxTestEventPlayer::BoxesAsked() {
@@ -515,9 +531,14 @@ void CFxTestEventPlayer::SendMouse(QWidget* widget, const QPoint& point, int typ
     if (!WindowPoint(widget, point, window, at))
         return;
     const auto eventType = QEvent::Type(type);
-    QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::SynchronousDelivery>(
-        window, NextTimestamp(eventType), at, QPointF(widget->mapToGlobal(point)), m_buttons, button,
-        eventType, modifiers);
+    if (m_queueMouse)
+        QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+            window, NextTimestamp(eventType), at, QPointF(widget->mapToGlobal(point)), m_buttons, button,
+            eventType, modifiers);
+    else
+        QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::SynchronousDelivery>(
+            window, NextTimestamp(eventType), at, QPointF(widget->mapToGlobal(point)), m_buttons, button,
+            eventType, modifiers);
 }
 
 // The top-level window of a widget and a widget pixel in that window's coordinates, where the
@@ -554,11 +575,16 @@ void CFxTestEventPlayer::Click(const QString& argument) {
     Mouse(argument, QEvent::MouseButtonRelease);
 }
 
-// The window system turns a second press soon after the first into the double click.
+// The window system turns a second press soon after the first into the double click. The four
+// events are queued together and then handed on, as a person's are: what the first press starts
+// (a selection window that waits for its corner) meets the second click while it waits.
 void CFxTestEventPlayer::DoubleClick(const QString& argument) {
+    m_queueMouse = true;
     Click(argument);
     m_secondClick = true;
     Click(argument);
+    m_queueMouse = false;
+    QWindowSystemInterface::flushWindowSystemEvents();
 }
 
 void CFxTestEventPlayer::Popup(const QString& path) {

@@ -187,4 +187,6 @@ private:
     ulong m_timestamp = 0;
     // The next press follows the last one closely enough to make a double click.
     bool m_secondClick = false;
+    // Mouse events are queued as the window system queues them, not delivered one by one.
+    bool m_queueMouse = false;
 };
