@@ -122,12 +122,8 @@ const KindRow kRows[] = {
     {"OdDbRay", "RAY", nullptr, {60, 50}, "Ray", nullptr},
     {"OdDbSpline", "SPLINE fit", nullptr, {35, 85}, "Spline", nullptr},
     {"OdDbText", "TEXT left", nullptr, {55, 54}, "Text", nullptr},
-    {"OdDbViewport",
-     "VIEWPORT",
-     nullptr,
-     {},
-     nullptr,
-     "a click on a sheet picks what the model shows through its viewports, and nothing on the paper"},
+    // A click on the sheet's paper picks there: on a viewport's frame, the viewport.
+    {"OdDbViewport", "VIEWPORT", nullptr, {100, 50}, "Viewport", nullptr},
     {"OdDbXline", "XLINE", nullptr, {70, 50}, "Xline", nullptr},
     // Dimensions read from files are kept as their groups; these classes are made from object data
     // chains, and drawn from their definition points. ezdxf draws a dimension only by its block,
