@@ -1,10 +1,12 @@
 #include "SdkDbFixture.h"
 
+#include "OdDbBlockTableRecord.h"
 #include "OdDbDatabaseReactor.h"
 #include "OdDbDictionary.h"
 #include "OdDbLayerTableRecord.h"
 #include "OdDbLayout.h"
 #include "OdDbSymbolTables.h"
+#include "OdDbViewport.h"
 #include "OdDbViewportTableRecord.h"
 #include "OdEditorReactor.h"
 #include "OdDbSysVarMaps.h"
@@ -343,4 +345,55 @@ TEST_F(SdkDbTest, HeaderChangeReachesTheDrawingsReactorsThenTheEditors) {
     odedEditor()->removeReactor(&log);
     db->removeReactor(&log);
     odUninitialize();
+}
+
+namespace {
+// A viewport on the paper of Layout1, numbered as a file numbered it (0: not at all).
+OdDbObjectId addSheetViewport(OdDbDatabase* db, OdInt16 number, bool on = true) {
+    OdDbViewportPtr viewport = OdDbViewport::createObject();
+    viewport->setNumber(number);
+    viewport->setStackOrder(on ? 1 : 0);
+    OdDbBlockTableRecordPtr paper =
+        OdDbBlockTableRecord::cast(db->getPaperSpaceId().openObject(OdDb::kForWrite));
+    return paper->appendOdDbEntity(viewport);
+}
+} // namespace
+
+// On a sheet CVPORT names the model viewport worked in through, or 1 for the paper. Viewports a
+// file left unnumbered take the next numbers after the sheet's own (the first); one that is off,
+// and a number the sheet does not have, are refused and change nothing; a change is heard once.
+TEST_F(SdkDbTest, CvportOnASheetChoosesAModelViewportOrThePaper) {
+    const OdDbObjectId own = addSheetViewport(db, 0);
+    const OdDbObjectId second = addSheetViewport(db, 0);
+    addSheetViewport(db, 0, false);
+    const OdDbObjectId fourth = addSheetViewport(db, 0);
+    db->setCurrentLayout(OdString("Layout1"));
+    VariableLog log;
+    log.expected = db.get();
+    db->addReactor(&log);
+    const auto cvport = [&] { return db->getSysVar(OdString("CVPORT"))->getInt16(); };
+    const auto setCvport = [&](OdInt16 number) {
+        return errorOf(
+            [&] { db->setSysVar(OdString("CVPORT"), OdResBuf::newRb(OdResBuf::kRtInt16, number)); });
+    };
+    OdDbLayoutPtr sheet = OdDbLayout::cast(db->currentLayoutId().openObject());
+    EXPECT_EQ(sheet->overallVportId(), own);
+    sheet.release();
+    EXPECT_EQ(cvport(), 1);
+    EXPECT_EQ(setCvport(2), eOk);
+    EXPECT_EQ(cvport(), 2);
+    EXPECT_EQ(OdDbLayout::cast(db->currentLayoutId().openObject())->activeViewportId(), second);
+    EXPECT_EQ(setCvport(3), eOk); // the third viewport is off: the fourth is numbered 3
+    EXPECT_EQ(OdDbLayout::cast(db->currentLayoutId().openObject())->activeViewportId(), fourth);
+    EXPECT_EQ(setCvport(4), eInvalidInput);
+    EXPECT_EQ(setCvport(0), eInvalidInput);
+    EXPECT_EQ(cvport(), 3);
+    EXPECT_EQ(setCvport(1), eOk);
+    EXPECT_EQ(cvport(), 1);
+    EXPECT_EQ(OdDbLayout::cast(db->currentLayoutId().openObject())->activeViewportId(), own);
+    EXPECT_EQ(setCvport(1), eOk); // the paper again: nothing to hear
+    EXPECT_EQ(log.heard, (std::vector<std::string>{"drawing will CVPORT", "drawing changed CVPORT",
+                                                   "drawing will CVPORT", "drawing changed CVPORT",
+                                                   "drawing will CVPORT", "drawing changed CVPORT"}));
+    db->removeReactor(&log);
 }
