@@ -140,6 +140,8 @@ QString FxAutoErrorText(HRESULT hr, const QString& description) {
         {0x800401e3, "no running TARVEKQT on this session bus (start it, or use --new)"},
         {0x80010108, "no session bus, or the program stopped"},
         {0x8001010a, "the command line is busy with another request (try again when it has ended)"},
+        {0x8002801c,
+         "the type library could not be read from the registry (the program says why on its command line)"},
         {0x8002801d, "run TARVEKQT /RegServer first"},
         {0x80040154, "the program is not registered (start TARVEKQT once, or run TARVEKQT /RegServer)"},
         {0x80080005, "the program did not start or did not come on the session bus in time"},

@@ -16,6 +16,7 @@
 #include <QMetaObject>
 
 #include <chrono>
+#include <cstdio>
 #include <system_error>
 
 #include <unistd.h>
@@ -151,6 +152,24 @@ void CAtlExeModule::RegisterWhenMissing() {
     AtlSetPerUserRegistration(perUser);
 }
 
+namespace {
+
+// A registration switch ends the program at once, before any window: a failure is said on standard
+// error, with the registry's own words where it could not be opened.
+void SayRegistrationFailure(const QString& word, HRESULT result) {
+    if (SUCCEEDED(result))
+        return;
+    const QString why = FxRegistry::LastFailure();
+    const QString text = why.isEmpty()
+                             ? QStringLiteral("/%1 failed: the registry could not be written (error 0x%2).")
+                                   .arg(word)
+                                   .arg(quint32(result), 8, 16, QLatin1Char('0'))
+                             : QStringLiteral("/%1 failed: %2").arg(word, why);
+    std::fprintf(stderr, "%s\n", qUtf8Printable(text));
+}
+
+} // namespace
+
 bool CAtlExeModule::ParseCommandLine(const QString& commandLine, HRESULT* result) {
     *result = S_OK;
     const QString introducers = QStringLiteral("-/");
@@ -172,12 +191,14 @@ bool CAtlExeModule::ParseCommandLine(const QString& commandLine, HRESULT* result
             *result = UnregisterServer(true);
             if (SUCCEEDED(*result))
                 *result = UnregisterAppId();
+            SayRegistrationFailure(word, *result);
             return false;
         }
         if (is(kRegServer) || is(kRegServerPerUser)) {
             *result = RegisterAppId();
             if (SUCCEEDED(*result))
                 *result = RegisterServer(true);
+            SayRegistrationFailure(word, *result);
             return false;
         }
     }

@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <QStandardPaths>
 
+#include <cstring>
 #include <mutex>
 
 #include <sys/stat.h>
@@ -22,6 +23,8 @@ namespace {
 
 std::mutex g_folderMutex;
 QString g_folder;
+std::mutex g_failureMutex;
+QString g_lastFailure;
 
 // Hive files are small; a larger file is not a hive of ours.
 constexpr qint64 kMaxHiveBytes = 64 << 20;
@@ -29,6 +32,24 @@ constexpr int kMaxDepth = 64;
 
 QString Lower(const QString& name) {
     return name.toLower();
+}
+
+// Why the registry's lock could not be taken, in a sentence that names its lock file.
+QString LockRefusal(FxLockResult taken, const FxLockFile& lock, const QString& folder,
+                    const QString& lockFile) {
+    const QString what = QStringLiteral("the registry in ") + QDir::toNativeSeparators(folder);
+    switch (taken) {
+    case FxLockResult::kNotRegular:
+        return QFile::decodeName(
+            FxOddLockFileText(QFile::encodeName(what).toStdString(), lock.OddName()).c_str());
+    case FxLockResult::kHeld:
+        return QStringLiteral("Cannot write %1: another session holds its lock file %2.")
+            .arg(what, QDir::toNativeSeparators(lockFile));
+    default:
+        return QStringLiteral("Cannot write %1: its lock file %2 cannot be made (%3).")
+            .arg(what, QDir::toNativeSeparators(lockFile),
+                 QString::fromLocal8Bit(std::strerror(lock.SystemError())));
+    }
 }
 
 // How the hive files write each type: readable text and numbers where the type
@@ -241,6 +262,7 @@ struct FxRegistry::Hive {
     QString file;
     Key root;
     bool changed = false;
+    QString refusal; // why Load refused the hive
 
     // A hive that is damaged or cannot be read is named and left as it is: the session is closed, so
     // that nothing is written over what it holds.
@@ -267,11 +289,11 @@ struct FxRegistry::Hive {
                 : QStringLiteral("is damaged: it holds no keys the registry can take"));
     }
 
-    bool Refuse(const QString& what) const {
-        FxSayAboutSettings(QStringLiteral("Registry file %1 %2; it is left as it is, and registry values are "
-                                          "neither read nor kept this session.")
-                               .arg(QDir::toNativeSeparators(file), what)
-                               .toStdString());
+    bool Refuse(const QString& what) {
+        refusal = QStringLiteral("Registry file %1 %2; it is left as it is, and registry values are "
+                                 "neither read nor kept this session.")
+                      .arg(QDir::toNativeSeparators(file), what);
+        FxSayAboutSettings(refusal.toStdString());
         return false;
     }
 
@@ -327,24 +349,54 @@ QByteArray FxRegistry::HivesFingerprint() {
     return fingerprint;
 }
 
+QString FxRegistry::LastFailure() {
+    std::lock_guard<std::mutex> lock(g_failureMutex);
+    return g_lastFailure;
+}
+
 FxRegistry::FxRegistry(Access access)
     : m_readOnly(access == Access::kReadOnly), m_machine(new Hive), m_user(new Hive), m_users(new Hive) {
     const QString folder = StorageFolder();
-    if (!FxMakePrivatePath(folder))
+    if (!FxMakePrivatePath(folder)) {
+        Refuse(
+            QStringLiteral("The registry's folder %1 cannot be made.").arg(QDir::toNativeSeparators(folder)));
         return;
+    }
     if (!m_readOnly) {
         // A lock file that is no regular file refuses the session at once, left as it is.
-        m_lock = std::make_unique<FxLockFile>(
-            QFile::encodeName(folder + QStringLiteral("/registry.lock")).toStdString(),
-            FxLockKind::kRegistry);
+        const QString lockFile = folder + QStringLiteral("/registry.lock");
+        m_lock =
+            std::make_unique<FxLockFile>(QFile::encodeName(lockFile).toStdString(), FxLockKind::kRegistry);
         m_lock->SetStaleAge(std::chrono::seconds(30));
-        if (m_lock->TryLock(std::chrono::seconds(10)) != FxLockResult::kTaken)
+        const FxLockResult taken = m_lock->TryLock(std::chrono::seconds(10));
+        if (taken != FxLockResult::kTaken) {
+            Refuse(LockRefusal(taken, *m_lock, folder, lockFile));
             return;
+        }
     }
     m_machine->file = folder + QLatin1Char('/') + QLatin1String(kHiveFiles[0]);
     m_user->file = folder + QLatin1Char('/') + QLatin1String(kHiveFiles[1]);
     m_users->file = folder + QLatin1Char('/') + QLatin1String(kHiveFiles[2]);
     m_open = m_machine->Load() && m_user->Load() && m_users->Load();
+    if (!m_open) {
+        for (const Hive* hive : {m_machine.get(), m_user.get(), m_users.get()})
+            if (!hive->refusal.isEmpty()) {
+                Refuse(hive->refusal);
+                break;
+            }
+        return;
+    }
+    std::lock_guard<std::mutex> lock(g_failureMutex);
+    g_lastFailure.clear();
+}
+
+// A session that cannot be opened keeps why, for its caller and the next LastFailure, and says it
+// once where the person reads about settings.
+void FxRegistry::Refuse(const QString& failure) {
+    m_failure = failure;
+    FxSayAboutSettings(failure.toStdString());
+    std::lock_guard<std::mutex> lock(g_failureMutex);
+    g_lastFailure = failure;
 }
 
 FxRegistry::~FxRegistry() = default;

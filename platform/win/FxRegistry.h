@@ -53,6 +53,12 @@ public:
 
     // False when the registry could not be locked or a hive could not be read.
     bool IsOpen() const { return m_open; }
+    // Why this session is not open, in a sentence that names the file; empty when it is open.
+    const QString& Failure() const { return m_failure; }
+    // The same for the last session of this process that could not be opened, for a caller that
+    // reaches the registry only through the Win32 calls (a registration switch); empty when the
+    // last session opened.
+    static QString LastFailure();
 
     // Paths are a root ("HKEY_CLASSES_ROOT" or "HKCR", "HKEY_CURRENT_USER" or
     // "HKCU", "HKEY_LOCAL_MACHINE" or "HKLM", "HKEY_USERS" or "HKU") followed by "\"-separated key names.
@@ -86,8 +92,11 @@ private:
     struct Hive;
     Key* Find(const QString& path, bool create, Hive** hive = nullptr) const;
 
+    void Refuse(const QString& failure);
+
     bool m_open = false;
     bool m_readOnly = false;
+    QString m_failure;
     std::unique_ptr<FxLockFile> m_lock;
     std::unique_ptr<Hive> m_machine;
     std::unique_ptr<Hive> m_user;

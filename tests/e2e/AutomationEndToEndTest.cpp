@@ -8,9 +8,13 @@
 #include "FxWaitFor.h"
 
 #include <QDBusConnectionInterface>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -220,6 +224,41 @@ TEST_F(AutomationEndToEnd, DocumentsOpenZoomAskAndClose) {
     EXPECT_EQ(FxAuto({"Quit()"}).exitCode, 0);
     ASSERT_TRUE(program.waitForFinished(30000));
     EXPECT_EQ(program.exitCode(), 0);
+}
+
+// A registry whose lock file is a FIFO: the program that finds its classes unregistered cannot
+// register them, says why on its command line and leaves the FIFO as it is; a client that asks
+// then is told in words what failed, not a bare code.
+TEST_F(AutomationEndToEnd, ARegistryThatCannotBeLockedIsNamedToThePersonAndTheClient) {
+    const QString folder = home.Path("config/tarvekqt/registry");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString lock = folder + "/registry.lock";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(lock).constData(), 0600), 0);
+    const QString asked = home.Path("events-asked");
+    program.setProcessEnvironment(
+        home.WithTestEvents(env, {"waitfor " + asked, "output " + home.Path("history.txt"), "quit"}));
+    program.setWorkingDirectory(home.Path());
+    program.start(QStringLiteral(FX_BIN_DIR "/TARVEKQT"), QStringList());
+    FxAutoRun answered;
+    ASSERT_TRUE(FxWaitFor(
+        [&] {
+            answered = FxAuto({"Version"});
+            return answered.lines.value(0) !=
+                   "error 0x800401e3: no running TARVEKQT on this session bus (start it, or use --new)";
+        },
+        30000));
+    EXPECT_EQ(answered.exitCode, 1);
+    EXPECT_EQ(answered.lines, QStringList{"error 0x8002801c: the type library could not be read from the "
+                                          "registry (the program says why on its command line)"});
+    QFile(asked).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(program.waitForFinished(30000));
+    QFile history(home.Path("history.txt"));
+    ASSERT_TRUE(history.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(history.readAll())
+                    .contains("Cannot write the registry in " + folder + ": its lock file " + lock +
+                              " is not a regular file."));
+    struct stat st {};
+    EXPECT_TRUE(::lstat(QFile::encodeName(lock).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
 }
 
 TEST_F(AutomationEndToEnd, NewStartsTheRegisteredServerWhichEndsAfterwards) {

@@ -1,4 +1,6 @@
-// The real program with a registration switch edits the registry and ends.
+// The real program with a registration switch edits the registry and ends; one that cannot says
+// why on standard error.
+#include "../common/FxOddFiles.h"
 #include "FxRegistry.h"
 
 #include <QFile>
@@ -70,4 +72,45 @@ TEST(RegistrationProcessTest, ProgramRegistersAndUnregistersWithoutStarting) {
         EXPECT_TRUE(registry.KeyExists("HKEY_CLASSES_ROOT\\CLSID")) << "the CLSID key itself stays";
     }
     FxRegistry::SetStorageFolder(QString());
+}
+
+// A registration whose registry lock file is no regular file ends at once with a failing status
+// and the sentence that names that file, which stays as it was; the hives are not written.
+TEST(RegistrationProcessTest, AnOddRegistryLockFailsTheRegistrationWithItsReason) {
+    const QString program = QStringLiteral(FX_BIN_DIR "/TARVEKQT");
+    if (!QFile::exists(program))
+        GTEST_SKIP() << "the program is not built";
+    for (const QString& kind : FxOddFiles::SpecialKinds()) {
+        for (const char* argument : {"/RegServer", "/UnregServer"}) {
+            SCOPED_TRACE(kind.toStdString() + " " + argument);
+            QTemporaryDir home;
+            ASSERT_TRUE(home.isValid());
+            const QString config = QFileInfo(home.path()).canonicalFilePath() + "/config";
+            const QString folder = config + "/tarvekqt/registry";
+            ASSERT_TRUE(QDir().mkpath(folder));
+            const QString lock = folder + "/registry.lock";
+            FxOddFiles odd;
+            ASSERT_TRUE(odd.Make(lock, kind));
+            const QString before = FxOddFiles::KindAt(lock);
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert("HOME", home.path());
+            environment.insert("XDG_CONFIG_HOME", config);
+            environment.insert("XDG_RUNTIME_DIR", home.path());
+            environment.insert("QT_QPA_PLATFORM", "offscreen");
+            QProcess process;
+            process.setProcessEnvironment(environment);
+            process.start(program, {argument});
+            ASSERT_TRUE(process.waitForFinished(20000)) << "the registration did not end";
+            EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+            EXPECT_NE(process.exitCode(), 0);
+            const QString errors = QString::fromLocal8Bit(process.readAllStandardError());
+            EXPECT_TRUE(
+                errors.contains(QStringLiteral("%1 failed: Cannot write the registry in %2: its lock file "
+                                               "%3 is not a regular file.")
+                                    .arg(argument, folder, lock)))
+                << errors.toStdString();
+            EXPECT_EQ(FxOddFiles::KindAt(lock), before);
+            EXPECT_FALSE(QFile::exists(folder + "/HKEY_LOCAL_MACHINE.json"));
+        }
+    }
 }

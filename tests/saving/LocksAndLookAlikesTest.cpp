@@ -32,11 +32,14 @@ struct LockOutcome {
     QString said;
 };
 
-// A work that takes the lock of its kind in the folder; planted is the lock file's name there.
+// A work that takes the lock of its kind in the folder; planted is the lock file's name there. A
+// work that speaks names the odd lock file in its refusal; one that does not answers only with a
+// status its caller turns into words.
 struct LockWork {
     std::function<QString(const QString& folder)> lockFile;
     std::function<LockOutcome(const QString& folder)> run;
     bool hasGuard = true;
+    bool speaks = true;
 };
 
 QStringList LookAlikes(const QString& target) {
@@ -81,7 +84,8 @@ protected:
                                   FxRegistry session(FxRegistry::Access::kReadWrite);
                                   const bool open = session.IsOpen();
                                   FxRegistry::SetStorageFolder(QString());
-                                  return LockOutcome{!open, QString()};
+                                  EXPECT_EQ(session.Failure(), FxRegistry::LastFailure());
+                                  return LockOutcome{!open, session.Failure()};
                               }};
         works["kNamedMutex"] = {[](const QString& folder) {
                                     return folder + QStringLiteral("/mutex-") +
@@ -95,7 +99,7 @@ protected:
                                     FxSetPrivateRuntimeDir(QString());
                                     return LockOutcome{mutex == nullptr, QString()};
                                 },
-                                false};
+                                false, false};
         return works;
     }
 };
@@ -130,7 +134,7 @@ TEST_F(LocksAndLookAlikesTest, AnOddFileUnderEveryLockRefusesItsWorkAndStays) {
                 FxOddFiles::WithinBound({odd, odd + ".fifo"}, row.what,
                                         [&] { outcome = work->second.run(canonical); });
                 EXPECT_TRUE(outcome.refused);
-                if (!outcome.said.isEmpty()) {
+                if (work->second.speaks) {
                     EXPECT_TRUE(outcome.said.contains(
                         QStringLiteral("its lock file %1 is not a regular file.").arg(odd)))
                         << outcome.said.toStdString();
