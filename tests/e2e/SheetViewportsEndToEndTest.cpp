@@ -5,6 +5,7 @@
 #include "FxShownDrawing.h"
 
 #include <QImage>
+#include <QMap>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -89,9 +90,10 @@ TEST(SheetViewportsEndToEnd, CvportModelmodeAndSheetmodeChooseWhereTheSheetIsWor
 }
 
 // A double click inside a viewport of the sheet enters it: its frame is drawn bold, a wheel step
-// there zooms its view and leaves the paper where it was, and a click picks what the model shows
-// through it. A double click on the paper outside goes back to the paper, where a click on the
-// viewport's frame picks the viewport. The saved drawing keeps the zoomed view of the viewport.
+// there zooms its view and leaves the paper where it was, a click picks what the model shows
+// through it, and a line drawn with clicks goes into model space where the clicks were. A double click on the
+// paper outside goes back to the paper, where a click on the viewport's frame picks the viewport. The saved
+// drawing keeps the zoomed view of the viewport.
 TEST(SheetViewportsEndToEnd, DoubleClicksEnterAndLeaveAViewportWhereZoomAndPicksAct) {
     FxProgramHome home;
     ASSERT_TRUE(QFile::copy(FxTestData("sheet-viewports.dxf"), home.Path("sheet.dxf")));
@@ -103,7 +105,8 @@ TEST(SheetViewportsEndToEnd, DoubleClicksEnterAndLeaveAViewportWhereZoomAndPicks
     events << FxTypedEntries({kGetViewport}) << "probe view"
            << "grab " + home.Path("inside.png") << "click 50,90"
            << "probe palette"
-           << "key Escape"
+           << "key Escape" << FxTypedEntries({"LINE"}) << "click 0,80"
+           << "click 100,95" << FxTypedEntries({""})
            << "wheel 120 50,50"
            // The paper at (150, 30), outside every viewport.
            << "dblclick -20,-60"
@@ -140,6 +143,24 @@ TEST(SheetViewportsEndToEnd, DoubleClicksEnterAndLeaveAViewportWhereZoomAndPicks
     EXPECT_EQ(views[2], views[0]) << "the paper moved";
     EXPECT_NEAR(ViewHeightOf(home.Path("saved.dxf"), 4), 80.0, 1e-6);
     EXPECT_NEAR(ViewHeightOf(home.Path("saved.dxf"), 2), 120.0, 1e-6);
+
+    // The line's ends are where the clicks were in model space, within a pixel of the viewport.
+    int lines = 0;
+    for (const FxDxfEntity& entity : FxDxfEntities(home.Path("saved.dxf"))) {
+        if (entity.kind != "LINE")
+            continue;
+        QMap<QString, double> at;
+        for (const auto& group : entity.groups)
+            at[group.first] = group.second.toDouble();
+        if (std::abs(at.value("21") - 95.0) > 2.0)
+            continue; // the drawing's own line
+        ++lines;
+        EXPECT_EQ(at.value("67"), 0.0) << "in paper space";
+        EXPECT_NEAR(at.value("10"), 0.0, 1.5);
+        EXPECT_NEAR(at.value("20"), 80.0, 1.5);
+        EXPECT_NEAR(at.value("11"), 100.0, 1.5);
+    }
+    EXPECT_EQ(lines, 1);
 
     QStringList named;
     for (const QString& line : FxReports(run.output, "palette"))

@@ -32,6 +32,7 @@ extern "C" int FxModuleRegen(OdEdCommandContext* context) __attribute__((weak));
 
 namespace merrion {
 OdDbDatabase* drawingOf(OdEdCommandContext* context); // MerrionModule.cpp
+OdDbObjectId currentSpaceId(OdDbDatabase* db);        // MerrionModule.cpp
 void circle(OdEdCommandContext* context);
 void zoom(OdEdCommandContext* context);
 void pan(OdEdCommandContext* context);
@@ -85,8 +86,8 @@ void merrion::circle(OdEdCommandContext* context) {
     } else if (status != kRTNORM) {
         return;
     }
-    const OdDbObjectId spaceId = db->getTILEMODE() ? db->getModelSpaceId() : db->getActiveLayoutBTRId();
-    OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(spaceId.openObject(OdDb::kForWrite));
+    OdDbBlockTableRecordPtr space =
+        OdDbBlockTableRecord::cast(merrion::currentSpaceId(db).openObject(OdDb::kForWrite));
     if (space.isNull())
         throw OdEdCancel();
     OdDbCirclePtr circle = OdDbCircle::createObject();

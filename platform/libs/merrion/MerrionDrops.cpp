@@ -27,6 +27,7 @@ extern "C" int FxModuleDroppedObjects(OdEdCommandContext* context, const OdStrin
 namespace merrion {
 void insertBlock(OdEdCommandContext* context);
 void dropGeometry(OdEdCommandContext* context);
+OdDbObjectId currentSpaceId(OdDbDatabase* db); // MerrionModule.cpp
 } // namespace merrion
 
 namespace {
@@ -67,8 +68,8 @@ OdDbDatabasePtr readDrawing(OdDbDatabase* db, const OdString& path) {
 }
 
 OdDbBlockTableRecordPtr currentSpace(OdDbDatabase* db) {
-    const OdDbObjectId spaceId = db->getTILEMODE() ? db->getModelSpaceId() : db->getActiveLayoutBTRId();
-    OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(spaceId.openObject(OdDb::kForWrite));
+    OdDbBlockTableRecordPtr space =
+        OdDbBlockTableRecord::cast(merrion::currentSpaceId(db).openObject(OdDb::kForWrite));
     if (space.isNull())
         throw OdEdCancel();
     return space;

@@ -20,7 +20,8 @@ extern "C" void FxModulePrintLine(const OdString& text) __attribute__((weak));
 
 namespace merrion {
 void line(OdEdCommandContext* context);
-}
+OdDbObjectId currentSpaceId(OdDbDatabase* db); // MerrionModule.cpp
+} // namespace merrion
 
 namespace {
 const int kRTNORM = 5100;
@@ -68,10 +69,10 @@ private:
         return FxModuleGetPoint(m_context, OdString(prompt), keywords, base, &point, &keyword);
     }
 
-    // The block the user draws in: model space on the model tab, else the active sheet's.
+    // The block the user draws in: model space on the model tab and through a sheet's viewport,
+    // else the sheet's paper.
     OdDbBlockTableRecordPtr currentSpace() const {
-        const OdDbObjectId id = m_db->getTILEMODE() ? m_db->getModelSpaceId() : m_db->getActiveLayoutBTRId();
-        return OdDbBlockTableRecord::cast(id.openObject(OdDb::kForWrite));
+        return OdDbBlockTableRecord::cast(merrion::currentSpaceId(m_db).openObject(OdDb::kForWrite));
     }
 
     void addSegment(const OdGePoint3d& start, const OdGePoint3d& end) {

@@ -17,6 +17,7 @@
 #include "OdDbCommandContext.h"
 #include "OdDbDatabase.h"
 #include "OdDbEntity.h"
+#include "OdDbLayout.h"
 #include "OdDbObjectIterator.h"
 #include "OdEdCancel.h"
 #include "OdEdUserIO.h"
@@ -38,6 +39,17 @@ OdDbDatabase* drawingOf(OdEdCommandContext* context) {
     if (!db)
         throw OdEdCancel();
     return db;
+}
+
+// The block new entities go into: model space on the Model tab and while a sheet is worked through
+// one of its viewports, else the sheet's paper.
+OdDbObjectId currentSpaceId(OdDbDatabase* db) {
+    if (db->getTILEMODE())
+        return db->getModelSpaceId();
+    OdDbLayoutPtr sheet = OdDbLayout::cast(db->currentLayoutId().openObject());
+    if (!sheet.isNull() && !sheet->activeModelViewport().isNull())
+        return db->getModelSpaceId();
+    return db->getActiveLayoutBTRId();
 }
 } // namespace merrion
 
@@ -69,6 +81,7 @@ void setvar(OdEdCommandContext* context) {
     FxModuleRunSetVar(context, name);
 }
 
+using merrion::currentSpaceId;
 using merrion::drawingOf;
 
 // The newest entity of the current space: the object the command works on until objects can
@@ -85,7 +98,7 @@ OdDbObjectId newestEntity(OdDbBlockTableRecord* space) {
 void explode(OdEdCommandContext* context) {
     OdDbDatabase* db = drawingOf(context);
     OdDbBlockTableRecordPtr space =
-        OdDbBlockTableRecord::cast(db->getActiveLayoutBTRId().openObject(OdDb::kForWrite));
+        OdDbBlockTableRecord::cast(currentSpaceId(db).openObject(OdDb::kForWrite));
     if (space.isNull())
         throw OdEdCancel();
     OdDbEntityPtr entity = OdDbEntity::cast(newestEntity(space).openObject(OdDb::kForWrite));

@@ -22,7 +22,8 @@ extern "C" void FxModulePrintLine(const OdString& text) __attribute__((weak));
 
 namespace merrion {
 void pline(OdEdCommandContext* context);
-}
+OdDbObjectId currentSpaceId(OdDbDatabase* db); // MerrionModule.cpp
+} // namespace merrion
 
 namespace {
 
@@ -109,10 +110,10 @@ private:
             printLine(u"All segments already undone.");
     }
 
-    // The block the user draws in: model space on the model tab, else the active sheet's.
+    // The block the user draws in: model space on the model tab and through a sheet's viewport,
+    // else the sheet's paper.
     OdDbBlockTableRecordPtr currentSpace() const {
-        const OdDbObjectId id = m_db->getTILEMODE() ? m_db->getModelSpaceId() : m_db->getActiveLayoutBTRId();
-        return OdDbBlockTableRecord::cast(id.openObject(OdDb::kForWrite));
+        return OdDbBlockTableRecord::cast(merrion::currentSpaceId(m_db).openObject(OdDb::kForWrite));
     }
 
     void finish(bool closed) {
