@@ -244,6 +244,7 @@ void CFxApplicationsImpl::RunStartupScript() {
     const QString name = script.contains(QLatin1Char(' ')) ? QStringLiteral("\"%1\"").arg(script) : script;
     // The macro's silence also hides why the reader refused the script: that is said here.
     const CFxScriptEngineImpl::FirstRead read;
+    FxMarkBatchRun();
     const FxBatchScope batch;
     services->RunMacro(CFxString(QStringLiteral("_LOADSCRIPT %1\n").arg(name)), &options);
     if (!read.Refusal().isEmpty() || batch.Stopped())

@@ -5,6 +5,7 @@
 #include "CFxDocumentManager.h"
 #include "CFxHostAppServices.h"
 #include "CFxMessageBox.h"
+#include "CFxScriptedAnswers.h"
 #include "CFxSystemServices.h"
 #include "CFxUserIO.h"
 #include "CRaDuvuzarer.h"
@@ -15,6 +16,7 @@
 #include "CFxProductVersion.h"
 #include "CFxUtils.h"
 #include "FxProfileFiles.h"
+#include "FxRunFailure.h"
 #include "FxRegularFileQt.h"
 #include "FxSettingsSourcesQt.h"
 #include "FxStoredVariableRule.h"
@@ -887,6 +889,10 @@ void CFxProfileManagerImpl::SayUnsavedSettings(const QStringList& failures) {
                                     "the settings they held before.")
             .arg(failures.join(QLatin1Char('\n')));
     qWarning("%s", qUtf8Printable(text));
+    // Settings a batch changed are its work: lost at its end, they fail it as a failed save does.
+    // A session the person ends keeps the status of the person's quit.
+    if (FxIsBatchRun() && CFxScriptedAnswers::IsUnattended())
+        FxMarkRunFailed();
     const QString title = m_hostVariables ? CFxString(m_hostVariables->program()).toQString()
                                           : QCoreApplication::applicationName();
     CFxMessageBox::warning(FxBox::SettingsNotSaved, nullptr, title, text, QMessageBox::Ok);

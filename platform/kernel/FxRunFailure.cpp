@@ -4,6 +4,7 @@
 
 namespace {
 std::atomic<bool> g_failed{false};
+std::atomic<bool> g_batch{false};
 } // namespace
 
 void FxMarkRunFailed() {
@@ -12,4 +13,12 @@ void FxMarkRunFailed() {
 
 bool FxRunFailed() {
     return g_failed;
+}
+
+void FxMarkBatchRun() {
+    g_batch = true;
+}
+
+bool FxIsBatchRun() {
+    return g_batch;
 }

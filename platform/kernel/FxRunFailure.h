@@ -6,3 +6,9 @@
 void FxMarkRunFailed();
 // Whether the run was marked as failed.
 bool FxRunFailed();
+
+// Notes that the run is a batch: its start-up script is one nobody at the screen follows, so that
+// what that script's end fails at (settings it changed that cannot be written) fails the run. A
+// session the person drives keeps the status the person's quit gives it.
+void FxMarkBatchRun();
+bool FxIsBatchRun();

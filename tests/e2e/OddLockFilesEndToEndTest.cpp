@@ -74,3 +74,36 @@ TEST(OddLockFilesEndToEnd, ASettingsLockThatIsAFifoEndsTheSessionWithTheSentence
     EXPECT_EQ(FxOddFiles::KindAt(lock), "FIFO");
     EXPECT_EQ(ReadFile(profile), before);
 }
+
+// A batch that changes a setting and quits, its settings lock a FIFO: the change is lost, so the
+// batch ends with a failing status and the sentence; a session the person drives ends with 0 (the
+// test above). The same batch with nothing odd ends with 0 and keeps its change.
+TEST(OddLockFilesEndToEnd, ABatchWhoseSettingsCannotBeWrittenFails) {
+    FxProgramHome home;
+    const QString profile = home.Path("config/TARVEKQT/1.0.0/Profiles/Default/profile.xml");
+    ASSERT_TRUE(home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), {"quit"})).finished);
+    WriteFile(home.Path("pickbox.scr"), "_PICKBOX 7\n_QUIT\n");
+    const QString lock = profile + ".lock-settings";
+    for (const bool odd : {true, false}) {
+        SCOPED_TRACE(odd ? "the lock a FIFO" : "no odd lock");
+        FxOddFiles files;
+        if (odd) {
+            ASSERT_TRUE(files.Make(lock, "FIFO"));
+        }
+        const QString before = ReadFile(profile);
+        const FxProgramHome::Run run =
+            home.Start({"-nologo", "/b", "pickbox.scr"}, home.Environment(), 30000);
+        ASSERT_TRUE(run.finished) << "the batch did not end";
+        EXPECT_EQ(run.exitCode, odd ? 1 : 0) << run.errors.toStdString();
+        EXPECT_EQ((run.output + run.errors).contains("its lock file " + lock + " is not a regular file."),
+                  odd)
+            << (run.output + run.errors).toStdString();
+        if (odd) {
+            EXPECT_EQ(FxOddFiles::KindAt(lock), "FIFO");
+            EXPECT_EQ(ReadFile(profile), before);
+            QFile::remove(lock);
+        } else {
+            EXPECT_TRUE(ReadFile(profile).contains("name=\"PICKBOX\" type=\"int\" value=\"7\""));
+        }
+    }
+}
