@@ -184,17 +184,21 @@ bool CFxUserBreakPoll::Poll() {
         return false;
     const unsigned escapesBefore = FxEscapesPressed();
     CFxUserBreakPoll filter;
+    std::int64_t eventsDone = now;
     {
         FxPollingScope scope(polling);
         app->installEventFilter(&filter);
+        QWidget* const menuBefore = QApplication::activePopupWidget();
         QCoreApplication::processEvents(QEventLoop::AllEvents);
+        eventsDone = Clock()();
+        FinishShowingMenu(menuBefore);
         app->removeEventFilter(&filter);
     }
     // What the events cost (a big drawing's repaint) spaces the next poll, so that the work that
     // polls keeps most of the time however long the events take; Escape still answers within
     // half a second.
     last = Clock()();
-    interval = std::clamp(kWorkShare * (last - now), kIntervalMs, kMaxIntervalMs);
+    interval = std::clamp(kWorkShare * (eventsDone - now), kIntervalMs, kMaxIntervalMs);
     // A pick that closes a drawing or the program stops the work as Escape does; the pick itself
     // is kept and given again once the work has ended, where its questions are asked of the person.
     if (!filter.m_closingPick.isEmpty() && !filter.m_escape)
@@ -204,6 +208,22 @@ bool CFxUserBreakPoll::Poll() {
         FxNoteEscapePressed();
     // An act of the person that the events brought (the window closed) may have stopped the work.
     return filter.m_escape || FxEscapesPressed() != escapesBefore;
+}
+
+// A window system that maps windows itself (X11) shows a new menu only once it has exposed it, an
+// event that comes back after the poll: the menu would be painted one or two polls later, up to a
+// second after the click. A menu this poll opened is waited for until it is shown, briefly.
+void CFxUserBreakPoll::FinishShowingMenu(QWidget* menuBefore) {
+    QPointer<QWidget> menu = QApplication::activePopupWidget();
+    if (!menu || menu == menuBefore || !menu->windowHandle())
+        return;
+    QElapsedTimer waited;
+    waited.start();
+    while (menu && menu->windowHandle() && !menu->windowHandle()->isExposed() &&
+           waited.elapsed() < kMenuShowMs) {
+        QThread::msleep(1);
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
 }
 
 CFxUserBreakPoll::PaintScope::PaintScope() {

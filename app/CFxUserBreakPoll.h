@@ -4,16 +4,16 @@
 // per interval, so that the windows repaint and stay responsive; user input that arrives during a
 // poll is held back from the widgets (it would start work inside the running one), except that an
 // Escape press is remembered and reported by the poll, and the menus open and can be looked
-// through (an entry picked is held back; Escape closes an open menu first). Keys typed, buttons pressed and released and wheel steps
-// made meanwhile are kept, in order, and given again to their window once the program is back in
-// its event loop: what a person types or clicks during a long open, load or command happens after
-// it, where the window then shows what was clicked. A press and its release go the same way: both
-// through now (a menu title opened, a drawing window's frame controls) or both kept; the release
-// of the click that started the work (a pick) is kept for the widget that took its press, and a
-// click on a menu title after it still opens the menu at once. An Escape pressed as a command's
-// request took the answer that started the work is the poll's too. A pick that
-// closes a drawing or the program (File > Exit) is kept too, and stops the work as Escape does, so
-// that the close comes once the work has ended and asks its questions of the person.
+// through (an entry picked is held back; Escape closes an open menu first). Keys typed, buttons pressed and
+// released and wheel steps made meanwhile are kept, in order, and given again to their window once the
+// program is back in its event loop: what a person types or clicks during a long open, load or command
+// happens after it, where the window then shows what was clicked. A press and its release go the same way:
+// both through now (a menu title opened, a drawing window's frame controls) or both kept; the release of the
+// click that started the work (a pick) is kept for the widget that took its press, and a click on a menu
+// title after it still opens the menu at once. An Escape pressed as a command's request took the answer that
+// started the work is the poll's too. A pick that closes a drawing or the program (File > Exit) is kept too,
+// and stops the work as Escape does, so that the close comes once the work has ended and asks its questions
+// of the person.
 
 #include <QObject>
 #include <QString>
@@ -21,6 +21,7 @@
 class QKeyEvent;
 class QMouseEvent;
 class QWheelEvent;
+class QWidget;
 
 #include <cstdint>
 #include <functional>
@@ -37,6 +38,8 @@ public:
     // The interval is at least this many times what the last poll's events took.
     static constexpr std::int64_t kWorkShare = 16;
     static constexpr std::int64_t kMaxIntervalMs = 500;
+    // How long a poll that opened a menu waits at most for the window system to show it.
+    static constexpr std::int64_t kMenuShowMs = 150;
     // Input kept for after the work (a key's press and release are two, a click two, a wheel
     // step one); more is dropped with a line.
     static constexpr int kMaxHeldInput = 4096;
@@ -70,6 +73,7 @@ private:
     static void HoldMouse(QObject* window, const QMouseEvent& mouse, bool endsEarlierPress);
     static void HoldWheel(QObject* window, const QWheelEvent& wheel);
     static void ReplayHeldInput();
+    static void FinishShowingMenu(QWidget* menuBefore);
 
     bool m_escape = false;
     // The entry picked meanwhile that closes a drawing or the program (kept with the other input).
