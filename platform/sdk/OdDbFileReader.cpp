@@ -1083,13 +1083,34 @@ private:
                 progress(kReading,
                          (double(within.object) + std::min(1.0, double(m_reader->tell() - offset) / span)) /
                              double(within.objects));
-            if (count == groups.size())
+            if (count == groups.size()) {
+                if (groups.size() == groups.capacity())
+                    grow(groups, m_answer);
                 groups.emplace_back();
+            }
             if (!nextGroup(groups[count]) || (groups[count].code == 0 && count > 0))
                 break;
         }
         groups.resize(count);
         return groups;
+    }
+
+    // Doubles the room of a list of groups, moving them over in steps that answer: the list of one
+    // object of millions of groups (a polyline of a million vertices) would otherwise move hundreds
+    // of megabytes at once, holding the window a second.
+    static void grow(std::vector<OdDbDxfGroup>& groups, Answer& answer) {
+        std::vector<OdDbDxfGroup> bigger;
+        bigger.reserve(std::max<size_t>(64, 2 * groups.capacity()));
+        for (OdDbDxfGroup& group : groups) {
+            answer.step();
+            bigger.emplace_back().swap(group);
+        }
+        groups.swap(bigger);
+    }
+    static void append(std::vector<OdDbDxfGroup>& groups, OdDbDxfGroup&& group, Answer& answer) {
+        if (groups.size() == groups.capacity())
+            grow(groups, answer);
+        groups.push_back(std::move(group));
     }
 
     static void removeCode(std::vector<OdDbDxfGroup>& g, Answer& answer, int code, bool first = false) {
@@ -1172,10 +1193,10 @@ private:
             OdDbDxfGroup& group = g[i];
             xdata = xdata || group.code == 1001;
             if (xdata) {
-                tail.push_back(std::move(group));
+                append(tail, std::move(group), answer);
             } else if (i == 0 || (group.code == 5 && !handle) || group.code == 330) {
                 handle = handle || group.code == 5;
-                head.push_back(std::move(group));
+                append(head, std::move(group), answer);
             } else {
                 size_t s = sections.size() - 1;
                 for (size_t k = 0; k < sections.size(); ++k)
@@ -1183,7 +1204,7 @@ private:
                         s = k;
                         break;
                     }
-                parts[s].push_back(std::move(group));
+                append(parts[s], std::move(group), answer);
             }
         }
         g = std::move(head);
@@ -1192,10 +1213,12 @@ private:
             marker.code = 100;
             marker.kind = OdDbDxfGroup::kString;
             marker.text = sections[k].marker;
-            g.push_back(marker);
-            std::move(parts[k].begin(), parts[k].end(), std::back_inserter(g));
+            append(g, std::move(marker), answer);
+            for (OdDbDxfGroup& group : parts[k])
+                append(g, std::move(group), answer);
         }
-        std::move(tail.begin(), tail.end(), std::back_inserter(g));
+        for (OdDbDxfGroup& group : tail)
+            append(g, std::move(group), answer);
     }
 
     // Whether a section of the class (by its marker) reads the code.
