@@ -76,8 +76,12 @@ bool CFxHistoryLayout::IsWholeDocument(int from, int oldLength, int length) cons
 void CFxHistoryLayout::documentChanged(int from, int oldLength, int length) {
     const Shape shape = CurrentShape();
     const bool whole = IsWholeDocument(from, oldLength, length);
-    if (m_laidOutWhole && !m_edited && whole && shape == m_laidOut)
+    if (m_laidOutWhole && !m_edited && whole && shape == m_laidOut) {
+        // The lines stay, but the edit that now shows this history still shows what it painted of
+        // the one before: all of it is painted again.
+        emit update();
         return;
+    }
     m_edited = false;
     QTextDocumentLayout::documentChanged(from, oldLength, length);
     // An edit is laid out where it happened; the rest keeps its lines, so they stay valid.

@@ -1,5 +1,6 @@
 // The command history's layout: a history shown again keeps its lines laid out, also after lines
-// were added while another one was shown; a new width or font lays it out again.
+// were added while another one was shown, and is painted whole; a new width or font lays it out
+// again.
 #include "FxHistoryLayout.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -59,6 +60,20 @@ TEST(HistoryLayoutTest, AHistoryShownAgainKeepsItsLines) {
     histories.edit.setDocument(&histories.a);
     EXPECT_GT(Lines(far), 0) << "the lines far below the top were laid out again";
     EXPECT_GT(Lines(histories.a.firstBlock()), 0);
+}
+
+// The edit shows what it painted of the other history until its layout asks for a paint: a history
+// shown again that keeps its lines still asks for all of it to be painted, else the rows nothing
+// else repaints go on showing the other drawing's lines.
+TEST(HistoryLayoutTest, AHistoryShownAgainIsPaintedWhole) {
+    Histories histories;
+    histories.Show(&histories.b);
+    QRectF asked;
+    QObject::connect(histories.a.documentLayout(), &QAbstractTextDocumentLayout::update,
+                     [&asked](const QRectF& rect) { asked |= rect; });
+    histories.edit.setDocument(&histories.a);
+    const QRectF shown(QPointF(0, 0), histories.a.documentLayout()->documentSize());
+    EXPECT_TRUE(asked.contains(shown)) << "asked to paint " << asked.width() << " x " << asked.height();
 }
 
 TEST(HistoryLayoutTest, ANewWidthOrFontLaysTheHistoryOutAgain) {
