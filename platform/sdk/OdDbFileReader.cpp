@@ -1535,7 +1535,10 @@ private:
                 ++i;
             const auto last = m_headerGroups.begin() + static_cast<long>(i);
             const OdString& name = nameGroup.text;
-            if (first == last || name == ODDB_TEXT("$ACADVER") || name == ODDB_TEXT("$HANDSEED"))
+            // The writer states these itself; $HANDLING in particular, as every object it writes
+            // has a handle: a kept "$HANDLING 0" would tell readers to pass over the handles.
+            if (first == last || name == ODDB_TEXT("$ACADVER") || name == ODDB_TEXT("$HANDSEED") ||
+                name == ODDB_TEXT("$HANDLING"))
                 continue;
             // The values go to the filer in the vector it handed back, which keeps its storage.
             std::vector<OdDbDxfGroup> values = std::move(m_filer->writtenGroups());

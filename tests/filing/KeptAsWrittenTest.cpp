@@ -461,6 +461,8 @@ TEST_F(KeptAsWrittenTest, Release12WithoutHandlesKeepsArrowBlocksAndBlockData) {
         const std::vector<std::string> block = ObjectWith(bytes, "BLOCK", "2 _ARCHTICK");
         for (const char* group : {"1001 OTHERLIB", "1000 made by another library", "1070 7"})
             EXPECT_TRUE(Has(block, group)) << type << " " << group;
+        // Every object written has a handle: the file's "no handles" is not written back.
+        EXPECT_EQ(bytes.find("$HANDLING"), std::string::npos) << type;
     }
 }
 
