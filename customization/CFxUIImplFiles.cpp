@@ -136,7 +136,12 @@ bool StreamCustomizationFile(const CFxString& path, bool main, CustomizationFile
     }
     if (!reader.hasError())
         return true;
-    error = FxXmlErrorText(reader.errorString(), reader.lineNumber(), reader.columnNumber());
+    // The text is read again (its opener checked its size) only to name a character the reader's
+    // message leaves out.
+    const QByteArray text = file.seek(0) ? file.readAll() : QByteArray();
+    error = FxXmlErrorText(
+        FxReadableXmlMessage(reader.errorString(), text, reader.lineNumber(), reader.columnNumber()),
+        reader.lineNumber(), reader.columnNumber());
     content.groups.clear();
     return false;
 }

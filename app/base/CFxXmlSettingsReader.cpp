@@ -1,6 +1,7 @@
 #include "CFxXmlSettingsReader.h"
 
 #include "CFxXmlSettingsScanner.h"
+#include "FxXmlDocument.h"
 #include "FxSettingsLiterals.h"
 
 #include <QBuffer>
@@ -312,11 +313,13 @@ bool CFxXmlSettingsReader::ReadXml() {
         return true;
     }
     if (m_xml.hasError()) {
+        const auto* buffer = qobject_cast<const QBuffer*>(m_xml.device());
         m_errorLine = int(m_xml.lineNumber());
         m_error = QStringLiteral("line %1, column %2: %3")
                       .arg(m_xml.lineNumber())
                       .arg(m_xml.columnNumber())
-                      .arg(m_xml.errorString());
+                      .arg(FxReadableXmlMessage(m_xml.errorString(), buffer ? buffer->data() : QByteArray(),
+                                                m_xml.lineNumber(), m_xml.columnNumber()));
         return false;
     }
     return true;

@@ -31,5 +31,10 @@ bool FxParseXmlDocument(QIODevice& device, QDomDocument& document, QString& mess
 // "elements are nested more than N levels deep": what every reader says of a file past the cap.
 QString FxXmlTooDeepMessage(int maxDepth = kFxMaxXmlDepth);
 
+// The reader's message of a fault at the line and column of the text, with a character a person
+// cannot see (a NUL byte, another control character) found there named in words: the reader says
+// "Unexpected ''." of a NUL byte and "Invalid XML name." of a name that holds a control character.
+QString FxReadableXmlMessage(const QString& message, const QByteArray& text, qint64 line, qint64 column);
+
 // The same message, named the same way for every file: "line L, column C: what".
 QString FxXmlProblemText(const QString& message, int line, int column);

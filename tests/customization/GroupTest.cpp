@@ -475,6 +475,8 @@ TEST_F(GroupTest, LoadGroupFileShowsTheXmlErrorBoxForMissingMalformedAndTruncate
         {"truncated", "<ui><group name='A'><menus><menu UID='x'", ", line = 1, column = "},
         {"empty", "", ", line = "},
         {"not xml", "menu file", ", line = 1, column = "},
+        // A character a person cannot see is named, not put in the box as it is.
+        {"a control character", "<ui><gr\x01oup name='A'/></ui>", "(the control character U+0001)"},
         {"too large", "<ui/>", "Xml error: file too large, line = 0, column = 0 \nwhile loading "},
     };
     for (const FileCase& c : cases) {
