@@ -110,7 +110,7 @@ QString FxReadableXmlMessage(const QString& message, const QByteArray& text, qin
     // The reader quotes the character it did not expect, which shows as nothing: "Unexpected ''."
     const int quotes = readable.indexOf(QLatin1String("''"));
     if (quotes >= 0)
-        return readable.replace(quotes, 2, UnseenName(*unseen));
+        return readable.replace(quotes, 2, QStringLiteral("character: %1").arg(UnseenName(*unseen)));
     if (readable.endsWith(QLatin1Char('.')))
         readable.chop(1);
     return readable + QStringLiteral(" (%1).").arg(UnseenName(*unseen));

@@ -119,7 +119,7 @@ TEST(XmlDocument, AControlCharacterInTheTextIsNamedInWords) {
         }
     }
     EXPECT_EQ(FxReadableXmlMessage("Unexpected ''.", QByteArray("<a>\n<b>\0", 8), 2, 4).toStdString(),
-              "Unexpected a NUL byte (U+0000).");
+              "Unexpected character: a NUL byte (U+0000).");
     EXPECT_EQ(FxReadableXmlMessage("Invalid XML name.",
                                    "<a>\n<b\x01"
                                    "cd/>",
