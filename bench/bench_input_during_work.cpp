@@ -1,9 +1,9 @@
 // A person's click or Escape given while the program works on a drawing of millions of pieces,
 // played as the person gives it, each against the same input on an empty start:
 // - the first click on a polyline of 10^6 bulged vertices, on the Model tab and after the drawing
-//   was saved and opened again, and the two clicks of a crossing window that selects it through a
-//   viewport on a sheet: the button is pressed and released (the release comes while the click's
-//   work goes on), then the File menu's title is clicked. The cell's stall is the longer of the
+//   was saved and opened again, and through a viewport on a sheet, entered with a double click:
+//   the button is pressed and released (the release comes while the click's work goes on), then
+//   the File menu's title is clicked. The cell's stall is the longer of the
 //   time from that click to the menu's first paint and the longest time the event loop was held;
 // - ERASE, ALL and then Enter, Enter and Escape typed faster than the window takes them, on 10^6
 //   lines: the longest hold of the event loop until the command line is idle again. The cell
@@ -12,12 +12,17 @@
 //   30 MB) begins: the longer of the time to the menu's first paint and the longest hold of the
 //   event loop. (How long the open of every other costly kind of content holds the window is the
 //   open step of bench_costly_drawings' matrix.)
+// The first click on the Model tab and the click on File during the open are also made with the
+// program on a private X server ("_x"), where a menu is shown only once the server has exposed it,
+// an answer that comes back after the poll that opened it; skipped with a line where no X server
+// can be started.
 // Goal: each cell's stall at most 1 s longer than the empty start's, medians of 3 rounds.
 //
 // Arguments name the cells to measure by the start of their names ("pick", "erase").
 #include "FxBenchProgram.h"
 
 #include "../tests/common/FxCostlyDrawingsDxf.h"
+#include "../tests/common/FxPrivateXServer.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -98,17 +103,35 @@ double MenuShownAfter(const QString& output) {
     return longest;
 }
 
+// One start with the test aid playing the events file, on the X server of that display (offscreen
+// for an empty one): false when it failed or did not end.
+bool RunEvents(const Files& files, const QStringList& args, const QString& eventsFile, const QString& display,
+               QString& output) {
+    if (display.isEmpty())
+        return FxBenchRunEvents(files.home, args, eventsFile, output);
+    QProcessEnvironment env = FxBenchFreshHome(files.home, eventsFile);
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("DISPLAY", display);
+    env.remove("XAUTHORITY");
+    QProcess process;
+    if (FxBenchStartAndWait(process, files.home, args, env) < 0)
+        return false;
+    output = QString::fromLocal8Bit(process.readAllStandardOutput());
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
 // Runs a start: the events are played with the drawing named on the command line (none for an
 // empty name). The stall is the longest hold of the event loop between the two latency probes,
 // and the menu's delay when `menu` is set.
-Start Run(const Files& files, const QString& drawing, const QStringList& events, bool menu) {
+Start Run(const Files& files, const QString& drawing, const QStringList& events, bool menu,
+          const QString& display) {
     Start start;
     const QString eventsFile = files.folder.filePath("events.txt");
     FxBenchWriteFile(eventsFile, (events.join('\n') + "\n").toUtf8());
     QStringList args = {"-nologo"};
     if (!drawing.isEmpty())
         args << drawing;
-    if (!FxBenchRunEvents(files.home, args, eventsFile, start.output))
+    if (!RunEvents(files, args, eventsFile, display, start.output))
         return start;
     const std::vector<double> latencies = FxBenchLatencies(start.output);
     const double shown = menu ? MenuShownAfter(start.output) : 0;
@@ -142,13 +165,11 @@ QStringList FirstPick(const QString& point) {
     return Settled() << ClickThenMenu(point) << Ended();
 }
 
-// On the sheet a click does not reach through a viewport: the first click on the viewport starts
-// a window and the second, left of it, made once the window's prompt shows, ends a crossing
-// window that selects what the viewport shows there. A click on File follows each.
+// On the sheet a double click inside the viewport enters it, and the first click then picks what
+// the viewport shows there (its point in the model), followed by a click on File.
 QStringList PickThroughViewport() {
-    return Settled({"tab 1"}) << ClickThenMenu("6.5,4.8")
-                              << "wait prompt prompt <b>Specify opposite corner&raquo;</b>"
-                              << ClickThenMenu("5.5,4.2") << Ended();
+    return Settled({"tab 1", "dblclick 7.5,5.5", "wait idle idle 1"})
+           << ClickThenMenu(kModelPoint) << Ended();
 }
 
 // ERASE ALL, the last Enter and Escape given at once; the command window's text and the drawing
@@ -201,6 +222,7 @@ struct Cell {
     QStringList events, emptyEvents;
     bool menu;
     std::function<QString(const Start&)> problem; // empty when the start did what it should
+    bool onXServer = false;
 };
 
 std::vector<Cell> Cells(const Files& files) {
@@ -226,6 +248,10 @@ std::vector<Cell> Cells(const Files& files) {
         {"erase_escape", files.lines, files.emptyLines, EraseThenEscape(files), EraseThenEscape(files), false,
          kept},
         {"open_polyline", "", "", MenuDuringOpen(files.saved), MenuDuringOpen(files.emptyModel), true, none},
+        {"pick_model_x", files.polyline, files.emptyModel, FirstPick(kModelPoint), FirstPick(kModelPoint),
+         true, selected, true},
+        {"open_polyline_x", "", "", MenuDuringOpen(files.saved), MenuDuringOpen(files.emptyModel), true, none,
+         true},
     };
     return cells;
 }
@@ -244,7 +270,7 @@ bool WriteDrawings(const Files& files, const QStringList& only) {
     Write(files.emptyLines, File(CrossingLine()));
     if (Wanted(only, "erase"))
         Write(files.lines, ManyLines(1000000));
-    if (!Wanted(only, "pick_reopened") && !Wanted(only, "open_polyline"))
+    if (!Wanted(only, "pick_reopened") && !Wanted(only, "open_polyline") && !Wanted(only, "open_polyline_x"))
         return true;
     QString output;
     const QString events = files.folder.filePath("save-events.txt");
@@ -264,14 +290,27 @@ int main(int argc, char** argv) {
         return 1;
     }
     bool met = true;
+    FxPrivateXServer server;
+    QString noServer;
+    bool serverTried = false;
     for (const Cell& cell : Cells(files)) {
         if (!Wanted(only, cell.name))
             continue;
+        if (cell.onXServer && !serverTried) {
+            serverTried = true;
+            server.Start(noServer);
+        }
+        if (cell.onXServer && server.Display().isEmpty()) {
+            std::printf("%s: skipped, no X server could be started: %s\n", qPrintable(cell.name),
+                        qPrintable(noServer));
+            continue;
+        }
+        const QString display = cell.onXServer ? server.Display() : QString();
         std::vector<double> shown, over;
         for (int round = 0; round < kRounds; ++round) {
-            const Start s = Run(files, cell.drawing, cell.events, cell.menu);
+            const Start s = Run(files, cell.drawing, cell.events, cell.menu, display);
             const QString problem = s.ok ? cell.problem(s) : QStringLiteral("the start did not end well");
-            const Start e = Run(files, cell.emptyDrawing, cell.emptyEvents, cell.menu);
+            const Start e = Run(files, cell.emptyDrawing, cell.emptyEvents, cell.menu, display);
             if (!problem.isEmpty() || !e.ok) {
                 std::fprintf(stderr, "benchmark failed: %s: %s\n%s\n", qPrintable(cell.name),
                              qPrintable(problem.isEmpty() ? QStringLiteral("the empty start did not end well")
