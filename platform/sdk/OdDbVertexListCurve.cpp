@@ -130,6 +130,9 @@ void OdDbVertexListCurve::visitSegments(const std::function<bool(const OdGeCurve
 }
 
 void OdDbVertexListCurve::buildSegments(OdGeCurveSegments& segments) const {
+    // Made in place, as the lightweight polyline's: a list of a million segments grown by doubling
+    // moved it whole between two steps of the walk, holding the window a second at a time.
+    segments.reserve(segments.size() + m_vertices.kept().size());
     visitSegments(
         [&](const OdGeCurveSegment& s) {
             segments.push_back(s);
