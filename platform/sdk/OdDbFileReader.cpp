@@ -1535,11 +1535,12 @@ private:
                 ++i;
             const auto last = m_headerGroups.begin() + static_cast<long>(i);
             const OdString& name = nameGroup.text;
-            // The writer states these itself; $HANDLING in particular, as every object it writes
-            // has a handle: a kept "$HANDLING 0" would tell readers to pass over the handles.
-            if (first == last || name == ODDB_TEXT("$ACADVER") || name == ODDB_TEXT("$HANDSEED") ||
-                name == ODDB_TEXT("$HANDLING"))
+            if (first == last || name == ODDB_TEXT("$ACADVER") || name == ODDB_TEXT("$HANDSEED"))
                 continue;
+            // Every object the writer puts out has a handle: a kept "$HANDLING 0" would tell
+            // readers to pass over them.
+            if (name == ODDB_TEXT("$HANDLING") && first->kind == OdDbDxfGroup::kInt)
+                first->integer = 1;
             // The values go to the filer in the vector it handed back, which keeps its storage.
             std::vector<OdDbDxfGroup> values = std::move(m_filer->writtenGroups());
             values.assign(first, last);

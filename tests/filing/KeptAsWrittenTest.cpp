@@ -462,7 +462,9 @@ TEST_F(KeptAsWrittenTest, Release12WithoutHandlesKeepsArrowBlocksAndBlockData) {
         for (const char* group : {"1001 OTHERLIB", "1000 made by another library", "1070 7"})
             EXPECT_TRUE(Has(block, group)) << type << " " << group;
         // Every object written has a handle: the file's "no handles" is not written back.
-        EXPECT_EQ(bytes.find("$HANDLING"), std::string::npos) << type;
+        const size_t at = bytes.find("$HANDLING");
+        ASSERT_NE(at, std::string::npos) << type;
+        EXPECT_EQ(FxDxfTrimmedLines(bytes.substr(at, 40)).at(2), "1") << type;
     }
 }
 
