@@ -14,6 +14,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace FxXTools {
 
 // Runs a helper program on the display to its end; false when it cannot be run or fails.
@@ -29,6 +31,24 @@ inline bool RunTool(const QString& program, const QStringList& arguments, const 
     if (output)
         *output = process.readAllStandardOutput();
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+// The environment of a program shown on the display: the X platform plugin, the display, and no
+// authority file of the person's own display.
+inline QProcessEnvironment OnDisplay(QProcessEnvironment env, const QString& display) {
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("DISPLAY", display);
+    env.remove("XAUTHORITY");
+    return env;
+}
+
+// A program, not yet started, with that environment and folder, its output and errors read as one.
+inline std::unique_ptr<QProcess> NewProgram(const QProcessEnvironment& env, const QString& folder) {
+    auto program = std::make_unique<QProcess>();
+    program->setProcessEnvironment(env);
+    program->setWorkingDirectory(folder);
+    program->setProcessChannelMode(QProcess::MergedChannels);
+    return program;
 }
 
 // Whether the window manager the tests start (openbox) is installed.

@@ -45,13 +45,8 @@ protected:
     // without a window manager it takes only when given it.
     void StartProgram(const QStringList& arguments, const QStringList& events, const QString& ready) {
         QProcessEnvironment env = m_home.WithTestEvents(m_home.Environment(), events);
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        env.insert("DISPLAY", m_server.Display());
-        env.remove("XAUTHORITY");
-        m_program = std::make_unique<QProcess>();
-        m_program->setProcessEnvironment(env);
-        m_program->setWorkingDirectory(m_home.Path());
-        m_program->setProcessChannelMode(QProcess::MergedChannels);
+        env = FxXTools::OnDisplay(env, m_server.Display());
+        m_program = FxXTools::NewProgram(env, m_home.Path());
         m_program->start(QStringLiteral(FX_BIN_DIR "/TARVEKQT"), arguments);
         ASSERT_TRUE(m_program->waitForStarted(10000)) << m_program->errorString().toStdString();
         ASSERT_TRUE(WaitForOutput(ready)) << "the program did not get ready:\n"

@@ -80,13 +80,8 @@ protected:
         QFile::remove(m_home.Path("running"));
         QDir(m_home.Path()).rmdir("running");
         QProcessEnvironment env = m_home.Environment();
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        env.insert("DISPLAY", m_server.Display());
-        env.remove("XAUTHORITY");
-        m_program = std::make_unique<QProcess>();
-        m_program->setProcessEnvironment(env);
-        m_program->setWorkingDirectory(m_home.Path());
-        m_program->setProcessChannelMode(QProcess::MergedChannels);
+        env = FxXTools::OnDisplay(env, m_server.Display());
+        m_program = FxXTools::NewProgram(env, m_home.Path());
         m_program->start(QStringLiteral(FX_BIN_DIR "/TARVEKQT"), {"/nologo", "/b", "start.scr", "plan.dxf"});
         ASSERT_TRUE(m_program->waitForStarted(10000));
         ASSERT_TRUE(FxWaitFor([&] { return Ended() || !Window("Tarvek QT").isEmpty(); }, kXWaitMs))

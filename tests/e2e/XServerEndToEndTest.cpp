@@ -219,13 +219,8 @@ protected:
             drawing.write(ScaledSquareDrawing(scale));
         }
         QProcessEnvironment env = m_home.Environment();
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        env.insert("DISPLAY", m_server.Display());
-        env.remove("XAUTHORITY");
-        m_program = std::make_unique<QProcess>();
-        m_program->setProcessEnvironment(env);
-        m_program->setWorkingDirectory(m_home.Path());
-        m_program->setProcessChannelMode(QProcess::MergedChannels);
+        env = FxXTools::OnDisplay(env, m_server.Display());
+        m_program = FxXTools::NewProgram(env, m_home.Path());
         m_program->start(m_programPath, {"/nologo", drawingName});
         ASSERT_TRUE(m_program->waitForStarted(10000));
         QByteArray windows;
@@ -333,10 +328,8 @@ protected:
     // number of windows it shows then.
     int StartForClients(const FxPrivateBus& bus, const QStringList& events) {
         QProcessEnvironment env = m_home.WithTestEvents(m_home.Environment(), events);
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        env.insert("DISPLAY", m_server.Display());
+        env = FxXTools::OnDisplay(env, m_server.Display());
         env.insert("DBUS_SESSION_BUS_ADDRESS", bus.Address());
-        env.remove("XAUTHORITY");
         m_program = std::make_unique<QProcess>();
         m_program->setProcessEnvironment(env);
         m_program->setWorkingDirectory(m_home.Path());
@@ -800,9 +793,7 @@ int RunOnServer(const FxProgramHome& home, const QString& display, const QString
                 const QStringList& events, QString* output = nullptr,
                 const QString& workingFolder = QString()) {
     QProcessEnvironment env = home.Environment();
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("DISPLAY", display);
-    env.remove("XAUTHORITY");
+    env = FxXTools::OnDisplay(env, display);
     if (!events.isEmpty())
         env = home.WithTestEvents(env, events);
     QProcess program;
@@ -887,13 +878,8 @@ TEST_F(XServerEndToEnd, EscapeInALoopingStartupScriptLeavesTheWindowToThePerson)
     // ZOOM E shows the square large before the loop starts: then the loop runs.
     WriteFile(m_home.Path("start.scr"), QStringLiteral("_ZOOM\n_E\n_SCRIPT\n%1\n").arg(loop).toUtf8());
     QProcessEnvironment env = m_home.Environment();
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("DISPLAY", m_server.Display());
-    env.remove("XAUTHORITY");
-    m_program = std::make_unique<QProcess>();
-    m_program->setProcessEnvironment(env);
-    m_program->setWorkingDirectory(m_home.Path());
-    m_program->setProcessChannelMode(QProcess::MergedChannels);
+    env = FxXTools::OnDisplay(env, m_server.Display());
+    m_program = FxXTools::NewProgram(env, m_home.Path());
     m_program->start(m_programPath, {"/nologo", "/b", "start.scr", "square.dxf"});
     ASSERT_TRUE(m_program->waitForStarted(10000));
     QByteArray windows;
@@ -941,9 +927,7 @@ TEST_F(XServerEndToEnd, TheMainWindowKeepsItsPlaceOverRestartsUnderAWindowManage
     QStringList places;
     for (int run = 0; run < 4; ++run) {
         QProcessEnvironment env = m_home.Environment();
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        env.insert("DISPLAY", m_server.Display());
-        env.remove("XAUTHORITY");
+        env = FxXTools::OnDisplay(env, m_server.Display());
         QProcess program;
         program.setProcessEnvironment(env);
         program.setWorkingDirectory(m_home.Path());
