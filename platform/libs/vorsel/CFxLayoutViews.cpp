@@ -614,20 +614,30 @@ void CFxLayoutViews::StoreCamera(const CFxView& view) {
         drawing->setDBMOD(changed);
 }
 
-// The viewport keeps its target, direction and twist; its view's centre is stored relative to
-// the target in the turned eye frame, as the view through it is built.
-void CFxLayoutViews::WriteViewportCamera(const CFxView& view) {
-    OdDbViewportPtr viewport = OdDbViewport::cast(view.GetViewportObjectId().openObject(OdDb::kForWrite));
-    if (viewport.isNull())
-        return;
+namespace {
+// The view's centre relative to the target, in the view's eye frame, as a kept view holds it. False
+// for a camera whose matrix cannot be turned round: nothing is then stored.
+bool CentreFromTarget(const CFxView& view, const OdGePoint3d& target, OdGePoint2d& centre) {
     OdGeMatrix3d toEye;
     try {
         toEye = view.worldToEye();
     } catch (const OdError&) {
-        return;
+        return false;
     }
-    const OdGePoint3d target = OdGePoint3d(viewport->viewTarget()).transformBy(toEye);
-    viewport->setViewCenter(OdGePoint2d(-target.x, -target.y));
+    const OdGePoint3d eye = OdGePoint3d(target).transformBy(toEye);
+    centre.set(-eye.x, -eye.y);
+    return true;
+}
+} // namespace
+
+// The viewport keeps its target, direction and twist; its view's centre is stored relative to
+// the target in the turned eye frame, as the view through it is built.
+void CFxLayoutViews::WriteViewportCamera(const CFxView& view) {
+    OdDbViewportPtr viewport = OdDbViewport::cast(view.GetViewportObjectId().openObject(OdDb::kForWrite));
+    OdGePoint2d centre;
+    if (viewport.isNull() || !CentreFromTarget(view, viewport->viewTarget(), centre))
+        return;
+    viewport->setViewCenter(centre);
     viewport->setViewHeight(view.GetFieldHeight());
 }
 
@@ -636,15 +646,9 @@ void CFxLayoutViews::WriteModelCamera(const CFxView& view) {
     if (record.isNull())
         return;
     // The record keeps its target; the view's centre is stored relative to it in eye coordinates.
-    // A camera whose matrix cannot be turned round is not stored: the record stays as it was.
-    OdGeMatrix3d toEye;
-    try {
-        toEye = view.worldToEye();
-    } catch (const OdError&) {
+    OdGePoint2d centre;
+    if (!CentreFromTarget(view, record->target(), centre))
         return;
-    }
-    const OdGePoint3d recordTarget = OdGePoint3d(record->target()).transformBy(toEye);
-    const OdGePoint2d centre(-recordTarget.x, -recordTarget.y);
     record->setCenterPoint(centre);
     record->setHeight(view.GetFieldHeight());
     record->setWidth(view.GetFieldWidth());
