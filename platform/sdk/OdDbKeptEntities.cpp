@@ -459,6 +459,8 @@ std::shared_ptr<const MeshOutlines> readMesh(const OdResBuf* groups) {
     for (; !in.atEnd(); in.next()) {
         if (in.code() == 92) {
             const int count = std::clamp(in.integer(), 0, kMaxMeshVertices);
+            // Room made once: a list grown by doubling moves itself whole, many times over.
+            vertices.reserve(size_t(count));
             for (int i = 0; i < count && in.nextCode() == 10; ++i) {
                 in.next();
                 vertices.push_back(in.point());
@@ -466,6 +468,10 @@ std::shared_ptr<const MeshOutlines> readMesh(const OdResBuf* groups) {
         } else if (in.code() == 93) {
             // Each face: its number of corners, then their vertex indices.
             int entries = std::clamp(in.integer(), 0, kMaxMeshFaceEntries);
+            // A face of n corners takes n + 1 entries and n + 1 outline points; faces are mostly
+            // triangles, of four entries each.
+            outlines->points.reserve(size_t(entries));
+            outlines->counts.reserve(size_t(entries) / 4);
             while (entries > 0 && in.nextCode() == 90) {
                 in.next();
                 const int corners = in.integer();
