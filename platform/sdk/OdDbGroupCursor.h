@@ -2,9 +2,12 @@
 // Walks a chain of kept groups front to back. The kinds kept as the groups they came with draw
 // from those groups in the order the file gave them, as their groups repeat (the vertices of a
 // leader, the paths and edges of a hatch). Values are taken whatever type the group came as, and
-// counts claimed by a file never lead past the end of the chain.
+// counts claimed by a file never lead past the end of the chain. An entity may hold millions of
+// groups (a mesh of a million faces): each step answers as work over pieces does (odWorkStep), so
+// that the first look at one lets the window answer and Escape end it.
 
 #include "OdResBuf.h"
+#include "OdWorkAnswer.h"
 
 class OdDbGroupCursor {
 public:
@@ -21,6 +24,7 @@ public:
         return after ? after->restype() : kEnd;
     }
     void next() {
+        odWorkStep();
         if (m_rb)
             m_rb = m_rb->next().get();
     }

@@ -260,3 +260,28 @@ TEST_F(KeptVerticesTest, AnEraseEndedMidwayLeavesThePolylineAndItsVerticesAsThey
 }
 
 } // namespace
+
+// The first look at a kind of many pieces, read afresh, answers as it goes: the kinds whose
+// vertices are entities, and every costly kind kept as its groups, which it walks then (a
+// subdivision mesh reads its vertices and faces). Ended there (Escape), the next look draws the
+// whole as a look that was never ended does.
+TEST_F(KeptVerticesTest, TheFirstLookAnswersAsItGoesAndAnEndedOneLeavesNothingHalfMade) {
+    std::vector<Kind> kinds = Kinds();
+    for (const Content& content : Contents())
+        if (std::string(content.className).rfind("OdDbKept", 0) == 0 && !content.blocks)
+            kinds.push_back({content.name, content.each(), nullptr});
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        const PieceSink whole = Draw(ReadFirst(File(kind.groups)));
+        ASSERT_TRUE(!whole.lines.empty() || whole.fills > 0);
+        const OdDbObjectId id = ReadFirst(File(kind.groups));
+        {
+            OdWorkAnswerScope stopping([] { throw OdError(eUserBreak); });
+            LetTheAnswerComeDue();
+            EXPECT_THROW(Draw(id), OdError);
+        }
+        const PieceSink after = Draw(id);
+        EXPECT_TRUE(after.lines == whole.lines);
+        EXPECT_EQ(after.fills, whole.fills);
+    }
+}
