@@ -337,6 +337,8 @@ bool CFxUserBreakPoll::ButtonGoesThrough(QObject* watched, QEvent* event) {
 }
 
 bool CFxUserBreakPoll::eventFilter(QObject* watched, QEvent* event) {
+    if (m_keepsOrder)
+        return JoinsHeldInput(watched, event);
     const QEvent::Type type = event->type();
     if (!IsUserInput(type))
         return false;
@@ -393,8 +395,7 @@ bool Keep(HeldInput input) {
 } // namespace
 
 void CFxUserBreakPoll::HoldKey(QObject* window, const QKeyEvent& key) {
-    if (Held().empty())
-        QTimer::singleShot(0, qApp, &CFxUserBreakPoll::ReplayHeldInput);
+    ScheduleReplay();
     HeldInput input;
     input.window = qobject_cast<QWindow*>(window);
     input.type = key.type();
@@ -410,8 +411,7 @@ void CFxUserBreakPoll::HoldKey(QObject* window, const QKeyEvent& key) {
 }
 
 void CFxUserBreakPoll::HoldMouse(QObject* window, const QMouseEvent& mouse, bool endsEarlierPress) {
-    if (Held().empty())
-        QTimer::singleShot(0, qApp, &CFxUserBreakPoll::ReplayHeldInput);
+    ScheduleReplay();
     HeldInput input;
     input.window = qobject_cast<QWindow*>(window);
     input.type = mouse.type();
@@ -429,8 +429,7 @@ void CFxUserBreakPoll::HoldMouse(QObject* window, const QMouseEvent& mouse, bool
 }
 
 void CFxUserBreakPoll::HoldWheel(QObject* window, const QWheelEvent& wheel) {
-    if (Held().empty())
-        QTimer::singleShot(0, qApp, &CFxUserBreakPoll::ReplayHeldInput);
+    ScheduleReplay();
     HeldInput input;
     input.window = qobject_cast<QWindow*>(window);
     input.type = wheel.type();
@@ -446,6 +445,47 @@ void CFxUserBreakPoll::HoldWheel(QObject* window, const QWheelEvent& wheel) {
     Keep(std::move(input));
 }
 
+void CFxUserBreakPoll::ScheduleReplay() {
+    if (!Held().empty() || !qApp)
+        return;
+    QTimer::singleShot(0, qApp, &CFxUserBreakPoll::ReplayHeldInput);
+    qApp->installEventFilter(OrderKeeper());
+}
+
+CFxUserBreakPoll* CFxUserBreakPoll::OrderKeeper() {
+    static QPointer<CFxUserBreakPoll> keeper;
+    if (!keeper)
+        keeper = new CFxUserBreakPoll(true);
+    keeper->setParent(qApp);
+    return keeper;
+}
+
+// The work has ended, but what it held is not given again yet: a key typed or a button pressed
+// now (Escape too) is held after it, so that everything comes in the order it was made. Escape
+// after Enter typed during the work ends what the Enter starts, not what ran before. During a
+// poll, the poll's own filter decides.
+bool CFxUserBreakPoll::JoinsHeldInput(QObject* watched, QEvent* event) {
+    if (g_polling || !watched->isWindowType())
+        return false;
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        HoldKey(watched, *static_cast<QKeyEvent*>(event));
+        return true;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+        HoldMouse(watched, *static_cast<QMouseEvent*>(event), false);
+        return true;
+    case QEvent::MouseButtonDblClick: // made again from the presses given again
+        return true;
+    case QEvent::Wheel:
+        HoldWheel(watched, *static_cast<QWheelEvent*>(event));
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Runs from the event loop; while work still polls, it waits for the work to end. The input goes
 // through the window system's queue, so that shortcuts, focus and the widget under the pointer
 // treat it as given now, and input given meanwhile comes after it. Input for a window that has
@@ -455,6 +495,8 @@ void CFxUserBreakPoll::ReplayHeldInput() {
         QTimer::singleShot(kIntervalMs, qApp, &CFxUserBreakPoll::ReplayHeldInput);
         return;
     }
+    if (qApp)
+        qApp->removeEventFilter(OrderKeeper());
     const std::vector<HeldInput> held = std::move(Held());
     Held().clear();
     for (const HeldInput& input : held) {

@@ -28,6 +28,7 @@ class QWidget;
 
 class CFxUserBreakPoll : public QObject {
 public:
+    CFxUserBreakPoll() = default;
     // The poll of the program: true once for each Escape pressed since the last poll. Without a
     // GUI application it never polls.
     static bool Poll();
@@ -72,9 +73,18 @@ private:
     static void HoldKey(QObject* window, const QKeyEvent& key);
     static void HoldMouse(QObject* window, const QMouseEvent& mouse, bool endsEarlierPress);
     static void HoldWheel(QObject* window, const QWheelEvent& wheel);
+    // Asks for the held input to be given again once the program is back in its event loop, and
+    // from now until then holds all input, so that none overtakes what is held.
+    static void ScheduleReplay();
+    // The order keeper's filter: input given outside a poll while held input waits joins it.
+    static bool JoinsHeldInput(QObject* watched, QEvent* event);
+    static CFxUserBreakPoll* OrderKeeper();
     static void ReplayHeldInput();
     static void FinishShowingMenu(QWidget* menuBefore);
 
+    explicit CFxUserBreakPoll(bool keepsOrder) : m_keepsOrder(keepsOrder) {}
+
+    bool m_keepsOrder = false;
     bool m_escape = false;
     // The entry picked meanwhile that closes a drawing or the program (kept with the other input).
     QString m_closingPick;

@@ -9,6 +9,8 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -195,4 +197,34 @@ TEST(UserBreakPoll, EscapeGivesUpTheClicksBeforeIt) {
     counter.Post();
     EXPECT_TRUE(FxWaitFor([&] { return counter.count == 1; }));
     EXPECT_EQ(f.clicks, 0);
+}
+
+// Keys typed during the work are given after it in the order typed, also with a key that comes
+// once the work has ended but before they are given again: it waits behind them, as Escape typed
+// after Enter must end what the Enter starts.
+TEST(UserBreakPoll, KeysAfterTheWorkWaitBehindThoseHeldDuringIt) {
+    ClickFixture f;
+    auto* line = new QLineEdit;
+    f.window.setCentralWidget(line);
+    line->setFocus();
+    f.window.activateWindow();
+    ASSERT_TRUE(FxWaitFor([&] { return QGuiApplication::focusWindow() == f.window.windowHandle(); }));
+    const auto key = [&f](char c, bool now) {
+        const QString text = QString(QLatin1Char(c));
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+            if (now)
+                QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
+                    f.window.windowHandle(), type, Qt::Key_A + (c - 'a'), Qt::NoModifier, text);
+            else
+                QWindowSystemInterface::handleKeyEvent(f.window.windowHandle(), type, Qt::Key_A + (c - 'a'),
+                                                       Qt::NoModifier, text);
+    };
+    key('a', false);
+    key('b', false);
+    f.Poll();
+    EXPECT_EQ(CFxUserBreakPoll::HeldInputCount(), 4);
+    EXPECT_TRUE(line->text().isEmpty());
+    key('c', true);
+    EXPECT_TRUE(FxWaitFor([&] { return line->text().size() == 3; }));
+    EXPECT_EQ(line->text(), QStringLiteral("abc"));
 }
