@@ -6,6 +6,7 @@
 #include "CFxDocument.h"
 #include "CFxDocumentManager.h"
 #include "CFxEventFilter.h"
+#include "CFxExpressionParser.h"
 #include "CFxExpressionParserData.h"
 #include "CFxHitTestInfo.h"
 #include "CFxHostAppServices.h"
@@ -328,6 +329,18 @@ bool CFxMainTracker::AnswerTaken(CFxDocument* document) {
     return false;
 }
 
+// Entries typed after the request took its answer and before Escape (Enter and Escape typed at once
+// with it) wait for the command's next request. Escape gives them up, as it gives up what a poll
+// held: the command it ends would otherwise leave them to the next prompt (an Enter that repeats
+// the command just cancelled).
+void CFxMainTracker::DropTypedAhead(CFxDocument* document) {
+    CFxInputPointManager* points = document->GetFxInputPointManager();
+    CFxExpressionParser* parser = points ? points->GetParameterParser() : nullptr;
+    for (CFxExpressionParser* next = parser ? parser->GetNextParser() : nullptr; next;
+         next = next->GetNextParser())
+        next->ClearBuffer();
+}
+
 void CFxMainTracker::Cancel(CFxHitTestInfo* event) {
     CFxDocument* document = EventDocument(event);
     CFxSystemServices* services = GetFxSystemServices();
@@ -342,9 +355,10 @@ void CFxMainTracker::Cancel(CFxHitTestInfo* event) {
     // A request that waits takes the cancel as its answer; a running command is ended by it. One
     // that took its answer already (Enter and Escape typed at once) leaves it to the command,
     // whose next poll or request takes it.
-    if (AnswerTaken(document))
+    if (AnswerTaken(document)) {
         FxKeepEscapeForCommand();
-    else
+        DropTypedAhead(document);
+    } else
         Chain().Cancel().Run();
     if (context && context->IsIdle()) {
         const QString text = QCoreApplication::translate("CFxMainTracker", "Cancel");

@@ -67,6 +67,7 @@ private:
     // Whether the document's innermost request has taken its answer and not yet given it to its
     // command.
     static bool AnswerTaken(CFxDocument* document);
+    static void DropTypedAhead(CFxDocument* document);
     void MiddlePress(CFxTrackerContext* context, CFxHitTestInfo* event, bool hookArmed);
     void RightPress(CFxTrackerContext* context, CFxHitTestInfo* event);
     void RightRelease(CFxTrackerContext* context, CFxHitTestInfo* event, bool hookArmed);
