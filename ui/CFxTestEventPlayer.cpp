@@ -36,6 +36,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QThread>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -59,6 +60,7 @@
 #include <QWheelEvent>
 #include <QWindow>
 #include <cstdio>
+#include <utility>
 #include <qpa/qplatformdrag.h>
 #include <qpa/qwindowsysteminterface.h>
 
@@ -77,6 +79,12 @@ constexpr qint64 kExposureMs = 5000;
 bool WaitsForInput() {
     const CFxEventFilter* filter = CFxEventFilter::GetInstance();
     return filter && !filter->GetLoops().empty();
+}
+
+// The event loops running one inside the other: a wait for input runs one of its own, a poll of
+// long work does not.
+int EventLoopDepth() {
+    return QThread::currentThread()->loopLevel();
 }
 
 QString ActiveDrawingName() {
@@ -311,7 +319,8 @@ void CFxTestEventPlayer::PlayNext() {
         return;
     }
     // Input is held back while a call to another process waits, as it is for a person.
-    if (FxHeldInputDepth() > 0 || IsUnmetWait(line)) {
+    const bool midText = m_typingWaits >= 0 && EventLoopDepth() <= m_typingWaits;
+    if (midText || FxHeldInputDepth() > 0 || IsUnmetWait(line)) {
         QTimer::singleShot(kWaitPollMs, this, &CFxTestEventPlayer::PlayNext);
         return;
     }
@@ -393,10 +402,12 @@ void CFxTestEventPlayer::Play(const QString& line) {
 }
 
 void CFxTestEventPlayer::Type(const QString& text) {
+    const int outer = std::exchange(m_typingWaits, EventLoopDepth());
     for (const QChar c : text) {
         const int key = c == QLatin1Char(' ') ? int(Qt::Key_Space) : int(c.toUpper().unicode());
         SendKey(key, Qt::NoModifier, QString(c));
     }
+    m_typingWaits = outer;
 }
 
 namespace {

@@ -180,6 +180,11 @@ private:
     // runs before the next line, as it does before a person's next key.
     bool m_paintPosted = false;
     bool m_ended = false;
+    // While a "type" line's characters are given: the depth of event loops when it began (-1 for
+    // none). A character may start work that polls; the next line waits for the rest of the text,
+    // as a person's next keys come after those typed before them, unless a character opened a
+    // wait for input (a loop of its own), which the next line then answers.
+    int m_typingWaits = -1;
     Qt::MouseButtons m_buttons = Qt::NoButton;
     // Answers for the next file dialogs: a path, or "cancel".
     QStringList m_fileAnswers;
