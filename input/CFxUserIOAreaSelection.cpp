@@ -121,14 +121,17 @@ int CFxUserIOImpl::SelectFromFirstPoint(const OdGePoint3d& firstPoint, CFxSelect
         const bool merge = merging || CFxInputPointManagerImpl::GetHitTestInfoImpl()->IsShiftHeld();
         if (!merge)
             set->Clear();
+        bool escaped = false;
         if (status == kRTNORM) {
             points->append(corner);
             if (!corner.isEqualTo(firstPoint, OdGeContext::gTol))
-                set->SelectByBox(firstPoint, corner, view, chain.get());
+                escaped = !AnsweringStep([&] { set->SelectByBox(firstPoint, corner, view, chain.get()); });
             else
                 set->SelectByPoint(firstPoint, GetPickboxSize(), view, chain.get(), false);
         }
         temporary.reset();
+        if (escaped)
+            return CancelSelection(set);
         if (status == kRTCAN)
             return kRTCAN;
         restoreKeywords();
@@ -144,17 +147,21 @@ int CFxUserIOImpl::SelectFromFirstPoint(const OdGePoint3d& firstPoint, CFxSelect
         OdGePoint3d corner;
         const int status = PointInputLoop(acceptRelease, BoldPrompt("Specify opposite corner"), nullptr,
                                           &corner, &frame, invalid, trackers);
+        bool escaped = false;
         if (status == kRTNORM) {
             points->append(corner);
             if (corner.isEqualTo(firstPoint, OdGeContext::gTol))
                 set->SelectByPoint(firstPoint, GetPickboxSize(), view, chain.get(), false);
-            else if (state == 3)
-                set->SelectByCrossingWindow(firstPoint, corner, view, chain.get());
             else
-                set->SelectByWindow(firstPoint, corner, view, chain.get());
+                escaped = !AnsweringStep([&] {
+                    if (state == 3)
+                        set->SelectByCrossingWindow(firstPoint, corner, view, chain.get());
+                    else
+                        set->SelectByWindow(firstPoint, corner, view, chain.get());
+                });
         }
         restoreKeywords();
-        return kRTNORM;
+        return escaped ? CancelSelection(set) : kRTNORM;
     }
 
     if (state == 5 || state == 6 || state == 10) {
@@ -209,16 +216,18 @@ int CFxUserIOImpl::SelectFromFirstPoint(const OdGePoint3d& firstPoint, CFxSelect
                 }
             }
         }
-        if (status != kRTCAN) {
-            if (state == 5)
-                set->SelectByCrossingPolygon(AsVector(q), view, chain.get());
-            else if (state == 10)
-                set->SelectByPolygon(AsVector(q), view, chain.get());
-            else
-                set->SelectByFence(AsVector(q), view, chain.get());
-        }
+        bool escaped = false;
+        if (status != kRTCAN)
+            escaped = !AnsweringStep([&] {
+                if (state == 5)
+                    set->SelectByCrossingPolygon(AsVector(q), view, chain.get());
+                else if (state == 10)
+                    set->SelectByPolygon(AsVector(q), view, chain.get());
+                else
+                    set->SelectByFence(AsVector(q), view, chain.get());
+            });
         restoreKeywords();
-        return kRTNORM;
+        return escaped ? CancelSelection(set) : kRTNORM;
     }
 
     restoreKeywords();

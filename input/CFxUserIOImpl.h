@@ -514,6 +514,9 @@ private:
     bool HasKeywords() const { return !m_keywords.GetKeywords().empty(); }
     // Arms the selection input hook of the current context for the set.
     void ArmSelectionHook(CFxSelectionSet* set);
+    // Ends a selection that Escape stopped during a step over many objects: "*Cancel*" is said,
+    // as for other long work that Escape ends, and the set is emptied. Answers RTCAN.
+    int CancelSelection(CFxSelectionSet* set);
     // The group-name dialogue of the selection loop.
     void SelectGroupDialogue(CFxSelectionSet* set, const kvt_resbufW* filter,
                              std::vector<std::vector<OdDbObjectId>>& undoStack);

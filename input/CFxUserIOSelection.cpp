@@ -22,12 +22,15 @@
 #include "OdDbDictionary.h"
 #include "OdDxfCode.h"
 #include "kvt_resbufW.h"
+#include "OdEdCancel.h"
 #include "OdError.h"
+#include "OdWorkAnswer.h"
 
 #include <QCoreApplication>
 #include <QString>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 using namespace fxrequest;
@@ -160,6 +163,23 @@ private:
 } // namespace
 
 namespace fxselection {
+
+// Runs a step that looks at every object of a space or of a whole selection (gathering ALL or the
+// previous selection, pruning a selection as it ends) so that the window answers meanwhile, as
+// long work does; false when Escape ended it.
+bool AnsweringStep(const std::function<void()>& step) {
+    try {
+        OdWorkAnswerScope answer([] {
+            CFxSystemServices* services = GetFxSystemServices();
+            if (services && services->PollUserBreak())
+                throw OdEdCancel();
+        });
+        step();
+        return true;
+    } catch (const OdEdCancel&) {
+        return false;
+    }
+}
 
 CFxHostAppServices* HostServices() {
     CFxSystemServices* services = GetFxSystemServices();
@@ -371,8 +391,9 @@ int CFxUserIOImpl::GetSelectionSet(int modeWord, CFxSelectionSet* set, int keywo
     if (nested)
         set->SetNestedEntSelect(rememberedNested);
     set->SetRemoveFlags(rememberedFlags);
-    if (removeFlags & 0x10)
-        set->RemoveByFlags(0x10, nullptr, false);
+    if ((removeFlags & 0x10) && !AnsweringStep([set] { set->RemoveByFlags(0x10, nullptr, false); }) &&
+        status != kRTCAN)
+        status = CancelSelection(set);
     const std::vector<OdDbObjectId>& ids = set->GetIdArray();
     FireEndSSGet(status, ToIdArray(ids));
     return status;
@@ -402,44 +423,40 @@ int CFxUserIOImpl::RunSelectionMode(int mode, const CFxString& prompt, const CFx
     const OdResBufPtr chain = FilterChain(filter);
     CFxView* view = m_document ? m_document->GetActiveFxView() : nullptr;
     const OdArray<OdGePoint3d>& p = *points;
+    // A selection over many objects answers meanwhile; Escape there ends the selection.
+    const auto answering = [this, set](const std::function<void()>& select) {
+        return AnsweringStep(select) ? kRTNORM : CancelSelection(set);
+    };
     switch (mode) {
     case 2: {
         CFxSelectionSet* main = m_document ? m_document->GetFxSelectionSet() : nullptr;
         if (main && main != set)
-            set->SetIdArray_obsolete(main->GetIdArray(), false, true);
+            return answering([&] { set->SetIdArray_obsolete(main->GetIdArray(), false, true); });
         return kRTNORM;
     }
     case 3:
-        set->SelectByCrossingWindow(p[0], p[1], view, chain.get());
-        return kRTNORM;
+        return answering([&] { set->SelectByCrossingWindow(p[0], p[1], view, chain.get()); });
     case 4:
         return kRTNORM;
     case 5:
-        set->SelectByCrossingPolygon(AsVector(p), view, chain.get());
-        return kRTNORM;
+        return answering([&] { set->SelectByCrossingPolygon(AsVector(p), view, chain.get()); });
     case 6:
-        set->SelectByFence(AsVector(p), view, chain.get());
-        return kRTNORM;
+        return answering([&] { set->SelectByFence(AsVector(p), view, chain.get()); });
     case 7:
         set->SelectLast(m_document);
         return kRTNORM;
     case 8:
-        set->SelectPrevious(m_document, chain.get());
-        return kRTNORM;
+        return answering([&] { set->SelectPrevious(m_document, chain.get()); });
     case 9:
-        set->SelectByWindow(p[0], p[1], view, chain.get());
-        return kRTNORM;
+        return answering([&] { set->SelectByWindow(p[0], p[1], view, chain.get()); });
     case 10:
-        set->SelectByPolygon(AsVector(p), view, chain.get());
-        return kRTNORM;
+        return answering([&] { set->SelectByPolygon(AsVector(p), view, chain.get()); });
     case 11:
-        set->SelectAll(chain.get());
-        return kRTNORM;
+        return answering([&] { set->SelectAll(chain.get()); });
     case 12:
         if (p.size() != 2)
             return kRTERROR;
-        set->SelectByBox(p[0], p[1], view, chain.get());
-        return kRTNORM;
+        return answering([&] { set->SelectByBox(p[0], p[1], view, chain.get()); });
     case 14:
         if (p.size() != 1)
             return kRTERROR;
@@ -628,7 +645,8 @@ int CFxUserIOImpl::SelectEntitiesLoop(const CFxString& prompt, const CFxString& 
             const int flags = set->GetRemoveFlags();
             set->SetRemoveFlags(flags | 4);
             auto restoreFlags = OnScopeExit([set, flags] { set->SetRemoveFlags(flags); });
-            set->SelectAll(chain.get());
+            if (!AnsweringStep([&] { set->SelectAll(chain.get()); }))
+                return CancelSelection(set);
             ReportSelection(set);
             if (singleFlag)
                 return kRTNORM;
@@ -638,7 +656,10 @@ int CFxUserIOImpl::SelectEntitiesLoop(const CFxString& prompt, const CFxString& 
             multiple = true;
         } else if (Is(keyword, "_PREVIOUS")) {
             pushUndo();
-            if (set->SelectPrevious(m_document, chain.get()) > 0)
+            int found = 0;
+            if (!AnsweringStep([&] { found = set->SelectPrevious(m_document, chain.get()); }))
+                return CancelSelection(set);
+            if (found > 0)
                 ReportSelection(set);
             else
                 WriteLine(CFxString(Tr("\nNo previous selection set.")));
@@ -658,6 +679,13 @@ int CFxUserIOImpl::SelectEntitiesLoop(const CFxString& prompt, const CFxString& 
         }
         set->SetDisableRedraw(multiple);
     }
+}
+
+int CFxUserIOImpl::CancelSelection(CFxSelectionSet* set) {
+    if (CFxSystemServices* services = GetFxSystemServices())
+        services->PrintLine(CFxString(u"*Cancel*"), m_document);
+    set->Clear();
+    return kRTCAN;
 }
 
 void CFxUserIOImpl::SelectGroupDialogue(CFxSelectionSet* set, const kvt_resbufW* filter,

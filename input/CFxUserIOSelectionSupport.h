@@ -6,6 +6,7 @@
 #include "OdDbObjectId.h"
 #include "OdResBuf.h"
 
+#include <functional>
 #include <vector>
 
 struct kvt_resbufW;
@@ -27,6 +28,11 @@ void SetPickStyleAndDrag(int pickStyle, long pickDrag);
 // The extension interface's filter (DXF group, value) as the selection sets read it; groups of
 // kinds they cannot filter on are left out. Null for no filter.
 OdResBufPtr FilterChain(const kvt_resbufW* filter);
+
+// Runs a selection step over many objects (a whole space, a window round a million, the previous
+// selection, the pruning at the end) so that the window answers meanwhile and Escape ends it;
+// false when Escape ended it.
+bool AnsweringStep(const std::function<void()>& step);
 
 // The ids of a selection set as an id array.
 inline OdArray<OdDbObjectId> ToIdArray(const std::vector<OdDbObjectId>& ids) {

@@ -18,6 +18,8 @@
 #include "OdDbSymbolTable.h"
 #include "OdDbText.h"
 #include "OdResBuf.h"
+#include "OdWorkAnswer.h"
+#include "OdError.h"
 #include "OdRxObjectImpl.h"
 #include "OdaCommon.h"
 #include "OdRxInit.h"
@@ -26,7 +28,10 @@
 #include <QString>
 
 #include <gtest/gtest.h>
+#include <chrono>
 #include <cmath>
+#include <functional>
+#include <thread>
 #include <memory>
 
 namespace {
@@ -395,6 +400,69 @@ TEST_F(SelectionSetTest, PickOnADeeplyNestedInsertFindsItWhereALineIsWithinReach
         if (c.found) {
             EXPECT_EQ(ids(), std::vector<OdDbObjectId>{insertId});
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Lets the work's answer come due: the interval between two answers passes.
+void LetTheAnswerComeDue() {
+    const auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
+    while (std::chrono::steady_clock::now() < due)
+        std::this_thread::yield();
+}
+
+// Every selection that goes over many objects (the whole space, a window or outline round them,
+// the previous selection, the pruning at its end) answers as it goes, so that the window answers
+// and Escape ends it; a set ended there is emptied whole and selects afresh.
+TEST_F(SelectionSetTest, SelectionsOverManyObjectsAnswerAsTheyGo) {
+    for (int i = 0; i < 3000; ++i)
+        addLine(P(i % 100, 10 + i / 100, 0), P(i % 100 + 0.5, 10 + i / 100, 0));
+    const std::vector<OdGePoint3d> outline = {P(-1, 9, 0), P(101, 9, 0), P(101, 50, 0), P(-1, 50, 0)};
+    set->SelectAll(nullptr);
+    set->OnSelectionEnded();
+    set->Clear();
+    const struct {
+        const char* name;
+        size_t found;
+        std::function<void(CFxSelectionSetImplPrivate&)> select;
+    } rows[] = {
+        {"all", 3003, [](CFxSelectionSetImplPrivate& s) { s.SelectAll(nullptr); }},
+        {"window", 3000,
+         [](CFxSelectionSetImplPrivate& s) {
+             s.SelectByWindow(P(-1, 9, 0), P(101, 50, 0), nullptr, nullptr);
+         }},
+        {"crossing", 3000,
+         [](CFxSelectionSetImplPrivate& s) {
+             s.SelectByCrossingWindow(P(-1, 9, 0), P(101, 50, 0), nullptr, nullptr);
+         }},
+        {"polygon", 3000,
+         [&](CFxSelectionSetImplPrivate& s) { s.SelectByPolygon(outline, nullptr, nullptr); }},
+        {"previous", 3003, [](CFxSelectionSetImplPrivate& s) { s.SelectPrevious(nullptr, nullptr); }},
+        {"pruned at the end", 3003,
+         [](CFxSelectionSetImplPrivate& s) {
+             s.SetDisableRedraw(true);
+             s.SelectAll(nullptr);
+             s.SetDisableRedraw(false);
+             LetTheAnswerComeDue();
+             s.RemoveByFlags(CFxSelectionSetImplPrivate::kRemoveLockedLayers, nullptr, false);
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        {
+            OdWorkAnswerScope stopping([] { throw OdError(eUserBreak); });
+            LetTheAnswerComeDue();
+            EXPECT_THROW(row.select(*set), OdError);
+        }
+        set->Clear();
+        EXPECT_TRUE(set->GetIdArray().empty());
+        EXPECT_FALSE(set->IsHighlighted(line));
+        row.select(*set);
+        EXPECT_EQ(set->GetIdArray().size(), row.found);
+        set->Clear();
     }
 }
 

@@ -19,6 +19,7 @@
 #include "OdDbUnboundedLine.h"
 #include "OdGiSinkWorldDraw.h"
 #include "OdResBuf.h"
+#include "OdWorkAnswer.h"
 
 #include <QString>
 #include <algorithm>
@@ -193,6 +194,7 @@ void CFxSelectionSetImplPrivate::OnObjectModified(const OdDbObjectId& id) {
 
 void CFxSelectionSetImplPrivate::AddIds(const std::vector<OdDbObjectId>& ids) {
     for (const OdDbObjectId& id : ids) {
+        odWorkStep();
         if (id.isNull() || IsMember(id))
             continue;
         if (!m_watched)
@@ -340,6 +342,7 @@ std::vector<OdDbObjectId> CFxSelectionSetImplPrivate::Scan(const CFxView*, const
         return found;
     Watch(GetDatabase());
     for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step()) {
+        odWorkStep();
         OdDbEntityPtr entity = it->entity();
         if (Takes(entity) && test(entity.get()))
             found.push_back(it->objectId());
@@ -366,6 +369,7 @@ int CFxSelectionSetImplPrivate::Take(const std::vector<OdDbObjectId>& found) {
     // Those that join, joined and lit together once the others left.
     std::vector<OdDbObjectId> joining;
     for (const OdDbObjectId& id : found) {
+        odWorkStep();
         const bool remove = m_mode == kRemove || (m_mode == kToggle && IsMember(id));
         if (remove)
             Remove(id);
@@ -611,6 +615,7 @@ int CFxSelectionSetImplPrivate::SelectPrevious(CFxDocument* document, const OdRe
         return Take({});
     std::vector<OdDbObjectId> found;
     for (const OdDbObjectId& id : *previous) {
+        odWorkStep();
         OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());
         if (!entity.isNull() && PassesFilters(entity))
             found.push_back(id);
@@ -677,6 +682,7 @@ void CFxSelectionSetImplPrivate::RemoveByFlags(int flags, CFxUserIO*, bool redra
     const OdDbObjectId space = GetSpaceId();
     const std::vector<OdDbObjectId> ids = m_ids;
     for (const OdDbObjectId& id : ids) {
+        odWorkStep();
         OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());
         bool prune = entity.isNull() ? (flags & kRemoveErased) != 0 : false;
         if (!entity.isNull()) {
@@ -716,11 +722,13 @@ bool CFxSelectionSetImplPrivate::IsHighlighted(const OdDbObjectId& id) const {
 void CFxSelectionSetImplPrivate::SetHighlights(const std::vector<OdDbObjectId>& ids, bool on) {
     if (ids.empty())
         return;
-    for (const OdDbObjectId& id : ids)
+    for (const OdDbObjectId& id : ids) {
+        odWorkStep();
         if (on)
             m_highlighted.insert(id);
         else
             m_highlighted.erase(id);
+    }
     auto* database = dynamic_cast<CFxDatabase*>(GetDatabase());
     if (CFxGsModel* model = database ? database->GetGsModel() : nullptr)
         model->RedrawEntities(ids, on ? 1 : 0, on ? 0 : 1);
