@@ -250,6 +250,26 @@ TEST_F(SelectionSetTest, PreviousAndLast) {
     EXPECT_EQ(set->SelectPrevious(nullptr, nullptr), 2) << "the first drawing keeps its own";
 }
 
+// Objects erased one by one leave the set at once; those that stay keep their order, and one that
+// left and comes back is listed once, at its new place.
+TEST_F(SelectionSetTest, ObjectsErasedOneByOneLeaveAndTheRestKeepTheirOrder) {
+    std::vector<OdDbObjectId> more;
+    for (int i = 0; i < 10; ++i)
+        more.push_back(addLine(P(i, 5, 0), P(i + 0.5, 5, 0)));
+    set->SelectAll(nullptr);
+    for (int i = 0; i < 10; i += 2)
+        more[i].safeOpenObject(OdDb::kForWrite)->erase();
+    EXPECT_EQ(set->GetCount(), 8u);
+    EXPECT_FALSE(set->IsMember(more[0]));
+    EXPECT_TRUE(set->Remove(circle));
+    EXPECT_FALSE(set->Remove(circle));
+    EXPECT_TRUE(set->Append(circle, false));
+    const std::vector<OdDbObjectId> expected = {line,    text,    more[1], more[3],
+                                                more[5], more[7], more[9], circle};
+    EXPECT_EQ(set->GetIdArray(), expected);
+    EXPECT_EQ(set->GetCount(), 8u);
+}
+
 TEST_F(SelectionSetTest, ErasedObjectsLeaveEverySetAndStaleIdsAreSkipped) {
     CFxSelectionSetImplPrivate other(nullptr, false);
     other.SetSpace(db.get());

@@ -108,10 +108,7 @@ bool CFxSelectionSetImplPrivate::Append(const OdDbObjectId& id, bool) {
 bool CFxSelectionSetImplPrivate::Remove(const OdDbObjectId& id) {
     if (!IsMember(id))
         return false;
-    const auto it = std::find(m_ids.begin(), m_ids.end(), id);
-    if (it == m_ids.end())
-        return false;
-    m_ids.erase(it);
+    ++m_stale;
     m_members.erase(id);
     m_paths.erase(id);
     InvalidateIdArray();
@@ -119,7 +116,18 @@ bool CFxSelectionSetImplPrivate::Remove(const OdDbObjectId& id) {
     return true;
 }
 
+std::vector<OdDbObjectId>& CFxSelectionSetImplPrivate::Ids() {
+    if (m_stale > 0) {
+        m_ids.erase(std::remove_if(m_ids.begin(), m_ids.end(),
+                                   [this](const OdDbObjectId& id) { return !IsMember(id); }),
+                    m_ids.end());
+        m_stale = 0;
+    }
+    return m_ids;
+}
+
 void CFxSelectionSetImplPrivate::Clear() {
+    Ids();
     // The highlight goes from all at once; each leaving object is reported after it is gone from
     // the set.
     if (!m_highlighted.empty()) {
@@ -146,7 +154,7 @@ bool CFxSelectionSetImplPrivate::IsMember(const OdDbObjectId& id) const {
 
 const std::vector<OdDbObjectId>& CFxSelectionSetImplPrivate::GetIdArray() {
     if (!m_idArrayValid) {
-        m_idArray = m_ids;
+        m_idArray = Ids();
         m_idArrayValid = true;
     }
     return m_idArray;
@@ -169,7 +177,7 @@ void CFxSelectionSetImplPrivate::OnSelectionStarted(int method, const std::vecto
 }
 
 void CFxSelectionSetImplPrivate::OnSelectionEnded() {
-    if (!m_ids.empty())
+    if (!Ids().empty())
         if (OdDbDatabase* database = GetDatabase())
             previousSelections().Keep(database, m_ids);
     const auto reactors = m_reactors;
@@ -193,6 +201,8 @@ void CFxSelectionSetImplPrivate::OnObjectModified(const OdDbObjectId& id) {
 }
 
 void CFxSelectionSetImplPrivate::AddIds(const std::vector<OdDbObjectId>& ids) {
+    // An id that left and comes back is listed once, at its new place.
+    Ids();
     for (const OdDbObjectId& id : ids) {
         odWorkStep();
         if (id.isNull() || IsMember(id))
@@ -680,7 +690,7 @@ void CFxSelectionSetImplPrivate::RemoveByFlags(int flags, CFxUserIO*, bool redra
     if (flags & kRemoveAtEnd)
         flags |= m_removeFlags | kRemoveErased;
     const OdDbObjectId space = GetSpaceId();
-    const std::vector<OdDbObjectId> ids = m_ids;
+    const std::vector<OdDbObjectId> ids = Ids();
     for (const OdDbObjectId& id : ids) {
         odWorkStep();
         OdDbEntityPtr entity = OdDbEntity::cast(id.openObject());
@@ -706,12 +716,12 @@ void CFxSelectionSetImplPrivate::SetDisableRedraw(bool disable) {
 }
 
 void CFxSelectionSetImplPrivate::Highlight() {
-    for (const OdDbObjectId& id : m_ids)
+    for (const OdDbObjectId& id : Ids())
         SetHighlight(id, true);
 }
 
 void CFxSelectionSetImplPrivate::UnHighlight() {
-    for (const OdDbObjectId& id : m_ids)
+    for (const OdDbObjectId& id : Ids())
         SetHighlight(id, false);
 }
 

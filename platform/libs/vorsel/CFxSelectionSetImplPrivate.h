@@ -59,7 +59,7 @@ public:
     bool Remove(const OdDbObjectId& id) override;
     void Clear() override;
     bool IsMember(const OdDbObjectId& id) const override;
-    unsigned GetCount() const override { return static_cast<unsigned>(m_ids.size()); }
+    unsigned GetCount() const override { return static_cast<unsigned>(m_members.size()); }
     const std::vector<OdDbObjectId>& GetIdArray() override;
 
     void AddReactor(CFxSelectionSetReactor* reactor) override;
@@ -219,8 +219,14 @@ private:
     CFxDocument* m_document;
     bool m_flag;
     bool m_nested = false;
+    // The ids in selection order. An id that leaves the set stays here until it is read again
+    // (m_stale counts them): a set of a million whose objects are erased one by one would move
+    // the rest of the list at each.
     std::vector<OdDbObjectId> m_ids;
-    // The same ids, for quick membership tests.
+    size_t m_stale = 0;
+    // The ids without those that left.
+    std::vector<OdDbObjectId>& Ids();
+    // The ids that are members, for quick membership tests.
     struct IdHash {
         size_t operator()(const OdDbObjectId& id) const { return std::hash<OdDbStub*>()(id.stub()); }
     };
