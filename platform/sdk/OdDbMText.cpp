@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 ODDB_DEFINE_MEMBERS(OdDbMText, OdDbEntity)
 
@@ -211,9 +212,44 @@ OdDbMTextFrame OdDbMText::frame() const {
     return frame;
 }
 
+struct OdDbMText::KeptLayout {
+    OdString contents;
+    OdDbMTextFrame frame;
+    OdDbMTextLayout layout;
+};
+
+namespace {
+bool sameFrame(const OdDbMTextFrame& a, const OdDbMTextFrame& b) {
+    const auto same = [](const auto& p, const auto& q) { return p.x == q.x && p.y == q.y && p.z == q.z; };
+    return same(a.location, b.location) && same(a.normal, b.normal) && same(a.direction, b.direction) &&
+           a.height == b.height && a.width == b.width && a.widthFactor == b.widthFactor &&
+           a.attachment == b.attachment && a.lineSpacingFactor == b.lineSpacingFactor && a.font == b.font;
+}
+
+// Entities may be drawn from more than one thread (a preview made while the window paints).
+std::mutex& keptLayoutMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+} // namespace
+
+std::shared_ptr<const OdDbMText::KeptLayout> OdDbMText::layout() const {
+    const OdDbMTextFrame set = frame();
+    {
+        const std::lock_guard<std::mutex> lock(keptLayoutMutex());
+        if (m_keptLayout && sameFrame(m_keptLayout->frame, set) && m_keptLayout->contents == m_contents)
+            return m_keptLayout;
+    }
+    auto made =
+        std::make_shared<const KeptLayout>(KeptLayout{m_contents, set, OdDbMTextLayout(m_contents, set)});
+    const std::lock_guard<std::mutex> lock(keptLayoutMutex());
+    m_keptLayout = made;
+    return made;
+}
+
 std::vector<OdString> OdDbMText::layoutLines() const {
     assertReadEnabled();
-    return OdDbMTextLayout(m_contents, frame()).plainLines();
+    return layout()->layout.plainLines();
 }
 
 void OdDbMText::dxfOutFields(OdDbDxfFiler* filer) const {
@@ -383,7 +419,7 @@ bool OdDbMText::columns(Columns& columns) const {
 bool OdDbMText::worldDraw(OdGiWorldDraw* wd) const {
     Columns set;
     if (!columns(set)) {
-        OdDbMTextLayout(m_contents, frame()).draw(wd);
+        layout()->layout.draw(wd);
         return true;
     }
     OdDbMTextFrame columnFrame = frame();

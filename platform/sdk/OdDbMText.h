@@ -6,6 +6,7 @@
 #include "OdDbEntity.h"
 #include "OdResBuf.h"
 
+#include <memory>
 #include <vector>
 
 class OdFont;
@@ -111,6 +112,13 @@ private:
     bool columns(Columns& columns) const;
     void updateEmbedded(double scale);
     static std::vector<OdString> plainLinesOf(const OdString& contents);
+
+    // The layout of the text without columns, kept with the contents and frame it was made from:
+    // a text of many paragraphs takes a while to lay out, and every look at it (its extents, each
+    // paint, a pick) would lay it out again. Made afresh whenever either differs.
+    struct KeptLayout;
+    std::shared_ptr<const KeptLayout> layout() const;
+    mutable std::shared_ptr<const KeptLayout> m_keptLayout;
 };
 
 typedef OdSmartPtr<OdDbMText> OdDbMTextPtr;

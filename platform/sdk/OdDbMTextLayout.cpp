@@ -5,6 +5,7 @@
 #include "OdDbTextStyleTableRecord.h"
 #include "OdFont.h"
 #include "OdGiWorldDraw.h"
+#include "OdWorkAnswer.h"
 
 #include <algorithm>
 #include <cctype>
@@ -93,7 +94,8 @@ void OdDbMTextLayout::read(const OdString& contents) {
     format.height = m_frame.height;
     format.widthFactor = m_frame.widthFactor;
     std::u16string text;
-    // The text gathered so far goes into pieces of words and of spaces, in the format it was in.
+    // The text gathered so far goes into pieces of words and of spaces, in the format it was in. A
+    // text of many paragraphs takes a while: the work answers between two pieces.
     const auto flush = [&] {
         for (size_t at = 0; at < text.size();) {
             const bool space = text[at] == u' ';
@@ -107,6 +109,7 @@ void OdDbMTextLayout::read(const OdString& contents) {
             measure(piece);
             add(std::move(piece));
             at = end;
+            odWorkStep();
         }
         text.clear();
     };

@@ -250,6 +250,32 @@ TEST_F(TextFontTest, ParagraphsBreakBetweenWordsAtTheirWidth) {
     }
 }
 
+// A paragraph laid out once is laid out again when what sets it changes: its contents, its width,
+// its letter height, its style's width factor.
+TEST_F(TextFontTest, AParagraphIsLaidOutAgainWhenWhatSetsItChanges) {
+    const OdDbObjectId font = style("even", 10);
+    OdDbMTextPtr m = paragraph("AB CD EF GH", font, 0, 12.5);
+    const auto lines = [&m] {
+        std::vector<std::string> text;
+        for (const OdString& line : m->layoutLines())
+            text.push_back(line.toUtf8());
+        return text;
+    };
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(lines(), (Lines{"AB CD", "EF GH"}));
+    m->setWidth(0.0);
+    EXPECT_EQ(lines(), (Lines{"AB CD EF GH"}));
+    m->setContents(OdString("AB\\PCD EF"));
+    EXPECT_EQ(lines(), (Lines{"AB", "CD EF"}));
+    m->setWidth(12.5);
+    m->setTextHeight(5.0);
+    EXPECT_EQ(lines(), (Lines{"AB", "CD", "EF"}));
+    m->setTextHeight(2.5);
+    EXPECT_EQ(lines(), (Lines{"AB", "CD EF"}));
+    OdDbTextStyleTableRecord::cast(font.openObject(OdDb::kForWrite))->setXScale(2.0);
+    EXPECT_EQ(lines(), (Lines{"AB", "CD", "EF"}));
+}
+
 // Two cells of a title block, each 60 wide, with a paragraph 56 wide in each.
 TEST_F(TextFontTest, NeighbouringParagraphsOfATitleBlockDoNotOverlap) {
     const OdDbObjectId font = style("simplex", 9);
