@@ -409,8 +409,15 @@ void CFxCommandWindow::WriteMessage(const CFxString& text, CFxDocument* document
     if (!document)
         return;
     const CFxString prompt = ShownPrompt(document);
+    // A message between the prompt and the entry being typed (a notice of a paint, a switch's
+    // echo) brings the same prompt back, which the entry still answers: what the person typed so
+    // far stays on the line after it.
+    const QString typing = InputTextOf(document).toQString();
     WriteOutput(text, document);
     WriteOutput(prompt, document);
+    if (!m_deferred && !typing.isEmpty() && !typing.contains(QLatin1Char('\n')) &&
+        InputTextOf(document).isEmpty())
+        SetInputText(CFxString(PlainToHtml(typing)), true, document);
 }
 
 // ---------------------------------------------------------------------------------------------

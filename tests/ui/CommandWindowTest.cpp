@@ -128,6 +128,15 @@ TEST_F(CommandWindowTest, AMessageShowsThePromptAgainAndANewDocumentGetsCmdlntex
     EXPECT_EQ(History(document), "PPalette closed.");
     EXPECT_EQ(Line(), "P");
 
+    // The entry being typed as the message comes (a notice of a paint) stays after the prompt.
+    window.GetCommandLine()->SetInputHtml(QStringLiteral("LI"), true);
+    window.StoreInputText(CFxString(u"LI"), document);
+    window.WriteMessage(CFxString(u"\nA notice.\n"), document);
+    EXPECT_EQ(Line(), "PLI");
+    EXPECT_EQ(window.GetInputText(document), CFxString(u"LI"));
+    window.GetCommandLine()->SetInputHtml(QString(), true);
+    window.StoreInputText(CFxString(), document);
+
     hostServices.m_CMDLNTEXT.value = OdString(u"Command");
     CFxDocumentImpl* fresh = AddDocument(2, false);
     EXPECT_EQ(window.GetPrompt(fresh), CFxString(u"Command: "));
