@@ -486,4 +486,20 @@ TEST_F(SelectionSetTest, SelectionsOverManyObjectsAnswerAsTheyGo) {
     }
 }
 
+// Objects leaving a lit set as they are erased make no step of the work: a step there would end
+// an erase (Escape) halfway through the notices of one object.
+TEST_F(SelectionSetTest, ErasingLitMembersMakesNoStepOfTheWork) {
+    std::vector<OdDbObjectId> more;
+    for (int i = 0; i < 3000; ++i)
+        more.push_back(addLine(P(i % 100, 10 + i / 100, 0), P(i % 100 + 0.5, 10 + i / 100, 0)));
+    set->SelectAll(nullptr);
+    ASSERT_TRUE(set->IsHighlighted(more.front()));
+    OdWorkAnswerScope stopping([] { throw OdError(eUserBreak); });
+    LetTheAnswerComeDue();
+    for (const OdDbObjectId& id : more)
+        EXPECT_NO_THROW(id.safeOpenObject(OdDb::kForWrite)->erase());
+    EXPECT_EQ(set->GetCount(), 3u);
+    EXPECT_FALSE(set->IsHighlighted(more.back()));
+}
+
 } // namespace

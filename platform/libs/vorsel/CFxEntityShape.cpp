@@ -296,7 +296,14 @@ bool CFxEntityShape::Build(const OdDbEntity& entity, CFxPointerBudget& budget) {
 bool CFxEntityShape::DrawSome(const OdDbEntity& entity, CFxPointerBudget& budget) {
     CFxShapeRecorder recorder(*this, &budget, m_next);
     OdGiSinkWorldDraw draw(&recorder);
-    draw.drawAll(&entity);
+    try {
+        draw.drawAll(&entity);
+    } catch (...) {
+        // Work ended inside the draw (Escape): what this step recorded goes, and the next step
+        // draws from where this one began.
+        BackTo(m_next);
+        throw;
+    }
     if (recorder.Ended() || m_cut)
         return true;
     // What the piece the draw stopped in recorded goes; the next step draws it again.

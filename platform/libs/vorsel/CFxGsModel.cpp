@@ -1,7 +1,5 @@
 #include "CFxGsModel.h"
 
-#include "OdWorkAnswer.h"
-
 void CFxGsModel::ReleaseCachedGraphics(OdDbDatabase* database) {
     if (database == m_database)
         ++m_releaseCount;
@@ -14,7 +12,6 @@ void CFxGsModel::RedrawEntities(const std::vector<OdDbObjectId>& ids, int set, i
         m_redraws.erase(m_redraws.begin(), m_redraws.end() - kKeptRedraws);
     m_redraws.push_back({ids, set, clear});
     for (const OdDbObjectId& id : ids) {
-        odWorkStep();
         const auto it = m_highlights.find(id.stub());
         const int before = it == m_highlights.end() ? 0 : it->second;
         const int after = (before | set) & ~clear;

@@ -204,7 +204,6 @@ void CFxSelectionSetImplPrivate::AddIds(const std::vector<OdDbObjectId>& ids) {
     // An id that left and comes back is listed once, at its new place.
     Ids();
     for (const OdDbObjectId& id : ids) {
-        odWorkStep();
         if (id.isNull() || IsMember(id))
             continue;
         if (!m_watched)
@@ -386,9 +385,19 @@ int CFxSelectionSetImplPrivate::Take(const std::vector<OdDbObjectId>& found) {
         else if (!IsMember(id))
             joining.push_back(id);
     }
-    AddIds(joining);
-    if (!m_redrawDisabled)
-        SetHighlights(joining, true);
+    // Joined and lit a run at a time, the work answering between two runs: a step of one id
+    // would answer inside the set's changes that an erase's notices make, where Escape would end
+    // the erase halfway through one object.
+    constexpr size_t kRun = 4096;
+    for (size_t at = 0; at < joining.size(); at += kRun) {
+        odWorkLook();
+        const std::vector<OdDbObjectId> run(joining.begin() + std::ptrdiff_t(at),
+                                            joining.begin() +
+                                                std::ptrdiff_t(std::min(joining.size(), at + kRun)));
+        AddIds(run);
+        if (!m_redrawDisabled)
+            SetHighlights(run, true);
+    }
     return m_found;
 }
 
@@ -675,6 +684,7 @@ void CFxSelectionSetImplPrivate::SetIdArrayImpl(const std::vector<OdDbObjectId>&
     // names it.
     m_found = 0;
     for (const OdDbObjectId& id : ids) {
+        odWorkStep();
         if (id.isNull() || id.isErased() || id.openObject().isNull() || IsMember(id))
             continue;
         AddIds({id});
@@ -732,13 +742,11 @@ bool CFxSelectionSetImplPrivate::IsHighlighted(const OdDbObjectId& id) const {
 void CFxSelectionSetImplPrivate::SetHighlights(const std::vector<OdDbObjectId>& ids, bool on) {
     if (ids.empty())
         return;
-    for (const OdDbObjectId& id : ids) {
-        odWorkStep();
+    for (const OdDbObjectId& id : ids)
         if (on)
             m_highlighted.insert(id);
         else
             m_highlighted.erase(id);
-    }
     auto* database = dynamic_cast<CFxDatabase*>(GetDatabase());
     if (CFxGsModel* model = database ? database->GetGsModel() : nullptr)
         model->RedrawEntities(ids, on ? 1 : 0, on ? 0 : 1);
