@@ -20,24 +20,54 @@ bool isFinite(const OdGeVector3d& v) {
 
 bool OdDbEllipse::getGeEllipse(OdGeEllipArc3d& ellipse) const {
     assertReadEnabled();
+    if (!shapeFault().isEmpty())
+        return false;
     const double major = m_majorAxis.length();
-    if (!(major > 0.0) || !std::isfinite(major) || !isFinite(m_normal) || !(m_radiusRatio > 0.0) ||
-        !(m_radiusRatio <= 1.0) || !std::isfinite(m_startParam) || !std::isfinite(m_endParam) ||
-        !std::isfinite(m_center.x) || !std::isfinite(m_center.y) || !std::isfinite(m_center.z))
-        return false;
-    const OdGeVector3d majorDir = m_majorAxis / major;
-    OdGeVector3d minorDir = m_normal.crossProduct(majorDir);
-    if (minorDir.isZeroLength())
-        return false;
-    minorDir.normalize();
+    const OdGeVector3d minorDir = m_normal.crossProduct(m_majorAxis / major).normal();
+    // The point at a parameter t is centre + major axis cos t + ratio (normal x major axis) sin t.
+    // Files hold ratios outside (0, 1] too, and the curve they describe is drawn: a negative ratio
+    // runs the same ellipse the other way round (the negated parameters in reverse); one above 1
+    // is the same curve with its axes swapped, its major axis the minor vector, its ratio the
+    // inverse and each point's parameter a quarter turn less.
+    double ratio = m_radiusRatio, startParam = m_startParam, endParam = m_endParam;
+    if (ratio < 0.0) {
+        ratio = -ratio;
+        startParam = -m_endParam;
+        endParam = -m_startParam;
+    }
+    OdGeVector3d majorDir = m_majorAxis / major, minorOf = minorDir;
+    double majorRadius = major;
+    if (ratio > 1.0) {
+        majorDir = minorDir;
+        minorOf = -(m_majorAxis / major);
+        majorRadius = major * ratio;
+        ratio = 1.0 / ratio;
+        startParam -= kTwoPi / 4;
+        endParam -= kTwoPi / 4;
+    }
     // A start within a turn either way is kept, so that the parameters are the file's; one beyond
     // is brought into the first turn, where a turn still changes it. The sweep runs
     // counter-clockwise from the start to the end, at most a turn.
-    const double start =
-        std::fabs(m_startParam) <= kTwoPi ? m_startParam : OdGeAngles::normalized(m_startParam);
-    const double end = start + OdGeAngles::sweep(m_startParam, m_endParam);
-    ellipse = OdGeEllipArc3d(m_center, majorDir, minorDir, major, major * m_radiusRatio, start, end);
+    const double start = std::fabs(startParam) <= kTwoPi ? startParam : OdGeAngles::normalized(startParam);
+    const double end = start + OdGeAngles::sweep(startParam, endParam);
+    ellipse = OdGeEllipArc3d(m_center, majorDir, minorOf, majorRadius, majorRadius * ratio, start, end);
     return true;
+}
+
+OdString OdDbEllipse::shapeFault() const {
+    assertReadEnabled();
+    const double major = m_majorAxis.length();
+    if (!std::isfinite(m_center.x) || !std::isfinite(m_center.y) || !std::isfinite(m_center.z) ||
+        !isFinite(m_majorAxis) || !isFinite(m_normal) || !std::isfinite(m_radiusRatio) ||
+        !std::isfinite(m_startParam) || !std::isfinite(m_endParam))
+        return OdString("a value that is not a number");
+    if (!(major > 0.0) || !std::isfinite(major))
+        return OdString("a major axis of zero length");
+    if (m_radiusRatio == 0.0 || !std::isfinite(major * std::fabs(m_radiusRatio)))
+        return OdString("a minor axis of zero length");
+    if (m_normal.crossProduct(m_majorAxis / major).isZeroLength())
+        return OdString("a major axis along its normal");
+    return OdString();
 }
 
 bool OdDbEllipse::isClosed() const {

@@ -21,9 +21,13 @@ class OdDbEllipse : public OdDbCurve {
 
     OdString dxfName() const override { return OdString("ELLIPSE"); }
 
-    // The ellipse as geometry; false when its axes do not make one (a zero or non-finite axis, a
-    // normal along the major axis, a ratio outside (0, 1]).
+    // The ellipse as geometry, its major axis the longer one (a ratio above 1 swaps the axes, a
+    // negative one runs the curve the other way round); false when its values make no ellipse
+    // (see shapeFault).
     bool getGeEllipse(OdGeEllipArc3d& ellipse) const;
+    // Why the values make no ellipse, in words ("a major axis of zero length"); empty when they
+    // make one.
+    OdString shapeFault() const;
     bool isClosed() const override;
     OdResult transformBy(const OdGeMatrix3d& xform) override;
     // Grips: the centre and the ends of both axes.

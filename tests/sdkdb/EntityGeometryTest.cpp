@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 
 namespace {
@@ -767,5 +768,96 @@ TEST_F(EntityGeometryTest, ATransformedEllipticalArcKeepsItsEnds) {
             (movedStart.isEqualTo(ends[1], OdGeTol(1e-9)) && movedEnd.isEqualTo(ends[0], OdGeTol(1e-9))))
             << movedStart.x << "," << movedStart.y << " " << movedEnd.x << "," << movedEnd.y;
         EXPECT_NEAR(movedMiddle.distanceTo(c.xform * middle), 0.0, 1e-9) << "on the same side";
+    }
+}
+
+// Files hold ellipses whose ratio lies outside (0, 1]: the curve their values describe is drawn,
+// and what snaps and picks find lies on it. The point at parameter t is the centre, plus the major
+// axis times cos t, plus the ratio times the normal across the major axis times sin t.
+TEST_F(EntityGeometryTest, AnEllipseOfARatioOutsideTheFormIsTheCurveItsValuesDescribe) {
+    const struct {
+        const char* name;
+        OdGeVector3d major;
+        double ratio, start, end;
+    } cases[] = {
+        {"ratio 2, whole", {-20, -20, 0}, 2.0, 0.0, 2 * kPi},
+        {"ratio 3.5, an arc", {30, 0, 0}, 3.5, 0.5, 2.0},
+        {"ratio 1.25, an arc across the start", {0, 12, 0}, 1.25, 5.5, 7.0},
+        {"ratio -0.5, an arc", {10, 5, 0}, -0.5, 1.0, 4.0},
+        {"ratio -2, an arc", {10, 0, 0}, -2.0, 0.3, 5.0},
+    };
+    const OdGePoint3d centre(7, -3, 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OdDbEllipsePtr e = OdDbEllipse::createObject();
+        e->setCenter(centre);
+        e->setMajorAxis(c.major);
+        e->setRadiusRatio(c.ratio);
+        e->setStartParam(c.start);
+        e->setEndParam(c.end);
+        const auto described = [&](double t) {
+            return centre + c.major * std::cos(t) +
+                   OdGeVector3d::kZAxis.crossProduct(c.major) * (c.ratio * std::sin(t));
+        };
+        OdGeEllipArc3d ge;
+        ASSERT_TRUE(e->getGeEllipse(ge));
+        EXPECT_TRUE(e->shapeFault().isEmpty());
+        EXPECT_GE(ge.majorRadius(), ge.minorRadius());
+        // The curve runs between the same ends through the same middle.
+        const OdGePoint3d from = described(c.start), to = described(c.end);
+        const OdGePoint3d geFrom = ge.evalPoint(ge.startAng()), geTo = ge.evalPoint(ge.endAng());
+        EXPECT_TRUE((geFrom.isEqualTo(from, OdGeTol(1e-9)) && geTo.isEqualTo(to, OdGeTol(1e-9))) ||
+                    (geFrom.isEqualTo(to, OdGeTol(1e-9)) && geTo.isEqualTo(from, OdGeTol(1e-9))))
+            << geFrom.x << "," << geFrom.y << " " << geTo.x << "," << geTo.y;
+        expectPoint(ge.evalPoint((ge.startAng() + ge.endAng()) / 2), described((c.start + c.end) / 2),
+                    "middle");
+        // Every point the values describe lies on it.
+        for (int k = 0; k <= 16; ++k) {
+            const OdGePoint3d p = described(c.start + (c.end - c.start) * k / 16);
+            double nearest = HUGE_VAL;
+            for (int j = 0; j <= 20000; ++j)
+                nearest = std::min(nearest, p.distanceTo(ge.evalPoint(
+                                                ge.startAng() + (ge.endAng() - ge.startAng()) * j / 20000)));
+            EXPECT_LT(nearest, 0.01) << k;
+        }
+        // Snaps find its centre, and its ends where it has them, on that curve.
+        OdGePoint3dArray points;
+        e->getOsnapPoints(OdDb::kOsModeCen, 0, {}, {}, OdGeMatrix3d(), points);
+        expectPoints(points, {centre}, "CEN");
+        points.clear();
+        e->getOsnapPoints(OdDb::kOsModeEnd, 0, {}, {}, OdGeMatrix3d(), points);
+        if (c.end - c.start < 2 * kPi)
+            expectPoints(points, {from, to}, "END");
+        points.clear();
+        const OdGePoint3d onIt = described((c.start + c.end) / 2);
+        e->getOsnapPoints(OdDb::kOsModeNear, 0, onIt + OdGeVector3d(0.01, 0.01, 0), {}, OdGeMatrix3d(),
+                          points);
+        ASSERT_FALSE(points.isEmpty());
+        EXPECT_LT(points[0].distanceTo(onIt), 0.02) << "NEA";
+    }
+}
+
+// Values that make no ellipse are named, and nothing is drawn of them.
+TEST_F(EntityGeometryTest, AnEllipseWhoseValuesMakeNoneSaysWhy) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        const char* name;
+        OdGeVector3d major;
+        double ratio;
+        const char* why;
+    } cases[] = {
+        {"a zero-length major axis", {0, 0, 0}, 0.5, "a major axis of zero length"},
+        {"a ratio of 0", {10, 0, 0}, 0.0, "a minor axis of zero length"},
+        {"a ratio that is not a number", {10, 0, 0}, nan, "a value that is not a number"},
+        {"a major axis along the normal", {0, 0, 10}, 0.5, "a major axis along its normal"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OdDbEllipsePtr e = OdDbEllipse::createObject();
+        e->setMajorAxis(c.major);
+        e->setRadiusRatio(c.ratio);
+        OdGeEllipArc3d ge;
+        EXPECT_FALSE(e->getGeEllipse(ge));
+        EXPECT_EQ(e->shapeFault(), OdString(c.why));
     }
 }
