@@ -81,6 +81,8 @@ TEST(ScriptReaderTest, AnOverlongLineRefusesTheScript) {
         {"a line of 8191 bytes and a return", "LINE\r\n" + QByteArray(8191, 'x') + "\r\n", 3},
         {"a line of 8192 bytes", "LINE\n" + QByteArray(8192, 'x') + "\n", 0},
         {"a line of 10000 bytes", "LINE\n" + QByteArray(10000, 'x') + "\nLINE\n", 0},
+        {"a comment of 8192 bytes", "LINE\n;" + QByteArray(8191, 'x') + "\n0,0\n", 3},
+        {"a comment of 9000 bytes", "LINE\n;" + QByteArray(8999, 'x') + "\n0,0\n", 3},
         {"a comment of 10000 bytes", "LINE\n;" + QByteArray(10000, 'x') + "\n0,0\n", 3},
     };
     for (const auto& c : cases) {
