@@ -225,6 +225,11 @@ void FxNoteOwnFile(const std::string& path) {
     entry = noted;
 }
 
+bool FxIsOwnFile(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && IsNotedAs(path, IdentityOf(st));
+}
+
 void FxForgetOwnFile(const std::string& path) {
     OwnFiles& state = State();
     std::lock_guard<std::mutex> lock(state.mutex);

@@ -30,6 +30,8 @@ bool FxIdentityOf(const std::string& path, FxFileIdentity& identity);
 // Notes that this run made the file now at the path: it may remove it later, while it is still
 // that file.
 void FxNoteOwnFile(const std::string& path);
+// Whether the name still holds the file this run noted under it (not one that took the name since).
+bool FxIsOwnFile(const std::string& path);
 // Forgets a noted file that was put in place (renamed over its target) or handed on to the user.
 void FxForgetOwnFile(const std::string& path);
 

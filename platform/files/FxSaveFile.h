@@ -22,9 +22,19 @@
 #include <string>
 #include <unistd.h>
 
+// How a save file treats what is at its name: a name the person gives is followed through its
+// links and replaced; a name the program picked itself is never written through a link; a file
+// that must not replace anything is made only where nothing is.
+enum class FxSaveTarget {
+    kFollowLinks,
+    kNoLinks,
+    kOnlyNew,
+};
+
 class FxSaveFile : public QFile {
 public:
-    explicit FxSaveFile(const QString& name) : QFile(name), m_name(name) {}
+    explicit FxSaveFile(const QString& name, FxSaveTarget target = FxSaveTarget::kFollowLinks)
+        : QFile(name), m_name(name), m_target(target) {}
     // A file not committed is given up: its companion goes and the target stays as it was.
     ~FxSaveFile() override { Discard(); }
     FxSaveFile(const FxSaveFile&) = delete;
@@ -39,7 +49,10 @@ public:
             return Refuse(QStringLiteral("%1 can only be written anew.").arg(fileName()));
         m_failure.clear();
         m_cancelled = false;
-        auto whole = std::make_unique<FxWholeFile>(Local(fileName()));
+        auto whole =
+            std::make_unique<FxWholeFile>(Local(fileName()), 0666, m_target == FxSaveTarget::kFollowLinks);
+        if (m_target == FxSaveTarget::kOnlyNew)
+            whole->SetOnlyNew();
         if (!whole->Open())
             return Refuse(Text(*whole));
         // The descriptor stays the whole file's: it flushes, closes and renames it on commit.
@@ -128,6 +141,7 @@ private:
     }
 
     QString m_name;
+    FxSaveTarget m_target;
     std::unique_ptr<FxWholeFile> m_whole; // the write under way, from open to commit
     bool m_cancelled = false;
     QString m_failure;

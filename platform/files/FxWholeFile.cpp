@@ -1,6 +1,7 @@
 #include "FxWholeFile.h"
 
 #include "FxLockFile.h"
+#include "FxNamedFile.h"
 #include "FxOwnFiles.h"
 #include "FxRegularFile.h"
 
@@ -13,7 +14,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -96,8 +96,6 @@ bool LockFileHolds(const std::string& target) {
 constexpr std::size_t kRandomLength = 6;
 constexpr char kCompanionSuffix[] = ".tmp";
 constexpr std::size_t kCompanionAddition = 1 + kRandomLength + sizeof kCompanionSuffix - 1;
-// Fresh companion names tried before giving up on a folder full of names that clash.
-constexpr int kCompanionAttempts = 64;
 
 // The longest file name the folder takes, in bytes.
 std::size_t NameLimitOf(const std::string& folder) {
@@ -114,20 +112,23 @@ std::string CutAtCharacter(const std::string& name, std::size_t size) {
     return name.substr(0, size);
 }
 
-std::string RandomPart() {
-    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    thread_local std::mt19937_64 generator{std::random_device{}() ^
-                                           (static_cast<std::uint64_t>(::getpid()) << 32)};
-    std::uniform_int_distribution<std::size_t> pick(0, sizeof kAlphabet - 2);
-    std::string part(kRandomLength, 'x');
-    for (char& each : part)
-        each = kAlphabet[pick(generator)];
-    return part;
-}
-
 std::string FileNameOf(const std::string& path) {
     const std::string::size_type slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Gives the companion the target's name only while nothing is there: what took the name meanwhile
+// (a file, a link) stays, and the companion keeps its own name (EEXIST).
+bool PlaceAsNew(const std::string& companion, const std::string& target) {
+    if (::renameat2(AT_FDCWD, companion.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system without the no-replace mode: a second name made, then the companion's dropped.
+    if (::link(companion.c_str(), target.c_str()) != 0)
+        return false;
+    FxRemoveOwnFile(companion);
+    return true;
 }
 
 bool MayMakeFilesIn(const std::string& folder) {
@@ -165,7 +166,8 @@ std::string FxCompanionName(const std::string& target) {
     const std::string prefix = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
     const std::size_t limit = NameLimitOf(folder);
     const std::size_t room = limit > kCompanionAddition ? limit - kCompanionAddition : 1;
-    return prefix + CutAtCharacter(FileNameOf(target), room) + "." + RandomPart() + kCompanionSuffix;
+    return prefix + CutAtCharacter(FileNameOf(target), room) + "." + FxRandomLetters(kRandomLength) +
+           kCompanionSuffix;
 }
 
 bool FxIsCompanionNameOf(const std::string& target, const std::string& name) {
@@ -255,6 +257,8 @@ std::string FxWholeFileFailureText(const std::string& name, FxWholeFileError err
         return "No file name was given.";
     case FxWholeFileError::kNotRegular:
         return name + " is not a regular file.";
+    case FxWholeFileError::kExists:
+        return name + " already exists.";
     case FxWholeFileError::kLink:
         return name + " is a link and is not written through.";
     case FxWholeFileError::kLockNotRegular: {
@@ -289,20 +293,14 @@ int FxCreateCompanion(const std::string& target, std::string& companion, unsigne
     const mode_t permissions = original ? (st.st_mode & 07777) : static_cast<mode_t>(newFileMode & 0777);
     // Made exclusively under a fresh name: a file of the user's, or a link planted there, that
     // happens to have the name is neither opened nor removed; another name is tried instead.
-    int fd = -1;
-    for (int attempt = 0; attempt < kCompanionAttempts && fd < 0; ++attempt) {
-        companion = FxCompanionName(target);
-        fd = ::open(companion.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                    permissions & 0777);
-        if (fd < 0 && errno != EEXIST)
-            break;
-    }
+    const int fd = FxMakeNamedFile(
+        FxNamedFileKind::kCompanion, [&target](unsigned) { return FxCompanionName(target); }, companion,
+        permissions & 0777);
     if (fd < 0) {
         companion.clear();
         return -1;
     }
-    // This run's own, and recorded so that a later run removes it when a kill leaves it behind.
-    FxNoteOwnFile(companion);
+    // Recorded so that a later run removes it when a kill leaves it behind.
     FxRecordCompanion(companion);
     if (original) {
         // The group first: changing it may clear the set-group-id bit, which the mode then
@@ -357,6 +355,8 @@ void FxWholeFile::CloseDescriptor() {
 
 bool FxWholeFile::Open() {
     int systemError = 0;
+    if (m_onlyNew && !FxNameIsFree(m_name))
+        return Fail(FxWholeFileError::kExists, EEXIST);
     const FxWholeFileError refusal = FxCheckWholeFileTarget(m_name, &systemError, m_followLinks);
     if (refusal != FxWholeFileError::kNone)
         return Fail(refusal, systemError);
@@ -404,8 +404,9 @@ bool FxWholeFile::Commit() {
     m_fd = -1;
     if (closed != 0 && errno != EINTR)
         return Fail(FxWholeFileError::kWriteFailed, errno);
-    if (std::rename(m_companion.c_str(), m_target.c_str()) != 0)
-        return Fail(FxWholeFileError::kCannotPlace, errno);
+    if (m_onlyNew ? !PlaceAsNew(m_companion, m_target)
+                  : std::rename(m_companion.c_str(), m_target.c_str()) != 0)
+        return Fail(errno == EEXIST ? FxWholeFileError::kExists : FxWholeFileError::kCannotPlace, errno);
     FxForgetOwnFile(m_companion);
     m_created = false;
     SyncToDisk(FolderOf(m_target), O_RDONLY | O_DIRECTORY);

@@ -19,6 +19,7 @@ enum class FxWholeFileError {
     kNone,
     kNoName,            // no file name was given
     kNotRegular,        // the target is there and is no regular file
+    kExists,            // something is at the name of a file that is only made anew
     kLink,              // the target is a link, and links are not followed for this write
     kLockNotRegular,    // the lock file beside the target (or its removal guard) is no regular file
     kHeld,              // another session holds the target open for editing
@@ -109,6 +110,10 @@ public:
     bool Commit();
     // Gives the write up: the companion goes, the target stays as it was.
     void Discard();
+    // Makes the file only where nothing at all is at its name (a dangling link is something):
+    // Open refuses a name that is taken (kExists), and Commit never replaces what took the name
+    // meanwhile. Set before Open.
+    void SetOnlyNew() { m_onlyNew = true; }
     // Notes a failure of the caller's own writing through the descriptor (errno's reason): Commit
     // then fails with it, naming the asked-for file.
     void NoteWriteFailure(int systemError);
@@ -130,6 +135,7 @@ private:
     std::string m_companion;
     unsigned m_newFileMode;
     bool m_followLinks;
+    bool m_onlyNew = false;
     int m_fd = -1;
     bool m_created = false; // the companion is this write's and not yet in place
     FxWholeFileError m_error = FxWholeFileError::kNone;
