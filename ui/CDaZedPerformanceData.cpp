@@ -89,9 +89,16 @@ void CDaZedPerformanceData::disableAll() {
 
 void CDaZedPerformanceData::saveAll() {
     const QString path = DefaultSavePath();
-    if (!CFxIncrementalTimerManager::saveAll(CFxString(path)))
+    CFxString written;
+    CFxString failure;
+    if (!CFxIncrementalTimerManager::saveAllInFolder(&written, &failure))
         CFxMessageBox::warning(FxBox::TimersNotWritten, this, windowTitle(),
                                tr("The timers could not be written to %1.").arg(path));
+    else if (QDir::cleanPath(written.toQString()) != QDir::cleanPath(path))
+        // Something not of the person's took the usual name: they learn where the timers went.
+        CFxMessageBox::warning(
+            FxBox::TimersNotWritten, this, windowTitle(),
+            tr("The timers were written to %1: %2 is not a file of yours.").arg(written.toQString(), path));
 }
 
 void CDaZedPerformanceData::Refresh() {

@@ -1,4 +1,5 @@
 #include "CFxIncrementalTimerManager.h"
+#include "FxNamedFile.h"
 #include "FxSaveFile.h"
 
 #include <QDir>
@@ -90,8 +91,10 @@ CFxString CFxIncrementalTimerManager::getDefaultFileName() {
     return CFxString("allTimers.txt");
 }
 
-bool CFxIncrementalTimerManager::saveAll(const CFxString& filePath) {
-    FxSaveFile file(filePath.toQString());
+namespace {
+
+// Writes the table as tab-separated text through the save file, which puts it in place whole.
+bool WriteTimers(FxSaveFile& file) {
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
         return false;
     QTextStream out(&file);
@@ -111,9 +114,39 @@ bool CFxIncrementalTimerManager::saveAll(const CFxString& filePath) {
     return out.status() == QTextStream::Ok && file.commit();
 }
 
+} // namespace
+
+bool CFxIncrementalTimerManager::saveAll(const CFxString& filePath) {
+    FxSaveFile file(filePath.toQString());
+    return WriteTimers(file);
+}
+
 bool CFxIncrementalTimerManager::saveAll() {
-    QString folder = getFolder().toQString();
-    return saveAll(CFxString(QDir(folder).filePath(getDefaultFileName().toQString())));
+    return saveAllInFolder(nullptr, nullptr);
+}
+
+bool CFxIncrementalTimerManager::saveAllInFolder(CFxString* written, CFxString* failure) {
+    const QString first = QDir(getFolder().toQString()).filePath(getDefaultFileName().toQString());
+    // The temporary folder is shared: another user may have put a link, a FIFO or a file of
+    // theirs under the name. Only a file of this user's is replaced (never through a link);
+    // anything else there makes the timers take the next name.
+    const QString name = QFile::decodeName(
+        FxNameToRewrite(FxNamedFileKind::kTimers, FxNumberedNames(QFile::encodeName(first).toStdString()))
+            .c_str());
+    if (name.isEmpty()) {
+        if (failure)
+            *failure = CFxString(QStringLiteral("no free name was found beside %1").arg(first));
+        return false;
+    }
+    FxSaveFile file(name, FxSaveTarget::kNoLinks);
+    if (!WriteTimers(file)) {
+        if (failure)
+            *failure = CFxString(file.Failure());
+        return false;
+    }
+    if (written)
+        *written = CFxString(name);
+    return true;
 }
 
 void CFxIncrementalTimerManager::setClock(Clock clock) {

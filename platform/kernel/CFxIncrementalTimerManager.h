@@ -39,8 +39,11 @@ public:
 
     // Writes every timer as tab-separated text (atomically); false when the file cannot be written.
     static bool saveAll(const CFxString& filePath);
-    // Writes allTimers.txt into the folder.
+    // Writes allTimers.txt into the folder: the file of that name when it is this user's, never
+    // through a link; when anything else is there, the next free name (allTimers_1.txt ...).
     static bool saveAll();
+    // The same, saying the name written or, on failure, why.
+    static bool saveAllInFolder(CFxString* written, CFxString* failure);
 
     static void setClock(Clock clock);
     static double now();

@@ -3,8 +3,30 @@
 #include "CFxAlloc.h"
 #include "CFxIncrementalTimerManager.h"
 
+#include <QDir>
+
+#include <cstdio>
+
 namespace {
 int g_initCount = 0;
+
+// The timers are written as the program ends, with no window left to show words in: where they
+// went, when that is not the usual name, and why they could not be written go to standard error.
+void SaveTimers() {
+    CFxString written;
+    CFxString failure;
+    const QString usual = QDir(CFxIncrementalTimerManager::getFolder().toQString())
+                              .filePath(CFxIncrementalTimerManager::getDefaultFileName().toQString());
+    QString line;
+    if (!CFxIncrementalTimerManager::saveAllInFolder(&written, &failure))
+        line = QStringLiteral("The performance timers could not be written: %1").arg(failure.toQString());
+    else if (written.toQString() != usual)
+        line = QStringLiteral("The performance timers were written to %1: %2 is not a file of yours.")
+                   .arg(written.toQString(), usual);
+    if (!line.isEmpty())
+        std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+}
+
 } // namespace
 
 void fxInit() {
@@ -16,7 +38,7 @@ void fxUninit() {
     if (g_initCount == 0 || --g_initCount > 0)
         return;
     if (CFxIncrementalTimerManager::isEnabled() && !CFxIncrementalTimerManager::getTimers().empty())
-        CFxIncrementalTimerManager::saveAll();
+        SaveTimers();
     GetFxAlloc()->ReleasePool();
 }
 
