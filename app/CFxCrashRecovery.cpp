@@ -3,6 +3,8 @@
 #include "CFxCrashEnvironment.h"
 #include "CFxDatabase.h"
 #include "CFxFileData.h"
+#include "FxNamedFile.h"
+#include "FxOwnFilesQt.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -49,15 +51,44 @@ bool SaveCopy(CFxDatabase* db, const QString& recoveryName) {
 
 } // namespace
 
-QString CFxCrashRecovery::RecoveryFileName(const QString& drawingFileName, const QDate& date,
-                                           const std::vector<QString>& drawingsPaths) {
+namespace {
+
+// The recovery names of a drawing in the order they are tried: "_recover_<date>", then
+// "_recover_<n>_<date>" for n from 0.
+FxNameAt RecoveryNames(const QString& drawingFileName, const QDate& date,
+                       const std::vector<QString>& drawingsPaths) {
     const QFileInfo info(drawingFileName);
     const QString stem = RecoveryFolder(drawingFileName, drawingsPaths) + info.completeBaseName();
     const QString tail = date.toString(Qt::ISODate) + QLatin1Char('.') + info.completeSuffix();
-    QString name = stem + QStringLiteral("_recover_") + tail;
-    for (int n = 0; QFileInfo::exists(name); ++n)
-        name = stem + QStringLiteral("_recover_%1_").arg(n, 0) + tail;
-    return name;
+    return [stem, tail](unsigned index) {
+        const QString name = index == 0 ? stem + QStringLiteral("_recover_") + tail
+                                        : stem + QStringLiteral("_recover_%1_").arg(index - 1) + tail;
+        return FxLocalName(name);
+    };
+}
+
+QString FromLocal(const std::string& name) {
+    return QFile::decodeName(QByteArray::fromStdString(name));
+}
+
+// The recovery copy's name, made at once as an empty file of the person's under the first
+// recovery name nothing is at: the drawing is then saved over that file, never through a link
+// another user planted under a recovery name in a shared folder. Without a folder that takes
+// it, the name alone, for the save to fail with words.
+QString MakeRecoveryFile(const QString& drawingFileName, const QDate& date,
+                         const std::vector<QString>& drawingsPaths) {
+    const QString made = FromLocal(FxReserveNamedFile(
+        FxNamedFileKind::kRecoveryCopy, RecoveryNames(drawingFileName, date, drawingsPaths), 0666));
+    return made.isEmpty() ? CFxCrashRecovery::RecoveryFileName(drawingFileName, date, drawingsPaths) : made;
+}
+
+} // namespace
+
+QString CFxCrashRecovery::RecoveryFileName(const QString& drawingFileName, const QDate& date,
+                                           const std::vector<QString>& drawingsPaths) {
+    const FxNameAt names = RecoveryNames(drawingFileName, date, drawingsPaths);
+    const QString name = FromLocal(FxFirstFreeName(FxNamedFileKind::kRecoveryCopy, names));
+    return name.isEmpty() ? FromLocal(names(0)) : name;
 }
 
 void CFxCrashRecovery::Rearm() {
@@ -77,18 +108,22 @@ void CFxCrashRecovery::Run(CFxCrashEnvironment& environment) {
         if (!db)
             continue;
         CFxFileData* own = db->GetFileData();
-        const QString recoveryName = RecoveryFileName(own->GetFilename().toQString(), environment.Today(),
+        const QString recoveryName = MakeRecoveryFile(own->GetFilename().toQString(), environment.Today(),
                                                       environment.DrawingsPaths());
         const QString question =
             Translate("The program must close. Before the program closes, you can try to save changes "
                       "in:\n\n%1\n\nAny changes that are saved are those prior to the last command you "
                       "used.\n\nDo you want to try to save changes?")
                 .arg(recoveryName);
-        if (environment.MessageBox(question, title, kYesNoCritical) != kYes)
+        if (environment.MessageBox(question, title, kYesNoCritical) != kYes) {
+            FxRemoveOwnFile(recoveryName);
             continue;
+        }
         attempted = true;
-        if (!SaveCopy(db, recoveryName))
+        if (!SaveCopy(db, recoveryName)) {
             allSaved = false;
+            FxRemoveOwnFile(recoveryName);
+        }
     }
     if (documents.empty() || !attempted)
         return;
@@ -107,13 +142,17 @@ std::vector<CFxCrashRecovery::Saved> CFxCrashRecovery::SaveModified(CFxCrashEnvi
         CFxFileData* own = db->GetFileData();
         const QString drawing = own->GetFilename().toQString();
         if (db->getDBMOD() != 0) {
-            const QString copy = RecoveryFileName(drawing, environment.Today(), environment.DrawingsPaths());
+            const QString copy = MakeRecoveryFile(drawing, environment.Today(), environment.DrawingsPaths());
+            bool written = false;
             try {
-                if (SaveCopy(db, copy))
-                    saved.push_back({drawing, copy});
+                written = SaveCopy(db, copy);
             } catch (...) {
                 // The next drawing is still tried.
             }
+            if (written)
+                saved.push_back({drawing, copy});
+            else
+                FxRemoveOwnFile(copy);
         }
         own->Lock(false);
     }

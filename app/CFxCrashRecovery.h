@@ -16,7 +16,9 @@ public:
     static void Run(CFxCrashEnvironment& environment);
 
     // folder + base name + "_recover_" + date + "." + suffix, or with "_recover_<n>_" for the
-    // smallest n from 0 that names no file when that name is taken. The folder is the drawing's
+    // smallest n from 0 at which nothing is when that name is taken (a dangling link, a folder
+    // or a FIFO takes a name as a file does). The copy itself is made exclusively under the first
+    // such name as it is saved, never through a link. The folder is the drawing's
     // own when the name has one that exists, else the first drawings folder.
     static QString RecoveryFileName(const QString& drawingFileName, const QDate& date,
                                     const std::vector<QString>& drawingsPaths);

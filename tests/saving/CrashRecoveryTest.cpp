@@ -1,5 +1,6 @@
 #include "CFxCrashEnvironment.h"
 #include "CFxCrashRecovery.h"
+#include "FxOddFiles.h"
 #include "SavingFixture.h"
 
 #include <QDir>
@@ -145,4 +146,46 @@ TEST_F(CrashRecoveryTest, FailedSaveIsNotReportedAsCompleted) {
     CFxCrashRecovery::Run(crash);
     ASSERT_EQ(crash.boxes.size(), 2u);
     EXPECT_EQ(crash.boxes[1].text, "Saving failed. Tarvek will now create a crash report.");
+}
+
+// In a shared folder another user may plant anything under the recovery name beside the person's
+// drawing: the copy goes to the next name as a regular file of the person's, asked about and
+// reported under that name, and the planted thing (and where a link points) stays as it was.
+TEST_F(CrashRecoveryTest, AnythingPlantedUnderTheRecoveryNameIsPassedOver) {
+    int round = 0;
+    for (const QString& kind : FxOddFiles::SpecialKinds()) {
+        SCOPED_TRACE(kind.toStdString());
+        const QString folder = path(QString("shared%1").arg(++round));
+        ASSERT_TRUE(QDir().mkdir(folder));
+        const QString planted = folder + "/plan_recover_2011-08-15.dwg";
+        const QString copy = folder + "/plan_recover_0_2011-08-15.dwg";
+        FxOddFiles files;
+        ASSERT_TRUE(files.Make(planted, kind));
+        const QString before = FxOddFiles::KindAt(planted);
+
+        CFxCrashRecovery::Rearm();
+        CFxDatabaseImplPtr drawing = newDatabase();
+        name(drawing.get(), folder + "/plan.dwg");
+        setMark(drawing.get(), "unsaved work");
+        crash.boxes.clear();
+        crash.documents = {{drawing.get(), true}};
+        CFxCrashRecovery::Run(crash);
+        ASSERT_EQ(crash.boxes.size(), 2u);
+        EXPECT_EQ(crash.boxes[0].text, Question(copy));
+        EXPECT_EQ(crash.boxes[1].text, "Saving Completed. Tarvek will now create a crash report.");
+        EXPECT_EQ(FxOddFiles::KindAt(copy), "file");
+        EXPECT_EQ(markOf(copy), "unsaved work");
+
+        // The fault road, without a question, does the same.
+        name(drawing.get(), folder + "/plan.dwg");
+        setMark(drawing.get(), "more work");
+        drawing->setDBMOD(1);
+        const std::vector<CFxCrashRecovery::Saved> saved = CFxCrashRecovery::SaveModified(crash);
+        ASSERT_EQ(saved.size(), 1u);
+        EXPECT_EQ(saved[0].copy, folder + "/plan_recover_1_2011-08-15.dwg");
+        EXPECT_EQ(markOf(saved[0].copy), "more work");
+
+        EXPECT_EQ(FxOddFiles::KindAt(planted), before);
+        EXPECT_EQ(FxOddFiles::KindAt(planted + ".nowhere"), "nothing");
+    }
 }
