@@ -1,11 +1,15 @@
 #include "UndoSwapFile.h"
 
 #include "CFxDatabaseEnvironment.h"
+#include "FxNamedFile.h"
+#include "FxOwnFilesQt.h"
 #include "OdError.h"
 
 #include <QDir>
-#include <QTemporaryFile>
+#include <QFile>
 #include <algorithm>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 const qint64 kLengthSize = 4;
@@ -20,7 +24,7 @@ OdUInt32 GetLength(const unsigned char* in) {
            static_cast<OdUInt32>(in[2]) << 16 | static_cast<OdUInt32>(in[3]) << 24;
 }
 
-bool ReadExactly(QTemporaryFile& file, qint64 at, char* into, qint64 size) {
+bool ReadExactly(QFile& file, qint64 at, char* into, qint64 size) {
     return file.seek(at) && file.read(into, size) == size;
 }
 } // namespace
@@ -37,21 +41,37 @@ UndoSwapFile::~UndoSwapFile() {
 }
 
 QString UndoSwapFile::FileName() const {
-    return m_file ? m_file->fileName() : QString();
+    return m_file ? m_name : QString();
 }
 
-// The file is created and closed at once so that it exists on disk under its name (asking for the
-// name keeps Qt from making an unnamed file), then reopened for each pass without truncation.
+// The file is made once under a fresh name (exclusively, never through a link another user put in
+// a shared folder), then opened for each pass without truncation and without following a link.
 bool UndoSwapFile::Open() {
     if (!m_file) {
-        auto file = std::make_unique<QTemporaryFile>(QDir(Folder()).filePath(QStringLiteral("XXXXXX.und")));
-        if (!file->open() || file->fileName().isEmpty())
+        const QString folder = Folder();
+        std::string made;
+        const int fd = FxMakeNamedFile(
+            FxNamedFileKind::kUndoSwap,
+            [&folder](unsigned) {
+                return FxLocalName(
+                    QDir(folder).filePath(QString::fromLatin1((FxRandomLetters(6) + ".und").c_str())));
+            },
+            made);
+        if (fd < 0)
             return false;
-        file->close();
-        m_file = std::move(file);
+        ::close(fd);
+        m_name = QFile::decodeName(made.c_str());
+        m_file = std::make_unique<QFile>();
         m_end = 0;
     }
-    return m_file->open();
+    const int fd = ::open(QFile::encodeName(m_name).constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    if (!m_file->open(fd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
 }
 
 void UndoSwapFile::Close() {
@@ -91,7 +111,7 @@ namespace {
 // a read-back holds little beyond the blocks it brings back; larger ranges are read directly.
 class BackwardReader {
 public:
-    explicit BackwardReader(QTemporaryFile& file) : m_file(file) {}
+    explicit BackwardReader(QFile& file) : m_file(file) {}
     bool Read(qint64 at, char* into, qint64 size) {
         if (!Covers(at, size)) {
             if (size > kWindow)
@@ -114,7 +134,7 @@ private:
         return at >= m_start && at + size <= m_start + m_window.size();
     }
 
-    QTemporaryFile& m_file;
+    QFile& m_file;
     qint64 m_start = 0;
     QByteArray m_window;
 };
@@ -169,8 +189,9 @@ std::vector<UndoSwapFile::Block> UndoSwapFile::ReadBack(OdUInt64 reloadBudget, O
 void UndoSwapFile::Clear() {
     if (m_file) {
         m_file->close();
-        m_file->remove();
+        FxRemoveOwnFile(m_name);
         m_file.reset();
+        m_name.clear();
     }
     m_end = 0;
     m_count = 0;

@@ -1,7 +1,8 @@
 #pragma once
 // The swap file of one undo store: the older undo blocks, oldest first, each followed by its
 // length as a 4-byte little-endian number, so that the file is read back from its end. The file
-// is a temporary file in the profile's temporary-files folder, named from "XXXXXX.und"; it exists
+// is a temporary file in the profile's temporary-files folder, named "<six letters>.und" and made
+// by the one maker of the program's own files; it exists
 // from the first swap-out until the store clears or goes, and no later run ever reads it.
 //
 // The file's logical end is kept apart from its size on disk: a write that fails half-way or a
@@ -14,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-class QTemporaryFile;
+class QFile;
 
 class UndoSwapFile {
 public:
@@ -51,7 +52,8 @@ private:
     bool Open();
     void Close();
 
-    std::unique_ptr<QTemporaryFile> m_file;
+    std::unique_ptr<QFile> m_file;
+    QString m_name;
     qint64 m_end = 0;
     OdUInt32 m_count = 0;
 };

@@ -10,6 +10,7 @@
 #include "FxWinEnvironment.h"
 #include "FxRegularFileQt.h"
 #include "FxOwnFilesQt.h"
+#include "FxNamedFile.h"
 #include "FxWholeFile.h"
 
 #include <QDateTime>
@@ -362,10 +363,15 @@ int CKVTWrapper::TempFileNameW(const char16_t* templateName, const char16_t* fol
     if (!buffer || size < 1)
         return kRtError;
     const TempPattern pattern = MakeTempPattern(templateName, folder, extension);
-    QString name;
-    do {
-        name = pattern.head + QStringLiteral("%1").arg(g_tempNameCounter++, 3, 10, QLatin1Char('0')) +
-               pattern.tail;
-    } while (QFileInfo::exists(name));
+    // Only a name nothing at all is at is handed out: a dangling link planted under the next
+    // number in the shared temporary folder would make the caller's file where it points.
+    const QString name = QFile::decodeName(
+        FxFirstFreeName(FxNamedFileKind::kExtensionTempName, [&pattern](unsigned) {
+            return FxLocalName(pattern.head +
+                               QStringLiteral("%1").arg(g_tempNameCounter++, 3, 10, QLatin1Char('0')) +
+                               pattern.tail);
+        }).c_str());
+    if (name.isEmpty())
+        return kRtError;
     return CopyPathPart(QDir::toNativeSeparators(QFileInfo(name).absoluteFilePath()), buffer, size);
 }

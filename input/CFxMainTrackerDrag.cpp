@@ -5,6 +5,7 @@
 // that wrote them. The addresses are written as full 64-bit values together with the writer's
 // process id; a reader from another process uses the file instead.
 #include "CFxMainTracker.h"
+#include "FxNamedFile.h"
 #include "FxOwnFilesQt.h"
 
 #include "CFxDatabase.h"
@@ -34,7 +35,6 @@
 #include <QFile>
 #include <QMimeData>
 #include <QStringList>
-#include <QTemporaryFile>
 #include <QUrl>
 #include <QWidget>
 
@@ -135,12 +135,14 @@ std::vector<OdDbObjectId> CFxMainTracker::ObjectsByAddress(OdDbDatabase* databas
 }
 
 QString CFxMainTracker::MakeTemporaryDrawingName(const QString& folder) {
-    QTemporaryFile file(QDir(folder).filePath(QStringLiteral("XXXXXX.dwg")));
-    if (!file.open())
+    // Made empty under a fresh name, exclusively and never through a link, as this run's own.
+    const QString name =
+        QFile::decodeName(FxReserveNamedFile(FxNamedFileKind::kDragDrawing, [&folder](unsigned) {
+                              return FxLocalName(QDir(folder).filePath(
+                                  QString::fromLatin1((FxRandomLetters(6) + ".dwg").c_str())));
+                          }).c_str());
+    if (name.isEmpty())
         return QString();
-    file.setAutoRemove(false);
-    const QString name = file.fileName();
-    FxNoteOwnFile(name);
     RegisterRemoval();
     State().temporary << name;
     return name;
@@ -169,7 +171,7 @@ void CFxMainTracker::StartGeometryDrag(const OdGePoint3d& basePoint) {
     const QString fileName = MakeTemporaryDrawingName(TemporaryFolder());
     OdStaticRxObject<CFxFileBuf> file;
     if (fileName.isEmpty() || !file.open(CFxString(fileName).toOdString(), Oda::kFileWrite, Oda::kShareDenyNo,
-                                         Oda::kCreateAlways)) {
+                                         Oda::kTruncateExisting)) {
         PrintLine("Unable to create temporary file.", document);
         return;
     }

@@ -2,6 +2,7 @@
 // the container's calls of IOleObject and IViewObject2, and the push back to the container
 // after a user's save.
 #include "CFxOleObject.h"
+#include "FxNamedFile.h"
 #include "FxOwnFilesQt.h"
 
 #include "CFxDatabase.h"
@@ -143,16 +144,22 @@ CFxString CFxOleObject::GetFileName() const {
     return m_tempFile;
 }
 
-CFxString CFxOleObject::NewFileName(CFxString& baseName) const {
+CFxString CFxOleObject::NewFileName(CFxString& baseName, bool make) const {
     baseName = CFxString(QFileInfo(CFxFileData::GetAutoName().toQString()).baseName());
-    return CFxString(QStringLiteral("%1%2_%3.%4")
-                         .arg(AutoSaveFolder(), baseName.toQString())
-                         .arg(QCoreApplication::applicationPid())
-                         .arg(QStringLiteral("dwg")));
+    const QString first = QStringLiteral("%1%2_%3.%4")
+                              .arg(AutoSaveFolder(), baseName.toQString())
+                              .arg(QCoreApplication::applicationPid())
+                              .arg(QStringLiteral("dwg"));
+    // The folder may be the shared temporary one: a name is free only when nothing at all is
+    // there, and anything there (a link another user planted, a file) makes the next name taken.
+    const FxNameAt names = FxNumberedNames(FxLocalName(first));
+    const std::string name = make ? FxReserveNamedFile(FxNamedFileKind::kEmbeddedDrawing, names)
+                                  : FxFirstFreeName(FxNamedFileKind::kEmbeddedDrawing, names);
+    return CFxString(name.empty() ? first : QFile::decodeName(name.c_str()));
 }
 
 CFxString CFxOleObject::MakeTempFileName() {
-    m_tempFile = NewFileName(m_baseName);
+    m_tempFile = NewFileName(m_baseName, false);
     return m_tempFile;
 }
 

@@ -122,7 +122,8 @@ public:
     void DetachEditor();
     // The drawing's temporary file; a save of the served drawing from the user interface goes there.
     CFxString GetFileName() const override;
-    // A new temporary file name "<automatic-save folder><base name>_<process id>.dwg", kept and returned.
+    // A new temporary file name "<automatic-save folder><base name>_<process id>.dwg" (or with "_<n>"
+    // before ".dwg" when anything is at that name), kept and returned. The file is not made.
     CFxString MakeTempFileName();
     void DeleteTempFile();
     // The base name, followed by " in " and the container object's name when it has one.
@@ -138,8 +139,10 @@ public:
     IStorage* GetKeptStorage() const { return m_storage; }
 
 private:
-    // "<folder><base name>_<process id>.dwg" from a new automatic name; base name gets the name's base.
-    CFxString NewFileName(CFxString& baseName) const;
+    // "<folder><base name>_<process id>.dwg" from a new automatic name, or the next numbered name
+    // when anything is at it; base name gets the name's base. With make, the file is made at once,
+    // empty, exclusively and never through a link, as this run's own.
+    CFxString NewFileName(CFxString& baseName, bool make) const;
     void ApplyFileData(CFxDatabase* database) const;
     CFxString SourcePath(bool fromTemplate) const;
     // The pixel size of the drawing's document view; false without a document.

@@ -236,7 +236,8 @@ qint64 CFxOleObject::CopyStreamToFile(IStream* stream, const QString& fileName) 
     ULONG read = 0;
     if (FAILED(stream->Read(piece.data(), ULONG(piece.size()), &read)) || read == 0)
         return 0;
-    FxSaveFile file(fileName);
+    // The name was free when it was picked: the file is made only while nothing is there.
+    FxSaveFile file(fileName, FxSaveTarget::kOnlyNew);
     if (!file.open(QIODevice::WriteOnly))
         return 0;
     qint64 total = 0;
@@ -299,12 +300,14 @@ HRESULT CFxOleObject::Load(IStorage* storage) {
 bool CFxOleObject::WriteScratchFile(QString& scratchName) {
     FlagScope writing(m_writingStorage);
     CFxString baseName;
-    scratchName = NewFileName(baseName).toQString();
+    // Made empty under a name nothing was at, then written: never through a link.
+    scratchName = NewFileName(baseName, true).toQString();
     bool written = false;
     try {
         OdSmartPtr<CFxFileBuf> buffer = CFxFileBuf::createObject();
-        if (buffer->open(CFxString(scratchName).toOdString(), Oda::kFileWrite, Oda::kShareDenyNo,
-                         Oda::kCreateAlways)) {
+        if (FxIsOwnFile(FxLocalName(scratchName)) &&
+            buffer->open(CFxString(scratchName).toOdString(), Oda::kFileWrite, Oda::kShareDenyNo,
+                         Oda::kTruncateExisting)) {
             m_database->writeFile(buffer.get(), OdDb::kDwg, OdDb::vAC24, false, 16);
             buffer->close();
             written = true;
@@ -314,8 +317,6 @@ bool CFxOleObject::WriteScratchFile(QString& scratchName) {
     } catch (const std::bad_alloc&) {
         written = false;
     }
-    // Made by this object, whole or in part: its own to remove.
-    FxNoteOwnFile(scratchName);
     if (!written)
         FxRemoveOwnFile(scratchName);
     return written;

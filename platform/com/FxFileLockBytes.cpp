@@ -52,8 +52,9 @@ HRESULT FxFileLockBytes::Open(const QString& path, bool writable, FxFileLockByte
     return S_OK;
 }
 
-FxFileLockBytes* FxFileLockBytes::Create(const QString& path, bool deleteOnRelease) {
+FxFileLockBytes* FxFileLockBytes::Create(const QString& path, bool deleteOnRelease, bool ownName) {
     auto* bytes = new FxFileLockBytes(path, true, deleteOnRelease);
+    bytes->m_ownName = ownName;
     bytes->m_changed = true;
     return bytes;
 }
@@ -99,7 +100,7 @@ HRESULT FxFileLockBytes::WriteAt(ULARGE_INTEGER offset, const void* buffer, ULON
 HRESULT FxFileLockBytes::Flush() {
     if (!m_writable || !m_changed)
         return S_OK;
-    FxSaveFile file(m_path);
+    FxSaveFile file(m_path, m_ownName ? FxSaveTarget::kNoLinks : FxSaveTarget::kFollowLinks);
     if (!file.open(QIODevice::WriteOnly))
         return STG_E_ACCESSDENIED;
     if (file.write(m_bytes.data(), qint64(m_bytes.size())) != qint64(m_bytes.size()) || !file.commit())

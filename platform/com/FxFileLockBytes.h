@@ -14,8 +14,9 @@ public:
     // Reads an existing file; STG_E_FILENOTFOUND or STG_E_READFAULT when that fails.
     static HRESULT Open(const QString& path, bool writable, FxFileLockBytes** bytes);
     // Starts an empty file (written on the first Flush). With `deleteOnRelease`
-    // the file is removed with the last reference.
-    static FxFileLockBytes* Create(const QString& path, bool deleteOnRelease);
+    // the file is removed with the last reference. A file under a name the program made for it
+    // (ownName) is never written through a link that took its place.
+    static FxFileLockBytes* Create(const QString& path, bool deleteOnRelease, bool ownName = false);
 
     FxFileLockBytes(const FxFileLockBytes&) = delete;
     FxFileLockBytes& operator=(const FxFileLockBytes&) = delete;
@@ -31,6 +32,7 @@ private:
     QString m_path;
     bool m_writable;
     bool m_deleteOnRelease;
+    bool m_ownName = false;
     bool m_changed = false;
     std::vector<char> m_bytes;
 };

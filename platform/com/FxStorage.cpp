@@ -3,11 +3,13 @@
 #include "FxDocfile.h"
 #include "FxFileLockBytes.h"
 #include "FxHGlobalLockBytes.h"
+#include "FxNamedFile.h"
 #include "FxStorageImpl.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -18,17 +20,16 @@ bool ValidMode(DWORD mode) {
     return (mode & kAccessMask) != kAccessMask;
 }
 
-// A name no other temporary compound file of this process or another has.
-QString TemporaryPath() {
+// A temporary compound file, made at once under a name nothing is at in the shared temporary
+// folder (never through a link another user put there); empty when none could be made.
+QString MakeTemporaryFile() {
     static QAtomicInt counter;
-    for (;;) {
-        const QString path = QDir(QDir::tempPath())
-                                 .filePath(QStringLiteral("~fxdf%1_%2.tmp")
-                                               .arg(QCoreApplication::applicationPid())
-                                               .arg(counter.fetchAndAddRelaxed(1)));
-        if (!QFileInfo::exists(path))
-            return path;
-    }
+    const QString pattern = QDir(QDir::tempPath()).filePath(QStringLiteral("~fxdf%1_%2.tmp"));
+    const qint64 pid = QCoreApplication::applicationPid();
+    return QFile::decodeName(
+        FxReserveNamedFile(FxNamedFileKind::kCompoundTemporary, [&](unsigned) {
+            return QFile::encodeName(pattern.arg(pid).arg(counter.fetchAndAddRelaxed(1))).toStdString();
+        }).c_str());
 }
 
 HRESULT MakeStorage(const std::shared_ptr<FxDocfile>& docfile, DWORD mode, IStorage** storage) {
@@ -74,14 +75,15 @@ HRESULT StgCreateDocfile(const OLECHAR* name, DWORD mode, DWORD reserved, IStora
     if (!ValidMode(mode))
         return STG_E_INVALIDFLAG;
     const bool temporary = !name;
-    const QString path = temporary ? TemporaryPath() : QString::fromUtf16(name);
+    const QString path = temporary ? MakeTemporaryFile() : QString::fromUtf16(name);
     if (path.isEmpty())
-        return STG_E_INVALIDNAME;
+        return temporary ? STG_E_ACCESSDENIED : STG_E_INVALIDNAME;
     if (!temporary && QFileInfo::exists(path) && !(mode & STGM_CREATE))
         return STG_E_FILEALREADYEXISTS;
     // The lock bytes remove a temporary file with the last reference, on
     // every path, failures included.
-    FxFileLockBytes* bytes = FxFileLockBytes::Create(path, temporary || (mode & STGM_DELETEONRELEASE));
+    FxFileLockBytes* bytes =
+        FxFileLockBytes::Create(path, temporary || (mode & STGM_DELETEONRELEASE), temporary);
     const HRESULT hr = StgCreateDocfileOnILockBytes(bytes, mode | STGM_CREATE, 0, storage);
     bytes->Release();
     return hr;

@@ -211,6 +211,15 @@ TEST_F(ApiFilesTest, TemporaryNamesCountUpAndSkipNamesInUse) {
     QFile::remove(taken);
     ASSERT_TRUE(next.hasMatch());
     EXPECT_EQ(next.captured(1).toInt(), number + 2);
+    // A dangling link another user planted under the next number takes the name as a file does:
+    // the caller would make its file where the link points.
+    const QString planted = QDir::tempPath() + QString("/$VL~~%1").arg(number + 3, 3, 10, QChar('0'));
+    const QString pointed = Path("made-through-the-link");
+    ASSERT_TRUE(QFile::link(pointed, planted));
+    const QRegularExpressionMatch passed = form.match(TempName());
+    QFile::remove(planted);
+    ASSERT_TRUE(passed.hasMatch());
+    EXPECT_EQ(passed.captured(1).toInt(), number + 4);
 
     const QString plot = TempName(W(Path("x/plot.data.plt")).c_str(), nullptr, u"bak");
     EXPECT_TRUE(QRegularExpression("^" + QRegularExpression::escape(Path("x/plot")) + "\\d{3,}\\.plt$")
