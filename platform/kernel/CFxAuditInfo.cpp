@@ -30,7 +30,8 @@ void CFxAuditInfo::WriteLine(const CFxString& text) {
 CFxAuditInfoToFile::CFxAuditInfoToFile(const CFxString& logFileName) {
     if (logFileName.isEmpty())
         return;
-    m_log = std::make_unique<FxSaveFile>(logFileName.toQString());
+    // The log lies beside the drawing, maybe in a shared folder: it is never written through a link.
+    m_log = std::make_unique<FxSaveFile>(logFileName.toQString(), FxSaveTarget::kNoLinks);
     if (!m_log->open(QIODevice::WriteOnly | QIODevice::Text))
         m_log.reset();
 }

@@ -1,4 +1,5 @@
 #include "FxWinFiles.h"
+#include "FxNamedFile.h"
 #include "FxSaveFile.h"
 #include "FxOwnFiles.h"
 
@@ -159,7 +160,9 @@ BOOL CopyFileExA(const char* source, const char* destination, LPPROGRESS_ROUTINE
         SetLastError(ERROR_FILE_NOT_FOUND);
         return FALSE;
     }
-    if ((flags & COPY_FILE_FAIL_IF_EXISTS) && QFileInfo::exists(target)) {
+    // A name anything is at exists, a dangling link too: the copy would go where the link points.
+    const bool onlyNew = (flags & COPY_FILE_FAIL_IF_EXISTS) != 0;
+    if (onlyNew && !FxNameIsFree(QFile::encodeName(target).toStdString())) {
         SetLastError(ERROR_FILE_EXISTS);
         return FALSE;
     }
@@ -170,7 +173,8 @@ BOOL CopyFileExA(const char* source, const char* destination, LPPROGRESS_ROUTINE
     }
     // Written beside the target and renamed over it at the end: a copy that fails or is
     // cancelled leaves the target as it was.
-    FxSaveFile out(target);
+    // Without overwriting, the copy takes the name only while nothing is there, to the end.
+    FxSaveFile out(target, onlyNew ? FxSaveTarget::kOnlyNew : FxSaveTarget::kFollowLinks);
     if (!out.open(QIODevice::WriteOnly)) {
         SetLastError(QFileInfo(QFileInfo(target).path()).isDir() ? ERROR_ACCESS_DENIED
                                                                  : ERROR_PATH_NOT_FOUND_FILES);
@@ -193,7 +197,8 @@ BOOL CopyFileExA(const char* source, const char* destination, LPPROGRESS_ROUTINE
         }
     }
     if (!out.commit()) {
-        SetLastError(ERROR_ACCESS_DENIED);
+        SetLastError(onlyNew && !FxNameIsFree(QFile::encodeName(target).toStdString()) ? ERROR_FILE_EXISTS
+                                                                                       : ERROR_ACCESS_DENIED);
         return FALSE;
     }
     return TRUE;

@@ -5,7 +5,8 @@
 #include "FxPrivateRuntimeDir.h"
 
 bool SaveHistory(CFxDocument* document, const CFxString& fileName) {
-    FxSaveFile file(fileName.toQString());
+    // The log folder may be a shared one: the file is never written through a link.
+    FxSaveFile file(fileName.toQString(), FxSaveTarget::kNoLinks);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
         return false;
     FxKeepPrivate(file); // everything the user typed
