@@ -1,9 +1,12 @@
 // The toolbar's layer box in the real program, picked by real clicks: with a line selected the
 // choice moves the line onto the layer as one undo step and the current layer stays; with nothing
 // selected it makes the layer current. The same holds at the end of a list of many layers.
+#include "FxPrivateBus.h"
 #include "FxProgramHome.h"
+#include "FxWaitFor.h"
 
 #include <QFile>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
@@ -158,3 +161,44 @@ INSTANTIATE_TEST_SUITE_P(Layers, LayerBoxEndToEnd, testing::Values(0, 100000),
                          [](const testing::TestParamInfo<int>& info) {
                              return "others" + std::to_string(info.param);
                          });
+
+// A layer an automation client makes while the drawing is open is in the box at once: the box,
+// filled before, lists it, and choosing it makes it current.
+TEST(LayerBoxEndToEndWithClient, ALayerAddedByAClientIsListedAtOnce) {
+    FxPrivateBus bus;
+    if (!bus.IsRunning())
+        GTEST_SKIP() << "dbus-daemon cannot be started here";
+    const FxProgramHome home;
+    QFile drawing(home.Path("plan.dxf"));
+    ASSERT_TRUE(drawing.open(QIODevice::WriteOnly));
+    drawing.write(Drawing(0));
+    drawing.close();
+    QProcessEnvironment env = home.Environment();
+    env.insert("DBUS_SESSION_BUS_ADDRESS", bus.Address());
+    const QString ready = home.Path("layer-added");
+    // The box is filled (its list opened, "0" chosen) before the client adds the layer.
+    QProcess program;
+    program.setProcessEnvironment(home.WithTestEvents(env, {"toolbar Standard Layer=0", "waitfor " + ready,
+                                                            "toolbar Standard Layer=ROOF",
+                                                            "save " + home.Path("current.dxf"), "quit"}));
+    program.start(QStringLiteral(FX_BIN_DIR "/TARVEKQT"), {"-nologo", home.Path("plan.dxf")});
+    const auto fxauto = [&env](const QStringList& statements) {
+        QProcess client;
+        client.setProcessEnvironment(env);
+        client.start(QStringLiteral(FX_BIN_DIR "/fxauto"), statements);
+        if (!client.waitForFinished(30000)) {
+            client.kill();
+            client.waitForFinished(5000);
+            return QString("no answer");
+        }
+        return QString::fromLocal8Bit(client.readAllStandardOutput()).trimmed();
+    };
+    ASSERT_TRUE(FxWaitFor([&] { return fxauto({"ActiveDocument.Name"}) == "plan.dxf"; }, 30000));
+    EXPECT_EQ(fxauto({"ActiveDocument.Layers.Add(\"ROOF\").Name"}), "ROOF");
+    QFile(ready).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(program.waitForFinished(60000));
+    const QString output =
+        QString::fromUtf8(program.readAllStandardOutput() + program.readAllStandardError());
+    EXPECT_FALSE(output.contains("no toolbar")) << output.toStdString();
+    EXPECT_EQ(FxDxfHeaderValue(home.Path("current.dxf"), "$CLAYER"), "ROOF") << output.toStdString();
+}

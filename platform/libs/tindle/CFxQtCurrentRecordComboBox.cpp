@@ -4,6 +4,7 @@
 #include "CFxRecordListModel.h"
 #include "CFxString.h"
 #include "OdDbDatabase.h"
+#include "OdDbObject.h"
 
 #include <QSignalBlocker>
 
@@ -18,7 +19,8 @@ void CFxQtCurrentRecordComboBox::Update() {
     SetValid();
     OdDbDatabase* database = GetFxDatabase();
     const QSignalBlocker blocker(this);
-    m_records->Fill(database ? ContainerId(database) : OdDbObjectId());
+    m_container = database ? ContainerId(database) : OdDbObjectId();
+    m_records->Fill(m_container);
     setCurrentIndex(database ? m_records->RowOf(CurrentId(database)) : -1);
 }
 
@@ -52,4 +54,40 @@ void CFxQtCurrentRecordComboBox::showPopup() {
     if (!IsValid())
         Update();
     CFxQtComboBox::showPopup();
+}
+
+// A list not filled since it was last invalidated is filled afresh anyway: only a change to a
+// filled list's container or records marks it again.
+void CFxQtCurrentRecordComboBox::RecordsChanged(const OdDbObject* object) {
+    if (!IsValid() || !object || m_container.isNull())
+        return;
+    if (object->objectId() == m_container || object->ownerId() == m_container)
+        Invalidate();
+}
+
+void CFxQtCurrentRecordComboBox::objectAppended(const OdDbDatabase*, const OdDbObject* object) {
+    RecordsChanged(object);
+}
+
+void CFxQtCurrentRecordComboBox::objectUnAppended(const OdDbDatabase*, const OdDbObject* object) {
+    RecordsChanged(object);
+}
+
+void CFxQtCurrentRecordComboBox::objectReAppended(const OdDbDatabase*, const OdDbObject* object) {
+    RecordsChanged(object);
+}
+
+void CFxQtCurrentRecordComboBox::objectModified(const OdDbDatabase* database, const OdDbObject* object) {
+    CFxUIControl::objectModified(database, object);
+    RecordsChanged(object);
+}
+
+void CFxQtCurrentRecordComboBox::objectErased(const OdDbDatabase*, const OdDbObject* object, bool) {
+    RecordsChanged(object);
+}
+
+// The current record is a header variable of the drawing (CLAYER, TEXTSTYLE ...).
+void CFxQtCurrentRecordComboBox::headerSysVarChanged(const OdDbDatabase*, const OdString&) {
+    if (IsValid())
+        Invalidate();
 }

@@ -23,6 +23,15 @@ public:
     // Makes the record of the entry at that index current; what the user's choice runs.
     void ApplyChoice(int index);
 
+    // Records made, erased, renamed or made current while the drawing is open (by a command, a
+    // script, LISP or an automation client) refresh the list at its next paint.
+    void objectAppended(const OdDbDatabase* database, const OdDbObject* object) override;
+    void objectUnAppended(const OdDbDatabase* database, const OdDbObject* object) override;
+    void objectReAppended(const OdDbDatabase* database, const OdDbObject* object) override;
+    void objectModified(const OdDbDatabase* database, const OdDbObject* object) override;
+    void objectErased(const OdDbDatabase* database, const OdDbObject* object, bool erased) override;
+    void headerSysVarChanged(const OdDbDatabase* database, const OdString& name) override;
+
 protected:
     // The records' container: a symbol table or a dictionary; null when the drawing has none.
     virtual OdDbObjectId ContainerId(OdDbDatabase* database) = 0;
@@ -37,5 +46,9 @@ protected:
     void showPopup() override;
 
 private:
+    // Invalidates the box when the object is its container or one of its records.
+    void RecordsChanged(const OdDbObject* object);
+
     CFxRecordListModel* m_records; // the list's entries, owned by the box
+    OdDbObjectId m_container;      // of the drawing the list was last filled from
 };
