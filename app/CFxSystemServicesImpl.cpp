@@ -1,5 +1,7 @@
 #include "CFxSystemServicesImpl.h"
 #include "FxRunFailure.h"
+#include "FxNamedFile.h"
+#include "FxOwnFilesQt.h"
 #include "CFxUIImplEventHandlerImpl.h"
 
 #include "CFxHistoryCommandStore.h"
@@ -59,9 +61,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
-#include <QTemporaryFile>
 #include <QTextCodec>
 #include <QtGlobal>
+#include <unistd.h>
 
 namespace {
 // "probe sysvars" of the test aid: every variable by name in the active drawing.
@@ -140,7 +142,9 @@ CFxSystemServicesImpl::CFxSystemServicesImpl()
 
 // Shutdown has run before; what `Startup` created and `Shutdown` did not get to
 // is freed with the members.
-CFxSystemServicesImpl::~CFxSystemServicesImpl() = default;
+CFxSystemServicesImpl::~CFxSystemServicesImpl() {
+    ReleaseTempPlaceholder();
+}
 
 void CFxSystemServicesImpl::Initialize(CFxExtendedApiModule* extendedApi, CZuDUDIDImpl* mfcBridge,
                                        CDaVIRIModule* lisp) {
@@ -471,12 +475,35 @@ void CFxSystemServicesImpl::UnloadApplications() {
 }
 
 void CFxSystemServicesImpl::SetTempFolder(const CFxString& folder) {
-    const QString pattern = QDir::cleanPath(QDir::toNativeSeparators(folder.toQString()) + QDir::separator() +
-                                            QStringLiteral("XXXXXX.tmp"));
-    m_tempPlaceholder = std::make_unique<QTemporaryFile>(pattern);
-    m_tempPlaceholder->setAutoRemove(true);
-    // A folder that cannot take the file leaves no placeholder; nothing is reported.
-    m_tempPlaceholder->open();
+    ReleaseTempPlaceholder();
+    const QString base = QDir::cleanPath(QDir::toNativeSeparators(folder.toQString()));
+    m_tempPlaceholder = std::make_unique<QFile>();
+    // Made under a fresh name by the one maker of the program's own files; a folder that cannot
+    // take the file leaves no placeholder, and nothing is reported.
+    std::string made;
+    const int fd = FxMakeNamedFile(
+        FxNamedFileKind::kTempPlaceholder,
+        [&base](unsigned) {
+            return FxLocalName(
+                QDir(base).filePath(QString::fromLatin1((FxRandomLetters(6) + ".tmp").c_str())));
+        },
+        made);
+    if (fd < 0)
+        return;
+    ::close(fd);
+    // Held open by its name (a file opened on a descriptor has none), which is this run's file.
+    m_tempPlaceholder->setFileName(QFile::decodeName(made.c_str()));
+    m_tempPlaceholder->open(QIODevice::ReadWrite);
+}
+
+void CFxSystemServicesImpl::ReleaseTempPlaceholder() {
+    if (!m_tempPlaceholder)
+        return;
+    const QString name = m_tempPlaceholder->fileName();
+    m_tempPlaceholder->close();
+    if (!name.isEmpty())
+        FxRemoveOwnFile(name);
+    m_tempPlaceholder.reset();
 }
 
 void CFxSystemServicesImpl::Quit() {

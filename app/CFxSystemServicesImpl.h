@@ -31,7 +31,7 @@
 class CFxExtendedApiModule;
 class CFxNetworkAccessManagerImpl;
 class CFxOleServer;
-class QTemporaryFile;
+class QFile;
 
 class CFxSystemServicesImpl : public CFxSystemServices {
 public:
@@ -147,10 +147,12 @@ public:
     // The program's one editor reactor: it lives with the services and hears the editor's events
     // from `Startup` to `Shutdown`.
     CFxEditorReactorImpl* GetEditorReactor() const { return m_editorReactor.get(); }
-    // Keeps one open placeholder file ("XXXXXX.tmp" made unique) in the folder,
-    // in place of the previous one; it is removed with the services.
+    // Keeps one open placeholder file ("<six letters>.tmp", made by the one maker of the program's
+    // own files) in the folder, in place of the previous one; it is removed with the services.
     void SetTempFolder(const CFxString& folder);
-    const QTemporaryFile* GetTempPlaceholder() const { return m_tempPlaceholder.get(); }
+    const QFile* GetTempPlaceholder() const { return m_tempPlaceholder.get(); }
+    // Closes and removes the placeholder file.
+    void ReleaseTempPlaceholder();
 
     CFxDocumentManagerImpl& GetDocumentManagerImpl() { return m_documentManager; }
     CFxProfileManagerImpl& GetProfileManagerImpl() { return m_profileManager; }
@@ -215,7 +217,7 @@ private:
     // The kernel's register of objects with kept data (entity boxes), from start-up to shutdown.
     std::unique_ptr<CFxObjectManager> m_objectManager;
     CFxViewExtensions m_viewExtensions;
-    std::unique_ptr<QTemporaryFile> m_tempPlaceholder;
+    std::unique_ptr<QFile> m_tempPlaceholder;
     CFxOleServer* m_oleServer = nullptr;
     // Handed to the plot library at start-up and taken back at shutdown.
     CFxPreviewDialogImp m_previewDialog;

@@ -26,7 +26,9 @@
     X(kEmbeddedDrawing, "an embedded drawing's file and its scratch copy",                                   \
       "<automatic-save folder>/<name>_<pid>.dwg, then <name>_<pid>_<n>.dwg")                                 \
     X(kDragDrawing, "the drawing a drag out of a window carries", "<temporary folder>/<six letters>.dwg")    \
-    X(kUndoSwap, "an undo store's swap file", "<temporary folder>/<six letters>.und")
+    X(kUndoSwap, "an undo store's swap file", "<temporary folder>/<six letters>.und")                        \
+    X(kTempPlaceholder, "the placeholder kept in the temporary-files folder",                                \
+      "<temporary-files folder>/<six letters>.tmp")
 
 enum class FxNamedFileKind {
 #define FX_NAMED_FILE_KIND_ENUM(kind, what, names) kind,
