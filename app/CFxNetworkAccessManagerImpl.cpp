@@ -101,16 +101,12 @@ CFxNetworkAccessManagerImpl::Environment CFxNetworkAccessManagerImpl::DefaultEnv
     };
     env.credentialPrompt = RunProxyDetailDialog;
     env.productHost = [] { return CRaDuvuzarer().getUrl(); };
-    // The proxy settings live in the application-data folder of the profiles' version.
+    // The proxy settings live in the application-data folder of the profiles' version, below the
+    // settings folder; without one they are not kept anywhere else.
     env.userAppDataFolder = [] {
         CFxSystemServices* services = GetFxSystemServices();
         CFxProfileManager* profiles = services ? services->GetProfileManager() : nullptr;
-        const QString versionFolder = profiles ? profiles->GetUserAppDataFolder(true).toQString() : QString();
-        if (!versionFolder.isEmpty())
-            return versionFolder;
-        const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-        FxMakePrivatePath(folder);
-        return QDir::toNativeSeparators(folder);
+        return profiles ? profiles->GetUserAppDataFolder(true).toQString() : QString();
     };
     // What was downloaded tells where the user went: the cache is the user's only.
     env.cacheFolder = [] {
@@ -371,8 +367,11 @@ void CFxNetworkAccessManagerImpl::authenticationRequired(QNetworkReply* reply,
     }
 }
 
+// Empty without a folder to keep it in: the file is then neither read nor written.
 CFxString CFxNetworkAccessManagerImpl::GetProxyConfigPath() const {
     const QString folder = m_env.userAppDataFolder ? m_env.userAppDataFolder() : QString();
+    if (folder.isEmpty())
+        return CFxString();
     return CFxString(folder + QDir::separator() + QStringLiteral("ProxyServerConfig.xml"));
 }
 
@@ -419,7 +418,8 @@ void CFxNetworkAccessManagerImpl::KeepDamagedProxyFile(const QString& path, cons
 }
 
 void CFxNetworkAccessManagerImpl::WriteProxyConfig() {
-    if (m_proxyFileKept && GetProxy() == m_proxyOfKeptFile)
+    const QString path = GetProxyConfigPath().toQString();
+    if (path.isEmpty() || (m_proxyFileKept && GetProxy() == m_proxyOfKeptFile))
         return;
-    CFxProxyConfigFile::Write(GetProxyConfigPath().toQString(), GetProxy());
+    CFxProxyConfigFile::Write(path, GetProxy());
 }

@@ -58,6 +58,9 @@ QString ProgramName() {
 // Appends the entries that the list does not hold yet (letter case ignored): a later read of
 // the list would drop the repeats anyway.
 void AppendNew(std::vector<CFxString>& list, const CFxString& entry) {
+    // A folder of the user's that there is none of (no settings folder serves) is no entry.
+    if (entry.isEmpty())
+        return;
     for (const CFxString& held : list)
         if (CFxSystemFilesImpl::FolderValue(held).equalNoCase(CFxSystemFilesImpl::FolderValue(entry)))
             return;
@@ -182,7 +185,11 @@ private:
 } // namespace
 
 CFxString CFxSystemFilesImpl::PrepareDataFolder(const QString& subFolder, const QString& source, bool copy) {
+    // Without the application-data folder (no settings folder serves, which start-up has said)
+    // there is no folder of the user's: never one named from the root or the working folder.
     const QString appData = UserAppDataFolder(true).toQString();
+    if (appData.isEmpty())
+        return CFxString();
     const QString result = Native(appData + QDir::separator() + subFolder);
     if (!subFolder.isEmpty() && !appData.isEmpty() && !QFileInfo(result).isDir())
         FxMakePrivatePath(result);
@@ -208,6 +215,10 @@ void CFxSystemFilesImpl::InitLanguageFolderDefaults(Key key, const QString& subF
                                                     const QString& source) {
     const CFxString defaultFolder = PrepareDataFolder(subFolder, source, true);
     LanguageMap map{{0, defaultFolder}};
+    if (defaultFolder.isEmpty()) {
+        m_languageDefaults[key] = map;
+        return;
+    }
     const QString base = Native(UserAppDataFolder(true).toQString() + QDir::separator() + subFolder);
     std::unique_ptr<FxSubFolders> languages;
     if (QDir(base).exists())

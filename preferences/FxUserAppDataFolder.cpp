@@ -3,43 +3,38 @@
 
 #include "CFxProfileManagerImpl.h"
 #include "FxPrivateRuntimeDir.h"
+#include "FxSettingsFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
-#include <QStandardPaths>
 
 QString AppDataBaseFolder() {
-    // Qt looks the user's configuration folder up once per process; it is refreshed so that the
-    // folder follows the environment it runs in (tests point it at a temporary home).
-    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config);
-    // The folder of the file that settings of the user scope named after the program use,
-    // "<folder>/<program>.ini", named without making such a settings object: making one looks at
-    // the file system, and start-up asks for the folder many times.
-    QString organization = QCoreApplication::applicationName();
-    if (organization.isEmpty())
-        organization = QStringLiteral("Unknown Organization");
-    return QFileInfo(config + QLatin1Char('/') + organization + QStringLiteral(".ini")).absolutePath();
+    // Named without making it: a folder below it is made when it is asked for.
+    return FxSettingsFolderName();
 }
 
 CFxString UserAppDataFolder(bool create, const CFxString& version) {
-    const QString base = AppDataBaseFolder();
     const QString application = QCoreApplication::applicationName();
-    if (base.isEmpty() || application.isEmpty())
-        return CFxString();
-    const QString folder = QDir::toNativeSeparators(base + QDir::separator() + application);
     const QString name = version.toQString();
+    const QString base = AppDataBaseFolder();
+    if (application.isEmpty())
+        return CFxString();
+    if (base.isEmpty()) {
+        // Says once that no settings folder serves; nothing is kept anywhere else.
+        FxSettingsFolder();
+        return CFxString();
+    }
+    const QString folder = QDir::toNativeSeparators(base + QDir::separator() + application);
     const QString versionFolder = QDir(folder).filePath(name);
     // Start-up asks many times; where the version's folder is there, one look tells both exist.
     const bool present = !name.isEmpty() && QFileInfo(versionFolder).isDir();
     if (!present) {
-        QDir baseDir(base);
-        if (!baseDir.exists(application))
-            FxMakePrivatePath(baseDir.filePath(application));
-        if (name.isEmpty() || !(create && FxMakePrivatePath(versionFolder)))
+        // The folder named after the application is made in any case: the version check lists it.
+        // A folder that cannot be made is named, with why, by the settings folder's one place.
+        if (FxSettingsFolder(application).isEmpty() || name.isEmpty() || !create ||
+            FxSettingsFolder(application + QLatin1Char('/') + name).isEmpty())
             return CFxString();
     }
     return CFxString(QDir::toNativeSeparators(folder + QDir::separator() + name));

@@ -7,7 +7,8 @@
 
 #include <QString>
 
-// The user's base folder: the folder of a user-scope INI settings file named after the program.
+// The user's settings folder (see FxSettingsFolder), named without making it; empty when none
+// serves.
 QString AppDataBaseFolder();
 
 // The folder of that version in native separators, without a trailing separator. The folder

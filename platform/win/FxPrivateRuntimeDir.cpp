@@ -1,4 +1,5 @@
 #include "FxPrivateRuntimeDir.h"
+#include "FxSettingsFolder.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -62,9 +63,10 @@ void FxKeepPrivate(QFileDevice& file) {
 
 bool FxIsInUserFolders(const QString& path) {
     const QString file = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    for (const auto location : {QStandardPaths::GenericConfigLocation, QStandardPaths::GenericDataLocation,
-                                QStandardPaths::GenericCacheLocation}) {
-        const QString folder = QDir::cleanPath(QStandardPaths::writableLocation(location));
+    for (const QString& location :
+         {FxSettingsFolderName(), QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
+          QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)}) {
+        const QString folder = QDir::cleanPath(location);
         if (!folder.isEmpty() && file.startsWith(folder + QLatin1Char('/')))
             return true;
     }

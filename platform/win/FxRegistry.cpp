@@ -5,6 +5,7 @@
 
 #include "FxPrivateRuntimeDir.h"
 #include "FxRegularFileQt.h"
+#include "FxSettingsFolder.h"
 #include "FxSettingsSourcesQt.h"
 
 #include <QDir>
@@ -12,7 +13,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QStandardPaths>
 
 #include <cstring>
 #include <mutex>
@@ -325,8 +325,7 @@ QString FxRegistry::StorageFolder() {
         if (!g_folder.isEmpty())
             return g_folder;
     }
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           QStringLiteral("/tarvekqt/registry");
+    return FxSettingsFolder(QStringLiteral("tarvekqt/registry"), false);
 }
 
 QByteArray FxRegistry::HivesFingerprint() {
@@ -357,9 +356,13 @@ QString FxRegistry::LastFailure() {
 FxRegistry::FxRegistry(Access access)
     : m_readOnly(access == Access::kReadOnly), m_machine(new Hive), m_user(new Hive), m_users(new Hive) {
     const QString folder = StorageFolder();
-    if (!FxMakePrivatePath(folder)) {
-        Refuse(
-            QStringLiteral("The registry's folder %1 cannot be made.").arg(QDir::toNativeSeparators(folder)));
+    if (folder.isEmpty()) {
+        Refuse(QStringLiteral("The registry cannot be kept: %1.").arg(FxSettingsFolderProblem()));
+        return;
+    }
+    const QString why = FxMakeFolderOrSayWhy(folder);
+    if (!why.isEmpty()) {
+        Refuse(QStringLiteral("The registry's folder cannot be made: %1.").arg(why));
         return;
     }
     if (!m_readOnly) {
