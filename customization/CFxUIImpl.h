@@ -189,6 +189,8 @@ public:
     static CFxString XmlFormOf(const CFxString& path);
     // Adds a file to the partial-file list unless it is there in another letter case.
     void AddPartialFile(const CFxString& path);
+    // Loads a partial file the main file lists; one that cannot be loaded stays listed, with a line.
+    void LoadListedPartialFile(const CFxString& mainFile, const QString& partial);
     // The folder of the user's own customization files ("UI" in the per-user application-data
     // folder), ending in a separator; empty when there is none.
     static QString UserCustomizationFolder();

@@ -230,10 +230,8 @@ bool CFxUIImpl::LoadCustomizationFile(const CFxString& path, bool main) {
     }
     if (main)
         m_readPartialFiles = content.partialFiles;
-    for (const QString& partial : content.partialFiles) {
-        CFxUIGroup* ignored = nullptr;
-        LoadFile(CFxString(partial), ignored);
-    }
+    for (const QString& partial : content.partialFiles)
+        LoadListedPartialFile(path, partial);
     bool result = true;
     for (StreamedGroup& read : content.groups) {
         if (FindGroup(read.group->GetName())) {
@@ -254,6 +252,46 @@ bool CFxUIImpl::LoadCustomizationFile(const CFxString& path, bool main) {
             result = false;
     }
     return result;
+}
+
+// A partial file that cannot be found or read at this start (gone for a while, a permission
+// taken away, damaged) stays in the list: dropped, its menus would never come back once the file
+// is there again. The person is told that it was left out.
+void CFxUIImpl::LoadListedPartialFile(const CFxString& mainFile, const QString& partial) {
+    CFxString resolved;
+    const bool found = ResolveSupportFile(CFxString(partial), resolved);
+    FxNoteSettingsSource(found ? resolved.toQString() : partial, FxSettingsSourceKind::kFile, "partial");
+    CFxUIGroup* group = nullptr;
+    if (LoadFile(CFxString(partial), group))
+        return;
+    const CFxString xml = found ? XmlFormOf(resolved) : CFxString();
+    for (const auto& entry : m_groups) {
+        const CFxString file = entry.second->GetFileName();
+        if (found && !entry.second->IsMain() && (file == xml || file == resolved))
+            return; // read before in this load (the file is listed twice, or lists itself)
+    }
+    AddPartialFile(CFxString(partial));
+    // A file named by its full path that is there as something else (a folder, a FIFO, a link
+    // loop) is named for what it is.
+    struct stat st {};
+    const bool present =
+        found || (QDir::isAbsolutePath(partial) && ::lstat(QFile::encodeName(partial).constData(), &st) == 0);
+    QString why = !present
+                      ? QCoreApplication::translate("CFxUIImpl", "it cannot be found")
+                      : FxWhyUnreadable(found ? resolved.toQString() : partial, FxSettingsSourceKind::kFile);
+    // A file that opens was refused for what it holds: its own reader's words say what.
+    QDomDocument document;
+    if (why.isEmpty() && FxLowerSuffix(resolved) == QLatin1String("xml") &&
+        !FxParseCustomizationXml(resolved.toQString(), document, why))
+        why = why.trimmed();
+    FxShowCustomizationNotice(
+        QCoreApplication::translate("CFxUIImpl",
+                                    "The partial customization file %1 listed in %2 was left out (%3); it "
+                                    "stays listed, and its menus come back once it can be read.")
+            .arg(QDir::toNativeSeparators(found ? resolved.toQString() : partial),
+                 QDir::toNativeSeparators(mainFile.toQString()),
+                 why.isEmpty() ? QCoreApplication::translate("CFxUIImpl", "its groups could not be taken")
+                               : why));
 }
 
 bool CFxUIImpl::MayWriteOver(const QString& target, const QString& source) {

@@ -22,8 +22,10 @@
 #include "FxRunFailure.h"
 #include "OdError.h"
 #include "FxRegularFileQt.h"
+#include "FxSettingsSourcesQt.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
@@ -275,17 +277,60 @@ void CFxApplicationsImpl::EndBatch(const QString& refusal) {
             Qt::QueuedConnection);
 }
 
+namespace {
+// The start-up module list is a short list of names; a larger file is not one.
+constexpr qint64 kMaxStartupListBytes = 1024 * 1024;
+
+// Reads the start-up module list, noted among the sources of the person's settings; one that is
+// there but cannot be read whole is named with why, and one that holds a NUL byte is named as
+// damaged (its other lines still serve).
+bool ReadStartupListFile(const QString& path, QByteArray& bytes) {
+    if (path.isEmpty())
+        return false;
+    FxNoteSettingsSource(path, FxSettingsSourceKind::kFile, "startup");
+    const FxFileReadStatus status = FxReadRegularFile(path, kMaxStartupListBytes, bytes);
+    const QString named = QDir::toNativeSeparators(path);
+    if (status == FxFileReadStatus::kTooLarge) {
+        FxSayAboutSettings(QStringLiteral("Start-up module list %1 is larger than %2 bytes and is left out; "
+                                          "its modules are not loaded.")
+                               .arg(named)
+                               .arg(kMaxStartupListBytes)
+                               .toStdString());
+        return false;
+    }
+    if (status != FxFileReadStatus::kRead) {
+        const QString why = FxWhyUnreadable(path, FxSettingsSourceKind::kFile);
+        if (!why.isEmpty())
+            FxSayAboutSettings(QStringLiteral("Start-up module list %1 cannot be read (%2); its modules are "
+                                              "not loaded.")
+                                   .arg(named, why)
+                                   .toStdString());
+        return false;
+    }
+    const int nul = bytes.indexOf('\0');
+    if (nul >= 0)
+        FxSayAboutSettings(
+            QStringLiteral("Start-up module list %1 is damaged at line %2: it holds a NUL byte; "
+                           "its other lines serve.")
+                .arg(named)
+                .arg(bytes.left(nul).count('\n') + 1)
+                .toStdString());
+    bytes.replace('\r', QByteArray());
+    return true;
+}
+} // namespace
+
 void CFxApplicationsImpl::ReadStartupList(CFxDatabase* drawing) {
     CFxSystemServices* services = GetFxSystemServices();
     if (!services)
         return;
     const bool report = drawing != nullptr;
     const QString listFile = services->FindFile(CFxString("startup.rx"), report, nullptr, 0).toQString();
-    QFile list(listFile);
-    if (listFile.isEmpty() || !FxOpenRegularFile(list, QIODevice::ReadOnly | QIODevice::Text))
+    QByteArray bytes;
+    if (!ReadStartupListFile(listFile, bytes))
         return;
-    while (!list.atEnd()) {
-        QString line = QString::fromLocal8Bit(list.readLine(kMaxStartupLine)).trimmed();
+    for (const QByteArray& read : bytes.split('\n')) {
+        QString line = QString::fromLocal8Bit(read.left(kMaxStartupLine)).trimmed();
         if (line.isEmpty())
             continue;
         if (QFileInfo(line).suffix().compare(QLatin1String("tx"), Qt::CaseInsensitive) != 0)

@@ -3,15 +3,17 @@
 #include "FxOwnFiles.h"
 
 #include "FxPrivateRuntimeDir.h"
+#include "FxSettingsFolder.h"
 #include "FxRegularFileQt.h"
+#include "FxSettingsSourcesQt.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QStringList>
 
 #include <algorithm>
+#include <cerrno>
 #include <mutex>
 #include <string>
 
@@ -49,14 +51,25 @@ public:
     explicit ProfileFile(const QString& path) : m_path(path) {}
 
     // False when the file exists but cannot be read: too large, not a regular file (a FIFO or a
-    // device would block or never end); a missing file is empty.
+    // device would block or never end); a missing file is empty. Every file read is noted among
+    // the sources of the person's settings, and one that cannot be read whole is named with why.
     bool Load() {
         QByteArray bytes;
+        FxNoteSettingsSource(m_path, FxSettingsSourceKind::kFile, "ini");
+        errno = 0;
         const FxFileReadStatus status = FxReadRegularFile(m_path, kMaxProfileBytes, bytes);
-        if (status == FxFileReadStatus::kMissing)
+        if (status == FxFileReadStatus::kMissing && errno != ENOTDIR)
             return true;
+        if (status == FxFileReadStatus::kTooLarge)
+            return Refuse(QStringLiteral("is larger than %1 bytes").arg(kMaxProfileBytes));
         if (status != FxFileReadStatus::kRead)
-            return false;
+            return Refuse(FxWhyUnreadable(m_path, FxSettingsSourceKind::kFile));
+        const int nul = bytes.indexOf('\0');
+        if (nul >= 0)
+            Say(QStringLiteral("INI file %1 is damaged at line %2: it holds a NUL byte; what its other "
+                               "lines give is used.")
+                    .arg(QDir::toNativeSeparators(m_path))
+                    .arg(bytes.left(nul).count('\n') + 1));
         QString text = QString::fromUtf8(bytes);
         if (text.startsWith(QChar(0xFEFF)))
             text.remove(0, 1);
@@ -184,6 +197,16 @@ public:
     }
 
 private:
+    static void Say(const QString& text) { FxSayAboutSettings(text.toStdString()); }
+
+    bool Refuse(const QString& why) const {
+        Say(QStringLiteral("INI file %1 cannot be read (%2); its values are not used, and it is not "
+                           "written.")
+                .arg(QDir::toNativeSeparators(m_path),
+                     why.isEmpty() ? QStringLiteral("unknown reason") : why));
+        return false;
+    }
+
     QString m_path;
     QStringList m_lines;
 };
@@ -297,15 +320,16 @@ QString FxPrivateProfileFolder() {
         if (!g_folder.isEmpty())
             return g_folder;
     }
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           QStringLiteral("/tarvekqt/windows");
+    return FxSettingsFolder(QStringLiteral("tarvekqt/windows"), false);
 }
 
 QString FxPrivateProfilePath(const QString& fileName) {
     const QString name = fileName.isNull() ? QStringLiteral("win.ini") : fileName;
     if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
         return name;
-    return FxPrivateProfileFolder() + QLatin1Char('/') + name;
+    // Without a settings folder a bare name names no file: never one in the working folder.
+    const QString folder = FxPrivateProfileFolder();
+    return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + name;
 }
 
 DWORD GetPrivateProfileStringW(const char16_t* section, const char16_t* key, const char16_t* defaultValue,
@@ -345,7 +369,7 @@ BOOL WritePrivateProfileStringW(const char16_t* section, const char16_t* key, co
         return !key && !value ? TRUE : FALSE;
     const QString name = Text(fileName);
     const QString path = FxPrivateProfilePath(name);
-    if (path != name && !FxMakePrivatePath(QFileInfo(path).path()))
+    if (path.isEmpty() || (path != name && !FxMakePrivatePath(QFileInfo(path).path())))
         return FALSE;
     ProfileFile file(path);
     if (!file.Load())

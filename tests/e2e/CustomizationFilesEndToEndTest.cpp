@@ -88,13 +88,39 @@ TEST(CustomizationFilesEndToEnd, APartialFileListedInTheMainFileLoadsWithIt) {
     // The list survives the write at exit.
     EXPECT_TRUE(FxReadText(mainFile).contains("file_name=\"" + home.Path(kAppData + "UI/extra.xml") + "\""));
 
-    // A quit with nothing changed leaves the list; one after the partial file has gone lists it no
-    // more, as any quit that writes the main file does.
+    // A quit with nothing changed leaves the list. A start while the partial file is gone, or
+    // cannot be read, says it was left out and keeps it listed: its menu is back once the file is.
     ASSERT_TRUE(StartAndProbe(home).finished);
-    EXPECT_TRUE(FxReadText(mainFile).contains("file_name=\"" + home.Path(kAppData + "UI/extra.xml") + "\""));
-    ASSERT_TRUE(QFile::remove(home.Path(kAppData + "UI/extra.xml")));
-    ASSERT_TRUE(StartAndProbe(home).finished);
-    EXPECT_FALSE(FxReadText(mainFile).contains("extra.xml")) << FxReadText(mainFile).toStdString();
+    const QString listed = "file_name=\"" + home.Path(kAppData + "UI/extra.xml") + "\"";
+    EXPECT_TRUE(FxReadText(mainFile).contains(listed));
+    const QString partial = home.Path(kAppData + "UI/extra.xml");
+    const QByteArray partialText = FxReadText(partial).toUtf8();
+    for (const char* away : {"missing", "damaged"}) {
+        SCOPED_TRACE(away);
+        if (QString(away) == "missing")
+            ASSERT_TRUE(QFile::remove(partial));
+        else
+            ASSERT_TRUE(FxWriteText(partial, "<ui><group name=\"EXTRA\""));
+        const FxProgramHome::Run gone =
+            home.Start({"-nologo"},
+                       home.WithTestEvents(home.Environment(), {"probe customization",
+                                                                "output " + home.Path("gone.txt"), "quit"}));
+        ASSERT_TRUE(gone.finished);
+        EXPECT_TRUE(FxReadText(home.Path("gone.txt"))
+                        .contains("The partial customization file " + partial + " listed in " + mainFile +
+                                  " was left out ("))
+            << FxReadText(home.Path("gone.txt")).toStdString();
+        EXPECT_TRUE(Customization(gone).filter(QRegularExpression("^group EXTRA ")).isEmpty());
+        EXPECT_TRUE(FxReadText(mainFile).contains(listed)) << FxReadText(mainFile).toStdString();
+        ASSERT_TRUE(FxWriteText(partial, QString::fromUtf8(partialText)));
+        const FxProgramHome::Run back =
+            home.Start({"-nologo"}, home.WithTestEvents(home.Environment(),
+                                                        {"probe customization", "probe menus", "quit"}));
+        ASSERT_TRUE(back.finished);
+        EXPECT_EQ(Customization(back).filter(QRegularExpression("^group EXTRA partial menus 1 ")).size(), 1)
+            << Customization(back).join('\n').toStdString();
+        EXPECT_TRUE(back.output.contains("probe menus: Extra/")) << back.output.toStdString();
+    }
 }
 
 TEST(CustomizationFilesEndToEnd, AMalformedMainFileIsLeftOutWithOneBoxAndTheShippedOneServes) {
