@@ -33,9 +33,61 @@ bool WholeNumber(const QVariant& value, qlonglong low, qlonglong high, const cha
     return true;
 }
 
+bool IsWholeNumberType(int type) {
+    switch (type) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Whether the file wrote the value as a value of the variable's kind: a whole number as a whole
+// number (or its text, as a set by name takes it), a real also as a whole number, an on/off value
+// also as bool, text as text. A value of another type ("bool" for APERTURE, "double" for a whole
+// number) was never written for the variable: converted, it would be taken and kept as if it were.
+template <class T> bool OfItsKind(const QVariant& value, QString& why) {
+    const int type = value.userType();
+    if (type == QMetaType::UnknownType)
+        return true;
+    const bool text = type == QMetaType::QString;
+    bool fits = false;
+    const char* kind = "a whole number";
+    if constexpr (std::is_same_v<T, OdString>) {
+        fits = text;
+        kind = "text";
+    } else if constexpr (std::is_same_v<T, OdGePoint2d>) {
+        fits = true;
+    } else if constexpr (std::is_same_v<T, double>) {
+        fits = text || IsWholeNumberType(type) || type == QMetaType::Double || type == QMetaType::Float;
+        kind = "a number";
+    } else if constexpr (std::is_same_v<T, bool>) {
+        fits = text || IsWholeNumberType(type) || type == QMetaType::Bool;
+        kind = "0 or 1";
+    } else {
+        fits = text || IsWholeNumberType(type);
+    }
+    if (!fits)
+        why = QStringLiteral("is written as %1, not as %2")
+                  .arg(QLatin1String(value.typeName()), QLatin1String(kind));
+    return fits;
+}
+
 // The value in the variable's type, as a set by name takes it; false with why when it is of
 // another kind or the type cannot hold it.
 template <class T> bool FromFile(const QVariant& value, T& out, QString& why) {
+    if (!OfItsKind<T>(value, why))
+        return false;
     qlonglong whole = 0;
     if constexpr (std::is_same_v<T, OdString> || std::is_same_v<T, OdGePoint2d>) {
         (void)value;

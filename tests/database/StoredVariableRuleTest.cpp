@@ -37,19 +37,29 @@ template <class T> QVariant AsWritten(const T& value) {
         return static_cast<qlonglong>(value);
 }
 
-// Values of another kind, or that the type cannot hold.
+// Values of another kind, or that the type cannot hold; a value whose type in the file is not the
+// variable's (type="bool" for a whole number) is refused whatever it converts to.
 template <class T> void AddOutOfType(Refused& refused) {
     if constexpr (std::is_same_v<T, short>)
         refused.insert(refused.end(), {{70000, "does not fit a 16-bit integer"},
                                        {QString("1.5"), "is not a whole number"},
                                        {QString("ten"), "is not a whole number"}});
     else if constexpr (std::is_same_v<T, bool>)
-        refused.insert(refused.end(), {{2, "is neither 0 nor 1"}, {-1, "is neither 0 nor 1"}});
+        refused.insert(refused.end(), {{2, "is neither 0 nor 1"},
+                                       {-1, "is neither 0 nor 1"},
+                                       {1.0, "is written as double, not as 0 or 1"}});
     else if constexpr (std::is_same_v<T, double>)
         refused.insert(refused.end(), {{QString("inf"), "is not a finite number"},
-                                       {QString("x"), "is not a finite number"}});
-    else if constexpr (!std::is_same_v<T, OdString> && !std::is_same_v<T, OdGePoint2d>)
+                                       {QString("x"), "is not a finite number"},
+                                       {true, "is written as bool, not as a number"}});
+    else if constexpr (std::is_same_v<T, OdString>)
+        refused.push_back({5, "is written as int, not as text"});
+    else if constexpr (!std::is_same_v<T, OdGePoint2d>)
         refused.push_back({QString("4294967296"), "does not fit a 32-bit integer"});
+    if constexpr (!std::is_same_v<T, bool> && !std::is_same_v<T, double> && !std::is_same_v<T, OdString> &&
+                  !std::is_same_v<T, OdGePoint2d>)
+        refused.insert(refused.end(), {{true, "is written as bool, not as a whole number"},
+                                       {10.0, "is written as double, not as a whole number"}});
 }
 
 // The least and greatest value the type holds, as the rule compares them.
@@ -72,7 +82,7 @@ template <class T> void AddOutOfRule(const FxAcceptRange& rule, Refused& refused
                 {std::is_same_v<T, double> ? QVariant(outside) : QVariant(qlonglong(outside)), why});
 }
 template <class T> void AddOutOfRule(const FxAcceptNonNegative&, Refused& refused) {
-    refused.push_back({-1.0, "is negative"});
+    refused.push_back({std::is_same_v<T, double> ? QVariant(-1.0) : QVariant(-1), "is negative"});
 }
 template <class T> void AddOutOfRule(const FxAcceptLineWeight&, Refused& refused) {
     refused.push_back({7, "is no line weight"});
@@ -120,8 +130,8 @@ TEST(StoredVariableRule, EveryVariableTheLoadReadsTakesItsWrittenValueAndRefuses
                 << row.name << " " << value.toString().toStdString();
         judged += row.refused.empty() ? 0 : 1;
     }
-    // Only the texts and the point are of no kind a file can get wrong.
-    EXPECT_GT(judged, rows.size() - 70);
+    // Only the point is of no kind a file can get wrong.
+    EXPECT_GT(judged, rows.size() - 5);
     // Variables the load never reads, keys of other groups and unknown names are not judged.
     for (const char* name : fixed)
         EXPECT_EQ(FxStoredVariableRefusal(QStringLiteral("variables/%1").arg(name), 70000).toStdString(), "")
