@@ -5,6 +5,7 @@
 #include "FxStorage.h"
 
 #include <QChar>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -713,6 +714,32 @@ TEST(StorageTest, TemporaryDocfileIsRemovedOnRelease) {
     EXPECT_GT(QFileInfo(path).size(), 10000);
     storage.Release();
     EXPECT_FALSE(QFile::exists(path));
+}
+
+// Another user may plant dangling links under the temporary names in the shared temporary folder:
+// each is passed over, and nothing is made where one points.
+TEST(StorageTest, TemporaryDocfilePassesOverPlantedLinks) {
+    QTemporaryDir temporary;
+    QTemporaryDir elsewhere;
+    const QByteArray previous = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temporary.path()));
+    const qint64 pid = QCoreApplication::applicationPid();
+    for (int n = 0; n < 300; ++n)
+        ASSERT_TRUE(QFile::link(elsewhere.filePath(QString::number(n)),
+                                temporary.filePath(QStringLiteral("~fxdf%1_%2.tmp").arg(pid).arg(n))));
+    CComPtr<IStorage> storage;
+    const HRESULT made = StgCreateDocfile(nullptr, STGM_DELETEONRELEASE | kCreateMode, 0, &storage);
+    qputenv("TMPDIR", previous);
+    ASSERT_EQ(made, S_OK);
+    STATSTG stat;
+    ASSERT_EQ(storage->Stat(&stat, STATFLAG_DEFAULT), S_OK);
+    const QString path = QString::fromStdU16String(stat.pwcsName);
+    CoTaskMemFree(stat.pwcsName);
+    WriteStream(storage, u"Content", Pattern(1000, 3));
+    EXPECT_TRUE(QFileInfo(path).isFile() && !QFileInfo(path).isSymLink()) << path.toStdString();
+    EXPECT_TRUE(path.startsWith(temporary.path()));
+    storage.Release();
+    EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
 TEST(StorageTest, NamedDocfileIsWrittenAndOpenedAgain) {
