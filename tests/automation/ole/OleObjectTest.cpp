@@ -298,6 +298,32 @@ TEST_F(OleObjectTest, SaveWritesContentAndExtentAndLeavesTheTemporaryFileAlone) 
     EXPECT_EQ(Persist()->Save(&full, TRUE), STG_E_MEDIUMFULL);
 }
 
+// The automatic-save folder may be the shared temporary one: links another user planted under the
+// names of the object's drawing and its scratch copy are passed over, and nothing is made or
+// truncated where one points.
+TEST_F(OleObjectTest, TheDrawingFilesPassOverLinksPlantedUnderTheirNames) {
+    QTemporaryDir elsewhere;
+    QFile notes(elsewhere.filePath("notes.txt"));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly) && notes.write("notes") == 5);
+    notes.close();
+    const qint64 pid = QCoreApplication::applicationPid();
+    for (int n = 1; n <= 60; ++n) {
+        const QString name = QStringLiteral("Drawing%1_%2.dwg").arg(n).arg(pid);
+        ASSERT_TRUE(
+            QFile::link(n % 2 ? elsewhere.filePath(name) : notes.fileName(), QDir(autosave).filePath(name)));
+    }
+    LoadStored(96, 48);
+    const QString temp = Object()->GetFileName().toQString();
+    EXPECT_TRUE(QFileInfo(temp).isFile() && !QFileInfo(temp).isSymLink()) << temp.toStdString();
+    MemoryStorage storage;
+    ASSERT_EQ(Persist()->Save(&storage, FALSE), S_OK);
+    EXPECT_TRUE(storage.Stream("Content").startsWith("AC1024"));
+    EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{"notes.txt"});
+    ASSERT_TRUE(notes.open(QIODevice::ReadOnly));
+    EXPECT_EQ(notes.readAll(), "notes");
+}
+
 TEST_F(OleObjectTest, LoadTakesTheDrawingAndThePictureSizeAndRefusesWhatHoldsNoDrawing) {
     MemoryStorage empty;
     EXPECT_EQ(Persist()->Load(nullptr), E_FAIL);
