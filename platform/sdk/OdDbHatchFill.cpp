@@ -8,6 +8,7 @@
 #include "OdGeNurbCurve3d.h"
 #include "OdGeSamplingBudget.h"
 #include "OdGiWorldDraw.h"
+#include "OdWorkAnswer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -478,7 +479,7 @@ void OdDbHatchFill::readPaths(OdDbGroupCursor& in, int paths) {
 
 void OdDbHatchFill::readPattern(OdDbGroupCursor& in, int lines) {
     for (int i = 0; i < lines && in.code() == 53; ++i) {
-        PatternLine line;
+        OdDbHatchPatternLine line;
         line.angle = in.takeReal(53, 0.0) * kPi / 180.0;
         line.base.x = in.takeReal(43, 0.0);
         line.base.y = in.takeReal(44, 0.0);
@@ -491,127 +492,42 @@ void OdDbHatchFill::readPattern(OdDbGroupCursor& in, int lines) {
     }
 }
 
-bool OdDbHatchFill::addFamily(const PatternLine& line,
-                              std::vector<std::pair<OdGePoint2d, OdGePoint2d>>& pieces) const {
-    // The family's frame: x along its lines, y across them.
-    const double c = std::cos(line.angle), s = std::sin(line.angle);
-    const auto across = [c, s](double x, double y) { return -s * x + c * y; };
-    const auto along = [c, s](double x, double y) { return c * x + s * y; };
-    const double spacing = across(line.offset.x, line.offset.y);
-    const double shift = along(line.offset.x, line.offset.y);
-    double low = HUGE_VAL, high = -HUGE_VAL;
-    for (const auto& loop : m_loops)
-        for (const OdGePoint2d& p : loop) {
-            low = std::min(low, across(p.x, p.y));
-            high = std::max(high, across(p.x, p.y));
-        }
-    if (!(std::fabs(spacing) > 1e-9 * std::max(1.0, high - low)))
-        return true;
-    const double base = across(line.base.x, line.base.y), baseAlong = along(line.base.x, line.base.y);
-    double first = std::ceil((low - base) / spacing), last = std::floor((high - base) / spacing);
-    if (first > last)
-        std::swap(first, last);
-    // Line numbers past 2^50 no longer step by one in a double.
-    if (!std::isfinite(first) || !std::isfinite(last) || last - first > double(kMaxPieces) ||
-        std::fabs(first) > 1e15 || std::fabs(last) > 1e15)
-        return false;
-    // Where each line crosses the boundary, found edge by edge: an edge gives the lines over its
-    // span, so the work is the edges plus the crossings, not the lines times the edges. A line k
-    // lies at y = base + k * spacing and crosses an edge from ya to yb when (ya <= y) != (yb <= y),
-    // half-open, so that a line through a vertex counts it once.
-    const auto lineY = [&](double k) { return base + k * spacing; };
-    struct Crossing {
-        OdUInt32 line; // k - first
-        double x;
-        bool operator<(const Crossing& o) const { return line != o.line ? line < o.line : x < o.x; }
-    };
-    std::vector<Crossing> crossings;
-    const size_t maxCrossings = 2 * kMaxPieces + 2;
-    for (const auto& loop : m_loops)
-        for (size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++) {
-            const double ya = across(loop[j].x, loop[j].y), yb = across(loop[i].x, loop[i].y);
-            const auto crosses = [&](double k) { return (ya <= lineY(k)) != (yb <= lineY(k)); };
-            // The lines near the edge's span, then narrowed to those that cross it.
-            const double u0 = (ya - base) / spacing, u1 = (yb - base) / spacing;
-            if (!std::isfinite(u0) || !std::isfinite(u1))
-                continue;
-            double from = std::max(first, std::floor(std::min(u0, u1)) - 1.0);
-            double to = std::min(last, std::ceil(std::max(u0, u1)) + 1.0);
-            while (from <= to && !crosses(from))
-                ++from;
-            while (to >= from && !crosses(to))
-                --to;
-            if (from > to)
-                continue;
-            if (double(crossings.size()) + (to - from + 1.0) > double(maxCrossings))
-                return false; // more pieces than a hatch draws
-            const double xa = along(loop[j].x, loop[j].y), xb = along(loop[i].x, loop[i].y);
-            for (double k = from; k <= to; ++k)
-                crossings.push_back({OdUInt32(k - first), xa + (xb - xa) * (lineY(k) - ya) / (yb - ya)});
-        }
-    std::sort(crossings.begin(), crossings.end());
-    double period = 0.0;
-    for (double d : line.dashes)
-        period += std::fabs(d);
-    for (size_t at = 0; at < crossings.size();) {
-        size_t end = at;
-        while (end < crossings.size() && crossings[end].line == crossings[at].line)
-            ++end;
-        const double k = first + crossings[at].line;
-        const double y = lineY(k);
-        const double origin = baseAlong + k * shift;
-        const auto point = [&](double x) { return OdGePoint2d(c * x - s * y, s * x + c * y); };
-        for (size_t i = at; i + 1 < end; i += 2) {
-            const double x0 = crossings[i].x, x1 = crossings[i + 1].x;
-            if (line.dashes.empty() || !(period > 0.0)) {
-                pieces.emplace_back(point(x0), point(x1));
-            } else {
-                if ((x1 - x0) / period * double(line.dashes.size()) > double(kMaxPieces))
-                    return false;
-                // Dashes repeat from the line's origin on: find where the period puts x0. The
-                // steps are counted too, for a period too small to move x at its magnitude.
-                double x = origin + std::floor((x0 - origin) / period) * period;
-                const double steps = ((x1 - x0) / period + 2.0) * double(line.dashes.size());
-                double step = 0.0;
-                for (size_t d = 0; x < x1; d = (d + 1) % line.dashes.size()) {
-                    if (++step > steps)
-                        return false;
-                    const double length = std::fabs(line.dashes[d]);
-                    const double a = std::max(x, x0), b = std::min(x + length, x1);
-                    if (line.dashes[d] >= 0.0 && a <= b && (length > 0.0 || x >= x0))
-                        pieces.emplace_back(point(a), point(b));
-                    x += length;
-                    if (pieces.size() > kMaxPieces)
-                        return false;
-                }
-            }
-            if (pieces.size() > kMaxPieces)
-                return false;
-        }
-        at = end;
-    }
-    return true;
-}
-
 bool OdDbHatchFill::patternPieces(std::vector<std::pair<OdGePoint2d, OdGePoint2d>>& pieces) const {
     pieces = cutPattern();
     return !pieces.empty();
 }
 
+bool OdDbHatchFill::cutting() const {
+    return !m_solid && !m_pattern.empty() && !m_loops.empty() && !m_cut.over();
+}
+
 const std::vector<std::pair<OdGePoint2d, OdGePoint2d>>& OdDbHatchFill::cutPattern() const {
-    if (m_cut)
-        return m_pieces;
-    m_cut = true;
-    if (m_solid || m_pattern.empty() || m_loops.empty())
-        return m_pieces;
-    for (const PatternLine& line : m_pattern)
-        if (!addFamily(line, m_pieces)) {
-            m_pieces.clear();
-            m_pieces.shrink_to_fit();
-            m_tooFine = true;
-            break;
-        }
-    return m_pieces;
+    while (cutting()) {
+        m_cut.step(m_loops, m_pattern);
+        odWorkLook();
+    }
+    return m_cut.pieces();
+}
+
+bool OdDbHatchFill::cutFor(OdGiWorldDraw* wd) const {
+    if (!cutting())
+        return true;
+    // What earlier parts of the picture counted of the cut comes first again, for the view to
+    // pass over; each step is counted before it is taken, so that a part that ends there leaves
+    // it to the next.
+    if (m_counted > 0)
+        wd->addWork(m_counted);
+    while (cutting()) {
+        wd->addWork(OdDbHatchPatternCut::kStepWork);
+        if (wd->regenAbort())
+            return false;
+        m_counted += OdDbHatchPatternCut::kStepWork;
+        m_cut.step(m_loops, m_pattern);
+        odWorkLook();
+    }
+    // The pieces begin here: a part that ends before the first one goes on from here.
+    wd->beginPiece(0);
+    return true;
 }
 
 OdGePoint3d OdDbHatchFill::toWorld(const OdGePoint2d& p) const {
@@ -630,6 +546,11 @@ bool OdDbHatchFill::fillsWhole() const {
 void OdDbHatchFill::draw(OdGiWorldDraw* wd) const {
     if (m_loops.empty())
         return;
+    // The pattern lies within the boundary: a measure of the box draws the boundary alone, without
+    // cutting the pattern (of a hundred thousand pieces) to it.
+    const bool filled = m_solid && fillsWhole();
+    if (!filled && !wd->measuresOnly() && !cutFor(wd))
+        return;
     std::vector<OdGePoint3d> points;
     std::vector<OdUInt32> counts;
     for (const auto& loop : m_loops) {
@@ -637,17 +558,16 @@ void OdDbHatchFill::draw(OdGiWorldDraw* wd) const {
             points.push_back(toWorld(p));
         counts.push_back(OdUInt32(loop.size()));
     }
-    if (m_solid && fillsWhole()) {
+    if (filled) {
         if (m_simplified)
             wd->drewSimplified(kOdGiSimplerFill);
         wd->geometry().fill(points.data(), counts.data(), OdUInt32(counts.size()));
         return;
     }
-    // The pattern lies within the boundary: a measure of the box draws the boundary alone, without
-    // cutting the pattern (of a hundred thousand pieces) to it.
     static const std::vector<std::pair<OdGePoint2d, OdGePoint2d>> none;
-    const std::vector<std::pair<OdGePoint2d, OdGePoint2d>>& pieces = wd->measuresOnly() ? none : cutPattern();
-    if (!wd->measuresOnly() && (m_simplified || m_tooFine || m_solid))
+    const std::vector<std::pair<OdGePoint2d, OdGePoint2d>>& pieces =
+        wd->measuresOnly() ? none : m_cut.pieces();
+    if (!wd->measuresOnly() && (m_simplified || m_cut.tooFine() || m_solid))
         wd->drewSimplified(kOdGiSimplerFill);
     // A view that paints in parts may stop the drawing between pieces or loops and begin it again
     // at the one it stopped at.

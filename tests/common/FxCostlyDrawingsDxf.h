@@ -133,6 +133,54 @@ inline Groups PolygonHatch(int vertices, int lines, double x = 0, double y = 0) 
     return s << UserPattern(200.0 / lines);
 }
 
+// A solid polygon (MPOLYGON) whose outer path is a polygon of that many vertices round a circle of
+// radius 100 about the origin, about a square hole.
+inline Groups PolygonMPolygon(int vertices) {
+    Groups s = {"0",   "MPOLYGON", "8",   "0",          "100", "AcDbEntity", "100", "AcDbMPolygon",
+                "70",  "1",        "10",  "0",          "20",  "0",          "30",  "0",
+                "210", "0",        "220", "0",          "230", "1",          "2",   "SOLID",
+                "71",  "1",        "91",  "2",          "92",  "3",          "73",  "1",
+                "72",  "0",        "93",  Int(vertices)};
+    for (int i = 0; i < vertices; ++i) {
+        const double a = 2 * 3.14159265358979323846 * i / vertices;
+        s << "10" << Number(100 * std::cos(a)) << "20" << Number(100 * std::sin(a));
+    }
+    s << "92"
+      << "3"
+      << "73"
+      << "1"
+      << "72"
+      << "0"
+      << "93"
+      << "4";
+    s << "10"
+      << "-20"
+      << "20"
+      << "-20"
+      << "10"
+      << "20"
+      << "20"
+      << "-20"
+      << "10"
+      << "20"
+      << "20"
+      << "20"
+      << "10"
+      << "-20"
+      << "20"
+      << "20";
+    return s << "76"
+             << "1"
+             << "63"
+             << "5"
+             << "11"
+             << "0"
+             << "21"
+             << "0"
+             << "99"
+             << "0";
+}
+
 // That many fine-pattern hatches of 10,000 boundary vertices, ten to a row, side by side.
 inline Groups FineHatches(int count) {
     Groups s;
@@ -162,6 +210,85 @@ inline Groups SplineEdgeHatch(int count, int degree) {
       << "0"
       << "97"
       << "0";
+    return s << UserPattern(0.5);
+}
+
+// A square hatch of side 100 (its corner at the origin) under one family of level rows 100 / rows
+// apart, whose dash list is a dot and that many gaps of that length: few dots, and many items
+// between them.
+inline Groups GappedDots(int gaps, int rows, double gap = 0.1) {
+    Groups s = {"0",   "HATCH",       "8",   "0",
+                "100", "AcDbEntity",  "100", "AcDbHatch",
+                "10",  "0",           "20",  "0",
+                "30",  "0",           "210", "0",
+                "220", "0",           "230", "1",
+                "2",   "USER",        "70",  "0",
+                "71",  "0",           "91",  "1",
+                "92",  "3",           "72",  "0",
+                "73",  "1",           "93",  "4",
+                "10",  "0",           "20",  "0",
+                "10",  "100",         "20",  "0",
+                "10",  "100",         "20",  "100",
+                "10",  "0",           "20",  "100",
+                "97",  "0",           "75",  "0",
+                "76",  "0",           "52",  "0",
+                "41",  "1",           "77",  "0",
+                "78",  "1",           "53",  "0",
+                "43",  "0",           "44",  "0",
+                "45",  "0",           "46",  Number(100.0 / rows),
+                "79",  Int(gaps + 1), "49",  "0"};
+    char item[32];
+    std::snprintf(item, sizeof item, "%.6g", -gap);
+    for (int i = 0; i < gaps; ++i)
+        s << "49" << item;
+    return s;
+}
+
+// A hatch whose boundary is a polygon of that many vertices round a circle of radius 100 about
+// the origin, under that many pattern line families at angles a little apart, each of lines 100
+// apart: few pieces, and each family walks every vertex.
+inline Groups ManyFamilies(int vertices, int families) {
+    Groups s = {"0",   "HATCH", "8", "0",    "100", "AcDbEntity", "100", "AcDbHatch", "10",
+                "0",   "20",    "0", "30",   "0",   "210",        "0",   "220",       "0",
+                "230", "1",     "2", "USER", "70",  "0",          "71",  "0",         "91",
+                "1",   "92",    "2", "72",   "0",   "73",         "1",   "93",        Int(vertices)};
+    for (int i = 0; i < vertices; ++i) {
+        const double a = 2 * 3.14159265358979323846 * i / vertices;
+        s << "10" << Number(100 * std::cos(a)) << "20" << Number(100 * std::sin(a));
+    }
+    s << Groups{"97", "0", "75", "0", "76", "0", "52", "0", "41", "1", "77", "0", "78", Int(families)};
+    for (int f = 0; f < families; ++f) {
+        const double degrees = 180.0 * f / families, a = degrees * 3.14159265358979323846 / 180;
+        s << Groups{"53", Number(degrees),           "43", "0", "44", "0", "45", Number(-100 * std::sin(a)),
+                    "46", Number(100 * std::cos(a)), "79", "0"};
+    }
+    return s;
+}
+
+// A hatch of two paths: one bounded by a cubic spline edge of `controls` control points and a
+// line back to its start, below it one bounded by a spline edge given by `fits` fit points alone
+// and a line back, both about 2,000 units long, under a user pattern.
+inline Groups SplineEdgesHatch(int controls, int fits) {
+    Groups s = {"0",         "HATCH",      "8",   "0",  "100", "AcDbEntity", "100",
+                "AcDbHatch", "10",         "0",   "20", "0",   "30",         "0",
+                "210",       "0",          "220", "0",  "230", "1",          "2",
+                "USER",      "70",         "0",   "71", "0",   "91",         "2",
+                "92",        "1",          "93",  "2",  "72",  "4",          "94",
+                "3",         "73",         "0",   "74", "0",   "95",         Int(controls + 4),
+                "96",        Int(controls)};
+    s << ClampedKnots(controls, 3);
+    const double step = 2000.0 / (controls - 1);
+    for (int i = 0; i < controls; ++i)
+        s << "10" << Number(i * step) << "20" << Number(10 + 10 * std::sin(i * 0.05));
+    s << Groups{"72", "1", "10", "2000", "20", Number(10 + 10 * std::sin((controls - 1) * 0.05)),
+                "11", "0", "21", "10",   "97", "0"};
+    s << Groups{"92", "1",  "93", "2",  "72", "4",  "94", "3",  "73",
+                "0",  "74", "0",  "95", "0",  "96", "0",  "97", Int(fits)};
+    const double fitStep = 2000.0 / (fits - 1);
+    for (int i = 0; i < fits; ++i)
+        s << "11" << Number(i * fitStep) << "21" << Number(-10 - 5 * std::sin(i * 0.01));
+    s << Groups{"72", "1", "10", "2000", "20", Number(-10 - 5 * std::sin((fits - 1) * 0.01)),
+                "11", "0", "21", "-10",  "97", "0"};
     return s << UserPattern(0.5);
 }
 
@@ -605,6 +732,18 @@ inline const std::vector<Content>& Contents() {
             "finehatch", "OdDbKeptHatch", [] { return PolygonHatch(10000, 99000); },
             [] { return PolygonHatch(10000, 2000); }, 220, 100, 0, {-100, -100, 100, 100}),
         Costly(
+            "mpolygon", "OdDbKeptMPolygon", [] { return PolygonMPolygon(100000); },
+            [] { return PolygonMPolygon(1000); }, 220, 100, 0, {-100, -100, 100, 100}),
+        Costly(
+            "dotgaps", "OdDbKeptHatch", [] { return GappedDots(32766, 99000); },
+            [] { return GappedDots(3000, 1000); }, 110, 0, 50, {0, 0, 100, 100}),
+        Costly(
+            "families", "OdDbKeptHatch", [] { return ManyFamilies(100000, 30000); },
+            [] { return ManyFamilies(1000, 300); }, 220, 100, 0, {-100, -100, 100, 100}),
+        Costly(
+            "splinehatch", "OdDbKeptHatch", [] { return SplineEdgesHatch(20000, 100000); },
+            [] { return SplineEdgesHatch(200, 1000); }, 2100, 0, 10, {0, -15, 2000, 20}),
+        Costly(
             "islands", "OdDbKeptHatch", [] { return NestedIslands(100000); },
             [] { return NestedIslands(100); }, 220, 1, 0, {-100000, -100000, 100000, 100000}),
         Costly(
@@ -710,6 +849,7 @@ inline const std::vector<FixedKind>& FixedKinds() {
         {"OdDbOrdinateDimension", kDimension},
         {"OdDbKeptDimension", kDimension},
         {"OdDbKeptArcDimension", kDimension},
+        {"OdDbKeptLargeRadialDimension", kDimension},
     };
     return kinds;
 }

@@ -58,7 +58,7 @@ void PrintTo(const Cell& cell, std::ostream* out) {
 // What a content drawn alone must say: the rest say their lines when the budget of a picture
 // asks for them.
 std::vector<const char*> SaidAlone(const std::string& content) {
-    if (content == "islands")
+    if (content == "islands" || content == "families")
         return {kFill};
     if (content == "fitspline")
         return {kCurve};

@@ -669,6 +669,37 @@ TEST_F(NestedBlockPaintTest, LargeEntitiesInPartsAreTheEntitiesAtOnce) {
     }
 }
 
+// A hatch whose pattern takes long to cut (sixty line families over 100,000 boundary vertices, each
+// family walking every vertex) is cut in the parts of the first picture that shows it, each part
+// going on with the cut where the last one left it, and that picture is the one painted at once.
+TEST_F(NestedBlockPaintTest, APatternCutInPartsIsThePatternCutAtOnce) {
+    const std::string text = FxCostlyDrawingsDxf::File(FxCostlyDrawingsDxf::ManyFamilies(100000, 60));
+    OdDbDatabasePtr first = services.createDatabase(false), second = services.createDatabase(false);
+    OdDbFileReader::read(first, text, OdDbFileReader::Options());
+    OdDbFileReader::read(second, text, OdDbFileReader::Options());
+    CFxLayoutViews inParts, atOnce;
+    for (auto* seen : {&inParts, &atOnce}) {
+        seen->Update(seen == &inParts ? first.get() : second.get(), kSize);
+        seen->ZoomExtents();
+    }
+    QImage parts(kSize, QImage::Format_RGB32);
+    parts.fill(Qt::black);
+    inParts.BeginPaint();
+    int calls = 0;
+    for (bool done = false; !done; ++calls) {
+        QPainter painter(&parts);
+        done = inParts.PaintSome(painter, Qt::white, CFxPaintDeadline{0});
+    }
+    // How many parts it takes depends on the machine's speed: each part cuts for a little while
+    // before it looks at its deadline.
+    EXPECT_GT(calls, 1) << "painted in parts";
+    const QImage whole = PaintOf(atOnce, true);
+    QImage empty(kSize, QImage::Format_RGB32);
+    empty.fill(Qt::black);
+    EXPECT_GT(DifferingPixels(whole, empty), 1000) << "the pattern's lines show";
+    EXPECT_LE(DifferingPixels(parts, whole), 0);
+}
+
 // An empty sheet shows its whole paper, outlined in white; a sheet with something on it keeps
 // the view of what it holds.
 class EmptySheetTest : public ViewPaintTest {

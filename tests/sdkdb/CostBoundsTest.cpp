@@ -177,6 +177,47 @@ TEST_F(CostBoundsTest, HatchFillsAreCutEdgeByEdge) {
     EXPECT_EQ(splineEdge.simplifiedKinds, unsigned(kOdGiSimplerFill)) << "the edge is its control polygon";
 }
 
+// What a pattern's cut costs is the work it does, not the pieces it makes. A dot and 32,766 gaps
+// of 0.1 over 99,000 rows draws the one dot each row has, its run of gaps stepped over as one; a
+// dot and 1,280 gaps of 1/128 draws a dot every 10 units, where its period puts each; 30,000 line
+// families over a boundary of 100,000 vertices each walk every vertex, and the cut stops at its
+// bound of work, draws the boundary and says so.
+TEST_F(CostBoundsTest, APatternCutIsBoundedByTheWorkItDoes) {
+    const struct {
+        const char* name;
+        Groups hatch;
+        size_t dots;  // 0 where the pattern is too fine
+        double every; // the distance between two dots of a row
+    } cases[] = {
+        {"a dot and 32766 gaps", GappedDots(32766, 99000), 99000, 3276.6},
+        {"a dot and 1280 gaps", GappedDots(1280, 100, 1.0 / 128), 1000, 10.0},
+        {"30000 families", ManyFamilies(100000, 30000), 0, 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OdDbEntityPtr hatch = ReadFirst(File(c.hatch));
+        ASSERT_TRUE(hatch);
+        const OdResBufPtr groups = OdDbProxyEntity::cast(hatch)->data();
+        const OdDbHatchFill fill(groups.get());
+        std::vector<std::pair<OdGePoint2d, OdGePoint2d>> pieces;
+        EXPECT_EQ(fill.patternPieces(pieces), c.dots > 0);
+        EXPECT_EQ(fill.drawsSimplified(), c.dots == 0);
+        // A step may go a little past the bound before it looks.
+        EXPECT_LE(fill.cutWork(), OdDbHatchPatternCut::kMaxWork + OdDbHatchPatternCut::kMaxPieces);
+        EXPECT_NEAR(double(pieces.size()), double(c.dots), 1.0);
+        for (const auto& piece : pieces) {
+            ASSERT_TRUE(piece.first.isEqualTo(piece.second)) << "a dot";
+            const double along = piece.first.x / c.every;
+            ASSERT_NEAR(along, std::round(along), 1e-9) << piece.first.x;
+            ASSERT_TRUE(piece.first.x >= 0 && piece.first.x < 100 && piece.first.y >= 0 &&
+                        piece.first.y < 100);
+        }
+        const CountingSink drawn = Draw(hatch);
+        EXPECT_EQ(drawn.simplifiedKinds, c.dots ? 0u : unsigned(kOdGiSimplerFill));
+        EXPECT_EQ(drawn.polylines, c.dots ? pieces.size() : 1u);
+    }
+}
+
 // A draw that only measures (a zoom to the extents) draws a pattern hatch's boundary, which holds
 // its pattern, without cutting the pattern: one polyline round the circle, nothing said of a
 // simpler form, and the box of the boundary; a draw after it cuts the pattern as before.
