@@ -131,8 +131,10 @@ CFxSettings* CFxProfileImpl::SaveToSettings() {
     m_settings->Open();
     Save(*m_settings);
     if (!m_fixed && m_copySettings) {
+        // Only beside the profile's files: a folder gone meanwhile (the profile renamed or deleted by
+        // another copy of the program) is not made again for a restore point alone.
         const QString copyPath = ProfileSettingsPath(0, m_copySettings->GetProfileName(), true);
-        if (!copyPath.isEmpty() && !QFile::exists(copyPath)) {
+        if (!copyPath.isEmpty() && !QFile::exists(copyPath) && QFileInfo(copyPath).absoluteDir().exists()) {
             FxOpenSettings open(*m_copySettings);
             Save(*m_copySettings);
         }

@@ -23,6 +23,7 @@
 #include "FxTestProbes.h"
 #include "CFxXmlSettingsReader.h"
 #include "FxUserAppDataFolder.h"
+#include "FxSettingsFolder.h"
 #include "FxXmlSettingsFormat.h"
 #include "OdError.h"
 
@@ -93,6 +94,16 @@ bool HasVersionFolderShape(const QString& name) {
 const char kUnnamedProfile[] = QT_TRANSLATE_NOOP("CFxProfileManagerImpl", "<<unnamed profile>>");
 const CFxString kVariablesGroup(u"variables");
 const CFxString kCurrentProfileKey(u"CPROFILE");
+
+// A value of a profile's settings file passes the rule SETVAR applies to its variable; the name of
+// the current profile kept in profile_fixed.xml passes when it names one. An empty name is a lost
+// one: refused as damage, it is taken from the last good copy, which still holds it.
+QString ProfileValueRefusal(const QString& key, const QVariant& value) {
+    if (key.compare(QLatin1String("variables/CPROFILE"), Qt::CaseInsensitive) == 0 &&
+        value.toString().trimmed().isEmpty())
+        return QStringLiteral("is empty: it names no profile");
+    return FxStoredVariableRefusal(key, value);
+}
 
 CFxString UnnamedProfileText() {
     return CFxString(QCoreApplication::translate("CFxProfileManagerImpl", kUnnamedProfile));
@@ -390,6 +401,13 @@ int CFxProfileManagerImpl::ImportProfile(const CFxString& name, const CFxString&
     CFxProfileImpl* profile = Find(name);
     if (profile && profile == m_current)
         return kProfileIsCurrent;
+    if (!profile) {
+        const QString refusal = ProfileNameRefusal(name);
+        if (!refusal.isEmpty()) {
+            m_fileFailure = CFxString(refusal);
+            return static_cast<int>(kBadProfileName);
+        }
+    }
     return Guarded("ImportProfile", [&] {
         // The file is read and checked before anything is made: a file that is no profile leaves
         // no profile and no folder behind.
@@ -401,26 +419,32 @@ int CFxProfileManagerImpl::ImportProfile(const CFxString& name, const CFxString&
         if (!IsProfileText(bytes))
             return static_cast<int>(kNotAProfile);
         std::unique_ptr<CFxProfileImpl> created;
+        const CFxString folder = profile ? profile->GetFolder() : NewFolderFor(name, nullptr);
         if (!profile) {
-            created = std::make_unique<CFxProfileImpl>(name, false);
+            created = std::make_unique<CFxProfileImpl>(CFxString(), false);
             profile = created.get();
         }
-        const CFxString folder = SanitizeProfileFolderName(name);
         const QString destination = ProfileSettingsPath(0, folder, false);
-        QString failure;
-        if (destination.isEmpty() || !WriteFileBytes(bytes, destination, true, failure)) {
+        const QString profiles = ProfilesFolder(0, false);
+        const QString own = QDir(profiles).filePath(folder.toQString());
+        const bool folderWasThere = QFileInfo(own).isDir();
+        QString failure = destination.isEmpty()
+                              ? QStringLiteral("Cannot write the profile: %1.").arg(FxSettingsFolderProblem())
+                              : FxMakeFolderOrSayWhy(own);
+        if (!failure.isEmpty() && !destination.isEmpty())
+            failure =
+                QStringLiteral("Cannot write %1: %2.").arg(QDir::toNativeSeparators(destination), failure);
+        if (!failure.isEmpty() || !WriteFileBytes(bytes, destination, true, failure)) {
             m_fileFailure = CFxString(failure);
-            // Asking for the path made the folder; left empty it would list as a profile.
-            if (created) {
-                const QString profiles = ProfilesFolder(0, false);
-                FxRemoveOwnFolder(QDir(profiles).filePath(folder.toQString()), profiles);
-            }
+            // A folder made for the file is taken out again: left empty it would list as a profile.
+            if (created && !folderWasThere && !profiles.isEmpty())
+                FxRemoveOwnFolder(own, profiles);
             return static_cast<int>(eCantOpenFile);
         }
-        profile->SetName(name);
+        profile->SetName(name, folder);
         profile->SetIncludePathInfo(includePathInfo);
         LoadWithNotifications(*profile);
-        profile->SetName(name);
+        profile->SetName(name, folder);
         // Without a description of its own the profile keeps the one its file holds.
         if (!description.isEmpty())
             profile->SetDescription(description);
@@ -435,6 +459,7 @@ int CFxProfileManagerImpl::ImportProfile(const CFxString& name, const CFxString&
 
 int CFxProfileManagerImpl::CopyProfile(const CFxString& target, const CFxString& source,
                                        const CFxString& description) {
+    m_fileFailure = CFxString();
     CFxProfileImpl* from = Find(source);
     if (!from)
         return kNoSuchProfile;
@@ -442,8 +467,13 @@ int CFxProfileManagerImpl::CopyProfile(const CFxString& target, const CFxString&
     const int result = Guarded("CopyProfile", [&] {
         CFxProfileImpl* to = Find(target);
         if (!to) {
+            const QString refusal = ProfileNameRefusal(target);
+            if (!refusal.isEmpty()) {
+                m_fileFailure = CFxString(refusal);
+                return static_cast<int>(kBadProfileName);
+            }
             to = created = new CFxProfileImpl(CFxString(), false);
-            to->SetName(target);
+            to->SetName(target, NewFolderFor(target, nullptr));
             m_profiles.push_back(to);
         }
         if (to == m_current) {
@@ -453,13 +483,21 @@ int CFxProfileManagerImpl::CopyProfile(const CFxString& target, const CFxString&
         }
         if (to->GetName() != target)
             MoveToFolderOf(*to, target);
+        // A file that could not be written is named with why.
+        const auto failed = [&] {
+            for (const CFxSettingsImpl* store :
+                 {static_cast<CFxSettingsImpl*>(to->GetSettings()), to->GetCopySettings()})
+                if (store && !store->WriteFailure().isEmpty() && m_fileFailure.isEmpty())
+                    m_fileFailure = CFxString(store->WriteFailure());
+            return static_cast<int>(kProfileFilesFailed);
+        };
         SaveWithNotifications(*from);
         if (!to->CopyFrom(*from))
-            return static_cast<int>(kProfileFilesFailed);
+            return failed();
         to->SetName(target, to->GetFolder());
         to->SetDescription(description);
         SaveWithNotifications(*to);
-        return to->SettingsWritten() ? 0 : static_cast<int>(kProfileFilesFailed);
+        return to->SettingsWritten() ? 0 : failed();
     });
     if (result != 0 && created)
         DiscardHalfMadeProfile(created);
@@ -488,6 +526,7 @@ void CFxProfileManagerImpl::DiscardHalfMadeProfile(CFxProfileImpl* profile) {
 
 int CFxProfileManagerImpl::RenameProfile(const CFxString& newName, const CFxString& oldName,
                                          const CFxString& description) {
+    m_fileFailure = CFxString();
     CFxProfileImpl* profile = Find(oldName);
     const bool wasCurrent = profile && profile == m_current;
     const CFxString name = Normalized(newName);
@@ -510,7 +549,7 @@ int CFxProfileManagerImpl::RenameProfile(const CFxString& newName, const CFxStri
 // start. A folder that cannot be renamed keeps the files where they are.
 void CFxProfileManagerImpl::MoveToFolderOf(CFxProfileImpl& profile, const CFxString& name) {
     const CFxString oldFolder = profile.GetFolder();
-    const CFxString newFolder = SanitizeProfileFolderName(name);
+    const CFxString newFolder = NewFolderFor(name, &profile);
     const QString profiles = ProfilesFolder(0, false);
     // Never over a folder that is there.
     if (oldFolder == newFolder || profiles.isEmpty() ||
@@ -520,6 +559,28 @@ void CFxProfileManagerImpl::MoveToFolderOf(CFxProfileImpl& profile, const CFxStr
     if (m_fixed)
         m_fixed->RemoveProfileNameEntry(oldFolder);
     profile.SetName(name, newFolder);
+}
+
+// A folder is taken by another profile, or by anything in the profiles folder (a folder a profile
+// left, a file): compared without regard to case, as profile_fixed.xml compares its names.
+CFxString CFxProfileManagerImpl::NewFolderFor(const CFxString& name, const CFxProfileImpl* self) const {
+    const CFxString own = self ? self->GetFolder() : CFxString();
+    const QString profiles = ProfilesFolder(0, false);
+    const QStringList entries =
+        profiles.isEmpty()
+            ? QStringList()
+            : QDir(profiles).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const auto taken = [&](const QString& folder) {
+        if (!own.isEmpty() && own.equalNoCase(CFxString(folder)))
+            return false;
+        for (const CFxProfileImpl* profile : m_profiles)
+            if (profile != self && profile->GetFolder().equalNoCase(CFxString(folder)))
+                return true;
+        return std::any_of(entries.begin(), entries.end(), [&folder](const QString& entry) {
+            return entry.compare(folder, Qt::CaseInsensitive) == 0;
+        });
+    };
+    return NewProfileFolderName(name, taken);
 }
 
 bool CFxProfileManagerImpl::RemoveProfileEntry(const CFxString& name) {
@@ -759,13 +820,22 @@ void CFxProfileManagerImpl::SayCurrentProfileNotFound(const CFxString& name, con
             .arg(name.toQString(), where, m_current ? m_current->GetName().toQString() : QString())));
 }
 
+void CFxProfileManagerImpl::SaySwitchProfileNotFound(const CFxString& name, const CFxString& serving,
+                                                     const QString& folder) {
+    CFxUserIO::WriteNotice(CFxString(
+        QCoreApplication::translate("CFxProfileManagerImpl",
+                                    "The profile \"%1\" named at the start (/p) was not found in %2; the "
+                                    "profile \"%3\" serves.")
+            .arg(name.toQString(), QDir::toNativeSeparators(folder), serving.toQString())));
+}
+
 void CFxProfileManagerImpl::Initialize(const QString& switchProfileName) {
     g_active = this;
     Guarded("Initialize", [&] {
         RegisterXmlSettingsFormat();
         CFxSettingsImpl::SetPathRule(&ProfileSettingsPath);
         // A variable's value in a profile passes the rule SETVAR applies, or it is damage.
-        CFxSettingsImpl::SetValueRule(&FxStoredVariableRefusal);
+        CFxSettingsImpl::SetValueRule(&ProfileValueRefusal);
         FxSetSettingsNoticeSink(&SayAboutSettingsOnCommandLine);
         CheckAppDataVersion();
         const QString folder = ProfilesFolder(0, true);
@@ -774,9 +844,10 @@ void CFxProfileManagerImpl::Initialize(const QString& switchProfileName) {
         const QStringList fixedFiles = {QFileInfo(ProfileSettingsPath(0, CFxString(), false)).fileName(),
                                         QFileInfo(ProfileSettingsPath(0, CFxString(), true)).fileName()};
         const auto listFolders = [&folder, &fixedFiles] {
-            QStringList folders = folder.isEmpty() ? QStringList()
-                                                   : QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot,
-                                                                            QDir::Name | QDir::IgnoreCase);
+            QStringList folders =
+                folder.isEmpty() ? QStringList()
+                                 : QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                                                          QDir::Name | QDir::IgnoreCase);
             for (const QString& fixedFile : fixedFiles)
                 folders.erase(std::remove_if(folders.begin(), folders.end(),
                                              [&fixedFile](const QString& name) {
@@ -825,6 +896,10 @@ void CFxProfileManagerImpl::Initialize(const QString& switchProfileName) {
         m_fixed->CloseSettings();
         if (!switchName.isEmpty() && Find(switchName))
             currentName = switchName;
+        else if (!switchName.isEmpty())
+            SaySwitchProfileNotFound(
+                switchName, Find(currentName) ? Find(currentName)->GetName() : m_profiles.front()->GetName(),
+                profilesFolder);
         if (Find(currentName))
             SetCurrentProfileByName(currentName);
         else

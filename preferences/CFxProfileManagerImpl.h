@@ -24,7 +24,8 @@ public:
         kNoSuchProfile = 359,
         kProfileIsCurrent = 363,
         kProfileFilesFailed = 366,
-        kNotAProfile = 367
+        kNotAProfile = 367,
+        kBadProfileName = 368
     };
 
     CFxProfileManagerImpl();
@@ -97,10 +98,14 @@ private:
     bool RemoveProfileEntry(const CFxString& name);
     void DiscardHalfMadeProfile(CFxProfileImpl* profile);
     void MoveToFolderOf(CFxProfileImpl& profile, const CFxString& name);
+    // The folder of a profile that takes the name (a new one, or self renamed): one no other
+    // profile or file in the profiles folder has.
+    CFxString NewFolderFor(const CFxString& name, const CFxProfileImpl* self) const;
     void ReadProfiles(const QStringList& folders, CFxSettings& fixedSettings);
     CFxString CurrentNameOfFixedProfile(CFxSettings& fixedSettings);
     void SayProfilesFolderUnreadable(const QString& folder);
     void SayCurrentProfileNotFound(const CFxString& name, const QString& folder);
+    void SaySwitchProfileNotFound(const CFxString& name, const CFxString& serving, const QString& folder);
     void SayUnsavedSettings(const QStringList& failures);
     template <class Body> int Guarded(const char* operation, Body body);
     // Hands the fixed profile's recent files to the document manager and the editor, or takes

@@ -11,6 +11,9 @@
 
 namespace {
 constexpr int kRtNorm = 5100;
+// The manager's codes of files that could not be changed and of a name that cannot be a profile's.
+constexpr int kFilesFailed = 366;
+constexpr int kBadName = 368;
 
 QString Tr(const char* text) {
     return QCoreApplication::translate("FxProfileCommand", text);
@@ -141,6 +144,8 @@ QString FxProfileResultText(int code) {
         return Tr("The profile files could not be changed");
     case 367:
         return Tr("The file is not a profile");
+    case kBadName:
+        return Tr("The name cannot be a profile's");
     default:
         return CFxString(odFormatMessage(static_cast<unsigned>(code))).toQString();
     }
@@ -163,10 +168,11 @@ void FxRunProfileCommand(OdEdCommandContext* context, CFxProfileManager& manager
         if (prompt)
             values << Ask(context, Tr(prompt));
     const int code = option->run(manager, values);
-    // A profile file that could not be written or read is named with the reason.
+    // A profile file that could not be written or read is named with the reason, and a name that
+    // cannot be a profile's says what is wrong with it.
     const QString failure = manager.GetFileFailure().toQString();
-    Print(context, code == static_cast<int>(eCantOpenFile) && !failure.isEmpty() ? failure
-                                                                                 : FxProfileResultText(code));
+    const bool told = code == static_cast<int>(eCantOpenFile) || code == kFilesFailed || code == kBadName;
+    Print(context, told && !failure.isEmpty() ? failure : FxProfileResultText(code));
 }
 
 QStringList FxProfilesReport(CFxProfileManager& manager) {

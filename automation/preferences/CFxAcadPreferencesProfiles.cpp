@@ -23,11 +23,12 @@ template <class Operation> HRESULT WithManager(Operation operation) {
 }
 
 // A profile file that could not be written or read (a full disk, a FIFO or a folder under the
-// name) is a failure, never a success: E_FAIL with the manager's sentence naming the file.
+// name), or a name that cannot be a profile's (a line break in it), is a failure, never a success:
+// E_FAIL with the manager's sentence naming the file or what is wrong with the name.
 template <class Operation> HRESULT WithFileOfManager(Operation operation) {
     CFxString failure;
     const HRESULT hr = WithManager([&](CFxProfileManager& manager) {
-        if (operation(manager) == static_cast<int>(eCantOpenFile))
+        if (operation(manager) != 0)
             failure = manager.GetFileFailure();
     });
     if (FAILED(hr) || failure.isEmpty())
@@ -80,15 +81,15 @@ HRESULT CFxAcadPreferencesProfiles::ResetProfile(BSTR Profile) {
 
 // The manager takes the new name first.
 HRESULT CFxAcadPreferencesProfiles::RenameProfile(BSTR origProfileName, BSTR newProfileName) {
-    return WithManager([&](CFxProfileManager& manager) {
-        manager.RenameProfile(Name(newProfileName), Name(origProfileName), CFxString());
+    return WithFileOfManager([&](CFxProfileManager& manager) {
+        return manager.RenameProfile(Name(newProfileName), Name(origProfileName), CFxString());
     });
 }
 
 // The manager takes the target first, the source second.
 HRESULT CFxAcadPreferencesProfiles::CopyProfile(BSTR oldProfileName, BSTR newProfileName) {
-    return WithManager([&](CFxProfileManager& manager) {
-        manager.CopyProfile(Name(newProfileName), Name(oldProfileName), CFxString());
+    return WithFileOfManager([&](CFxProfileManager& manager) {
+        return manager.CopyProfile(Name(newProfileName), Name(oldProfileName), CFxString());
     });
 }
 

@@ -96,7 +96,8 @@ public:
         (void)create;
         return CFxString();
     }
-    // Why the last ExportProfile or ImportProfile could not write or read its file, in a sentence
-    // naming the file ("Cannot write p.xml: the disk is full."); empty after one that could.
+    // Why the last CopyProfile, RenameProfile, ExportProfile or ImportProfile failed, in a sentence:
+    // the file it could not write or read ("Cannot write p.xml: the disk is full."), or why the name
+    // it was given cannot be a profile's; empty after one that succeeded.
     virtual CFxString GetFileFailure() const { return CFxString(); }
 };

@@ -404,6 +404,10 @@ TEST_F(PreferenceSections, ProfilesThroughTheManager) {
     CComBSTR current(reinterpret_cast<const OLECHAR*>(first.utf16()));
     EXPECT_EQ(profiles->CopyProfile(current, bstr(u"P2")), S_OK);
     EXPECT_EQ(Names(), QStringList({first, "P2"}));
+    // A name no profile can keep is a failure with words, and nothing is made.
+    EXPECT_EQ(profiles->CopyProfile(current, bstr(u"two\nlines")), E_FAIL);
+    EXPECT_EQ(profiles->RenameProfile(bstr(u"P2"), bstr(u"tab\there")), E_FAIL);
+    EXPECT_EQ(Names(), QStringList({first, "P2"}));
     EXPECT_EQ(profiles->put_ActiveProfile(bstr(u"P2")), S_OK);
     EXPECT_EQ(ActiveProfile(), "P2");
     display->put_DockedVisibleLines(9);

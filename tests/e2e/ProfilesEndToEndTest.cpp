@@ -2,10 +2,12 @@
 // command PROFILE: the first start brings in the shipped profile, a copy becomes current, an
 // export writes the profile file, an import brings it in under a new name, a restart keeps the
 // list and the current profile, and the start-up switch "/p" picks another.
+#include "../common/FxReadOnlyFolder.h"
 #include "FxProgramHome.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -78,25 +80,27 @@ TEST(ProfilesEndToEnd, CopySwitchExportImportAndRestart) {
     EXPECT_TRUE(ProbedProfiles(run.output).contains("current: From File")) << run.output.toStdString();
 }
 
-// A copy whose files cannot be written (a file stands where the new profile's folder goes; as
-// root, mode bits would not stop the write) answers the failure, not "done": the half-made
-// profile is neither listed nor made current, nothing lands in the working folder, and the next
-// start does not bring it back.
+// A copy whose files cannot be written (the profiles folder takes no new folder) answers the
+// failure, naming the file and why, not "done": the half-made profile is neither listed nor made
+// current, nothing lands in the working folder, and the next start does not bring it back.
 TEST(ProfilesEndToEnd, ACopyThatCannotBeWrittenFailsAndLeavesNoProfile) {
     FxProgramHome home;
     FxProgramHome::Run run = home.Start({"/nologo"}, home.WithTestEvents(home.Environment(), {"quit"}));
     ASSERT_TRUE(run.finished);
-    {
-        QFile blocker(home.Path(kProfiles + "New"));
-        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    }
     QStringList events = Typed({"PROFILE", "_Copy", "New", "Default"});
     events << Typed({"PROFILE", "_Current", "New"}) << Typed({"PROFILE", "_List"})
            << "output " + home.Path("first.txt") << "quit";
-    run = home.Start({"/nologo"}, home.WithTestEvents(home.Environment(), events));
+    {
+        ReadOnlyFolder locked(home.Path(kProfiles));
+        if (!locked.Held())
+            GTEST_SKIP() << "the profiles folder cannot be made read-only here";
+        run = home.Start({"/nologo"}, home.WithTestEvents(home.Environment(), events));
+    }
     ASSERT_TRUE(run.finished) << run.output.toStdString();
     const QString text = QString::fromUtf8(ReadFile(home.Path("first.txt")));
-    EXPECT_TRUE(text.contains("The profile files could not be changed")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Cannot write " + home.Path(kProfiles + "New/profile")) &&
+                text.contains(home.Path(kProfiles + "New") + " cannot be made"))
+        << text.toStdString();
     EXPECT_FALSE(text.contains("\ndone")) << text.toStdString();
     EXPECT_TRUE(text.contains("* Default")) << "not made current: " << text.toStdString();
     EXPECT_FALSE(text.contains("  New")) << text.toStdString();
@@ -147,4 +151,46 @@ TEST(ProfilesEndToEnd, ImportTakesOnlyAProfileAndKeepsItsDescription) {
     EXPECT_TRUE(ReadFile(own).contains(
         "<setting name=\"description\" type=\"QString\" value=\"The profile the program ships with\"/>"))
         << ReadFile(own).toStdString();
+}
+
+// Names that no plain folder name keeps: each one the command takes is current again at the next
+// start (a name beginning with a dot was made a hidden folder, which the start did not list); one
+// it refuses says why and makes nothing. A profile named at the start with /p that does not exist
+// is said, and the profile of the last run serves.
+TEST(ProfilesEndToEnd, OddNamesComeBackAtTheNextStartAndAnUnknownSwitchProfileIsSaid) {
+    FxProgramHome home;
+    ASSERT_TRUE(home.Start({"/nologo"}, home.WithTestEvents(home.Environment(), {"quit"})).finished);
+    for (const QString& name : {QStringLiteral(".R"), QStringLiteral("../../x"), QStringLiteral("-dash")}) {
+        SCOPED_TRACE(name.toStdString());
+        QStringList events = Typed({"PROFILE", "_Copy", name, "Default"});
+        events << Typed({"PROFILE", "_Current", name}) << "output " + home.Path("made.txt") << "quit";
+        FxProgramHome::Run run = home.Start({"/nologo"}, home.WithTestEvents(home.Environment(), events));
+        ASSERT_TRUE(run.finished) << run.output.toStdString();
+        EXPECT_EQ(QString::fromUtf8(ReadFile(home.Path("made.txt"))).count("\ndone"), 2);
+        run = home.Start({"/nologo"}, home.WithTestEvents(home.Environment(), {"probe profiles", "quit"}));
+        ASSERT_TRUE(run.finished) << run.output.toStdString();
+        EXPECT_TRUE(ProbedProfiles(run.output).contains("current: " + name)) << run.output.toStdString();
+    }
+    // Nothing outside the profiles folder: "../../x" is a name, not a path.
+    EXPECT_FALSE(QFileInfo::exists(home.Path("config/TARVEKQT/x")));
+    EXPECT_TRUE(QDir(home.Path(kProfiles))
+                    .entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)
+                    .filter(QRegularExpression("^\\."))
+                    .isEmpty())
+        << "no hidden folder";
+
+    QStringList events = Typed({"PROFILE", "_Copy", QString(300, 'n'), "Default"});
+    events << "probe profiles"
+           << "output " + home.Path("refused.txt") << "quit";
+    FxProgramHome::Run run =
+        home.Start({"/nologo", "/p", "Nobody"}, home.WithTestEvents(home.Environment(), events));
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    const QString text = QString::fromUtf8(ReadFile(home.Path("refused.txt")));
+    EXPECT_TRUE(text.contains("A profile name can be at most 255 characters long; this one has 300."))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("The profile \"Nobody\" named at the start (/p) was not found in " +
+                              home.Path(kProfiles.chopped(1)) + "; the profile \"-dash\" serves."))
+        << text.toStdString();
+    EXPECT_TRUE(ProbedProfiles(run.output).contains("current: -dash")) << run.output.toStdString();
+    EXPECT_FALSE(ProbedProfiles(run.output).contains("profile: " + QString(300, 'n')));
 }

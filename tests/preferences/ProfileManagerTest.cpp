@@ -215,13 +215,13 @@ TEST_F(ProfileManagerTest, OperationsGiveTheirCodesAndLeaveTheirFiles) {
          4,
          {"Work/profile.xml"},
          {}},
-        {"copy where its folder cannot be made",
+        {"copy where a file has its folder's name",
          [&] {
              WriteFile(Profiles() + "/Blocked", "a file where the folder goes");
              return manager.CopyProfile(name("Blocked"), name("Default"), name(""));
          },
-         366,
-         {},
+         0,
+         {"Blocked_2/profile.xml"},
          {"Blocked/profile.xml"}},
         {"copy from nothing",
          [&] { return manager.CopyProfile(name("X"), name("Missing"), name("")); },
@@ -297,15 +297,105 @@ TEST_F(ProfileManagerTest, OperationsGiveTheirCodesAndLeaveTheirFiles) {
             EXPECT_FALSE(QFileInfo::exists(Profiles() + "/" + file))
                 << step.what << ": " << file.toStdString();
     }
-    EXPECT_EQ(Names(manager), QStringList({"DEFAULT", "renamed"}))
+    EXPECT_EQ(Names(manager), QStringList({"DEFAULT", "Blocked", "renamed"}))
         << "a copy onto itself takes the typed case";
     EXPECT_NE(manager.FindProfile(name("RENAMED")), nullptr);
     EXPECT_EQ(manager.GetCurrentProfile()->GetDescription(), name("d"));
     manager.Terminate();
     CFxProfileManagerImpl again;
     again.Initialize();
-    EXPECT_EQ(Names(again), QStringList({"DEFAULT", "renamed"})) << "no second folder after a change of case";
+    EXPECT_EQ(Names(again), QStringList({"Blocked", "DEFAULT", "renamed"}))
+        << "no second folder after a change of case";
     again.Terminate();
+    EXPECT_EQ(ReadFile(Profiles() + "/Blocked"), "a file where the folder goes");
+}
+
+// Every name a person can give a new profile, by a copy, a rename or an import: one that is taken
+// is current again at the next start, in a folder of its own that the start lists (also where
+// two names would share one folder); one that is refused says why in words, and nothing of it is
+// made.
+TEST_F(ProfileManagerTest, EveryNameGivenAProfileIsFoundAtTheNextStartOrRefusedWithWords) {
+    ShipVersion("1.2.3");
+    ShipProfile("Default", "Default");
+    QTemporaryDir out;
+    const QString exported = out.filePath("default.xml");
+    const struct {
+        const char* what;
+        QString name;
+        bool kept;
+    } names[] = {
+        {"a dot", ".", true},
+        {"two dots", "..", true},
+        {"a leading dot", ".R", true},
+        {"a path up", "../../x", true},
+        {"a path up with backslashes", "..\\..\\w", true},
+        {"a slash", "/", true},
+        {"a backslash", "\\", true},
+        {"the fixed profile's file", "profile_fixed.xml", true},
+        {"another's folder name", "a_b", true},
+        {"Unicode", QString::fromUtf8("Zeichnungen \xc3\xbc \xe5\x9b\xb3\xe9\x9d\xa2 \xf0\x9f\x93\x90"),
+         true},
+        {"Unicode of many bytes", QString(80, QChar(0x56F3)), true},
+        {"a leading dash", "-x", true},
+        {"300 bytes", QString(300, 'n'), false},
+        {"a newline", "two\nlines", false},
+        {"a tab", "a\tb", false},
+        {"half a character pair", QString(QChar(0xD83D)) + "x", false},
+        {"blanks only", "   ", false},
+    };
+    const auto make = [&](CFxProfileManagerImpl& manager, int way, const CFxString& name) {
+        if (way == 0)
+            return manager.CopyProfile(name, CFxString("Default"), CFxString());
+        if (way == 1) {
+            EXPECT_EQ(manager.CopyProfile(CFxString("Scratch"), CFxString("Default"), CFxString()), 0);
+            return manager.RenameProfile(name, CFxString("Scratch"), CFxString());
+        }
+        EXPECT_EQ(manager.ExportProfile(CFxString("Default"), CFxString(exported)), 0);
+        return manager.ImportProfile(name, CFxString(exported), CFxString(), true);
+    };
+    const QDir::Filters everything = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    {
+        // A folder that two names would share.
+        CFxProfileManagerImpl manager;
+        manager.Initialize();
+        ASSERT_EQ(manager.CopyProfile(CFxString("a/b"), CFxString("Default"), CFxString()), 0);
+        manager.Terminate();
+    }
+    for (const auto& row : names) {
+        for (int way = 0; way < 3; ++way) {
+            SCOPED_TRACE(std::string(row.what) + (way == 0   ? ", copied"
+                                                  : way == 1 ? ", renamed"
+                                                             : ", imported"));
+            const CFxString name(row.name);
+            const QStringList before = QDir(Profiles()).entryList(everything);
+            {
+                CFxProfileManagerImpl manager;
+                manager.Initialize();
+                const int code = make(manager, way, name);
+                if (!row.kept) {
+                    EXPECT_EQ(code, CFxProfileManagerImpl::kBadProfileName);
+                    EXPECT_FALSE(manager.GetFileFailure().isEmpty());
+                    EXPECT_EQ(FxProfileResultText(code), "The name cannot be a profile's");
+                    EXPECT_EQ(manager.FindProfile(name), nullptr);
+                    manager.DeleteProfile(CFxString("Scratch"));
+                    manager.Terminate();
+                    EXPECT_EQ(QDir(Profiles()).entryList(everything), before) << "nothing made";
+                    continue;
+                }
+                ASSERT_EQ(code, 0) << manager.GetFileFailure().toQString().toStdString();
+                ASSERT_EQ(manager.SetCurrentProfileByName(name), 0);
+                manager.Terminate();
+            }
+            CFxProfileManagerImpl next;
+            next.Initialize();
+            EXPECT_EQ(Current(next), row.name) << "current again at the next start";
+            EXPECT_TRUE(Names(next).contains("a/b"));
+            EXPECT_EQ(next.SetCurrentProfileByName(CFxString("Default")), 0);
+            EXPECT_EQ(next.DeleteProfile(name), 0);
+            next.Terminate();
+            EXPECT_EQ(QDir(Profiles()).entryList(everything), before) << "deleted with its folder";
+        }
+    }
 }
 
 // An export is a byte copy of the saved file, also when it is asked to write over that very file.
