@@ -618,6 +618,8 @@ const KindName kKindNames[] = {
     {&OdDbKeptHatch::desc, "Hatch"},
     {&OdDbKeptDimension::desc, "Dimension"},
     {&OdDbKeptArcDimension::desc, "Dimension"},
+    {&OdDbKeptLargeRadialDimension::desc, "Dimension"},
+    {&OdDbKeptMPolygon::desc, "MPolygon"},
     {&OdDbKeptLeader::desc, "Leader"},
     {&OdDbKeptMline::desc, "Multiline"},
     {&OdDbKeptWipeout::desc, "Wipeout"},

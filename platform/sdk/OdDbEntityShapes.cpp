@@ -450,6 +450,24 @@ void odDbDrawDimension(OdGiWorldDraw* wd, const OdDbDimensionShape& s, const OdD
                    dimensionText(s.text, measured));
         break;
     }
+    case OdDbDimensionShape::kJoggedRadius: {
+        const OdGeVector3d radial = s.p13 - s.dimLine;
+        if (radial.isZeroLength())
+            break;
+        const OdGeVector3d unit = radial.normal();
+        const OdGePoint3d jogEnd = s.dimLine + unit * (s.p15 - s.dimLine).dotProduct(unit);
+        drawLine(wd, s.p14, s.p15);
+        drawLine(wd, s.p15, jogEnd);
+        drawLine(wd, jogEnd, s.p13);
+        odDbDrawArrowhead(wd, s.p13, unit, normal, look.arrowSize);
+        const OdString measured =
+            OdString("R") + formatMeasure(radial.length() * look.lengthFactor, look.decimals);
+        const OdGePoint3d middle = jogEnd + (s.p13 - jogEnd) * 0.5 +
+                                   normal.crossProduct(unit) * (look.textGap + look.textHeight / 2);
+        drawTextAt(wd, s.hasTextMiddle ? s.textMiddle : middle, unit, normal, look.textHeight,
+                   dimensionText(s.text, measured));
+        break;
+    }
     case 5:
         drawAngular(wd, s.p15, s.p13, s.p14, s.dimLine, s, look);
         break;

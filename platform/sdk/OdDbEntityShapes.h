@@ -77,6 +77,10 @@ struct OdDbDimensionShape {
     // The kind of an arc length dimension, which files give an entity kind of its own: the arc
     // about 15 from 13 to 14 through 10, measured along the arc 13 and 14 lie on.
     static constexpr int kArcLength = 8;
+    // The kind of a jogged radius dimension, which files give an entity kind of its own: from the
+    // shown centre 14 to the jog point 15, across to the line from the centre 10 to the chord
+    // point 13 on the circle, and along it to 13.
+    static constexpr int kJoggedRadius = 9;
     int flags = 0;          // group 70: the kind in its low four bits, 64 for an ordinate measuring x
     OdGePoint3d dimLine;    // 10
     OdGePoint3d textMiddle; // 11

@@ -225,13 +225,14 @@ void drawMline(const OdResBuf* groups, OdGiWorldDraw* wd, const OdDbDatabase*, O
 
 // A dimension: the block that shows it where it names one that the drawing has; otherwise drawn
 // from its definition points. An arc length dimension (ARC_DIMENSION) has a section of its own
-// after the common one, whose group 70 says whether it measures part of its arc.
+// after the common one, whose group 70 says whether it measures part of its arc; so has a jogged
+// radius dimension (LARGE_RADIAL_DIMENSION), with its chord point, shown centre and jog point.
 void drawDimension(const OdResBuf* groups, OdGiWorldDraw* wd, const OdDbDatabase* db, OdDbKeptDrawCache&) {
     OdDbGroupCursor in(groups);
     in.seekMarker("AcDbDimension");
     OdDbDimensionShape shape;
     OdString block, style;
-    bool arcLength = false;
+    bool arcLength = false, jogged = false;
     // The definition points by their codes.
     const std::pair<int, OdGePoint3d OdDbDimensionShape::*> points[] = {
         {10, &OdDbDimensionShape::dimLine}, {11, &OdDbDimensionShape::textMiddle},
@@ -254,6 +255,7 @@ void drawDimension(const OdResBuf* groups, OdGiWorldDraw* wd, const OdDbDatabase
             break;
         case 100:
             arcLength = arcLength || in.string().iCompare(OdString("AcDbArcDimension")) == 0;
+            jogged = jogged || in.string().iCompare(OdString("AcDbRadialDimensionLarge")) == 0;
             break;
         case 70:
             if (!arcLength)
@@ -276,6 +278,8 @@ void drawDimension(const OdResBuf* groups, OdGiWorldDraw* wd, const OdDbDatabase
     }
     if (arcLength)
         shape.flags = (shape.flags & ~0x0f) | OdDbDimensionShape::kArcLength;
+    if (jogged)
+        shape.flags = (shape.flags & ~0x0f) | OdDbDimensionShape::kJoggedRadius;
     // The text's middle is in the dimension's plane, as drawn from the points.
     shape.textMiddle = odDbOcsToWcs(shape.textMiddle, shape.normal);
     odDbDrawDimension(wd, shape, OdDbDimensionLook::of(db, style));
@@ -349,13 +353,18 @@ struct HatchFills {
     mutable std::shared_ptr<const OdDbHatchFill> viewed;
 };
 
-void drawHatch(const OdResBuf* groups, OdGiWorldDraw* wd, const OdDbDatabase*, OdDbKeptDrawCache& cache) {
+// The fills of a hatch's groups, made at the first ask and kept in the cache.
+const HatchFills& hatchFillsOf(const OdResBuf* groups, OdDbKeptDrawCache& cache) {
     if (!cache) {
         auto fills = std::make_shared<HatchFills>();
         fills->fixed = std::make_shared<const OdDbHatchFill>(groups);
         cache = fills;
     }
-    const HatchFills& fills = *static_cast<const HatchFills*>(cache.get());
+    return *static_cast<const HatchFills*>(cache.get());
+}
+
+void drawHatch(const OdResBuf* groups, OdGiWorldDraw* wd, const OdDbDatabase*, OdDbKeptDrawCache& cache) {
+    const HatchFills& fills = hatchFillsOf(groups, cache);
     // Asked only of a curved hatch: a view draws one that asks again at every scale.
     const double deviation = fills.fixed->isCurved() ? wd->deviation() : 0.0;
     if (!(deviation > 0.0) || !std::isfinite(deviation)) {
@@ -377,6 +386,139 @@ void hatchEdges(const OdResBuf* groups, OdGeCurveSegments* segments, std::vector
         segments->insert(segments->end(), boundary.pieces.begin(), boundary.pieces.end());
     if (curves)
         curves->insert(curves->end(), boundary.curves.begin(), boundary.curves.end());
+}
+
+// A polygon of boundary paths (MPOLYGON): filled in its fill colour (group 63) where its solid
+// flag (71) says so, else its pattern's lines drawn where it names a pattern, and its paths always
+// drawn as its outline. Its groups after its marker are a hatch's in another order: version (70),
+// elevation point, normal, pattern name and solid flag, then the paths (a polyline path saying
+// whether it is closed, 73, before whether it has bulges, 72) and the pattern, and its own groups
+// after those. A copy of its groups in a hatch's order lets the hatch's reading serve.
+struct MPolygonLook {
+    OdResBufPtr asHatch; // null where the groups hold no paths
+    bool solid = false;
+    bool pattern = false;
+    OdUInt16 fillColor = 256; // by layer where the polygon gives none
+    double elevation = 0.0;
+    OdGeVector3d normal = OdGeVector3d::kZAxis;
+};
+
+bool isMarker(const OdResBuf* rb, const char* name) {
+    return rb->restype() == 100 && rb->kind() == OdResBuf::kString &&
+           rb->getString().iCompare(OdString(name)) == 0;
+}
+
+MPolygonLook readMPolygon(const OdResBuf* groups) {
+    MPolygonLook look;
+    const OdResBuf* rb = groups;
+    while (rb && !isMarker(rb, "AcDbMPolygon"))
+        rb = rb->next().get();
+    OdGePoint3d elevation;
+    OdString pattern;
+    const OdResBuf* paths = nullptr;
+    for (rb = rb ? rb : groups; rb && !paths; rb = rb->next().get()) {
+        const OdDbGroupCursor value(rb);
+        switch (rb->restype()) {
+        case 10:
+            elevation = value.point();
+            break;
+        case 210:
+            look.normal = normalOr(value.point());
+            break;
+        case 2:
+            pattern = value.string();
+            break;
+        case 71:
+            look.solid = value.integer() == 1;
+            break;
+        case 91:
+            paths = rb;
+            break;
+        default:
+            break;
+        }
+    }
+    if (!paths)
+        return look;
+    for (const OdResBuf* after = paths; after; after = after->next().get())
+        if (after->restype() == 63)
+            look.fillColor = OdUInt16(std::clamp(OdDbGroupCursor(after).integer(), 0, 256));
+    look.pattern = !look.solid && !pattern.isEmpty() && pattern.iCompare(OdString("SOLID")) != 0;
+    look.elevation = elevation.z;
+    const OdResBufPtr head = OdResBuf::newRb(100, "AcDbHatch");
+    OdResBufPtr tail = head;
+    for (const OdResBufPtr& group :
+         {OdResBuf::newRb(10, elevation), OdResBuf::newRb(210, OdGePoint3d::kOrigin + look.normal),
+          OdResBuf::newRb(2, look.solid ? OdString("SOLID") : pattern),
+          OdResBuf::newRb(70, OdInt16(look.solid ? 1 : 0))}) {
+        tail->setNext(group.get());
+        tail = group;
+    }
+    const OdResBufPtr rest = odDbCopyChain(paths);
+    tail->setNext(rest.get());
+    // A polyline path's flags (92, bit 2) are followed by its closed flag and its bulge flag.
+    const int kPolylinePath = 2;
+    for (OdResBufPtr at = rest; at; at = at->next()) {
+        const OdResBufPtr closed = at->next(), bulges = closed ? closed->next() : OdResBufPtr();
+        if (at->restype() != 92 || !(OdDbGroupCursor(at.get()).integer() & kPolylinePath) || !bulges ||
+            closed->restype() != 73 || bulges->restype() != 72)
+            continue;
+        const OdResBufPtr after = bulges->next();
+        at->setNext(bulges.get());
+        bulges->setNext(closed.get());
+        closed->setNext(after.get());
+    }
+    look.asHatch = head;
+    return look;
+}
+
+struct MPolygonDrawing {
+    MPolygonLook look;
+    mutable OdDbKeptDrawCache fills; // the hatch's fills of its chain
+};
+
+void drawMPolygon(const OdResBuf* groups, OdGiWorldDraw* wd, const OdDbDatabase* db,
+                  OdDbKeptDrawCache& cache) {
+    if (!cache) {
+        auto made = std::make_shared<MPolygonDrawing>();
+        made->look = readMPolygon(groups);
+        cache = made;
+    }
+    const MPolygonDrawing& polygon = *static_cast<const MPolygonDrawing*>(cache.get());
+    const MPolygonLook& look = polygon.look;
+    if (!look.asHatch)
+        return;
+    if (look.solid) {
+        OdGiSubEntityTraits& traits = wd->subEntityTraits();
+        const OdUInt16 color = traits.color();
+        const OdUInt32 trueColor = traits.trueColor();
+        traits.setColor(look.fillColor);
+        drawHatch(look.asHatch.get(), wd, db, polygon.fills);
+        traits.setColor(color);
+        traits.setTrueColor(trueColor);
+    } else if (look.pattern) {
+        drawHatch(look.asHatch.get(), wd, db, polygon.fills);
+    }
+    if (wd->regenAbort())
+        return;
+    const HatchFills& fills = hatchFillsOf(look.asHatch.get(), polygon.fills);
+    const OdDbHatchFill& outline = fills.viewed ? *fills.viewed : *fills.fixed;
+    std::vector<OdGePoint3d> points;
+    for (const std::vector<OdGePoint2d>& loop : outline.loops()) {
+        points.clear();
+        for (const OdGePoint2d& p : loop)
+            points.push_back(odDbOcsToWcs(OdGePoint3d(p.x, p.y, look.elevation), look.normal));
+        points.push_back(points.front());
+        wd->geometry().polyline(OdUInt32(points.size()), points.data());
+    }
+}
+
+// A polygon's edges are its paths, as a hatch's are.
+void mpolygonEdges(const OdResBuf* groups, OdGeCurveSegments* segments,
+                   std::vector<OdGeSmoothCurve>* curves) {
+    const MPolygonLook look = readMPolygon(groups);
+    if (look.asHatch)
+        hatchEdges(look.asHatch.get(), segments, curves);
 }
 
 // The edges of a kind through its function, for a kind that has one.

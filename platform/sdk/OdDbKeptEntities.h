@@ -18,8 +18,10 @@
     X(OdDbKeptTrace, "TRACE", drawQuadrilateral, nullptr)                                                    \
     X(OdDbKeptFace, "3DFACE", drawFace, nullptr)                                                             \
     X(OdDbKeptHatch, "HATCH", drawHatch, hatchEdges)                                                         \
+    X(OdDbKeptMPolygon, "MPOLYGON", drawMPolygon, mpolygonEdges)                                             \
     X(OdDbKeptDimension, "DIMENSION", drawDimension, nullptr)                                                \
     X(OdDbKeptArcDimension, "ARC_DIMENSION", drawDimension, nullptr)                                         \
+    X(OdDbKeptLargeRadialDimension, "LARGE_RADIAL_DIMENSION", drawDimension, nullptr)                        \
     X(OdDbKeptLeader, "LEADER", drawLeader, nullptr)                                                         \
     X(OdDbKeptMline, "MLINE", drawMline, nullptr)                                                            \
     X(OdDbKeptWipeout, "WIPEOUT", drawWipeout, nullptr)                                                      \

@@ -23,6 +23,7 @@ const NodeGroups kNodeGroups[] = {
     {"POINT", "AcDbPoint", {10}},
     {"DIMENSION", "AcDbDimension", {10, 13, 14, 15, 16}},
     {"ARC_DIMENSION", "AcDbDimension", {10, 13, 14, 15, 16}},
+    {"LARGE_RADIAL_DIMENSION", "AcDbDimension", {10, 13, 14, 15, 16}},
 };
 
 // The groups of the entity's common part in the order files give them; a group found elsewhere

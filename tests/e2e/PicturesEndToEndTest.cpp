@@ -7,7 +7,9 @@
 // fails; a cell that one of the two draws and the other does not fails, so that a change to the
 // drawing code cannot take away what was drawn unseen. The classes come from the program's own
 // registry: a class without a row below fails until it is given a sample, and each sample is
-// picked and named by the Properties palette.
+// picked and named by the Properties palette. The kinds come from outside too: every kind ezdxf
+// writes is drawn in a cell that a row picks, or named in the README's list of kinds kept but not
+// drawn, so that a kind the reader keeps as a bare proxy fails unless it is declared.
 #include "FxShownDrawing.h"
 
 #include <QDir>
@@ -20,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iostream>
 #include <unistd.h>
 
 namespace {
@@ -101,6 +104,10 @@ const KindRow kRows[] = {
     {"OdDbCircle", "CIRCLE", nullptr, {85, 50}, "Circle", nullptr},
     {"OdDbEllipse", "ELLIPSE of a turn of eight decimals", nullptr, {90, 50}, "Ellipse", nullptr},
     {"OdDbKeptArcDimension", "ARC_DIMENSION", nullptr, {71.38, 35.52}, "Dimension", nullptr},
+    // On the line from the shown centre up to the jog.
+    {"OdDbKeptLargeRadialDimension", "LARGE_RADIAL_DIMENSION", nullptr, {80, 30}, "Dimension", nullptr},
+    // In the fill, between the frame's outer edge and its hole.
+    {"OdDbKeptMPolygon", "MPOLYGON", nullptr, {20, 50}, "MPolygon", nullptr},
     {"OdDbKeptDimension", "DIMENSION linear", nullptr, {30, 70}, "Dimension", nullptr},
     {"OdDbKeptFace", "3DFACE", nullptr, {50, 15}, "3D Face", nullptr},
     {"OdDbKeptHatch", "HATCH solid", nullptr, {50, 40}, "Hatch", nullptr},
@@ -172,12 +179,7 @@ const KindRow kRows[] = {
      nullptr},
     // Drawing files give points to the class that keeps their groups; this one is made from chains.
     {"OdDbPoint", nullptr, "(0 . \"POINT\") (10 50 50 0)", {50, 50}, "Point", nullptr},
-    {"OdDbOle2Frame",
-     nullptr,
-     "(0 . \"OLE2FRAME\") (70 . 2) (10 10 90 0) (11 90 10 0) (12 90 90 0) (13 10 10 0)",
-     {50, 90},
-     "OLE Object",
-     nullptr},
+    {"OdDbOle2Frame", "OLE2FRAME", nullptr, {50, 90}, "OLE Object", nullptr},
     // Parts of other entities, drawn as parts of them.
     {"OdDb2dVertex", nullptr, nullptr, {}, nullptr, "a vertex is drawn as part of its polyline"},
     {"OdDb3dPolylineVertex", nullptr, nullptr, {}, nullptr, "a vertex is drawn as part of its polyline"},
@@ -195,6 +197,28 @@ const KindRow kRows[] = {
      "an entity of a kind this program does not know: it keeps its groups and has no drawing of its own"},
     {"OdDbRasterImage", nullptr, nullptr, {}, nullptr, "no image engine: images are kept and not shown"},
 };
+
+// The kinds the README names as kept and saved but not drawn: the words in backquotes of its
+// bullet that begins "Kinds kept and saved but not drawn".
+QSet<QString> KeptButNotDrawn() {
+    QFile readme(FX_SOURCE_DIR "/README.md");
+    if (!readme.open(QIODevice::ReadOnly))
+        return {};
+    QSet<QString> kinds;
+    bool inside = false;
+    for (const QString& line : QString::fromUtf8(readme.readAll()).split('\n')) {
+        if (line.startsWith("- "))
+            inside = line.startsWith("- Kinds kept and saved but not drawn");
+        else if (line.trimmed().isEmpty())
+            inside = false;
+        if (!inside)
+            continue;
+        static const QRegularExpression quoted("`([A-Z0-9_]+)`");
+        for (auto it = quoted.globalMatch(line); it.hasNext();)
+            kinds << it.next().captured(1);
+    }
+    return kinds;
+}
 
 // Where made samples stand: a row of places far below the pictures.
 const QPointF kMadePlaces(0, -8000);
@@ -307,6 +331,50 @@ TEST(PicturesEndToEnd, EveryEntityClassIsDrawnAsAnotherReaderDrawsItAndPicked) {
     if (!differing.isEmpty())
         ADD_FAILURE() << "the pictures are kept in " << KeepPictures(home.Path()).toStdString();
 
+    // Every kind of entity ezdxf writes (from ezdxf's own registry) is drawn beside ezdxf's picture
+    // in a cell that a row picks, or is named in the README's list of kinds kept but not drawn and
+    // has a cell that neither reader draws anything in. A kind the program reads as a bare proxy
+    // draws nothing: it fails unless it is declared, and a declared kind that ezdxf draws fails.
+    const QSet<QString> declared = KeptButNotDrawn();
+    ASSERT_FALSE(declared.isEmpty()) << "the README's list of kinds kept and saved but not drawn";
+    const QStringList kinds = Pictures({"kinds", home.Path()});
+    ASSERT_FALSE(kinds.isEmpty() || kinds[0].startsWith("failed")) << kinds.join('\n').toStdString();
+    QSet<QString> pickedCells;
+    for (const KindRow& row : kRows)
+        if (row.shown && row.cell)
+            pickedCells << QString::fromUtf8(row.cell);
+    QMap<QString, QList<QPair<QString, QString>>> holding; // kind: (check, cell) of each cell holding one
+    for (const QString& line : kinds) {
+        const QStringList parts = line.split('\t');
+        ASSERT_EQ(parts.size(), 3) << line.toStdString();
+        holding[parts[0]] << qMakePair(parts[1], parts[2]);
+    }
+    ASSERT_TRUE(holding.contains("LINE") && holding.contains("MPOLYGON")) << kinds.join('\n').toStdString();
+    for (auto kind = holding.cbegin(); kind != holding.cend(); ++kind) {
+        const std::string name = kind.key().toStdString();
+        if (kind.value().front().first == "unwritable") {
+            std::cout << "ezdxf writes no " << name << ": " << kind.value().front().second.toStdString()
+                      << "\n";
+            continue;
+        }
+        if (declared.contains(kind.key())) {
+            EXPECT_NE(kind.value().front().first, "-")
+                << name << " is declared as kept but not drawn: give it a cell that neither reader draws in";
+            for (const auto& cell : kind.value())
+                EXPECT_EQ(cell.first, "none") << name << " is declared as kept but not drawn, and the cell "
+                                              << cell.second.toStdString() << " compares it as drawn";
+            continue;
+        }
+        bool picked = false;
+        for (const auto& cell : kind.value())
+            picked =
+                picked || (cell.first != "none" && cell.first != "-" && pickedCells.contains(cell.second));
+        EXPECT_TRUE(picked)
+            << name
+            << ": no cell beside ezdxf's picture that a row picks; draw it and give it one, or "
+               "name it in the README's list of kinds kept and saved but not drawn";
+    }
+
     // Each sample is picked and named; each made one is drawn where it is picked.
     QStringList named;
     for (const QString& line : FxReports(run.output, "palette"))
@@ -353,6 +421,11 @@ TEST(PicturesEndToEnd, ShapesThatUsedToVanishArePicked) {
         {"ARC of a whole turn", {50, 85}, "Arc"},
         {"MESH", {50, 10}, "Mesh"},
         {"TEXT backward", {30, 55}, "Text"},
+        // The ends of the minor vector of the one whose ratio is 2, and of the arc of ratio 3.5 the
+        // point at parameter 1 (12 cos 1, 42 sin 1) from its centre.
+        {"ELLIPSE of a ratio above 1", {35, 35}, "Ellipse"},
+        {"ELLIPSE of a ratio above 1", {65, 65}, "Ellipse"},
+        {"ELLIPSE arc of a ratio above 1", {50 + 6.4836, 50 + 35.341}, "Ellipse"},
         // The end of the ellipse's major axis, (30, 10) in the block, mirrored, scaled by 1.2 and
         // turned by 20 degrees.
         {"INSERT mirrored of a rounded ellipse", {50 - 37.93, 50 - 1.04}, "Block Reference"},

@@ -8,6 +8,11 @@
 #       Writes FOLDER/pictures.dxf and prints one line per view the program is to show and grab:
 #       "view <index> <x0>,<y0> <x1>,<y1>", the corners of a window in world units, then
 #       "sheet" and the sheet's views the same way.
+#   ezdxf_pictures.py kinds FOLDER
+#       Prints, for every kind of graphical entity ezdxf writes (from ezdxf's own registry of entity
+#       classes), the cells that hold one, each as "<kind>\t<check>\t<cell>" (a cell compared as
+#       "none" is one of a kind the program keeps and does not draw); "<kind>\t-\t-" for a kind no
+#       cell holds, and "<kind>\tunwritable\t<why>" for one of those that ezdxf cannot write.
 #   ezdxf_pictures.py cells view|sheet
 #       Prints each cell of model space (view) or of the sheet as "<x>,<y> <kind>", the corner
 #       (0, 0) of the cell first.
@@ -91,8 +96,9 @@ def parts_block(doc):
 
 # How a cell is compared: its shape and size; a text's, whose letters ezdxf draws narrower; its
 # shape alone; or only that the program draws something a quarter of the cell across or more. All
-# but the first need the defect of ezdxf's that they excuse.
-SAME, TEXT, SHAPE, DRAWN = "same", "text", "shape", "drawn"
+# but the first two need the defect of ezdxf's that they excuse. A cell of a kind the program
+# keeps and does not draw (the README's list) is the same when neither draws anything (NONE).
+SAME, TEXT, SHAPE, DRAWN, NONE = "same", "text", "shape", "drawn", "none"
 
 
 class Cell(NamedTuple):
@@ -108,7 +114,7 @@ class Cell(NamedTuple):
 def registrar(cells):
     """A decorator that adds the function it decorates to the cells."""
     def cell(kind, check=SAME, excuse=None, reference=None):
-        if (check not in (SAME, TEXT) or reference) and not excuse:
+        if (check not in (SAME, TEXT, NONE) or reference) and not excuse:
             raise ValueError(f"the cell {kind} needs the defect of ezdxf's it excuses")
 
         def register(make):
@@ -163,6 +169,27 @@ def model_cells():
     def _(doc, msp, at):
         msp.add_ellipse(at(50, 50), major_axis=(30, 30), ratio=0.4, start_param=1.0,
                         end_param=1.0 + ROUNDED_TURN)
+
+    # Ellipses as another program writes them, their ratio above 1: the curve their values
+    # describe is that of the ellipse with the axes swapped, each parameter a quarter turn less.
+    def ellipse_above_one(major, ratio, start, end):
+        def make(doc, msp, at):
+            ellipse = msp.add_ellipse(at(50, 50), major_axis=major, ratio=0.5, start_param=start, end_param=end)
+            # ezdxf writes no ratio above 1: the file written gets it (make_ratios).
+            RATIOS.append((ellipse.dxf.handle, ratio))
+
+        def swapped(doc, msp, at):
+            minor = Vec3(-major[1], major[0], 0) * ratio
+            msp.add_ellipse(at(50, 50), major_axis=minor, ratio=1 / ratio, start_param=start - math.pi / 2,
+                            end_param=end - math.pi / 2)
+        return make, swapped
+
+    above_one = "ezdxf draws an ellipse of a ratio above 1 with the ratio cut to 1, a circle of its major axis: " \
+                "its picture is of the same curve with the axes swapped"
+    for kind, major, ratio, start, end in (("ELLIPSE of a ratio above 1", (-15, -15), 2.0, 0.0, math.tau),
+                                           ("ELLIPSE arc of a ratio above 1", (12, 0), 3.5, 0.5, 2.0)):
+        make, swapped = ellipse_above_one(major, ratio, start, end)
+        cell(kind, excuse=above_one, reference=swapped)(make)
 
     def point(doc, msp, at):
         msp.add_point(at(50, 50))
@@ -251,6 +278,21 @@ def model_cells():
         hatch.paths.add_edge_path(flags=1).add_arc(at(30, 50), 20, 0, 360)
         hatch.paths.add_edge_path(flags=1).add_ellipse(at(72, 50), major_axis=(18, 0), ratio=0.6,
                                                        start_angle=0, end_angle=360)
+
+    def framed_polygon(msp, at):
+        """A polygon of a square frame about a square hole."""
+        polygon = msp.add_mpolygon(color=7, fill_color=5)
+        polygon.paths.add_polyline_path([at(10, 10), at(90, 10), at(90, 90), at(10, 90)], is_closed=True)
+        polygon.paths.add_polyline_path([at(30, 30), at(70, 30), at(70, 70), at(30, 70)], is_closed=True)
+        return polygon
+
+    @cell("MPOLYGON")
+    def _(doc, msp, at):
+        framed_polygon(msp, at)
+
+    @cell("MPOLYGON pattern")
+    def _(doc, msp, at):
+        framed_polygon(msp, at).set_pattern_fill("ANSI31", scale=1.0)
 
     for align in ("LEFT", "CENTER", "RIGHT", "MIDDLE", "TOP_LEFT", "TOP_CENTER", "TOP_RIGHT",
                   "MIDDLE_LEFT", "MIDDLE_CENTER", "MIDDLE_RIGHT", "BOTTOM_LEFT", "BOTTOM_CENTER",
@@ -374,6 +416,34 @@ def model_cells():
         msp.add_arc_dim_3p(base=at(15 + 60 * 0.7071, 15 + 60 * 0.7071), center=at(15, 15), p1=at(60, 15),
                            p2=at(15, 60), override=DIMENSION_SIZES).render()
 
+    # A jogged radius dimension of a circle of radius 40, with its block as another program writes
+    # it: from the shown centre up to the jog, across to the radius, along it to the circle with
+    # an arrowhead, and its text.
+    @cell("LARGE_RADIAL_DIMENSION", check=TEXT)
+    def _(doc, msp, at):
+        msp.add_circle(at(50, 50), 40)
+        chord, across = at(50 + 40 * 0.7071, 50 + 40 * 0.7071), Vec3(-0.7071, 0.7071, 0)
+        shown_centre, jog, bend = at(80, 20), at(80, 48), at(62, 62)
+        block = doc.blocks.new_anonymous_block("D")
+        for start, end in ((shown_centre, jog), (jog, bend), (bend, chord)):
+            block.add_line(start, end)
+        along = (chord - bend).normalize()
+        block.add_solid([chord, chord - along * 8 + across * 2, chord - along * 8 - across * 2])
+        block.add_mtext("R40", dxfattribs={"char_height": 10, "insert": at(22, 86), "attachment_point": 1})
+        msp.new_entity("LARGE_RADIAL_DIMENSION", {
+            "geometry": block.name, "dimstyle": "Standard", "dimtype": 9 | 32, "defpoint": at(50, 50),
+            "text_midpoint": at(38, 81), "chord_point": chord, "override_center": shown_centre, "jog_point": jog})
+
+    @cell("OLE2FRAME", check=DRAWN, excuse="ezdxf fills the frame of an OLE object with one colour in place of "
+                                            "the object, which it does not read")
+    def _(doc, msp, at):
+        from ezdxf.lldxf.tags import Tags
+        from ezdxf.lldxf.types import DXFTag, DXFVertex
+        frame = msp.new_entity("OLE2FRAME", {})
+        frame.acdb_ole2frame = Tags([DXFTag(100, "AcDbOle2Frame"), DXFTag(70, 2), DXFTag(3, "Picture"),
+                                     DXFVertex(10, at(10, 90)), DXFVertex(11, at(90, 10)), DXFTag(71, 2),
+                                     DXFTag(72, 0), DXFTag(90, 0)])
+
     @cell("LEADER")
     def _(doc, msp, at):
         msp.add_leader([at(10, 10), at(50, 80), at(90, 80)])
@@ -464,6 +534,57 @@ def unbounded_cells():
     return cells
 
 
+def kept_cells():
+    """Cells of the kinds the program keeps and saves but does not draw, one entity of each as
+    ezdxf writes it: neither reader draws them."""
+    cells = []
+    cell = registrar(cells)
+
+    def kept(kind):
+        return cell("kept " + kind, check=NONE)
+
+    for kind, add in (("3DSOLID", "add_3dsolid"), ("BODY", "add_body"), ("REGION", "add_region"),
+                      ("SURFACE", "add_surface"), ("EXTRUDEDSURFACE", "add_extruded_surface"),
+                      ("LOFTEDSURFACE", "add_lofted_surface"), ("REVOLVEDSURFACE", "add_revolved_surface"),
+                      ("SWEPTSURFACE", "add_swept_surface")):
+        def modeller_data(doc, msp, at, add=add):
+            getattr(msp, add)().sat = ["modeller data"]
+        kept(kind)(modeller_data)
+
+    @kept("HELIX")
+    def _(doc, msp, at):
+        msp.add_helix(radius=30, pitch=10, turns=3).translate(*at(50, 50))
+
+    @kept("SHAPE")
+    def _(doc, msp, at):
+        msp.add_shape("BOX", at(50, 50), size=30)
+
+    @kept("TOLERANCE")
+    def _(doc, msp, at):
+        msp.new_entity("TOLERANCE", {"content": "{\\Fgdt;j}%%v0.5", "insert": at(10, 50), "dimstyle": "Standard"})
+
+    @kept("LIGHT")
+    def _(doc, msp, at):
+        msp.new_entity("LIGHT", {"name": "Lamp", "location": at(50, 50, 50)})
+
+    @kept("IMAGE")
+    def _(doc, msp, at):
+        msp.add_image(doc.add_image_def("photo.png", size_in_pixel=(64, 48)), insert=at(10, 10),
+                      size_in_units=(64, 48))
+
+    for kind, fmt, name in (("PDFUNDERLAY", "pdf", "1"), ("DWFUNDERLAY", "dwf", "Sheet"),
+                            ("DGNUNDERLAY", "dgn", "default")):
+        def underlay(doc, msp, at, fmt=fmt, name=name):
+            msp.add_underlay(doc.add_underlay_def(f"plan.{fmt}", fmt=fmt, name=name), insert=at(10, 10), scale=0.5)
+        kept(kind)(underlay)
+
+    @kept("ACAD_PROXY_ENTITY")
+    def _(doc, msp, at):
+        msp.new_entity("ACAD_PROXY_ENTITY", {})
+
+    return cells
+
+
 # The ACAD_TABLE cells' references, which the written file makes tables of: (handle, block name,
 # rows, columns, column width, row height). ezdxf writes no tables of its own.
 TABLES = []
@@ -492,6 +613,21 @@ def make_tables(path, doc):
         match = insert.search(text)
         entity = match.group(1).replace("INSERT\n", "ACAD_TABLE\n", 1)
         text = text[:match.start()] + entity + table + text[match.end():]
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+# The ellipses whose ratio the written file gives above 1: (handle, ratio).
+RATIOS = []
+
+
+def make_ratios(path):
+    """Gives each ellipse of RATIOS its ratio in the file written, as another program writes it."""
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    for handle, ratio in RATIOS:
+        ellipse = re.compile(r"(  0\nELLIPSE\n  5\n" + handle + r"\n(?:(?!  0\n).*\n)*? 40\n)[^\n]*\n")
+        text = ellipse.sub(lambda m: m.group(1) + f"{ratio}\n", text, count=1)
     with open(path, "w", encoding="utf-8") as f:
         f.write(text)
 
@@ -550,13 +686,14 @@ def model_centre(kind):
 # without end far below, the sheet's cells within its paper.
 MODEL_BASE = Vec3(0, 0, 0)
 UNBOUNDED_BASE = Vec3(0, -5000, 0)
+KEPT_BASE = Vec3(0, -7000, 0)
 SHEET_BASE = Vec3(10, 210, 0)
 
 
 def pages():
     """The pages of cells pictured, in the order the program shows them."""
     return (Page("view", MODEL_BASE, model_cells(), PER_ROW), Page("view", UNBOUNDED_BASE, unbounded_cells(), 1),
-            Page("sheet", SHEET_BASE, sheet_cells(), PER_ROW))
+            Page("view", KEPT_BASE, kept_cells(), PER_ROW), Page("sheet", SHEET_BASE, sheet_cells(), PER_ROW))
 
 
 def views_of(page):
@@ -572,6 +709,7 @@ def make_drawing(path, reference=False):
     """Writes the drawing of every page's cells; for ezdxf's own pictures (reference), each cell
     that has one is made by its reference instead."""
     TABLES.clear()
+    RATIOS.clear()
     doc = ezdxf.new("R2018", setup=True)
     doc.header["$PDMODE"] = POINT_MODE
     doc.header["$PDSIZE"] = POINT_SIZE
@@ -579,13 +717,56 @@ def make_drawing(path, reference=False):
     # A sheet of 420 x 397 whose printable area's left and lower edges lie on the edges of the
     # cells, and its other edges beyond the views of the cells.
     layouts["sheet"].page_setup(size=(420, 397), margins=(10, 10, 10, 10), units="mm")
+    CELL_KINDS.clear()
     for page in pages():
         for index, c in enumerate(page.cells):
             origin = cell_origin(page, index)
             make = c.reference if reference and c.reference else c.make
+            before = set(doc.entitydb.keys())
             make(doc, layouts[page.name], lambda x, y, z=0.0, o=origin: o + Vec3(x, y, z))
+            CELL_KINDS.append((c, {doc.entitydb[handle].dxftype() for handle in set(doc.entitydb.keys()) - before}))
     doc.saveas(path)
     make_tables(path, doc)
+    make_ratios(path)
+
+
+# Each cell of the drawing made last and the kinds of the entities it made (in blocks too).
+CELL_KINDS = []
+
+
+def written_kinds():
+    """Every kind of graphical entity ezdxf writes, from its own registry of entity classes."""
+    from ezdxf.entities import factory
+    from ezdxf.entities.dxfgfx import DXFGraphic
+    return sorted(name for name, cls in factory.ENTITY_CLASSES.items() if issubclass(cls, DXFGraphic))
+
+
+def unwritable(kind, folder):
+    """Why ezdxf cannot write a drawing that holds an entity of that kind made without values of
+    its own; None when it can."""
+    try:
+        doc = ezdxf.new("R2018")
+        doc.modelspace().new_entity(kind, {})
+        doc.saveas(f"{folder}/kind.dxf")
+        if not ezdxf.readfile(f"{folder}/kind.dxf").modelspace().query(kind):
+            return "read back without it"
+    except Exception as error:  # noqa: any failure of the write or the read says the same
+        return f"{type(error).__name__}: {error}".replace("\n", " ")
+    return None
+
+
+def kinds(folder):
+    """For each kind ezdxf writes, each cell that holds an entity of it: "<kind>\t<check>\t<cell>";
+    "<kind>\t-\t-" for a kind no cell holds, and "<kind>\tunwritable\t<why>" for one of those
+    that ezdxf cannot write."""
+    make_drawing(f"{folder}/kinds.dxf")
+    for kind in written_kinds():
+        holding = [(c.check, c.kind) for c, made in CELL_KINDS if kind in made]
+        for check, name in holding:
+            print(f"{kind}\t{check}\t{name}")
+        if not holding:
+            why = unwritable(kind, folder)
+            print(f"{kind}\tunwritable\t{why}" if why else f"{kind}\t-\t-")
 
 
 def cells_of_page(name):
@@ -727,6 +908,14 @@ def spans(grid):
 
 def compare_cell(kind, ours, theirs, check):
     shown, drawn = int(ours.sum()), int(theirs.sum())
+    if check == NONE:
+        if drawn:
+            return f"differs {kind}: ezdxf draws it ({drawn} blocks): draw it, and take it from the README's " \
+                   f"list of kinds kept but not drawn"
+        if shown:
+            return f"differs {kind}: the program draws it ({shown} blocks): take it from the README's list of " \
+                   f"kinds kept but not drawn"
+        return f"same {kind}: drawn by neither"
     if check == DRAWN:
         width, height = spans(ours)
         words = f"{kind}: program {shown} blocks over {width} x {height}"
@@ -791,7 +980,7 @@ def quarters_of(grid):
 def loose(c, theirs):
     """The way of a quarter of ezdxf's picture going missing that the cell's comparison lets pass,
     or None: every cell compared by its picture must fail when a quarter is missing."""
-    if c.check in (SHAPE, DRAWN):
+    if c.check in (SHAPE, DRAWN, NONE):
         return None
     quarters = quarters_of(theirs)
     if not quarters:
@@ -853,5 +1042,7 @@ if __name__ == "__main__":
         compare(sys.argv[2])
     elif len(sys.argv) == 3 and sys.argv[1] == "cells":
         cells_of_page(sys.argv[2])
+    elif len(sys.argv) == 3 and sys.argv[1] == "kinds":
+        kinds(sys.argv[2])
     else:
-        sys.exit("usage: ezdxf_pictures.py write FOLDER | cells view|sheet | compare FOLDER")
+        sys.exit("usage: ezdxf_pictures.py write FOLDER | cells view|sheet | compare FOLDER | kinds FOLDER")

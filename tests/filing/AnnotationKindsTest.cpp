@@ -378,3 +378,82 @@ TEST(ParagraphLayoutTest, ParagraphCodesIndentAndAlignTheLines) {
         EXPECT_EQ(starts, c.starts);
     }
 }
+
+// A polygon of boundary paths (MPOLYGON) is a kind of its own: the solid one fills its frame about
+// its hole in its fill colour, the other draws its pattern; both draw their paths as their outline,
+// and both are written back as they came.
+TEST_F(AnnotationKindsTest, APolygonFillsItsFrameAboutItsHoleAndDrawsItsOutline) {
+    const std::vector<OdDbEntityPtr> entities = Entities("mpolygons.dxf");
+    ASSERT_EQ(entities.size(), 2u);
+    for (size_t i : {0u, 1u}) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(entities[i]->isKindOf(OdDbKeptMPolygon::desc())) << entities[i]->isA()->name().toUtf8();
+        EXPECT_EQ(entities[i]->dxfName(), OdString("MPOLYGON"));
+        const RecordingSink drawn = Draw(entities[i]);
+        const double x = i == 0 ? 0 : 100;
+        int fills = 0, patternLines = 0, outlines = 0;
+        for (const Drawn& d : drawn.drawn) {
+            if (d.kind == "fill") {
+                ++fills;
+                EXPECT_EQ(d.color, "5") << "the fill colour";
+            }
+            if (d.kind == "line" && d.points.size() == 5 && Near(d.points.front(), d.points.back()))
+                outlines +=
+                    Near(d.points[0], OdGePoint3d(x, 0, 0)) || Near(d.points[0], OdGePoint3d(x + 20, 20, 0));
+            else if (d.kind == "line" && d.points.size() == 2)
+                ++patternLines;
+        }
+        EXPECT_EQ(fills, i == 0 ? 2 : 0) << "the frame and its hole, filled by the even-odd rule";
+        EXPECT_EQ(outlines, 2) << "the frame's outer edge and its hole";
+        if (i == 1)
+            EXPECT_GT(patternLines, 20) << "the pattern's lines";
+        OdGeExtents3d box;
+        ASSERT_EQ(entities[i]->getGeomExtents(box), eOk);
+        EXPECT_TRUE(Near(box.minPoint(), OdGePoint3d(x, 0, 0)) &&
+                    Near(box.maxPoint(), OdGePoint3d(x + 80, 80, 0)));
+    }
+    for (OdDb::SaveType type : {OdDb::kDxf, OdDb::kDwg}) {
+        OdDbDatabasePtr again = read(write(drawing, type));
+        ASSERT_TRUE(again);
+        expectSameDrawing(drawing, again, type == OdDb::kDwg ? "DWG" : "DXF");
+    }
+}
+
+// A jogged radius dimension (LARGE_RADIAL_DIMENSION) draws its block; without one, the jog from its
+// shown centre, the line along the radius to its chord point with an arrowhead there, and the
+// radius measured ("R40"). It is written back as it came.
+TEST_F(AnnotationKindsTest, AJoggedRadiusDimensionDrawsItsBlockOrItsJog) {
+    const std::vector<OdDbEntityPtr> entities = Entities("jogged-radius.dxf");
+    ASSERT_EQ(entities.size(), 4u);
+    for (size_t i : {1u, 3u}) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(entities[i]->isKindOf(OdDbKeptLargeRadialDimension::desc()))
+            << entities[i]->isA()->name().toUtf8();
+        EXPECT_EQ(entities[i]->dxfName(), OdString("LARGE_RADIAL_DIMENSION"));
+        const double x = i == 1 ? 0 : 100;
+        const RecordingSink drawn = Draw(entities[i]);
+        const OdGePoint3d shownCentre(x + 80, 20, 0), jog(x + 80, 48, 0), chord(x + 78.28427, 78.28427, 0);
+        bool fromShownCentre = false, toChord = false;
+        for (const Drawn& d : drawn.drawn)
+            if (d.kind == "line") {
+                fromShownCentre =
+                    fromShownCentre || (Near(d.points.front(), shownCentre) && Near(d.points.back(), jog));
+                toChord = toChord || Near(d.points.back(), chord);
+            }
+        EXPECT_TRUE(fromShownCentre);
+        EXPECT_TRUE(toChord);
+        EXPECT_TRUE(drawn.find("fill")) << "the arrowhead";
+        const Drawn* text = nullptr;
+        for (const Drawn& d : drawn.drawn)
+            if (d.kind == "text" && d.text.rfind("R40", 0) == 0)
+                text = &d;
+        ASSERT_TRUE(text);
+        EXPECT_TRUE(text->text == "R40" || text->text.find_first_not_of("0", 4) == std::string::npos)
+            << text->text << ": the radius";
+    }
+    for (OdDb::SaveType type : {OdDb::kDxf, OdDb::kDwg}) {
+        OdDbDatabasePtr again = read(write(drawing, type));
+        ASSERT_TRUE(again);
+        expectSameDrawing(drawing, again, type == OdDb::kDwg ? "DWG" : "DXF");
+    }
+}

@@ -1092,6 +1092,13 @@ const Row kRows[] = {
          };
      }},
     {"OdDbKeptHatch", nullptr, hatches, stretchedHatch},
+    // A polygon's paths are its outline: they snap as lines do, whatever OSOPTIONS says of hatches.
+    {"OdDbKeptMPolygon", nullptr,
+     lineWork("0\nMPOLYGON\n8\n0\n100\nAcDbEntity\n100\nAcDbMPolygon\n70\n1\n10\n0\n20\n0\n30\n0\n"
+              "210\n0\n220\n0\n230\n1\n2\nSOLID\n71\n1\n91\n1\n92\n3\n73\n1\n72\n0\n93\n4\n"
+              "10\n40\n20\n0\n10\n48\n20\n0\n10\n48\n20\n6\n10\n40\n20\n6\n76\n1\n63\n5\n11\n0\n21\n0\n"
+              "99\n0\n",
+              P(48, 6, 0), P(40, 0, 0), P(48, 0, 0))},
     {"OdDbKeptDimension", nullptr,
      [](Scene& scene) -> std::vector<Probe> {
          scene.Read(entitiesSection(dimensionGroups("DIMENSION", 1, pointsGroups({{10, P(40, 8, 0)}})) +
@@ -1107,6 +1114,14 @@ const Row kRows[] = {
                       pointsGroups({{13, P(48, 3, 0)}, {14, P(40, 3, 0)}, {15, P(44, 3, 0)}})));
                   return {{"definition point", OdDb::kOsModeNode, P(48.2, 3.2, 0), {}, P(48, 3, 0)}};
               }),
+    {"OdDbKeptLargeRadialDimension", nullptr,
+     [](Scene& scene) -> std::vector<Probe> {
+         scene.Read(
+             entitiesSection(dimensionGroups("LARGE_RADIAL_DIMENSION", 9, pointsGroups({{10, P(40, 0, 0)}})) +
+                             "100\nAcDbRadialDimensionLarge\n" +
+                             pointsGroups({{13, P(48, 0, 0)}, {14, P(44, 6, 0)}, {15, P(44, 3, 0)}})));
+         return {{"chord point", OdDb::kOsModeNode, P(48.2, 0.2, 0), {}, P(48, 0, 0)}};
+     }},
     {"OdDbRotatedDimension", nullptr, dimension<OdDbRotatedDimension>([](auto& d) {
          d.setXLine1Point(P(40, 0, 0));
          d.setXLine2Point(P(48, 0, 0));
