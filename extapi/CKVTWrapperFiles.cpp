@@ -11,6 +11,7 @@
 #include "FxRegularFileQt.h"
 #include "FxOwnFilesQt.h"
 #include "FxNamedFile.h"
+#include "FxSaveFile.h"
 #include "FxWholeFile.h"
 
 #include <QDateTime>
@@ -77,6 +78,21 @@ QString SourceForTarget(const char16_t* source, const char16_t* target) {
     if (!source || !target || !*target)
         return QString();
     return ResolveSource(source);
+}
+
+// Copies the regular file `from` into a file made anew at `to`, in pieces.
+bool CopyAsNewFile(const QString& from, const QString& to) {
+    QFile input(from);
+    if (!FxOpenRegularFile(input, QIODevice::ReadOnly))
+        return false;
+    FxSaveFile output(to, FxSaveTarget::kOnlyNew);
+    if (!output.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray piece;
+    while (!(piece = input.read(1 << 20)).isEmpty())
+        if (output.write(piece) != piece.size())
+            return false;
+    return input.error() == QFileDevice::NoError && output.commit();
 }
 
 void Store(int32_t* out, int value) {
@@ -181,7 +197,9 @@ int CKVTWrapper::CopyFileW(const char16_t* source, const char16_t* target, int a
     if (!FxIsRegularFile(from))
         return kRtError;
     if (!append) {
-        if (!QFile::copy(from, to))
+        // Fails when anything is at the target, a dangling link too (a copy would go where it
+        // points), and never replaces what takes the name while it is copied.
+        if (!CopyAsNewFile(from, to))
             return kRtError;
         Store(size, int(QFileInfo(to).size()));
         return kRtNorm;

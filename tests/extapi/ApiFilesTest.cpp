@@ -55,6 +55,10 @@ TEST_F(ApiFilesTest, CopiesToTheLastOpenFolderAndAppends) {
     EXPECT_EQ(Contents(Path("drawings/b.dxf")), "0\nEOF\n");
     EXPECT_EQ(size, 6);
     EXPECT_EQ(api->CopyFileW(u"a.dxf", u"b.dxf", 0, &size), -5001) << "the target exists";
+    // A dangling link is something there: nothing is made where it points.
+    ASSERT_TRUE(QFile::link(Path("made-through-the-link.dxf"), Path("drawings/link.dxf")));
+    EXPECT_EQ(api->CopyFileW(u"a.dxf", u"link.dxf", 0, &size), -5001);
+    EXPECT_FALSE(QFileInfo::exists(Path("made-through-the-link.dxf")));
     size = -1;
     ASSERT_EQ(api->CopyFileA("a.dxf", "b.dxf", 1, &size), 5100);
     EXPECT_EQ(Contents(Path("drawings/b.dxf")), "0\nEOF\n0\nEOF\n");
