@@ -50,6 +50,19 @@ def fill(doc):
     msp.add_ray((50, 0), (1, 1, 0))
     msp.add_xline((50, 10), (1, 0, 0))
     msp.add_wipeout([(60, 0), (65, 0), (65, 5), (60, 5)])
+    polygon = msp.add_mpolygon(color=3, fill_color=5)
+    polygon.paths.add_polyline_path([(60, 10), (70, 10), (70, 20), (60, 20)], is_closed=True)
+    polygon.paths.add_polyline_path([(62, 12), (68, 12), (68, 18), (62, 18)], is_closed=True)
+    patterned = msp.add_mpolygon(color=3)
+    patterned.paths.add_polyline_path([(60, 30, 0.5), (70, 30, 0), (65, 35, 0)], is_closed=True)
+    patterned.set_pattern_fill("ANSI31", scale=0.5)
+    if doc.dxfversion >= "AC1018":
+        jog = doc.blocks.new_anonymous_block("D")
+        jog.add_line((83, 17), (80, 25))
+        jog.add_mtext("R5", dxfattribs={"char_height": 1})
+        msp.new_entity("LARGE_RADIAL_DIMENSION", {
+            "geometry": jog.name, "dimstyle": "Standard", "dimtype": 9 | 32, "defpoint": (80, 20),
+            "chord_point": (83.5, 23.5), "override_center": (83, 17), "jog_point": (83, 19)})
     block = doc.blocks.new("B")
     block.add_line((0, 0), (1, 1))
     block.add_circle((0.5, 0.5), 0.5, dxfattribs={"color": 0})
@@ -65,11 +78,35 @@ def fill(doc):
     sheet.add_viewport(center=(100, 100), size=(150, 100), view_center_point=(30, 30), view_height=80)
 
 
+def ellipses_outside_the_form(folder):
+    """Ellipses as other programs write them: ratios above 1 and below 0, an axis of zero length."""
+    doc = ezdxf.new("R2018", setup=True)
+    msp = doc.modelspace()
+    given = []
+    for ratio, major in ((2.0, (-20, -20)), (3.5, (12, 0)), (-0.5, (10, 5)), (0.5, (0.0, 0.0))):
+        given.append((msp.add_ellipse((0, 0), major_axis=(1, 0), ratio=0.5, start_param=0.5, end_param=2.0),
+                      ratio, major))
+    doc.saveas(f"{folder}/ellipses-outside-the-form.dxf")
+    # ezdxf writes neither value: they go into the file past it.
+    with open(f"{folder}/ellipses-outside-the-form.dxf", encoding="utf-8") as f:
+        text = f.read()
+    for ellipse, ratio, major in given:
+        head = f"  0\nELLIPSE\n  5\n{ellipse.dxf.handle}\n"
+        at = text.index(head)
+        end = text.index("  0\n", at + len(head))
+        body = text[at:end].replace(" 11\n1.0\n 21\n0.0\n", f" 11\n{major[0]!r}\n 21\n{major[1]!r}\n")
+        body = body.replace(" 40\n0.5\n", f" 40\n{ratio!r}\n")
+        text = text[:at] + body + text[end:]
+    with open(f"{folder}/ellipses-outside-the-form.dxf", "w", encoding="utf-8") as f:
+        f.write(text)
+
+
 def main(folder):
     for version in ("R2000", "R2004", "R2007", "R2010", "R2018"):
         doc = ezdxf.new(version, setup=True)
         fill(doc)
         doc.saveas(f"{folder}/every-kind-{version}.dxf")
+    ellipses_outside_the_form(folder)
 
 
 if __name__ == "__main__":
