@@ -146,6 +146,15 @@ def entities(layout, i0):
                                                                 origin=at(0, 0)).render())
     add("ARC_DIMENSION", lambda: layout.add_arc_dim_3p(base=at(50, 90), center=at(50, 40), p1=at(10, 40),
                                                        p2=at(90, 40)).render())
+    def jogged_radius():
+        block = layout.doc.blocks.new_anonymous_block("D")
+        block.add_line(at(80, 20), at(80, 48))
+        block.add_mtext("R40", dxfattribs={"char_height": 8, "insert": at(20, 90)})
+        layout.new_entity("LARGE_RADIAL_DIMENSION", {
+            "geometry": block.name, "dimstyle": "Standard", "dimtype": 9 | 32, "defpoint": at(50, 50),
+            "chord_point": at(78.28, 78.28), "override_center": at(80, 20), "jog_point": at(80, 48)})
+
+    add("LARGE_RADIAL_DIMENSION", jogged_radius)
     add("LEADER", lambda: layout.add_leader([at(10, 10), at(50, 80), at(90, 80)], dxfattribs={"has_arrowhead": 1}))
 
     def text_leader():
