@@ -5,8 +5,12 @@
 #include "CFxObjectCache.h"
 #include "OdDbObject.h"
 
+// The objects of a reference edit are the program's own work, not a selection: no selection
+// hook is asked for them.
 CFxWorkingSelectionSet::CFxWorkingSelectionSet(CFxDocument* document)
-    : CFxSelectionSetImplPrivate(document, true) {}
+    : CFxSelectionSetImplPrivate(document, true) {
+    SetAsksSelectHooks(false);
+}
 
 bool CFxWorkingSelectionSet::Append(const OdDbObjectId& id, bool) {
     const bool starts = GetCount() == 0;

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <list>
+#include <memory>
+#include <vector>
 
 template <class Callback> struct HOOKT {
     Callback callback = nullptr;
@@ -37,6 +39,7 @@ public:
         RemoveUnnamedHook(callback);
         m_hooks.push_back(HOOKT<Callback>{callback, CFxString(application ? application : u""),
                                           FxCallbackOwner::Of(reinterpret_cast<const void*>(callback))});
+        m_walk.reset();
         return kRtNorm;
     }
 
@@ -45,14 +48,19 @@ public:
     int RemoveHook(Callback callback) {
         const size_t before = m_hooks.size();
         m_hooks.remove_if([callback](const HOOKT<Callback>& hook) { return hook.callback == callback; });
+        m_walk.reset();
         return m_hooks.size() == before ? kRtNone : kRtNorm;
     }
 
-    void ClearHooks() { m_hooks.clear(); }
+    void ClearHooks() {
+        m_hooks.clear();
+        m_walk.reset();
+    }
     // Removes every entry that belongs to the extension library (a loader handle), with or
     // without an application name.
     void RemoveHooksOf(void* module) {
         m_hooks.remove_if([module](const HOOKT<Callback>& hook) { return hook.owner.BelongsTo(module); });
+        m_walk.reset();
     }
     bool HasHooks() const { return !m_hooks.empty(); }
     const std::list<HOOKT<Callback>>& GetHooks() const { return m_hooks; }
@@ -67,9 +75,11 @@ public:
         CFxAPI::GetEntityName(id, entity);
         int result = kRtNorm;
         try {
-            // A copy: a hook may register or remove hooks while the walk runs.
-            const std::list<HOOKT<Callback>> hooks = m_hooks;
-            for (const HOOKT<Callback>& hook : hooks) {
+            // The list as it was when the walk began: a hook may register or remove hooks while
+            // the walk runs. The copy is made once per change of the list, not once per entity:
+            // a selection asks the hooks about each of millions.
+            const std::shared_ptr<const std::vector<HOOKT<Callback>>> hooks = Walk();
+            for (const HOOKT<Callback>& hook : *hooks) {
                 if (!hook.application.isEmpty() && !CarriesApplication(id, hook.application))
                     continue;
                 if (!hook.callback)
@@ -90,6 +100,13 @@ private:
         const auto found = std::find(m_hooks.begin(), m_hooks.end(), wanted);
         if (found != m_hooks.end())
             m_hooks.erase(found);
+        m_walk.reset();
+    }
+
+    std::shared_ptr<const std::vector<HOOKT<Callback>>> Walk() {
+        if (!m_walk)
+            m_walk = std::make_shared<const std::vector<HOOKT<Callback>>>(m_hooks.begin(), m_hooks.end());
+        return m_walk;
     }
 
     static bool CarriesApplication(const OdDbObjectId& id, const CFxString& application) {
@@ -98,4 +115,5 @@ private:
     }
 
     std::list<HOOKT<Callback>> m_hooks;
+    std::shared_ptr<const std::vector<HOOKT<Callback>>> m_walk;
 };

@@ -142,6 +142,9 @@ public:
     // Runs the database hooks for the document's drawing (reason 1 modified, 2 erased, 4
     // appended), with the reason and the entity readable while they run.
     void FireHooks(int reason, const OdDbObjectId& id) override;
+    // The selection hooks as every selection of the document asks them.
+    bool HasSelectHooks() override;
+    bool OfferToSelectHooks(const OdDbObjectId& id) override;
 
     // Hooks. Each clears the error number; all but the mouse-hook setters answer -5001 without a
     // drawing. Hooks with an application name are called only for entities with its extended
@@ -296,7 +299,8 @@ public:
     int GetFileBaseNameW(const char16_t* path, char16_t* buffer, int size) override;
     int GetFileSuffixA(const char* path, char* buffer, int size) override;
     int GetFileSuffixW(const char16_t* path, char16_t* buffer, int size) override;
-    // The absolute name of a file that does not exist yet: "$VL~~" and a number in the temporary
+    // The absolute name nothing is at yet (a dangling link or a folder takes a name as a file
+    // does): "$VL~~" and a number in the temporary
     // folder, or the template's base name and a number in its folder (absolute template) or in
     // the given folder, with the template's suffix or else the extension as given. The number
     // counts up over the whole process. No file is made.

@@ -29,6 +29,14 @@ void CKVTWrapper::FireHooks(int reason, const OdDbObjectId& id) {
     GetDatabaseReactor()->FireHooks(reason, id);
 }
 
+bool CKVTWrapper::HasSelectHooks() {
+    return GetSelectReactor()->HasHooks();
+}
+
+bool CKVTWrapper::OfferToSelectHooks(const OdDbObjectId& id) {
+    return GetSelectReactor()->FireSelectHooks(id) == kRtNorm;
+}
+
 int CKVTWrapper::AddSelectHookA(kvt_entity_hook hook, const char* application) {
     const CFxString name = AnsiArgToString(application);
     return AddSelectHookW(hook, application ? name.c_str() : nullptr);

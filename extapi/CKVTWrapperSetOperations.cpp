@@ -177,8 +177,9 @@ int CKVTWrapper::SsAdd(const int64_t* entity, const int64_t* set, int64_t* resul
     const OdDbObjectPtr object = id.openObject(OdDb::kForRead);
     if (object.isNull() || !LiesInSpace(*object, drawing->GetActiveBlockId()))
         return kRtError;
-    target->Append(id, true);
-    if (GetSelectReactor()->FireSelectHooks(id) != kRtNorm) {
+    // The set asks the document's selection hooks as the entity enters: one that refuses it
+    // keeps it out of the set.
+    if (!target->IsMember(id) && !target->Append(id, true)) {
         SetErrno(kErrHookRefused);
         return kRtError;
     }

@@ -33,6 +33,13 @@ const ModeRow kModes[] = {
 
 } // namespace
 
+std::vector<const char*> FxSelectionModeWords() {
+    std::vector<const char*> words;
+    for (const ModeRow& row : kModes)
+        words.push_back(row.word);
+    return words;
+}
+
 FxSelectionMode FindSelectionMode(const QString& modeString, bool hasFirstPoint) {
     const QString upper = modeString.toUpper();
     FxSelectionMode mode;

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <vector>
+
 struct FxSelectionMode {
     // The selection request's mode: 1 interactive, 2 current selection, 3 crossing, 4 none,
     // 5 crossing polygon, 6 fence, 7 last, 8 previous, 9 window, 10 window polygon, 11 all,
@@ -25,6 +27,9 @@ FxSelectionMode FindSelectionMode(const QString& modeString, bool hasFirstPoint)
 // The keywords interactive selection offers for the letters of the string ("+L", "-A", ...), as
 // the request's keyword mask.
 int ParseSelectionOptions(const QString& modeString);
+
+// The mode words of the table ("CL", "CP", ... "X", "A"), in the order they are searched.
+std::vector<const char*> FxSelectionModeWords();
 
 // Whether the string names a mode that reads a chain of points ("CP", "WP", "F").
 bool NamesPointChainMode(const QString& modeString);

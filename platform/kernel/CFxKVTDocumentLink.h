@@ -28,6 +28,12 @@ public:
     virtual OdDbObjectId GetEntWalkCursor() const = 0;
     // Runs the database hooks extensions registered: reason 1 modified, 2 erased, 4 appended.
     virtual void FireHooks(int reason, const OdDbObjectId& id) = 0;
+    // The selection hooks extensions registered: every selection of the document asks them for
+    // each entity it would take and leaves out one they refuse. A selection asks whether there
+    // are any once, so that a selection of millions costs nothing more while there are none.
+    virtual bool HasSelectHooks() { return false; }
+    // False when a hook refused the entity.
+    virtual bool OfferToSelectHooks(const OdDbObjectId&) { return true; }
     // Forgets every callback whose code lies in the extension library (a loader handle) before it
     // is closed: database and selection hooks, the selection-set callback, notification entries
     // and image trackers of this document; with everywhere also what the whole program holds of

@@ -1,10 +1,15 @@
 // Starts the real program offscreen, loads the test extension and selects with ssget by filter,
 // then watches entities being drawn and erased through a database hook and clicks through the
-// mouse hook; checks what the command window showed.
+// mouse hook; checks what the command window showed. A selection hook that refuses everything
+// leaves every selection empty: the person's ERASE ALL, kvt_ssget, kvt_ssadd, LISP's ssget and
+// ssadd, and a selection set made over the automation bus.
+#include "FxPrivateBus.h"
 #include "FxProgramHome.h"
+#include "FxWaitFor.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -76,4 +81,80 @@ TEST(SelectionHooksEndToEnd, SsgetFiltersAndHooksReport) {
     EXPECT_NEAR(mouse.captured(1).toDouble(), 3.0, 0.1);
     EXPECT_NEAR(mouse.captured(2).toDouble(), 4.0, 0.1);
     EXPECT_EQ(text.count("\nmouse "), 1) << "mask 2 lets no left click through";
+}
+
+TEST(SelectionHooksEndToEnd, ARefusingSelectHookLeavesEverySelectionEmpty) {
+    const FxProgramHome home;
+    const QStringList typed = {"(loadext \"" + kProbe + "\")",
+                               "LINE",
+                               "0,0",
+                               "10,0",
+                               "",
+                               "CIRCLE",
+                               "5,5",
+                               "1",
+                               "(kvtrefuse)",
+                               "ERASE",
+                               "ALL",
+                               "",
+                               "(kvtssget \"X\")",
+                               "(kvtssadd)",
+                               "(ssget \"X\")",
+                               "(ssadd (entlast))",
+                               "(sslength (ssadd))",
+                               "(kvtrefuse 0)",
+                               "ERASE",
+                               "ALL",
+                               ""};
+    QStringList events = FxTypedEntries(typed);
+    events << "output " + home.Path("output.txt") << "quit";
+    const FxProgramHome::Run run = home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), events));
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+
+    const QString text = ReadText(home.Path("output.txt"));
+    const int refused = text.indexOf("(kvtrefuse)");
+    const int accepted = text.indexOf("(kvtrefuse 0)");
+    ASSERT_GE(refused, 0) << text.toStdString();
+    ASSERT_GT(accepted, refused) << text.toStdString();
+    const QString whileRefused = text.mid(refused, accepted - refused);
+    EXPECT_TRUE(whileRefused.contains("0 found")) << whileRefused.toStdString();
+    EXPECT_FALSE(whileRefused.contains("2 found")) << whileRefused.toStdString();
+    EXPECT_TRUE(whileRefused.contains("kvtssget -5001 ")) << whileRefused.toStdString();
+    EXPECT_TRUE(whileRefused.contains("kvtssadd -5001 94 0")) << whileRefused.toStdString();
+    EXPECT_EQ(AnswerTo(whileRefused, "(ssget \"X\")"), "nil") << whileRefused.toStdString();
+    EXPECT_EQ(AnswerTo(whileRefused, "(ssadd (entlast))"), "nil") << whileRefused.toStdString();
+    EXPECT_EQ(AnswerTo(whileRefused, "(sslength (ssadd))"), "0") << whileRefused.toStdString();
+    // Both entities were still there to erase once the hook went.
+    EXPECT_TRUE(text.mid(accepted).contains("2 found")) << text.toStdString();
+}
+
+// A selection set made over the automation bus asks the hooks too.
+TEST(SelectionHooksEndToEnd, ASelectionSetOverTheBusLeavesRefusedEntitiesOut) {
+    FxPrivateBus bus;
+    if (!bus.IsRunning())
+        GTEST_SKIP() << "dbus-daemon cannot be started here";
+    const FxProgramHome home;
+    QProcessEnvironment env = home.Environment();
+    env.insert("DBUS_SESSION_BUS_ADDRESS", bus.Address());
+    QStringList events = FxTypedEntries(
+        {"(loadext \"" + kProbe + "\")", "LINE", "0,0", "10,0", "", "CIRCLE", "5,5", "1", "(kvtrefuse)"});
+    events << "output " + home.Path("ready.txt") << "waitfor " + home.Path("go") << "quit";
+    QProcess program;
+    program.setProcessEnvironment(home.WithTestEvents(env, events));
+    program.setWorkingDirectory(home.Path());
+    program.start(QStringLiteral(FX_BIN_DIR "/TARVEKQT"), {"-nologo"});
+    const auto fxauto = [&](const QStringList& statements) {
+        QProcess client;
+        client.setProcessEnvironment(env);
+        client.start(QStringLiteral(FX_BIN_DIR "/fxauto"), statements);
+        client.waitForFinished(30000);
+        return QString::fromLocal8Bit(client.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    };
+    ASSERT_TRUE(FxWaitFor([&] { return QFile::exists(home.Path("ready.txt")); }, 30000));
+    const QStringList answers =
+        fxauto({"ActiveDocument.ModelSpace.Count", "ActiveDocument.SelectionSets.Add(\"S\").Select(5)",
+                "ActiveDocument.SelectionSets.Item(\"S\").Count"});
+    QFile(home.Path("go")).open(QIODevice::WriteOnly);
+    program.waitForFinished(30000);
+    EXPECT_EQ(answers, (QStringList{"2", "0"})) << answers.join('|').toStdString();
 }

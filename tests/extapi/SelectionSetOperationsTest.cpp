@@ -102,7 +102,8 @@ TEST_F(SetOperationsTest, AddTakesOnlyEntitiesOfTheCurrentSpace) {
     EXPECT_EQ(api->SsMemb(Name(attributeId).data(), set), 5100);
 }
 
-TEST_F(SetOperationsTest, ARefusingSelectHookLeavesTheEntityCounted) {
+TEST_F(SetOperationsTest, ARefusingSelectHookKeepsTheEntityOut) {
+    document->kvtLink = api.get();
     int64_t set[2];
     MakeSet({}, set);
     api->AddSelectHookW(Refuse, nullptr);
@@ -110,8 +111,9 @@ TEST_F(SetOperationsTest, ARefusingSelectHookLeavesTheEntityCounted) {
     EXPECT_EQ(Errno(), 94);
     int32_t count = -1;
     EXPECT_EQ(api->SsLength(set, &count), 5100);
-    EXPECT_EQ(count, 1);
+    EXPECT_EQ(count, 0);
     api->ClearSelectHooks();
+    document->kvtLink = nullptr;
 }
 
 TEST_F(SetOperationsTest, MembershipRemovalAndTheDocumentNumber) {

@@ -3,6 +3,7 @@
 #include "CFxDatabase.h"
 #include "CFxDocument.h"
 #include "CFxGsModel.h"
+#include "CFxKVTDocumentLink.h"
 #include "CFxPointerIndex.h"
 #include "CFxString.h"
 #include "CFxUserIO.h"
@@ -101,6 +102,9 @@ void CFxSelectionSetImplPrivate::operator delete(void* block) {
 bool CFxSelectionSetImplPrivate::Append(const OdDbObjectId& id, bool) {
     if (id.isNull() || IsMember(id))
         return false;
+    if (CFxKVTDocumentLink* hooks = SelectHooks())
+        if (!hooks->OfferToSelectHooks(id))
+            return false;
     AddIds({id});
     return true;
 }
@@ -212,6 +216,26 @@ void CFxSelectionSetImplPrivate::AddIds(const std::vector<OdDbObjectId>& ids) {
         m_members.insert(id);
         OnObjectAppended(id);
     }
+}
+
+CFxKVTDocumentLink* CFxSelectionSetImplPrivate::SelectHooks() const {
+    CFxKVTDocumentLink* link = m_asksSelectHooks && m_document ? m_document->GetKVTLink() : nullptr;
+    return link && link->HasSelectHooks() ? link : nullptr;
+}
+
+size_t CFxSelectionSetImplPrivate::KeepOffered(std::vector<OdDbObjectId>& ids) const {
+    CFxKVTDocumentLink* hooks = SelectHooks();
+    if (!hooks)
+        return 0;
+    // The hooks are the extensions' code, called once per entity: the work answers between two.
+    const size_t before = ids.size();
+    ids.erase(std::remove_if(ids.begin(), ids.end(),
+                             [hooks](const OdDbObjectId& id) {
+                                 odWorkStep();
+                                 return !hooks->OfferToSelectHooks(id);
+                             }),
+              ids.end());
+    return before - ids.size();
 }
 
 // ---- where selections look ----
@@ -385,6 +409,8 @@ int CFxSelectionSetImplPrivate::Take(const std::vector<OdDbObjectId>& found) {
         else if (!IsMember(id))
             joining.push_back(id);
     }
+    // What a selection hook refuses is not found: it neither joins nor counts.
+    m_found -= static_cast<int>(KeepOffered(joining));
     // Joined and lit a run at a time, the work answering between two runs: a step of one id
     // would answer inside the set's changes that an erase's notices make, where Escape would end
     // the erase halfway through one object.
@@ -683,9 +709,12 @@ void CFxSelectionSetImplPrivate::SetIdArrayImpl(const std::vector<OdDbObjectId>&
     // What was handed over counts as found, as for any other selection: the report that follows
     // names it.
     m_found = 0;
+    CFxKVTDocumentLink* hooks = SelectHooks();
     for (const OdDbObjectId& id : ids) {
         odWorkStep();
         if (id.isNull() || id.isErased() || id.openObject().isNull() || IsMember(id))
+            continue;
+        if (hooks && !hooks->OfferToSelectHooks(id))
             continue;
         AddIds({id});
         ++m_found;
@@ -773,7 +802,9 @@ void CFxTemporarySet::AddEntity(const OdDbObjectId& id, const std::vector<long>&
 void CFxTemporarySet::Merge(CFxSelectionSetImplPrivate* target) {
     if (!target)
         target = m_target;
-    if (target)
+    if (target) {
+        target->KeepOffered(m_ids);
         target->AddIds(m_ids);
+    }
     m_ids.clear();
 }

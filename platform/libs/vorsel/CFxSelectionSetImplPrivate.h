@@ -25,6 +25,7 @@
 #include <vector>
 
 class CFxDocument;
+class CFxKVTDocumentLink;
 class CFxView;
 class OdDbDatabase;
 class OdDbEntity;
@@ -181,6 +182,13 @@ public:
 protected:
     // Adds the ids that are not held yet, in order, reporting each through OnObjectAppended.
     void AddIds(const std::vector<OdDbObjectId>& ids);
+    // Whether what enters the set is offered to the selection hooks extensions registered in the
+    // document: every selection's set, not a set the program keeps for its own work.
+    void SetAsksSelectHooks(bool asks) { m_asksSelectHooks = asks; }
+    // The document's selection hooks when the set asks them and there are any, else null.
+    CFxKVTDocumentLink* SelectHooks() const;
+    // Leaves out of ids, in order, those the selection hooks refuse; answers how many it left out.
+    size_t KeepOffered(std::vector<OdDbObjectId>& ids) const;
 
 private:
     friend class CFxTemporarySet;
@@ -246,6 +254,7 @@ private:
     int m_found = 0;
     int m_removeFlags = 0;
     bool m_redrawDisabled = false;
+    bool m_asksSelectHooks = true;
 };
 
 // A set of objects gathered for one selection step, merged into its target set at the end.

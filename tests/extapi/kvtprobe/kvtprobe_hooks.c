@@ -40,3 +40,84 @@ PROBE_EXPORT int kvtprobe_mouse(void) {
     kvt_relrb(args);
     return 0;
 }
+
+/* (kvtrefuse) adds a selection hook that refuses every entity it is asked about and counts the
+ * questions; (kvtrefuse 0) removes it again. (kvtrefused) gives the count. */
+static int refusals = 0;
+
+static int refuse_all(const int64_t* name) {
+    (void)name;
+    ++refusals;
+    return KVT_ERROR;
+}
+
+PROBE_EXPORT int kvtprobe_refuse(void) {
+    kvt_resbufA* args = kvt_getargs();
+    if (args && args->restype == KVT_RT_SHORT && args->value.shortValue == 0)
+        kvt_retint(kvt_removeselecthook(refuse_all));
+    else
+        kvt_retint(kvt_addselecthook(refuse_all, NULL));
+    kvt_relrb(args);
+    return 0;
+}
+
+PROBE_EXPORT int kvtprobe_refused(void) {
+    kvt_retint(refusals);
+    return 0;
+}
+
+static int read_errno(void) {
+    kvt_resbufA value;
+    value.restype = 0;
+    value.value.shortValue = -1;
+    if (kvt_getvar("ERRNO", &value) != KVT_NORM)
+        return -1;
+    return value.value.shortValue;
+}
+
+/* (kvtssget "mode") selects with kvt_ssget and no points and prints "kvtssget <status> <ERRNO>
+ * <count>"; (kvtssadd) adds the last entity to a new set with kvt_ssadd and prints "kvtssadd
+ * <status> <ERRNO> <count>", the count of the set it handed back. */
+PROBE_EXPORT int kvtprobe_ssget(void) {
+    kvt_resbufA* args = kvt_getargs();
+    int64_t set[2] = {0, 0};
+    int32_t count = -1;
+    int status;
+    int error;
+    status =
+        kvt_ssget(args && args->restype == KVT_RT_STRING ? args->value.string : NULL, NULL, NULL, NULL, set);
+    error = read_errno();
+    if (status == KVT_NORM) {
+        kvt_sslength(set, &count);
+        kvt_ssfree(set);
+    }
+    kvt_printf("\nkvtssget %d %d %d", status, error, (int)count);
+    kvt_relrb(args);
+    kvt_retvoid();
+    return 0;
+}
+
+PROBE_EXPORT int kvtprobe_ssadd(void) {
+    int64_t last[2] = {0, 0};
+    int64_t set[2] = {0, 0};
+    int32_t count = -1;
+    int status;
+    int error;
+    kvt_entlast(last);
+    status = kvt_ssadd(last, NULL, set);
+    error = read_errno();
+    if (set[0] || set[1]) {
+        kvt_sslength(set, &count);
+        kvt_ssfree(set);
+    }
+    kvt_printf("\nkvtssadd %d %d %d", status, error, (int)count);
+    kvt_retvoid();
+    return 0;
+}
+
+int kvtprobe_register_hooks(void) {
+    return kvt_register("kvtrefuse", "kvtprobe_refuse") == KVT_NORM &&
+           kvt_register("kvtrefused", "kvtprobe_refused") == KVT_NORM &&
+           kvt_register("kvtssget", "kvtprobe_ssget") == KVT_NORM &&
+           kvt_register("kvtssadd", "kvtprobe_ssadd") == KVT_NORM;
+}
