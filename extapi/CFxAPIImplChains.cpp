@@ -11,6 +11,7 @@
 #include "kvt_resbufW.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -263,11 +264,18 @@ template <class Char> struct ListValue {
     const void* source = nullptr;
 };
 
-// Reads the value of the kind; false for a kind a list cannot hold.
+bool IsShort(int value) {
+    return value >= -32768 && value <= 32767;
+}
+
+// Reads the value of the kind. A kind a list cannot hold sets `fault` to ERRNO 13; a value the
+// kind cannot hold (a real or a coordinate that is not finite, a number out of a short's range,
+// which would come out wrapped) to ERRNO 3; memory that cannot be had sets outOfMemory.
 template <class Record>
 bool ReadListValue(CFxAPIImpl& api, int kind, va_list& args, ListValue<typename FxChainOps<Record>::Char>& v,
-                   bool& outOfMemory) {
+                   bool& outOfMemory, short& fault) {
     typedef typename FxChainOps<Record>::Char Char;
+    fault = kErrnoBadType;
     if (FxIsValuelessType(kind)) {
         v.source = &v.fixed;
         return true;
@@ -276,16 +284,31 @@ bool ReadListValue(CFxAPIImpl& api, int kind, va_list& args, ListValue<typename 
     case 5001:
     case 5004:
         v.fixed.real = va_arg(args, double);
+        if (!std::isfinite(v.fixed.real)) {
+            fault = KVT_ERRNO_BAD_VALUE;
+            return false;
+        }
         break;
     case 5002:
     case 5008:
     case 5009:
         if (const double* point = va_arg(args, const double*))
             std::memcpy(v.fixed.point, point, sizeof(kvt_point));
+        if (!std::isfinite(v.fixed.point[0]) || !std::isfinite(v.fixed.point[1]) ||
+            !std::isfinite(v.fixed.point[2])) {
+            fault = KVT_ERRNO_BAD_VALUE;
+            return false;
+        }
         break;
-    case 5003:
-        v.fixed.word = static_cast<short>(va_arg(args, int));
+    case 5003: {
+        const int word = va_arg(args, int);
+        if (!IsShort(word)) {
+            fault = KVT_ERRNO_BAD_VALUE;
+            return false;
+        }
+        v.fixed.word = word;
         break;
+    }
     case 5010:
         v.fixed.word = va_arg(args, int32_t);
         break;
@@ -304,10 +327,12 @@ bool ReadListValue(CFxAPIImpl& api, int kind, va_list& args, ListValue<typename 
             std::memcpy(v.fixed.name, name, sizeof(kvt_name));
         break;
     case 5022: {
-        const int length = static_cast<short>(va_arg(args, int));
+        const int length = va_arg(args, int);
         const char* bytes = va_arg(args, const char*);
-        if (length < 0)
+        if (length < 0 || !IsShort(length)) {
+            fault = KVT_ERRNO_BAD_VALUE;
             return false;
+        }
         auto* block = static_cast<char*>(odrxAlloc(static_cast<std::size_t>(length) + 1));
         outOfMemory = !block;
         if (!block)
@@ -341,9 +366,10 @@ template <class Record> Record* BuildList(CFxAPIImpl& api, int type, va_list arg
                 break;
             ListValue<typename FxChainOps<Record>::Char> value;
             bool outOfMemory = false;
-            if (!ReadListValue<Record>(api, api.RestypeValueType(kind), rest, value, outOfMemory)) {
+            short fault = 0;
+            if (!ReadListValue<Record>(api, api.RestypeValueType(kind), rest, value, outOfMemory, fault)) {
                 if (!outOfMemory)
-                    api.SetErrno(kErrnoBadType);
+                    api.SetErrno(fault);
                 FreeChain(api, chain);
                 va_end(rest);
                 return nullptr;
@@ -599,7 +625,15 @@ int CFxAPIImpl::AppendBinary(int restype, const void* bytes, int length, kvt_res
 }
 
 int CFxAPIImpl::AppendShort(int restype, int value, kvt_resbufW** result) {
-    const int32_t word = static_cast<short>(value);
+    // A number a short cannot hold would come out wrapped: refused as a failure of the maker.
+    if (!IsShort(value)) {
+        SetErrno(KVT_ERRNO_BAD_VALUE);
+        g_makerFailed = true;
+        if (result)
+            *result = nullptr;
+        return -1;
+    }
+    const int32_t word = value;
     return MakeOne(*this, 5003, restype, &word, 0, result, true);
 }
 
@@ -663,13 +697,14 @@ template <class Record> int BuildCommandList(CFxAPIImpl& api, int type, va_list 
                 break;
             ListValue<Char> value;
             bool outOfMemory = false;
+            short fault = 0;
             if (kind == 5005 || type == 5020) {
                 value.text = DupLimited(api, va_arg(rest, const Char*));
                 value.source = value.text;
                 outOfMemory = !value.text;
-            } else if (!ReadListValue<Record>(api, kind, rest, value, outOfMemory)) {
+            } else if (!ReadListValue<Record>(api, kind, rest, value, outOfMemory, fault)) {
                 status = outOfMemory ? kRtNoMemory : kRtError;
-                api.SetErrno(outOfMemory ? kErrnoNoMemory : kErrnoBadType);
+                api.SetErrno(outOfMemory ? kErrnoNoMemory : fault);
                 break;
             }
             if (outOfMemory) {

@@ -531,6 +531,9 @@ int CFxAPIImpl::EntModW(const kvt_resbufW* chain) {
         SetErrno(kErrnoBadName);
         return kRtError;
     }
+    // A real or a coordinate that is not finite would be stored as 0.
+    if (FxChainHoldsNonFinite(chain))
+        return RefuseWith(KVT_ERRNO_BAD_VALUE);
     StartUndoGroup();
     OdDbObjectId id;
     const int converted = GetObjectId(chain->value.name, id);
@@ -568,6 +571,11 @@ int CFxAPIImpl::EntMakeXW(const kvt_resbufW* chain, int64_t* out) {
     if (!chain) {
         SetErrno(KVT_ERRNO_NULL_ARGUMENT);
         return kRtError;
+    }
+    // A real or a coordinate that is not finite would be stored as 0: nothing is made.
+    if (FxChainHoldsNonFinite(chain)) {
+        SetNullName(out);
+        return RefuseWith(KVT_ERRNO_BAD_VALUE);
     }
     CFxEntityMaker& maker = GetEntityMaker();
     int status = kRtError;
@@ -626,6 +634,11 @@ int CFxAPIImpl::EntMakeW(const kvt_resbufW* chain) {
 }
 
 int CFxAPIImpl::EntMakeXA(const kvt_resbufA* chain, int64_t* out) {
+    if (FxChainHoldsNonFinite(chain)) {
+        ClearError();
+        SetNullName(out);
+        return RefuseWith(KVT_ERRNO_BAD_VALUE);
+    }
     int status = kRtError;
     if (GetEntityMaker().MakeKnownEntity(chain, out, status))
         return status;

@@ -3,6 +3,7 @@
 // and add-on applications. The engine itself is reached through the Engine* operations.
 
 #include "CFxAPIImpl.h"
+#include "FxEntityChainCheck.h"
 
 #include "CFxAppInfo.h"
 #include "CFxApplications.h"
@@ -261,6 +262,9 @@ bool NoValue(kvt_resbufW&) {
 
 int CFxAPIImpl::RetInt(int value) {
     ClearError();
+    // The value is a short: a number it cannot hold would come back wrapped.
+    if (value < -32768 || value > 32767)
+        return RefuseWith(KVT_ERRNO_BAD_VALUE);
     return Ret(*this, 5003, [value](kvt_resbufW& rb) {
         rb.value.shortValue = static_cast<short>(value);
         return true;
@@ -342,6 +346,8 @@ int CFxAPIImpl::RetListW(const kvt_resbufW* chain) {
     ClearError();
     if (!chain)
         return RetNil();
+    if (FxChainHoldsNonFinite(chain, kMaxChainRecords))
+        return RefuseWith(KVT_ERRNO_BAD_VALUE);
     kvt_resbufW* first = NewRbW(5016);
     if (!first)
         return kRtNoMemory;
@@ -396,6 +402,8 @@ int CFxAPIImpl::RetValW(const kvt_resbufW* chain) {
     ClearError();
     if (!chain)
         return kRtError;
+    if (FxChainHoldsNonFinite(chain, kMaxChainRecords))
+        return RefuseWith(KVT_ERRNO_BAD_VALUE);
     kvt_resbufW* copy = nullptr;
     if (CopyResbufW(chain, &copy) != kRtNorm || !copy)
         return kRtNoMemory;
@@ -422,6 +430,8 @@ int CFxAPIImpl::InvokeW(const kvt_resbufW* arguments, kvt_resbufW** result) {
     if (!arguments || !result)
         return RefuseNull();
     ClearError();
+    if (FxChainHoldsNonFinite(arguments, kMaxChainRecords))
+        return RefuseWith(KVT_ERRNO_BAD_VALUE);
     return Status16(EngineInvoke(arguments, result));
 }
 
@@ -517,6 +527,8 @@ int CFxAPIImpl::PutSymA(const char* name, const kvt_resbufA* value) {
 
 int CFxAPIImpl::PutSymW(const char16_t* name, const kvt_resbufW* value) {
     ClearError();
+    if (FxChainHoldsNonFinite(value, kMaxChainRecords))
+        return RefuseWith(KVT_ERRNO_BAD_VALUE);
     return Status16(EnginePutSym(name, value));
 }
 

@@ -91,7 +91,7 @@ int CFxAPIImpl::OsnapModeFlagsA(const char* modes, short* bits) {
 int CFxAPIImpl::OsnapModeFlagsW(const char16_t* modes, short* bits) {
     ClearError();
     if (!modes || !bits)
-        return kRtError;
+        return RefuseNull();
     *bits = 0;
     const char16_t* p = modes;
     while (*p == u' ')
@@ -130,7 +130,8 @@ int CFxAPIImpl::OsnapA(const double* point, const char* modes, double* result) {
 }
 
 int CFxAPIImpl::OsnapW(const double* point, const char16_t* modes, double* result) {
-    if (!result)
+    // No point to snap, or no modes to snap by, is a null argument, not a mode not known.
+    if (!result || !point || !modes)
         return RefuseNull();
     ClearError();
     if (!GetDatabaseIfAny())
@@ -143,7 +144,7 @@ int CFxAPIImpl::OsnapW(const double* point, const char16_t* modes, double* resul
 }
 
 int CFxAPIImpl::OsnapByFlags(const double* point, short bits, double* result) {
-    if (!result)
+    if (!result || !point)
         return RefuseNull();
     ClearError();
     CFxDatabase* db = GetDatabaseIfAny();

@@ -2,6 +2,7 @@
 // drawing of the object's document, writes checked by the variable validator and undoable.
 
 #include "CFxAPIImpl.h"
+#include "FxEntityChainCheck.h"
 #include "CFxDatabase.h"
 #include "CFxHostAppServicesImpl.h"
 #include "CFxSetVarValidator.h"
@@ -95,6 +96,9 @@ int CFxAPIImpl::SetVarW(const char16_t* name, const kvt_resbufW* value) {
     if (!name || !value)
         return RefuseWith(KVT_ERRNO_NULL_ARGUMENT);
     ClearError();
+    // Only the first record is the value.
+    if (FxChainHoldsNonFinite(value, 1))
+        return RefuseWith(KVT_ERRNO_BAD_VALUE);
     OdResBuf* head = nullptr;
     const int converted = ResbufChainToOdResBuf(value, &head);
     OdResBufPtr newValue;
@@ -143,6 +147,8 @@ int CFxAPIImpl::SetVarW(const char16_t* name, const kvt_resbufW* value) {
                 host->NoteSetByName(upper);
         }
     } catch (const OdError&) {
+        // The variable's setter refused the value (out of its range, of a type it does not take).
+        SetErrno(KVT_ERRNO_BAD_VALUE);
         return -5001;
     }
     return 5100;

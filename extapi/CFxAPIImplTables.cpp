@@ -4,6 +4,7 @@
 // TableRecordToChain builds; the table access layer does the database work.
 
 #include "CFxAPIImpl.h"
+#include "FxEntityChainCheck.h"
 #include "CFxDatabase.h"
 #include "CFxUtils.h"
 #include "OdDbAuditInfo.h"
@@ -173,6 +174,8 @@ int CFxAPIImpl::TblModW(const kvt_resbufW* chain) {
     ClearError();
     if (!GetDatabaseIfAny())
         return kRtError;
+    if (FxChainHoldsNonFinite(chain))
+        return RefuseWith(KVT_ERRNO_BAD_VALUE);
     CFxString table, name;
     OdDbObjectId tableId, recordId;
     int status = FindChainRecord(chain, table, tableId, name);
@@ -209,6 +212,8 @@ int CFxAPIImpl::TblMakeW(const kvt_resbufW* chain) {
     ClearError();
     if (!GetDatabaseIfAny())
         return kRtError;
+    if (FxChainHoldsNonFinite(chain))
+        return RefuseWith(KVT_ERRNO_BAD_VALUE);
     CFxString table;
     int status = ChainString(chain, 0, table);
     if (status != kRtNorm)

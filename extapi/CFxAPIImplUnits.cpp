@@ -36,16 +36,24 @@ CFxUnitsFormatter* Formatter(CFxAPIImpl& api) {
     return io ? io->GetUnitsFormatter() : nullptr;
 }
 
-// Formats with the drawing's units into the caller's buffer, which is filled only on 5100.
+// Formats with the drawing's units into the caller's buffer, which is filled only on 5100. A
+// buffer of no room is ERRNO 99; a mode, precision or value the formatter cannot show (a mode
+// outside the known ones) is ERRNO 3.
 template <typename Char, typename Format>
 int FormatToBuffer(CFxAPIImpl& api, Char* buffer, int size, Format format) {
     CFxUnitsFormatter* formatter = Formatter(api);
-    if (!formatter || !buffer || size < 1)
+    if (!formatter)
         return kRtError;
+    if (!buffer || size < 1) {
+        api.SetErrno(buffer ? KVT_ERRNO_NO_ROOM : KVT_ERRNO_NULL_ARGUMENT);
+        return kRtError;
+    }
     CFxString text;
     const int status = format(*formatter, text);
     if (status == kRtNorm)
         FxCopyCut(text, buffer, size);
+    else
+        api.SetErrno(KVT_ERRNO_BAD_VALUE);
     return status;
 }
 

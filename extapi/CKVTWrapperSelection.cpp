@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -133,6 +134,10 @@ int CKVTWrapper::SsGetW(const char16_t* mode, const void* first, const void* sec
     if (selection.dropFilter)
         filter = nullptr;
     SelectionInput points = selection.prompts ? SelectionInput() : ReadPoints(selection, first, second);
+    // A corner or a polygon point that is not finite selects nothing anyone asked for.
+    for (const OdGePoint3d& point : points.points)
+        if (!std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z))
+            return RefuseWith(KVT_ERRNO_BAD_VALUE);
     CFxUnitsFormatter* units = drawing->GetUnitsFormatter();
     for (OdGePoint3d& point : points.points) {
         OdGePoint3d world;

@@ -237,7 +237,7 @@ TEST_F(LispApiTest, ValuesReachTheEngineAsTheirRecords) {
         std::function<int()> call;
         const char* handed;
     } rows[] = {
-        {"RetInt keeps the low 16 bits", [&] { return api->RetInt(70000); }, "8 5003:4464"},
+        {"RetInt", [&] { return api->RetInt(-32768); }, "8 5003:-32768"},
         {"RetReal", [&] { return api->RetReal(2.5); }, "8 5001:2.5"},
         {"RetPoint", [&] { return api->RetPoint(point); }, "8 5009:1,2,3"},
         {"RetNil", [&] { return api->RetNil(); }, "8 5019"},
@@ -259,6 +259,11 @@ TEST_F(LispApiTest, ValuesReachTheEngineAsTheirRecords) {
         EXPECT_EQ(row.call(), 5100);
         EXPECT_EQ(engine->calls, QStringList{row.handed});
     }
+    // A value a short cannot hold would reach the engine wrapped (70000 as 4464): refused.
+    engine->calls.clear();
+    EXPECT_EQ(api->RetInt(70000), -5001);
+    EXPECT_EQ(db->getERRNO(), KVT_ERRNO_BAD_VALUE);
+    EXPECT_TRUE(engine->calls.isEmpty());
     // The engine got copies: the caller's chain is unchanged and still its own.
     EXPECT_EQ(Describe(listed), "5005:a 1:left out 5003:7");
     engine->calls.clear();

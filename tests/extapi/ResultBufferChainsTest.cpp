@@ -55,12 +55,12 @@ TEST_F(ChainsTest, RestypeValueTypeMapsGroupCodesToValueKinds) {
 
 TEST_F(ChainsTest, BuildListWTakesEachValueByItsKind) {
     const double point[3] = {1, 2, 3};
-    kvt_resbufW* chain = api->BuildListW(5005, u"abc", 10, point, 5003, 70000, 5010, 70000, 5001, 2.5, 0);
+    kvt_resbufW* chain = api->BuildListW(5005, u"abc", 10, point, 5003, -32768, 5010, 70000, 5001, 2.5, 0);
     ASSERT_NE(chain, nullptr);
     EXPECT_EQ(Restypes(chain), (std::vector<int>{5005, 10, 5003, 5010, 5001}));
     EXPECT_EQ(Str(chain->value.string), u"abc");
     EXPECT_EQ(chain->next->value.point[2], 3);
-    EXPECT_EQ(chain->next->next->value.shortValue, static_cast<short>(70000));
+    EXPECT_EQ(chain->next->next->value.shortValue, -32768);
     EXPECT_EQ(chain->next->next->next->value.longValue, 70000);
     api->RelRbW(chain);
 
@@ -215,8 +215,8 @@ TEST_F(ChainsTest, MakersGiveOneRecordUnderTheirRestype) {
     EXPECT_EQ(rb->restype, 40);
     EXPECT_EQ(rb->value.real, 1.5);
     api->RelRbW(rb);
-    EXPECT_EQ(api->AppendShort(70, 0x12345, &rb), 0);
-    EXPECT_EQ(rb->value.shortValue, 0x2345);
+    EXPECT_EQ(api->AppendShort(70, -0x1234, &rb), 0);
+    EXPECT_EQ(rb->value.shortValue, -0x1234);
     api->RelRbW(rb);
     EXPECT_EQ(api->AppendPoint(10, point, &rb), 0);
     EXPECT_EQ(rb->value.point[2], 3);
@@ -231,6 +231,11 @@ TEST_F(ChainsTest, MakersGiveOneRecordUnderTheirRestype) {
     EXPECT_EQ(Str(rb->value.string), u"");
     api->RelRbW(rb);
     EXPECT_FALSE(CFxAPIImpl::HasMakerFailed());
+    // A short the value does not fit would come out wrapped: the maker fails.
+    EXPECT_EQ(api->AppendShort(70, 0x12345, &rb), -1);
+    EXPECT_EQ(rb, nullptr);
+    EXPECT_TRUE(CFxAPIImpl::HasMakerFailed());
+    CFxAPIImpl::ResetMakerFailure();
 }
 
 TEST_F(ChainsTest, PushAndNameTheTypeRecord) {

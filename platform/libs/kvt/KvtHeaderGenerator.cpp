@@ -325,7 +325,12 @@ private:
  * KVT_ERROR (-5001) on failure; every failure sets the drawing's system variable ERRNO to one of
  * the KVT_ERRNO_ numbers (never 0), which kvt_getvar("ERRNO", &value) reads right after the call.
  * Input requests also answer KVT_NONE, KVT_CANCEL or KVT_KWORD. A null output pointer is a
- * failure: nothing is written, ERRNO is KVT_ERRNO_NULL_ARGUMENT.
+ * failure: nothing is written, ERRNO is KVT_ERRNO_NULL_ARGUMENT. A number that is not finite
+ * (NaN or infinite), as a double argument or in a point or matrix, is refused by every function:
+ * it answers its failure (KVT_ERROR, null, 0, or -1 for the kvt_append functions), ERRNO is
+ * KVT_ERRNO_BAD_VALUE, and nothing is done. A text buffer takes at most its size less one
+ * character and a terminating zero; one given with a size below 1 cannot take even the zero:
+ * KVT_ERROR with KVT_ERRNO_NO_ROOM.
  *
  * ANSI names are the plain ones (kvt_buildlist) and take strings in the locale's encoding; the
  * wide twins end in "w" (kvt_buildlistw) and take UTF-16 (kvt_wchar). Result-buffer chains a

@@ -1,7 +1,9 @@
 // Each export forwards its arguments unchanged to the operation of the same row on the active
-// document's extension-API object. The variadic ones hand their arguments on as a va_list to the
-// operation before them (kvt_buildlist to VBuildListA). A call that answers KVT_ERROR without
-// having set ERRNO gets a general one here, so that every failure an extension meets is readable.
+// document's extension-API object; one with a number that is not finite (ERRNO 3) or a text
+// buffer of no room (ERRNO 99) is refused here for every operation alike. The variadic ones hand
+// their arguments on as a va_list to the operation before them (kvt_buildlist to VBuildListA). A
+// call that answers KVT_ERROR without having set ERRNO gets a general one here, so that every
+// failure an extension meets is readable.
 
 #include "kvt.h"
 
@@ -9,6 +11,7 @@
 #include "CFxDatabase.h"
 #include "FxApiFailure.h"
 
+#include <cmath>
 #include <type_traits>
 
 namespace {
@@ -53,6 +56,74 @@ template <typename... T> bool AnyNullOutput(T... values) {
 }
 #pragma GCC diagnostic pop
 
+// The operations whose failure answer is -1 rather than KVT_ERROR: the single-value makers.
+template <auto Operation> constexpr bool kFailsWithMinusOne = false;
+template <> constexpr bool kFailsWithMinusOne<&CFxAPI::AppendReal> = true;
+template <> constexpr bool kFailsWithMinusOne<&CFxAPI::AppendPoint> = true;
+
+// A number argument that is not finite (NaN or infinite): a real, a coordinate of a point (three
+// doubles) or an element of a matrix (four rows of four). No operation can use one: an entity,
+// a view or a value made from it would come out as 0 or of no size.
+bool AllFinite(const double* values, int count) {
+    for (int i = 0; i < count; ++i)
+        if (!std::isfinite(values[i]))
+            return false;
+    return true;
+}
+template <typename T> bool IsNonFinite(T value) {
+    if constexpr (std::is_same_v<T, double>)
+        return !std::isfinite(value);
+    else if constexpr (std::is_same_v<T, const double*>)
+        return value && !AllFinite(value, 3);
+    else if constexpr (std::is_same_v<T, const double(*)[4]>)
+        return value && !AllFinite(value[0], 16);
+    else
+        return false;
+}
+template <typename... T> bool AnyNonFinite(T... values) {
+    return (IsNonFinite(values) || ... || false);
+}
+
+// A text buffer and its size, as an operation that copies a text out takes them: the buffer
+// first and the size after it, or (kvt_getenv) the size and then the buffer. A buffer given with
+// a size below 1 cannot take even the terminating zero: no operation can answer into it.
+template <typename T>
+constexpr bool kIsTextBuffer = std::is_same_v<T, char*> || std::is_same_v<T, kvt_wchar*>;
+template <typename... T> struct BufferOfNoRoom;
+template <> struct BufferOfNoRoom<> {
+    static bool Check() { return false; }
+};
+template <typename T> struct BufferOfNoRoom<T> {
+    static bool Check(T) { return false; }
+};
+template <typename A, typename B, typename... Rest> struct BufferOfNoRoom<A, B, Rest...> {
+    static bool Check(A a, B b, Rest... rest) {
+        if constexpr (kIsTextBuffer<A> && std::is_same_v<B, int>) {
+            if (a && b < 1)
+                return true;
+        } else if constexpr (sizeof...(Rest) == 0 && std::is_same_v<A, int> && kIsTextBuffer<B>) {
+            if (b && a < 1)
+                return true;
+        }
+        return BufferOfNoRoom<B, Rest...>::Check(b, rest...);
+    }
+};
+template <typename... T> bool AnyBufferOfNoRoom(T... values) {
+    return BufferOfNoRoom<T...>::Check(values...);
+}
+
+// The answer to a call with a number that is not finite (ERRNO 3) or a buffer of no room (ERRNO
+// 99): the error number in the drawing of the object called, the operation's failure value, and
+// the operation is not called.
+template <auto Operation, typename Result> Result RefuseArguments(CFxAPI* api, short errorNumber) {
+    if (CFxDatabase* drawing = api->GetDatabaseIfAny())
+        drawing->setERRNO(errorNumber);
+    if constexpr (kFailsWithMinusOne<Operation>)
+        return -1;
+    else
+        return FxApiFailure<Result>();
+}
+
 // After a failed call: when the operation left ERRNO at 0 (it has no number of its own for the
 // case), a null output explains the failure, or else the general number does. The drawing is the
 // one of the object called, as long as that is still the active document's (a call may close it).
@@ -67,6 +138,10 @@ void NoteFailure(CFxAPI* called, bool nullOutput) {
 // Calls the operation, noting a failure that set no error number.
 template <auto Operation, typename... T> auto Forward(CFxAPI* api, T... values) {
     using Result = decltype((api->*Operation)(values...));
+    if (AnyNonFinite(values...))
+        return RefuseArguments<Operation, Result>(api, KVT_ERRNO_BAD_VALUE);
+    if (AnyBufferOfNoRoom(values...))
+        return RefuseArguments<Operation, Result>(api, KVT_ERRNO_NO_ROOM);
     if constexpr (std::is_void_v<Result>) {
         (api->*Operation)(values...);
     } else {

@@ -106,6 +106,43 @@ PROBE_EXPORT int kvtprobe_errno_table(void) {
         ERRNO_ROW(kvt_register("kvtnosuchentry", "kvtprobe_no_such_export"), KVT_ERRNO_FAILED);
         ERRNO_ROW(kvt_setmousehook(NULL, 0xFFF8), KVT_ERRNO_BAD_VALUE);
         (void)length;
+
+        /* A point or a mode string that is not there; a mode no formatter knows; a buffer that
+         * cannot take even the terminating zero. */
+        ERRNO_ROW(kvt_osnap(NULL, "end", snapped), KVT_ERRNO_NULL_ARGUMENT);
+        ERRNO_ROW(kvt_osnap(at, NULL, snapped), KVT_ERRNO_NULL_ARGUMENT);
+        ERRNO_ROW(kvt_rtos(1.5, 99, 2, text, (int)sizeof text), KVT_ERRNO_BAD_VALUE);
+        ERRNO_ROW(kvt_angtos(1.5, 99, 2, text, (int)sizeof text), KVT_ERRNO_BAD_VALUE);
+        ERRNO_ROW(kvt_rtos(1.5, 2, 2, text, 0), KVT_ERRNO_NO_ROOM);
+        ERRNO_ROW(kvt_getuistring(text, -1), KVT_ERRNO_NO_ROOM);
+
+        /* Numbers no call can use: not finite, or out of a short's range. Nothing is made. */
+        {
+            int64_t before[2] = {0, 0};
+            int64_t after[2] = {0, 0};
+            double bad[3] = {0, 0, 0};
+            bad[1] = notANumber;
+            kvt_entlast(before);
+            line = kvt_buildlist(KVT_RT_DXF0, "LINE", 10, from, 11, to, 0);
+            line->next->next->value.point[0] = notANumber;
+            ERRNO_ROW(kvt_entmake(line), KVT_ERRNO_BAD_VALUE);
+            kvt_relrb(line);
+            kvt_entlast(after);
+            if (before[1] != after[1]) {
+                strcpy(kvtprobe_errno_report, "entmake of a NaN coordinate made an entity");
+                return __LINE__;
+            }
+            if (kvt_buildlist(KVT_RT_SHORT, 70000, 0) != NULL || read_errno() != KVT_ERRNO_BAD_VALUE) {
+                strcpy(kvtprobe_errno_report, "buildlist of the short 70000: null and ERRNO 3");
+                return __LINE__;
+            }
+            if (kvt_buildlist(KVT_RT_POINT3D, bad, 0) != NULL || read_errno() != KVT_ERRNO_BAD_VALUE) {
+                strcpy(kvtprobe_errno_report, "buildlist of a NaN point: null and ERRNO 3");
+                return __LINE__;
+            }
+            ERRNO_ROW(kvt_retint(70000), KVT_ERRNO_BAD_VALUE);
+            ERRNO_ROW(kvt_getpoint(bad, "Point", snapped), KVT_ERRNO_BAD_VALUE);
+        }
     }
 
     /* A builder that fails answers null, not a status; ERRNO still tells why. */
