@@ -14,6 +14,7 @@
 #include "CFxUserIO.h"
 #include "CFxView.h"
 #include "FxAcadApplicationRegistration.h"
+#include "FxAcadArgumentChecks.h"
 #include "FxAcadGuarded.h"
 #include "FxAcadPointConversions.h"
 #include "FxClassObjects.h"
@@ -635,11 +636,11 @@ HRESULT CFxAcadApplication::get_WindowState(AcWindowState* state) {
 }
 
 HRESULT CFxAcadApplication::put_WindowState(AcWindowState state) {
-    // The states, and the show commands the window takes (0 hidden to 11), are its values.
-    constexpr int kLastShowCommand = 11;
-    if (state < 0 || state > kLastShowCommand)
-        return FxReportError(E_INVALIDARG, u"a window state is 1 (normal), 2 (minimized), 3 (maximized) or "
-                                           u"another show command up to 11");
+    // The three states are the show commands of the same numbers. The window's other show
+    // commands are no states: 0 would hide the main window with no way back for the person.
+    const HRESULT checked = FxCheckArgument(FxAcadArgument::kWindowState, static_cast<int>(state));
+    if (FAILED(checked))
+        return checked;
     return WithWindow([&](HWND window) {
         ShowWindow(window, static_cast<int>(state));
         return S_OK;

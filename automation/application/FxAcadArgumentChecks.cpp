@@ -28,6 +28,8 @@ const ArgumentRule kRules[] = {
     {FxAcadArgument::kPrecision, 0, 8, kNone, u"precision", u"0 to 8 places"},
     {FxAcadArgument::kCoordinateSystem, 0, 4, kNone, u"coordinate system",
      u"0 (world), 1 (UCS), 2 (display), 3 (sheet display) or 4 (object)"},
+    {FxAcadArgument::kWindowState, 1, 3, kNone, u"window state",
+     u"1 (normal), 2 (minimized) or 3 (maximized)"},
 };
 
 } // namespace

@@ -12,6 +12,7 @@ enum class FxAcadArgument {
     kLinearUnits,      // AcUnits: -1 (the drawing's) and 1 to 5
     kPrecision,        // places of a formatted number: 0 to 8
     kCoordinateSystem, // AcCoordinateSystem: 0 to 4
+    kWindowState,      // AcWindowState: 1 to 3
 };
 
 // S_OK when value is one the argument takes, else E_INVALIDARG with words.

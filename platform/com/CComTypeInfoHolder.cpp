@@ -1,7 +1,9 @@
 #include "CComTypeInfoHolder.h"
 
 #include "FxAtlCom.h"
+#include "FxErrorDescription.h"
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -66,6 +68,63 @@ struct ArgumentList {
                 VariantClear(&values[i]);
     }
 };
+
+bool IsIntegerType(VARTYPE type) {
+    switch (type) {
+    case VT_I1:
+    case VT_UI1:
+    case VT_I2:
+    case VT_UI2:
+    case VT_I4:
+    case VT_UI4:
+    case VT_I8:
+    case VT_UI8:
+    case VT_INT:
+    case VT_UINT:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The real number a value given as one holds, by value or by reference; false for another kind.
+bool RealOf(const VARIANT& value, double& real) {
+    const bool byReference = (value.vt & VT_BYREF) != 0;
+    switch (value.vt & ~VT_BYREF) {
+    case VT_R8:
+    case VT_DATE:
+        real = byReference ? (value.pdblVal ? *value.pdblVal : 0.0) : value.dblVal;
+        return true;
+    case VT_R4:
+        real = byReference ? (value.byref ? *static_cast<const float*>(value.byref) : 0.0f) : value.fltVal;
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A number no member can use, refused for every member alike before it is called: a real that
+// is not finite (NaN or infinite), and a real with a fraction given for an integer or an
+// enumeration (2.5 is no window state), which conversion would round. The words name the member
+// and the argument (1 the first the member declares).
+HRESULT CheckNumber(const FxDispMember& member, UINT index, const VARIANT& given, const VARIANT& taken) {
+    const VARTYPE wanted = member.params[index];
+    const QString argument =
+        QStringLiteral("%1: argument %2").arg(QString::fromUtf16(member.name)).arg(index + 1);
+    double real = 0.0;
+    if ((wanted == VT_R8 || wanted == VT_DATE || wanted == VT_R4) && RealOf(taken, real) &&
+        !std::isfinite(real))
+        return FxReportError(E_INVALIDARG, (argument + QStringLiteral(" must be a finite number, not %1")
+                                                           .arg(std::isnan(real) ? QStringLiteral("NaN")
+                                                                : real > 0       ? QStringLiteral("infinity")
+                                                                           : QStringLiteral("-infinity")))
+                                               .toStdU16String());
+    if (IsIntegerType(wanted) && RealOf(given, real) && std::isfinite(real) && real != std::trunc(real))
+        return FxReportError(
+            E_INVALIDARG, (argument + QStringLiteral(" must be a whole number, not %1").arg(real, 0, 'g', 17))
+                              .toStdU16String());
+    return S_OK;
+}
 
 // One argument as the member's parameter type wants it: an out parameter
 // takes the caller's reference of exactly that type, an array parameter an
@@ -134,8 +193,10 @@ HRESULT FxDispInvoke(const FxDispInterface& dispatch, void* object, DISPID id, u
         // named argument at the front and is the last parameter.
         const UINT from = put ? (i + 1 == member->paramCount ? 0 : given - 1 - i) : given - 1 - i;
         bool lent = false;
-        const HRESULT hr = TakeArgument(member->params[i], params->rgvarg[from], target, lent);
+        HRESULT hr = TakeArgument(member->params[i], params->rgvarg[from], target, lent);
         arguments.lent[i] = lent;
+        if (SUCCEEDED(hr))
+            hr = CheckNumber(*member, i, params->rgvarg[from], target);
         if (FAILED(hr)) {
             if (argError)
                 *argError = from;

@@ -556,10 +556,10 @@ QVariantList FxComBus::Dispatch(const QString& member, const QString& path, cons
     auto it = m_exported.find(path);
     if (it == m_exported.end())
         return StaleReply(member);
-    if (member == QLatin1String("Release")) {
-        ReleaseHolder(path, caller, false);
-        return {S_OK};
-    }
+    // A client that holds the object no more (it released it already) is told so, as on a path
+    // that names no object.
+    if (member == QLatin1String("Release"))
+        return {ReleaseHolder(path, caller, false) ? S_OK : RPC_E_DISCONNECTED};
     CComPtr<IUnknown> object = it->object; // alive for the call, also when released inside it
     if (member == QLatin1String("GetIDsOfNames"))
         return OnGetIDsOfNames(object, args);
@@ -589,7 +589,6 @@ QVariantList FxComBus::StaleReply(const QString& member) {
         {RPC_E_DISCONNECTED, DISPID_UNKNOWN},
         {RPC_E_DISCONNECTED, EmptyFrame(), EmptyFrame(), ~0u},
         {RPC_E_DISCONNECTED, 0u},
-        {S_OK},
         {RPC_E_DISCONNECTED},
     };
     if (member == QLatin1String("GetIDsOfNames"))
@@ -598,10 +597,8 @@ QVariantList FxComBus::StaleReply(const QString& member) {
         return shapes[1];
     if (member == QLatin1String("Advise") || member == QLatin1String("Unadvise"))
         return shapes[2];
-    if (member == QLatin1String("Release"))
+    if (member == QLatin1String("Release") || member == QLatin1String("QueryInterface"))
         return shapes[3];
-    if (member == QLatin1String("QueryInterface"))
-        return shapes[4];
     return {};
 }
 
@@ -788,11 +785,11 @@ QVariantList FxComBus::OnRoot(const QString& member, const QVariantList& args, c
     return {S_OK, ref.busName, ref.path};
 }
 
-void FxComBus::ReleaseHolder(const QString& path, const QString& holder, bool all) {
+bool FxComBus::ReleaseHolder(const QString& path, const QString& holder, bool all) {
     auto it = m_exported.find(path);
     Holder* held = it == m_exported.end() ? nullptr : it->Find(holder);
     if (!held)
-        return;
+        return false;
     const int count = all ? held->count : 1;
     held->count -= count;
     IUnknown* object = it->object;
@@ -804,6 +801,7 @@ void FxComBus::ReleaseHolder(const QString& path, const QString& holder, bool al
     }
     for (int i = 0; i < count; ++i)
         object->Release();
+    return true;
 }
 
 void FxComBus::OnHolderLeft(const QString& holder) {

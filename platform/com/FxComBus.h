@@ -154,7 +154,8 @@ private:
     QVariantList OnAdvise(IUnknown* object, const QVariantList& args, const QString& caller, bool advise);
     QVariantList OnRoot(const QString& member, const QVariantList& args, const QString& caller);
     QVariantList OnReleaseObjects(const QVariantList& args, const QString& caller);
-    void ReleaseHolder(const QString& path, const QString& holder, bool all);
+    // Gives back one (all: every) hold of the holder on the object; false when it holds none.
+    bool ReleaseHolder(const QString& path, const QString& holder, bool all);
     void OnHolderLeft(const QString& holder);
     void PublishRunning(REFCLSID clsid, bool registered);
     void PublishClass(REFCLSID clsid, bool registered);

@@ -2,6 +2,8 @@
 // table, its window members over a real main window, the ProgID lookup of
 // GetInterfaceObject, and its events.
 #include "CFxAcadApplication.h"
+#include "CComTypeInfoHolder.h"
+#include "QDAR_AC_X.h"
 #include "CFxMainFrame.h"
 #include "FakeSystemServices.h"
 #include "FxAcadApplicationRegistration.h"
@@ -133,34 +135,41 @@ TEST_F(ApplicationTest, VisibleOnlyMinusOneShows) {
     EXPECT_TRUE(frame.window.isVisible());
 }
 
-TEST_F(ApplicationTest, WindowStateFollowsTheShowCommand) {
+// The three states are taken; anything else, the window's other show commands among them (0
+// would hide the window, 7 minimize it), is refused and changes nothing.
+TEST_F(ApplicationTest, WindowStateTakesTheThreeStatesOnly) {
     CComPtr<IAcadApplication> application = CreateThroughFactory();
-    struct Case {
-        const char* name;
-        int put;
-        AcWindowState expected;
-    };
-    const Case cases[] = {
-        {"maximized", SW_SHOWMAXIMIZED, acMax},
-        {"normal", SW_SHOWNORMAL, acNorm},
-        {"minimized", SW_SHOWMINIMIZED, acMin},
-        {"restored", SW_RESTORE, acNorm},
-        {"hidden", SW_HIDE, acMin},
-        {"shown", SW_SHOW, acNorm},
-        {"minimize", SW_MINIMIZE, acMin},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(application->put_WindowState(static_cast<AcWindowState>(c.put)), S_OK) << c.name;
+    for (const AcWindowState put : {acMax, acNorm, acMin}) {
+        EXPECT_EQ(application->put_WindowState(put), S_OK) << put;
         AcWindowState state = acNorm;
-        ASSERT_EQ(application->get_WindowState(&state), S_OK) << c.name;
-        EXPECT_EQ(state, c.expected) << c.name;
+        ASSERT_EQ(application->get_WindowState(&state), S_OK) << put;
+        EXPECT_EQ(state, put);
     }
-    // A value that is no state nor show command is refused and changes nothing.
-    for (int refused : {-1, 12, 42, 99}) {
+    for (int refused : {-1, 0, 4, 5, 6, 7, 8, 9, 10, 11, 12, 99}) {
         EXPECT_EQ(application->put_WindowState(static_cast<AcWindowState>(refused)), E_INVALIDARG) << refused;
         AcWindowState state = acNorm;
         ASSERT_EQ(application->get_WindowState(&state), S_OK);
         EXPECT_EQ(state, acMin) << refused;
+    }
+    // Late-bound, as a client puts it: a real with a fraction is no state, a whole one is taken.
+    for (const double value : {3.5, 2.5, 3.0}) {
+        VARIANT argument;
+        VariantInit(&argument);
+        argument.vt = VT_R8;
+        argument.dblVal = value;
+        DISPID named = DISPID_PROPERTYPUT;
+        DISPPARAMS params;
+        params.rgvarg = &argument;
+        params.cArgs = 1;
+        params.rgdispidNamedArgs = &named;
+        params.cNamedArgs = 1;
+        IAcadApplication* object = application.p;
+        const HRESULT hr = FxDispInvoke(kDispatch_IAcadApplication, object, 34, DISPATCH_PROPERTYPUT, &params,
+                                        nullptr, nullptr);
+        EXPECT_EQ(hr, value == 3.0 ? S_OK : E_INVALIDARG) << value;
+        AcWindowState state = acNorm;
+        ASSERT_EQ(application->get_WindowState(&state), S_OK);
+        EXPECT_EQ(state, value == 3.0 ? acMax : acMin) << value;
     }
 }
 

@@ -234,6 +234,20 @@ TEST_F(ComBusTest, ReleasesOfManyObjectsLeaveTogether) {
               E_INVALIDARG);
 }
 
+// Release answers what it did: a client's second Release of an object it held once, and a Release
+// on a path that names no object, hold nothing and answer 0x80010108, leaving the other holder's
+// hold as it was.
+TEST_F(ComBusTest, ReleaseOfWhatTheClientNoLongerHoldsIsRefused) {
+    const ULONG before = object.refs;
+    const FxBusObjectRef held = FxComBus::Instance()->Export(&object, client.baseService());
+    FxComBus::Instance()->Export(&object, QStringLiteral(":1.other"));
+    EXPECT_EQ(Call(held.path, "Release", {}).value(0).toInt(), S_OK);
+    EXPECT_EQ(Call(held.path, "Release", {}).value(0).toInt(), RPC_E_DISCONNECTED) << "released already";
+    EXPECT_EQ(object.refs, before + 1) << "the other holder's hold stays";
+    EXPECT_EQ(Call(QStringLiteral("/org/tarvekqt/Com/o999"), "Release", {}).value(0).toInt(),
+              RPC_E_DISCONNECTED);
+}
+
 TEST_F(ComBusTest, ReferencesOfAClientThatLeavesAreDropped) {
     Call(FxComBus::kRootPath, "GetActiveObject", {FxGuidToString(kClass)}, FxComBus::RunningName(kClass));
     Call(FxComBus::kRootPath, "GetActiveObject", {FxGuidToString(kClass)}, FxComBus::RunningName(kClass));

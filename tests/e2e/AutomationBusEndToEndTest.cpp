@@ -450,7 +450,11 @@ TEST_F(AutomationBusEndToEnd, FailuresAreToldWithWords) {
         {"ZoomCenter([0,0,0],0)",
          "error 0x80070057: a view's size or zoom factor is a finite number above 0"},
         {"ZoomScaled(-2,0)", "error 0x80070057: a view's size or zoom factor is a finite number above 0"},
-        {"WindowState=99", "error 0x80070057: a window state is 1 (normal), 2 (minimized), 3 (maximized)"},
+        {"WindowState=99", "error 0x80070057: the window state 99 is refused: it is 1 (normal), 2 (minimized) "
+                           "or 3 (maximized)"},
+        {"WindowState=7", "error 0x80070057: the window state 7 is refused"},
+        {"WindowState=0", "error 0x80070057: the window state 0 is refused"},
+        {"WindowState=2.5", "error 0x80070057: WindowState: argument 1 must be a whole number, not 2.5"},
         {"Width=0", "error 0x80070057: a window's size is 1 to 65535 pixels"},
         // What the utility cannot convert is refused, not answered with 0, "" or the origin.
         {"ActiveDocument.Utility.AngleToReal(\"x\",0)", "error 0x80070057: \"x\" cannot be read as an angle"},
@@ -458,7 +462,7 @@ TEST_F(AutomationBusEndToEnd, FailuresAreToldWithWords) {
          "error 0x80070057: \"1e999\" cannot be read as a distance"},
         {"ActiveDocument.Utility.AngleToReal(\"1\",99)", "error 0x80070057: the angle unit 99 is refused"},
         {"ActiveDocument.Utility.RealToString(NaN,2,4)",
-         "error 0x80070057: the value must be a finite number"},
+         "error 0x80070057: RealToString: argument 1 must be a finite number, not NaN"},
         {"ActiveDocument.Utility.AngleFromXAxis([],[])", "error 0x80070057: a point is three finite numbers"},
         {"ActiveDocument.Utility.TranslateCoordinates([],0,1,0)",
          "error 0x80070057: a point is three finite numbers"},
