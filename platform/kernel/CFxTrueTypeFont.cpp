@@ -36,10 +36,17 @@ CFxTrueTypeFont::CFxTrueTypeFont(const QRawFont& font) : m_font(font) {
         m_letterHeight = kPixelSize;
 }
 
+CFxTrueTypeFont::Page& CFxTrueTypeFont::PageOf(char16_t c) const {
+    std::unique_ptr<Page>& page = m_pages[c >> 8];
+    if (!page)
+        page.reset(new Page());
+    return *page;
+}
+
 double CFxTrueTypeFont::advance(char16_t c) const {
-    const auto known = m_advances.find(c);
-    if (known != m_advances.end())
-        return known->second;
+    Page& page = PageOf(c);
+    if (page.advanceKnown[c & 0xFF])
+        return page.advances[c & 0xFF];
     const QVector<quint32> glyphs = m_font.glyphIndexesForString(QString(QChar(c)));
     double width = 0.0;
     if (!glyphs.isEmpty()) {
@@ -47,13 +54,14 @@ double CFxTrueTypeFont::advance(char16_t c) const {
         for (const QPointF& step : advances)
             width += step.x();
     }
-    return m_advances[c] = width / m_letterHeight;
+    page.advanceKnown[c & 0xFF] = true;
+    return page.advances[c & 0xFF] = width / m_letterHeight;
 }
 
 bool CFxTrueTypeFont::glyphBox(char16_t c, OdFontGlyphBox& box) const {
-    const auto known = m_boxes.find(c);
-    if (known != m_boxes.end()) {
-        box = known->second;
+    Page& page = PageOf(c);
+    if (page.boxKnown[c & 0xFF]) {
+        box = page.boxes[c & 0xFF];
         return true;
     }
     // The glyphs' box, y down from the baseline, in pixels.
@@ -70,7 +78,8 @@ bool CFxTrueTypeFont::glyphBox(char16_t c, OdFontGlyphBox& box) const {
         box.bottom = -ink.bottom() / m_letterHeight;
         box.top = -ink.top() / m_letterHeight;
     }
-    m_boxes[c] = box;
+    page.boxes[c & 0xFF] = box;
+    page.boxKnown[c & 0xFF] = true;
     return true;
 }
 

@@ -6,8 +6,8 @@
 
 #include <QRawFont>
 
+#include <bitset>
 #include <memory>
-#include <unordered_map>
 
 class CFxTrueTypeFont : public OdFont {
 public:
@@ -23,8 +23,16 @@ public:
 private:
     explicit CFxTrueTypeFont(const QRawFont& font);
 
+    // What is known of the characters met so far, in pages of 256 made as the first character of
+    // a page is met: a text of millions of characters looks each one up at the cost of an index.
+    struct Page {
+        double advances[256];
+        OdFontGlyphBox boxes[256];
+        std::bitset<256> advanceKnown, boxKnown;
+    };
+    Page& PageOf(char16_t c) const;
+
     QRawFont m_font;
     double m_letterHeight;
-    mutable std::unordered_map<char16_t, double> m_advances;
-    mutable std::unordered_map<char16_t, OdFontGlyphBox> m_boxes;
+    mutable std::unique_ptr<Page> m_pages[256];
 };

@@ -7,7 +7,10 @@
 #include "OdFontServices.h"
 #include "OdGiWorldDraw.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 ODDB_DEFINE_MEMBERS(OdDbText, OdDbEntity)
 
@@ -76,8 +79,45 @@ namespace {
 const OdInt16 kBackward = 2, kUpsideDown = 4;
 // Where the lines under and over a text run, in letter heights above its baseline.
 const double kUnderline = -0.2, kOverline = 1.2;
+// Lines under or over letters drawn between two looks whether the draw is to stop.
+const size_t kLinesPerAbortCheck = 256;
+
+// Where each run under or over letters begins and ends along the baseline, for a letter height
+// and width factor of 1: one walk over the text however many runs it has, where measuring each
+// run from the start of the text cost the text's length for every run.
+std::vector<std::pair<double, double>> decorationSpans(const OdFont* font, const OdDbShownText& shown) {
+    std::vector<size_t> marks;
+    marks.reserve(2 * shown.lines.size());
+    for (const OdDbTextDecoration& line : shown.lines) {
+        marks.push_back(line.begin);
+        marks.push_back(line.end);
+    }
+    std::sort(marks.begin(), marks.end());
+    marks.erase(std::unique(marks.begin(), marks.end()), marks.end());
+    // The pen's place at each mark, walking the advances once.
+    std::vector<double> at(marks.size(), 0.0);
+    const std::u16string& text = shown.text.str();
+    double pen = 0.0;
+    size_t next = 0;
+    for (size_t i = 0; i <= text.size() && next < marks.size(); ++i) {
+        while (next < marks.size() && marks[next] == i)
+            at[next++] = pen;
+        if (i < text.size())
+            pen += font ? font->advance(text[i]) : 1.0;
+    }
+    const auto place = [&](size_t index) {
+        return at[size_t(std::lower_bound(marks.begin(), marks.end(), index) - marks.begin())];
+    };
+    std::vector<std::pair<double, double>> spans;
+    spans.reserve(shown.lines.size());
+    for (const OdDbTextDecoration& line : shown.lines)
+        spans.emplace_back(place(line.begin), place(line.end));
+    return spans;
+}
 } // namespace
 
+// The text is the first piece of its drawing, and each line under or over a run of its letters one
+// piece after it: a text of a million such runs is drawn in parts that answer between them.
 bool OdDbText::worldDraw(OdGiWorldDraw* wd) const {
     assertReadEnabled();
     const OdFont* textFont = font();
@@ -102,17 +142,23 @@ bool OdDbText::worldDraw(OdGiWorldDraw* wd) const {
         origin -= up * (2.0 * (origin - anchor).dotProduct(up));
         up = -up;
     }
-    wd->geometry().text(origin, along.crossProduct(up), along, m_height, m_widthFactor, m_oblique,
-                        shown.text);
-    const std::u16string text(shown.text.c_str());
+    const OdUInt64 first = wd->firstPiece();
+    if (first == 0) {
+        wd->beginPiece(0);
+        wd->geometry().text(origin, along.crossProduct(up), along, m_height, m_widthFactor, m_oblique,
+                            shown.text);
+    }
+    if (shown.lines.empty())
+        return true;
+    const std::vector<std::pair<double, double>> spans = decorationSpans(textFont, shown);
     const double scale = m_height * m_widthFactor;
-    for (const OdDbTextDecoration& line : shown.lines) {
-        const double from = odFontTextWidth(textFont, OdString(text.substr(0, line.begin))) * scale;
-        const double to =
-            from +
-            odFontTextWidth(textFont, OdString(text.substr(line.begin, line.end - line.begin))) * scale;
-        const OdGeVector3d lift = up * ((line.overline ? kOverline : kUnderline) * m_height);
-        const OdGePoint3d ends[2] = {origin + along * from + lift, origin + along * to + lift};
+    for (size_t i = first > 0 ? size_t(first - 1) : 0; i < spans.size(); ++i) {
+        wd->beginPiece(OdUInt64(i) + 1);
+        if (i % kLinesPerAbortCheck == 0 && wd->regenAbort())
+            return true;
+        const OdGeVector3d lift = up * ((shown.lines[i].overline ? kOverline : kUnderline) * m_height);
+        const OdGePoint3d ends[2] = {origin + along * (spans[i].first * scale) + lift,
+                                     origin + along * (spans[i].second * scale) + lift};
         wd->geometry().polyline(2, ends);
     }
     return true;

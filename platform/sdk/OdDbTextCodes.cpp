@@ -1,6 +1,9 @@
 #include "OdDbTextCodes.h"
 
+#include <algorithm>
 #include <string>
+#include <string_view>
+#include <utility>
 
 char16_t odDbTextSign(char16_t letter) {
     switch (letter) {
@@ -25,10 +28,18 @@ bool isDigit(char16_t c) {
 } // namespace
 
 OdDbShownText odDbShownText(const OdString& raw) {
-    const std::u16string s(raw.c_str());
+    OdDbShownText shown;
+    // The text ends at a NUL unit, as its C string does.
+    const std::u16string& whole = raw.str();
+    const std::u16string_view s(whole.data(), std::min(whole.size(), whole.find(u'\0')));
+    // A text without codes shows as it stands: a text of millions of characters is not copied
+    // unit by unit at every look.
+    if (s.find(u"%%") == std::u16string_view::npos) {
+        shown.text = s.size() == whole.size() ? raw : OdString(std::u16string(s));
+        return shown;
+    }
     std::u16string text;
     text.reserve(s.size());
-    OdDbShownText shown;
     // Where the lines that are on began in the text shown; npos while off.
     size_t opened[2] = {std::u16string::npos, std::u16string::npos};
     const auto toggle = [&](bool overline) {
@@ -68,6 +79,6 @@ OdDbShownText odDbShownText(const OdString& raw) {
     for (bool overline : {false, true})
         if (opened[overline ? 1 : 0] != std::u16string::npos)
             toggle(overline);
-    shown.text = OdString(text);
+    shown.text = OdString(std::move(text));
     return shown;
 }

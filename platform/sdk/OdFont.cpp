@@ -4,31 +4,30 @@
 #include <algorithm>
 
 double odFontTextWidth(const OdFont* font, const OdString& text) {
-    const int n = text.getLength();
+    const std::u16string& units = text.str();
     if (!font)
-        return static_cast<double>(n);
+        return static_cast<double>(units.size());
     double width = 0.0;
-    for (int i = 0; i < n; ++i)
-        width += font->advance(text.getAt(i));
+    for (char16_t c : units)
+        width += font->advance(c);
     return width;
 }
 
 OdFontTextReach odFontTextReach(const OdFont* font, const OdString& text) {
     OdFontTextReach reach;
     reach.width = reach.right = odFontTextWidth(font, text);
-    const int n = text.getLength();
+    const std::u16string& units = text.str();
+    const size_t n = units.size();
     OdFontGlyphBox box;
-    const OdFont* glyphs = n > 0 && font && font->glyphBox(text.getAt(0), box)
-                               ? font
-                               : OdFontServices::instance().paintingFace();
+    const OdFont* glyphs =
+        n > 0 && font && font->glyphBox(units[0], box) ? font : OdFontServices::instance().paintingFace();
     if (n == 0 || !glyphs)
         return reach;
     // A face's glyphs are painted stretched to the font's advances.
     const double faceWidth = glyphs == font ? reach.right : odFontTextWidth(glyphs, text);
     const double stretch = faceWidth > 0.0 ? reach.right / faceWidth : 1.0;
     double pen = 0.0;
-    for (int i = 0; i < n; ++i) {
-        const char16_t c = text.getAt(i);
+    for (const char16_t c : units) {
         if (glyphs->glyphBox(c, box) && box.right > box.left) {
             reach.left = std::min(reach.left, (pen + box.left) * stretch);
             reach.right = std::max(reach.right, (pen + box.right) * stretch);

@@ -275,6 +275,9 @@ std::unique_ptr<OdShapeFont> OdShapeFont::parse(const Bytes& bytes) {
         return nullptr;
     // A character the font lacks takes the room of an average one.
     font->m_missing = sum / static_cast<double>(font->m_advances.size());
+    font->m_table.assign(size_t(1) << 16, font->m_missing);
+    for (const auto& entry : font->m_advances)
+        font->m_table[entry.first] = entry.second;
     return font;
 }
 
@@ -286,6 +289,5 @@ std::unique_ptr<OdShapeFont> OdShapeFont::load(const std::string& path) {
 }
 
 double OdShapeFont::advance(char16_t c) const {
-    const auto found = m_advances.find(c);
-    return found != m_advances.end() ? found->second : m_missing;
+    return m_table[c];
 }

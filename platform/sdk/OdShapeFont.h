@@ -31,4 +31,7 @@ private:
     // In letter heights.
     std::map<char16_t, double> m_advances;
     double m_missing = 1.0;
+    // The advance of every UTF-16 unit, the missing ones' too: texts of millions of characters
+    // are measured at the cost of an index for each.
+    std::vector<double> m_table;
 };

@@ -15,6 +15,7 @@
 #include "OdDbLine.h"
 #include "OdDbSymbolTable.h"
 #include "OdDbText.h"
+#include "OdFont.h"
 #include "OdFlatMemStream.h"
 #include "OdRxObjectImpl.h"
 
@@ -400,6 +401,49 @@ TEST_F(ViewPaintTest, TextsKeepTheirLayoutUntilTheEntityOrTheViewScaleChanges) {
     OdDbText::cast(text.openObject(OdDb::kForWrite))->setTextString(OdString("Wide text"));
     EXPECT_EQ(Paint(), PaintAfresh()) << "after the text changed";
     EXPECT_EQ(TextLayouts(views, text), 1) << "the changed text is laid out anew";
+}
+
+// A text of a million letters seen up close paints the letters the view shows as a text of those
+// letters alone paints them, placed where they begin along the long one; laid out whole, its
+// glyphs ran past what a line can hold and it painted nothing there. A pan along it paints what a
+// fresh view paints.
+TEST_F(ViewPaintTest, ALongTextSeenUpClosePaintsTheLettersInView) {
+    const int count = 1000000, chunk = int(CFxPaintCache::TextLayout::kChunk), seen = 1953 * chunk;
+    std::string letters;
+    for (int i = 0; i < count; ++i)
+        letters += char('A' + i % 26);
+    const double height = 2.5;
+    const auto addText = [&](const std::string& string, double x) {
+        OdDbTextPtr text = OdDbText::createObject();
+        text->setPosition(OdGePoint3d(x, 0, 0));
+        text->setHeight(height);
+        text->setTextString(OdString(string.c_str()));
+        return Append(text);
+    };
+    // The grid of the other tests lies far from where the view looks.
+    const OdDbObjectId longText = addText(letters, 0.0);
+    const OdFont* font = OdDbText::cast(longText.safeOpenObject())->font(db.get());
+    const double start = odFontTextWidth(font, OdString(letters.substr(0, size_t(seen)).c_str())) * height;
+    const std::string shown = letters.substr(size_t(seen), size_t(chunk));
+    const double middle = start + odFontTextWidth(font, OdString(shown.c_str())) * height / 2;
+    // Letters 40 pixels high about the middle of the chunk.
+    View().SetCamera(OdGePoint3d(middle, height / 2, 0), OdGeVector3d::kZAxis, OdGeVector3d::kYAxis,
+                     kSize.width() * height / 40, kSize.height() * height / 40);
+    const QImage close = Paint();
+    EXPECT_EQ(close, PaintAfresh()) << "painted from the kept layout";
+    views.PanPixels(-170, 0);
+    EXPECT_EQ(Paint(), PaintAfresh()) << "after a pan along the text";
+    views.PanPixels(170, 0);
+
+    longText.openObject(OdDb::kForWrite)->erase();
+    addText(shown, start);
+    const QImage alone = Paint();
+    int lit = 0;
+    for (int y = 0; y < alone.height(); ++y)
+        for (int x = 0; x < alone.width(); ++x)
+            lit += alone.pixel(x, y) != qRgb(0, 0, 0);
+    EXPECT_GT(lit, 500) << "the letters alone are seen";
+    EXPECT_LE(DifferingPixels(close, alone), 20);
 }
 
 TEST_F(ViewPaintTest, APanByWholePixelsScrollsThePicture) {

@@ -410,6 +410,51 @@ TEST_F(TextFontTest, TextCodesShowTheirSignsAndLines) {
     EXPECT_NEAR(right->position().x, 44.0, 1e-9) << "three letters shown, six wide";
 }
 
+namespace {
+// Draws in parts, as a view that paints in parts does: each part stops once it has drawn `perPart`
+// lines, and the next begins at the piece the last one began.
+struct PartsOfWords : DrawnWords {
+    size_t perPart = 0, inPart = 0;
+    OdUInt64 begun = 0, first = 0;
+    void polyline(const OdGePoint3d* p, OdUInt32 count, const Traits& traits) override {
+        DrawnWords::polyline(p, count, traits);
+        ++inPart;
+    }
+    bool aborted() const override { return inPart >= perPart; }
+    OdUInt64 firstPiece() const override { return first; }
+    void beginPiece(OdUInt64 piece) override { begun = piece; }
+};
+} // namespace
+
+// A text whose lines under and over are switched many times draws each where a whole draw puts it,
+// also when it is drawn in parts that stop between its lines: the runs are measured in one walk,
+// not each from the start of the text. The letters are 2 wide, 'W' of a wider font 3.
+TEST_F(TextFontTest, ManyRunsUnderAndOverAreDrawnWhereTheyBeginAlsoInParts) {
+    const OdDbObjectId even = style("even", 10);
+    std::string string;
+    for (int i = 0; i < 3000; ++i)
+        string += i % 3 == 2 ? "%%oAB%%o" : "%%uA%%uB";
+    string += "%%uABC"; // a line still on at the end runs to the end
+    OdDbTextPtr t = text(string.c_str(), even, 2.0);
+    DrawnWords whole;
+    OdGiSinkWorldDraw(&whole).drawAll(t.get());
+    ASSERT_EQ(whole.drawn.size(), 1u + 3000u + 1u);
+    EXPECT_EQ(whole.drawn[1], "line 0,-0.4 2,-0.4");
+    EXPECT_EQ(whole.drawn[3], "line 8,2.4 12,2.4") << "the overline over the third pair";
+    EXPECT_EQ(whole.drawn.back(), "line 12000,-0.4 12006,-0.4");
+
+    PartsOfWords parts;
+    parts.perPart = 700;
+    for (int part = 0; part < 100; ++part) {
+        parts.inPart = 0;
+        OdGiSinkWorldDraw(&parts).drawAll(t.get());
+        if (!parts.aborted())
+            break;
+        parts.first = parts.begun;
+    }
+    EXPECT_EQ(parts.drawn, whole.drawn);
+}
+
 // A text flagged backward is mirrored along its baseline and one flagged upside down across it,
 // each about the point it is placed by: its start, its alignment point, or the middle of an
 // aligned text's two points. Four letters 2 high and 8 wide.

@@ -55,6 +55,19 @@ public:
         QStaticText glyphs;
         double pixelSize = -1; // of the view the glyphs were laid out for
         int layouts = 0;       // times the glyphs were laid out
+        // A text of many characters is laid out in chunks of kChunk characters, those around the
+        // characters the view shows: where every chunk begins along the baseline (in letter
+        // heights), and the chunks laid out last. Each chunk is stretched to its own length in the
+        // font, so that a letter stands where it stands whichever chunks a view lays out.
+        static constexpr size_t kChunk = 256;
+        std::vector<double> marks;
+        struct Chunk {
+            size_t index = 0;
+            double start = 0.0, width = 0.0, advance = 0.0, ascent = 0.0;
+            QStaticText glyphs;
+            double pixelSize = -1;
+        };
+        std::vector<Chunk> chunks;
     };
     struct Text {
         OdGePoint3d position;

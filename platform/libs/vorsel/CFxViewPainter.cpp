@@ -9,12 +9,14 @@
 #include "OdFont.h"
 #include "OdFontServices.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPen>
 #include <QTextLayout>
 #include <QtMath>
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -809,6 +811,12 @@ void CFxViewPainter::text(const OdGePoint3d& position, const OdGeVector3d& direc
     PaintText({position, direction, normal, height, widthFactor, oblique, msg, nullptr}, layout, traits);
 }
 
+void CFxViewPainter::AddBaseline(QPointF start, const QPointF& length) {
+    QPointF end = start + length;
+    if ((IsNear(start) && IsNear(end)) || ClipFar(start, end))
+        AddLine(start, end);
+}
+
 void CFxViewPainter::PaintText(const CFxPaintCache::Text& t, CFxPaintCache::TextLayout& layout,
                                const Traits& traits) {
     if (t.message.isEmpty() || !UsePen(traits) || !(t.height > 0.0))
@@ -822,20 +830,24 @@ void CFxViewPainter::PaintText(const CFxPaintCache::Text& t, CFxPaintCache::Text
     // How high the letters stand on the screen, across their baseline.
     const double alongPixels = std::hypot(along.x(), along.y());
     const double pixels = std::fabs(along.x() * upward.y() - along.y() * upward.x()) / alongPixels;
-    if (!IsNear(origin) || !(pixels > 0.0) || pixels > kFarLimit)
+    // A long text may begin far outside the window and still show letters in it.
+    const bool windowed = t.message.getLength() > kWholeTextLength;
+    if ((!IsNear(origin) && !windowed) || !(pixels > 0.0) || pixels > kFarLimit)
         return;
     // Text under two pixels high shows as the line of its baseline.
     if (pixels < 2.0 && t.width >= 0.0) {
-        AddLine(origin, origin + along * t.width);
+        AddBaseline(origin, along * t.width);
         return;
     }
-    if (!layout.measured) {
-        layout.width = odFontTextWidth(traits.font, t.message);
-        layout.measured = true;
-    }
+    if (!layout.measured)
+        Measure(t.message, traits.font, layout);
     t.width = layout.width;
     if (pixels < 2.0) {
-        AddLine(origin, origin + along * layout.width);
+        AddBaseline(origin, along * layout.width);
+        return;
+    }
+    if (windowed) {
+        PaintTextWindow(t, layout, traits.font, origin, along, upward);
         return;
     }
     if (!layout.shaped)
@@ -863,8 +875,191 @@ void CFxViewPainter::PaintText(const CFxPaintCache::Text& t, CFxPaintCache::Text
     m_painter->setTransform(base);
 }
 
-void CFxViewPainter::Shape(const OdString& message, const OdFont* textFont,
-                           CFxPaintCache::TextLayout& layout) {
+namespace {
+
+double Advance(const OdFont* font, char16_t c) {
+    return font ? font->advance(c) : 1.0;
+}
+
+bool IsLowSurrogate(char16_t c) {
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+// Where the character at the index begins along the baseline, from the mark before it.
+double PenAt(const CFxPaintCache::TextLayout& layout, const OdFont* font, const std::u16string& text,
+             size_t index) {
+    const size_t step = CFxPaintCache::TextLayout::kChunk;
+    const size_t mark = std::min(index / step, layout.marks.size() - 1);
+    double pen = layout.marks[mark];
+    for (size_t i = mark * step; i < index && i < text.size(); ++i)
+        pen += Advance(font, text[i]);
+    return pen;
+}
+
+// The index of the character whose advance holds the place along the baseline: 0 before the
+// text, its length past it.
+size_t CharacterAt(const CFxPaintCache::TextLayout& layout, const OdFont* font, const std::u16string& text,
+                   double along) {
+    if (!(along > 0.0))
+        return 0;
+    const auto after = std::upper_bound(layout.marks.begin(), layout.marks.end(), along);
+    const size_t mark = after == layout.marks.begin() ? 0 : size_t(after - layout.marks.begin()) - 1;
+    size_t i = mark * CFxPaintCache::TextLayout::kChunk;
+    double pen = layout.marks[mark];
+    for (; i < text.size(); ++i) {
+        const double next = pen + Advance(font, text[i]);
+        if (next > along)
+            break;
+        pen = next;
+    }
+    return i;
+}
+
+// How high the first line of the characters stands above its baseline in the font.
+double LineAscent(const QString& characters, const QFont& font) {
+    QTextLayout line(characters, font);
+    line.beginLayout();
+    QTextLine first = line.createLine();
+    if (first.isValid())
+        first.setLeadingIncluded(true);
+    line.endLayout();
+    return first.isValid() ? first.ascent() : QFontMetricsF(font).ascent();
+}
+
+} // namespace
+
+void CFxViewPainter::Measure(const OdString& message, const OdFont* textFont,
+                             CFxPaintCache::TextLayout& layout) {
+    layout.measured = true;
+    if (message.getLength() <= kWholeTextLength) {
+        layout.width = odFontTextWidth(textFont, message);
+        return;
+    }
+    // One walk over the text notes where every so many characters begin, so that the window of
+    // characters a view shows is found without walking the text again.
+    const std::u16string& text = message.str();
+    const size_t step = CFxPaintCache::TextLayout::kChunk;
+    layout.marks.clear();
+    layout.marks.reserve(text.size() / step + 1);
+    double pen = 0.0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (i % step == 0)
+            layout.marks.push_back(pen);
+        pen += Advance(textFont, text[i]);
+    }
+    layout.width = pen;
+}
+
+bool CFxViewPainter::SeenAlong(const QPointF& origin, const QPointF& along, const QPointF& upward,
+                               double& from, double& to) const {
+    // The painted part of the window in the painter's coordinates, before its own transform.
+    QRectF rect = m_windowRect;
+    if (const QPaintDevice* device = m_painter->device()) {
+        bool invertible = false;
+        const QTransform toLogical = m_painter->combinedTransform().inverted(&invertible);
+        if (invertible)
+            rect = rect.intersected(toLogical.mapRect(QRectF(0, 0, device->width(), device->height())));
+    }
+    if (m_painter->hasClipping())
+        rect = rect.intersected(m_painter->clipBoundingRect());
+    if (rect.isEmpty())
+        return false;
+    // Each corner in the text's frame: along the baseline and up the letters, in letter heights.
+    const double det = along.x() * upward.y() - along.y() * upward.x();
+    if (!(std::fabs(det) > 0.0))
+        return false;
+    double low[2] = {HUGE_VAL, HUGE_VAL}, high[2] = {-HUGE_VAL, -HUGE_VAL};
+    for (const QPointF& corner : {rect.topLeft(), rect.topRight(), rect.bottomLeft(), rect.bottomRight()}) {
+        const QPointF d = corner - origin;
+        const double frame[2] = {(d.x() * upward.y() - d.y() * upward.x()) / det,
+                                 (along.x() * d.y() - along.y() * d.x()) / det};
+        for (int k = 0; k < 2; ++k) {
+            low[k] = std::min(low[k], frame[k]);
+            high[k] = std::max(high[k], frame[k]);
+        }
+    }
+    // Letters stand from below the baseline to above their capitals: a band the window misses
+    // shows nothing of them.
+    if (high[1] < -kGlyphReach || low[1] > 1.0 + kGlyphReach)
+        return false;
+    from = low[0] - kGlyphReach;
+    to = high[0] + kGlyphReach;
+    return true;
+}
+
+void CFxViewPainter::PaintTextWindow(const CFxPaintCache::Text& t, CFxPaintCache::TextLayout& layout,
+                                     const OdFont* textFont, const QPointF& origin, const QPointF& along,
+                                     const QPointF& upward) {
+    double from = 0.0, to = 0.0;
+    if (!SeenAlong(origin, along, upward, from, to) || to < 0.0 || from > layout.width)
+        return;
+    const std::u16string& text = t.message.str();
+    const size_t chunk = CFxPaintCache::TextLayout::kChunk;
+    const size_t first = CharacterAt(layout, textFont, text, from) / chunk;
+    const size_t last = std::min(text.size() - 1, CharacterAt(layout, textFont, text, to)) / chunk;
+    if (!(layout.capitals > 0.0))
+        MakeFont(textFont, layout);
+    // Chunks far from those seen go; those seen and not yet laid out are made.
+    const size_t seen = last - first + 1;
+    auto& chunks = layout.chunks;
+    chunks.erase(std::remove_if(chunks.begin(), chunks.end(),
+                                [&](const CFxPaintCache::TextLayout::Chunk& c) {
+                                    return c.index + 2 * seen < first || c.index > last + 2 * seen;
+                                }),
+                 chunks.end());
+    m_painter->setPen(m_batch->pen);
+    m_painter->setFont(layout.font);
+    m_fontChanged = true;
+    const QTransform base = m_painter->transform();
+    const QTransform frame =
+        QTransform(along.x(), along.y(), upward.x(), upward.y(), origin.x(), origin.y()) * base;
+    for (size_t index = first; index <= last; ++index) {
+        auto found =
+            std::find_if(chunks.begin(), chunks.end(),
+                         [&](const CFxPaintCache::TextLayout::Chunk& c) { return c.index == index; });
+        if (found == chunks.end()) {
+            chunks.push_back(ChunkOf(text, textFont, layout, index));
+            found = chunks.end() - 1;
+        }
+        CFxPaintCache::TextLayout::Chunk& c = *found;
+        // As a whole text is drawn, from where the chunk begins along the baseline.
+        QTransform m = frame;
+        m.translate(c.start, 0.0);
+        m.scale(c.advance > 0.0 ? std::max(c.width, 0.01) / c.advance : 0.01, -1.0 / layout.capitals);
+        m_painter->setTransform(m);
+        if (c.pixelSize != m_pixelSize) {
+            c.glyphs.prepare(m, layout.font);
+            c.pixelSize = m_pixelSize;
+            ++layout.layouts;
+        }
+        m_painter->drawStaticText(QPointF(0.0, -c.ascent), c.glyphs);
+    }
+    m_painter->setTransform(base);
+}
+
+CFxPaintCache::TextLayout::Chunk CFxViewPainter::ChunkOf(const std::u16string& text, const OdFont* textFont,
+                                                         const CFxPaintCache::TextLayout& layout,
+                                                         size_t index) {
+    const size_t size = CFxPaintCache::TextLayout::kChunk;
+    size_t a = index * size, b = std::min(text.size(), a + size);
+    // A pair of surrogates that a chunk's end would cut belongs to the chunk it begins in.
+    if (a > 0 && a < text.size() && IsLowSurrogate(text[a]))
+        ++a;
+    if (b < text.size() && IsLowSurrogate(text[b]))
+        ++b;
+    CFxPaintCache::TextLayout::Chunk c;
+    c.index = index;
+    c.start = PenAt(layout, textFont, text, a);
+    c.width = PenAt(layout, textFont, text, b) - c.start;
+    const QString characters(reinterpret_cast<const QChar*>(text.data() + a), int(b - a));
+    c.advance = QFontMetricsF(layout.font).horizontalAdvance(characters);
+    c.ascent = LineAscent(characters, layout.font);
+    c.glyphs.setTextFormat(Qt::PlainText);
+    c.glyphs.setText(characters);
+    return c;
+}
+
+void CFxViewPainter::MakeFont(const OdFont* textFont, CFxPaintCache::TextLayout& layout) {
     // A TrueType style draws in its own family; a shape font, and a text without a font, in the
     // face that paints fonts without glyphs (the painter's without one), at their widths.
     layout.font = m_font;
@@ -875,23 +1070,22 @@ void CFxViewPainter::Shape(const OdString& message, const OdFont* textFont,
     if (!family.isEmpty())
         layout.font.setFamily(QString::fromStdString(family.toUtf8()));
     layout.font.setPixelSize(100);
-    layout.characters = QString::fromStdString(message.toUtf8());
-    layout.advance = QFontMetricsF(layout.font).horizontalAdvance(layout.characters);
-    // The static text puts its first line's top at the point given; the line's ascent takes the
-    // baseline back to the text's position.
-    QTextLayout line(layout.characters, layout.font);
-    line.beginLayout();
-    QTextLine first = line.createLine();
-    if (first.isValid())
-        first.setLeadingIncluded(true);
-    line.endLayout();
     const QFontMetricsF metrics(layout.font);
-    layout.ascent = first.isValid() ? first.ascent() : metrics.ascent();
     // A face that tells no capital height has its capitals at about 70 % of its ascent, as the
     // fonts texts are measured with take it.
     layout.capitals = metrics.capHeight() > 0.0 ? metrics.capHeight() : 0.7 * metrics.ascent();
     if (!(layout.capitals > 0.0))
         layout.capitals = 100.0;
+}
+
+void CFxViewPainter::Shape(const OdString& message, const OdFont* textFont,
+                           CFxPaintCache::TextLayout& layout) {
+    MakeFont(textFont, layout);
+    layout.characters = QString::fromStdString(message.toUtf8());
+    layout.advance = QFontMetricsF(layout.font).horizontalAdvance(layout.characters);
+    // The static text puts its first line's top at the point given; the line's ascent takes the
+    // baseline back to the text's position.
+    layout.ascent = LineAscent(layout.characters, layout.font);
     layout.glyphs.setTextFormat(Qt::PlainText);
     layout.glyphs.setText(layout.characters);
     layout.shaped = true;

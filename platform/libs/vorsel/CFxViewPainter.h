@@ -259,6 +259,31 @@ private:
     // Makes the text's font (the style's family, or the painter's, at the 100 pixels texts are
     // drawn with before they are scaled), its characters and the measures of its glyphs.
     void Shape(const OdString& message, const OdFont* textFont, CFxPaintCache::TextLayout& layout);
+    // The baseline of a text drawn as a line, the part of it near the window.
+    void AddBaseline(QPointF start, const QPointF& length);
+    // The font alone, and how high its capitals stand.
+    void MakeFont(const OdFont* textFont, CFxPaintCache::TextLayout& layout);
+    // The text's length in the font, and for a long text where every so many characters begin.
+    static void Measure(const OdString& message, const OdFont* textFont, CFxPaintCache::TextLayout& layout);
+    // A text longer than this is laid out and painted as the window of its characters the view
+    // shows: shaping a million characters to paint the few dozen seen held the window seconds.
+    static constexpr int kWholeTextLength = 512;
+    // How far glyphs may reach past their advances and below or above their letters, in letter
+    // heights.
+    static constexpr double kGlyphReach = 2.0;
+    // The part of the text's baseline the painted part of the window shows, in letter heights
+    // from its start (the text at that origin, along and up the letters a letter height as
+    // given): false when the window misses the band of its letters.
+    bool SeenAlong(const QPointF& origin, const QPointF& along, const QPointF& upward, double& from,
+                   double& to) const;
+    // Paints the chunks of a long text whose characters the view shows, laying out those not
+    // kept from an earlier paint.
+    void PaintTextWindow(const CFxPaintCache::Text& t, CFxPaintCache::TextLayout& layout,
+                         const OdFont* textFont, const QPointF& origin, const QPointF& along,
+                         const QPointF& upward);
+    // Lays out the chunk of that index of a long text.
+    static CFxPaintCache::TextLayout::Chunk ChunkOf(const std::u16string& text, const OdFont* textFont,
+                                                    const CFxPaintCache::TextLayout& layout, size_t index);
     // Draws window points with the pen picked last; `allNear` tells that none needs clipping.
     void DrawPoints(const QPointF* points, size_t count, bool allNear);
     // Draws a polyline in world points with the pen picked last, in runs of kRun segments that
