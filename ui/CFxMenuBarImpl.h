@@ -1,5 +1,6 @@
 // The main window's menu bar. The UI-customization subsystem builds its menus from the
-// customization model; the menus are child objects and go with the bar.
+// customization model; the menus are child objects and go with the bar. Its titles keep their
+// place whether or not a drawing window shows its icon before them.
 #pragma once
 
 #include "CFxMenuBar.h"

@@ -32,6 +32,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPixmap>
 #include <QMenuBar>
 #include <QWindow>
 
@@ -414,6 +416,41 @@ public:
     }
     std::vector<std::pair<int, bool>> presses;
 };
+
+// The menu titles keep their place as the first drawing window comes, maximized with its icon at
+// the bar's left, and as the last one goes: the first drawing's window comes during its open, when
+// a person may be aiming at a title.
+TEST_F(MainWindowTest, MenuTitlesKeepTheirPlaceAsDrawingWindowsComeAndGo) {
+    CFxMainWindowImpl& frame = MakeWindow();
+    QMenuBar* bar = frame.menuBar();
+    const QAction* file = bar->addMenu(QStringLiteral("&File"))->menuAction();
+    bar->addMenu(QStringLiteral("&Edit"));
+    frame.show();
+    ASSERT_TRUE(FxWaitFor([&] { return frame.windowHandle() && frame.windowHandle()->isExposed(); }));
+    const QRect alone = bar->actionGeometry(const_cast<QAction*>(file));
+    ASSERT_TRUE(alone.isValid());
+
+    // A drawing window has the program's icon.
+    auto* drawing = frame.GetMdiArea()->addSubWindow(new QWidget);
+    QPixmap icon(32, 32);
+    icon.fill(Qt::red);
+    drawing->setWindowIcon(QIcon(icon));
+    drawing->showMaximized();
+    // The drawing window's icon stands before the titles.
+    ASSERT_TRUE(FxWaitFor([&] {
+        const QWidget* left = bar->cornerWidget(Qt::TopLeftCorner);
+        return left && left->isVisible() && drawing->isMaximized() &&
+               qstrcmp(left->metaObject()->className(), "QMdi::ControlLabel") == 0;
+    }));
+    EXPECT_EQ(bar->actionGeometry(const_cast<QAction*>(file)), alone);
+
+    delete drawing;
+    ASSERT_TRUE(FxWaitFor([&] {
+        const QWidget* left = bar->cornerWidget(Qt::TopLeftCorner);
+        return !left || qstrcmp(left->metaObject()->className(), "QMdi::ControlLabel") != 0;
+    }));
+    EXPECT_EQ(bar->actionGeometry(const_cast<QAction*>(file)), alone);
+}
 
 // The test aid's keys enter through the window that has the keyboard, as the window system
 // delivers them: a filter on the QWindow sees them as events of the window system, and Qt routes
