@@ -128,7 +128,8 @@ TEST(SelectionHooksEndToEnd, ARefusingSelectHookLeavesEverySelectionEmpty) {
     EXPECT_TRUE(text.mid(accepted).contains("2 found")) << text.toStdString();
 }
 
-// A selection set made over the automation bus asks the hooks too.
+// The bus's paths ask the hooks too: a selection set made over it leaves what the selection hook
+// refuses out, and an entity it adds is told to the database hook, which it cannot refuse.
 TEST(SelectionHooksEndToEnd, ASelectionSetOverTheBusLeavesRefusedEntitiesOut) {
     FxPrivateBus bus;
     if (!bus.IsRunning())
@@ -136,9 +137,10 @@ TEST(SelectionHooksEndToEnd, ASelectionSetOverTheBusLeavesRefusedEntitiesOut) {
     const FxProgramHome home;
     QProcessEnvironment env = home.Environment();
     env.insert("DBUS_SESSION_BUS_ADDRESS", bus.Address());
-    QStringList events = FxTypedEntries(
-        {"(loadext \"" + kProbe + "\")", "LINE", "0,0", "10,0", "", "CIRCLE", "5,5", "1", "(kvtrefuse)"});
-    events << "output " + home.Path("ready.txt") << "waitfor " + home.Path("go") << "quit";
+    QStringList events = FxTypedEntries({"(loadext \"" + kProbe + "\")", "LINE", "0,0", "10,0", "", "CIRCLE",
+                                         "5,5", "1", "(kvtrefuse)", "(kvthooks)"});
+    events << "output " + home.Path("ready.txt") << "waitfor " + home.Path("go")
+           << "output " + home.Path("output.txt") << "quit";
     QProcess program;
     program.setProcessEnvironment(home.WithTestEvents(env, events));
     program.setWorkingDirectory(home.Path());
@@ -151,10 +153,16 @@ TEST(SelectionHooksEndToEnd, ASelectionSetOverTheBusLeavesRefusedEntitiesOut) {
         return QString::fromLocal8Bit(client.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     };
     ASSERT_TRUE(FxWaitFor([&] { return QFile::exists(home.Path("ready.txt")); }, 30000));
-    const QStringList answers =
-        fxauto({"ActiveDocument.ModelSpace.Count", "ActiveDocument.SelectionSets.Add(\"S\").Select(5)",
-                "ActiveDocument.SelectionSets.Item(\"S\").Count"});
+    const QStringList answers = fxauto(
+        {"ActiveDocument.ModelSpace.Count", "ActiveDocument.SelectionSets.Add(\"S\").Select(5)",
+         "ActiveDocument.SelectionSets.Item(\"S\").Count",
+         "ActiveDocument.ModelSpace.AddLine([0,9,0],[10,9,0]).Handle", "ActiveDocument.ModelSpace.Count"});
     QFile(home.Path("go")).open(QIODevice::WriteOnly);
     program.waitForFinished(30000);
-    EXPECT_EQ(answers, (QStringList{"2", "0"})) << answers.join('|').toStdString();
+    ASSERT_EQ(answers.size(), 4) << answers.join('|').toStdString();
+    EXPECT_EQ(answers[0], "2");
+    EXPECT_EQ(answers[1], "0") << "the set took what the hook refused";
+    EXPECT_EQ(answers[3], "3") << "the database hook's answer refuses nothing";
+    const QString text = ReadText(home.Path("output.txt"));
+    EXPECT_TRUE(text.contains("hook 4 " + answers[2])) << text.toStdString();
 }
