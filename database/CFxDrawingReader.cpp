@@ -307,6 +307,7 @@ void CFxDrawingReader::FinishRead(OdDbDatabase* db, OdStreamBuf* stream, CFxFile
         FixActiveViewports(db);
     }
     NoteChangedValues(db);
+    NoteShapeless(db);
     data.SetDwgVersion(db->originalFileVersion());
     data.SetReadOnly(!m_env.CanWrite(data.GetFilename()));
     // Read from a file of its own: saving goes back there without asking for a name.
@@ -360,6 +361,29 @@ void CFxDrawingReader::NoteChangedValues(OdDbDatabase* db) {
     m_env.PrintLineOfDrawing(CFxString(text));
 }
 
+void CFxDrawingReader::NoteShapeless(OdDbDatabase* db) {
+    const OdDbFileExtras* extras = OdDbFileAccess::extras(db, false);
+    if (!extras || extras->shapeless == 0)
+        return;
+    QStringList examples;
+    for (const OdString& example : extras->shapelessExamples)
+        examples << CFxString(example).toQString();
+    const QString name = QFileInfo(m_fileName).fileName();
+    const QString text =
+        extras->shapeless == 1
+            ? QCoreApplication::translate("CFxDrawingReader",
+                                          "%1: an entity is not drawn, as its values make no shape (%2); it "
+                                          "is kept and saved as it is.")
+                  .arg(name, examples.join(QStringLiteral("; ")))
+            : QCoreApplication::translate(
+                  "CFxDrawingReader", "%1: %2 entities are not drawn, as their values make no shape (%3); "
+                                      "they are kept and saved as they are.")
+                  .arg(name)
+                  .arg(extras->shapeless)
+                  .arg(examples.join(QStringLiteral("; ")));
+    m_env.PrintLineOfDrawing(CFxString(text));
+}
+
 bool CFxDrawingReader::ReportReadError(const OdError& error, CFxString& reason) {
     switch (error.code()) {
     case eUnsupportedFileVersion:
@@ -390,8 +414,10 @@ OdDbDatabasePtr CFxDrawingReader::RecoverAfterFailure(OdStreamBuf* stream, CFxFi
     std::unique_ptr<FxSaveFile> log;
     if (m_env.AuditCtl() != 0) {
         const QFileInfo drawing(data.GetFilename().toQString());
+        // Beside the drawing, maybe in a shared folder: never written through a link.
         log = std::make_unique<FxSaveFile>(drawing.absolutePath() + QDir::separator() +
-                                           drawing.completeBaseName() + QStringLiteral(".adt"));
+                                               drawing.completeBaseName() + QStringLiteral(".adt"),
+                                           FxSaveTarget::kNoLinks);
         if (log->open(QIODevice::WriteOnly | QIODevice::Text))
             audit.SetLogDevice(log.get());
     }

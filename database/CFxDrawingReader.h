@@ -52,6 +52,9 @@ private:
     // Says on the command line which values of the file did not fit their groups and were read
     // changed.
     void NoteChangedValues(OdDbDatabase* db);
+    // Says on the command line how many entities are not drawn because their values make no
+    // shape, naming the first few and why.
+    void NoteShapeless(OdDbDatabase* db);
     // The one box that says the file was not opened, naming it and the reason.
     void ShowFailure(const OdString& fileName, const CFxString& reason, int icon);
     OdDbDatabasePtr RecoverAfterFailure(OdStreamBuf* stream, CFxFileData& data, bool partialLoad);

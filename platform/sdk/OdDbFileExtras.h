@@ -24,4 +24,8 @@ public:
     // (and written so): how many, and the first few as "INSERT group 70: 100000 read as 32767".
     size_t changedValues = 0;
     std::vector<OdString> changedExamples;
+    // Entities whose values make no shape to draw (an ellipse with an axis of zero length): how
+    // many, and the first few as "ELLIPSE 2F: a major axis of zero length".
+    size_t shapeless = 0;
+    std::vector<OdString> shapelessExamples;
 };

@@ -8,6 +8,7 @@
 #include "OdDbBlockBegin.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbDictionary.h"
+#include "OdDbEllipse.h"
 #include "OdDbFileAccess.h"
 #include "OdDbFileExtras.h"
 #include "OdDbGroupStream.h"
@@ -1407,6 +1408,20 @@ private:
         }
     }
 
+    // An entity whose values make no shape it can draw is counted, the first few kept for the line
+    // that tells the user: it is kept and written back, and not drawn.
+    void noteShapeless(const Found& f, OdDbFileExtras& extras) {
+        const OdDbEllipse* ellipse = OdDbEllipse::cast(f.object).get();
+        const OdString why = ellipse ? ellipse->shapeFault() : OdString();
+        if (why.isEmpty())
+            return;
+        ++extras.shapeless;
+        if (extras.shapelessExamples.size() < 3)
+            extras.shapelessExamples.push_back(dxfNameOf(f) + OdString(" ") +
+                                               f.object->objectId().getHandle().ascii() + OdString(": ") +
+                                               why);
+    }
+
     void readObjects() {
         OdDbFileExtras* extras = OdDbFileAccess::extras(m_db, true);
         size_t done = 0;
@@ -1464,6 +1479,7 @@ private:
             if (isRecord || isEntity)
                 f.object->setOwnerId(owner);
             noteChangedValues(f, *extras);
+            noteShapeless(f, *extras);
             if (!proxy && !m_filer->unread().empty())
                 extras->unread[static_cast<OdUInt64>(f.object->objectId().getHandle())] = m_filer->unread();
         }
