@@ -408,6 +408,10 @@ void CFxSystemFilesImpl::InitDefaults() {
 
     // 23: whatever is still empty gets the application-data folder.
     const CFxString appData = PrepareDataFolder(QString(), QString(), false);
+    // Without a folder of the user's the program's own icons serve, which the shipped customization
+    // names below its folder; the other keys name places to write, which stay empty then.
+    if (appData.isEmpty() && m_values[kCustomIconPath].isEmpty())
+        m_values[kCustomIconPath] = CFxString(Native(FromProgramFolder(QStringLiteral("../Default Files/"))));
     for (Key key : {kDriversPath,          kMenuFile,
                     kCustomIconPath,       kDefaultInternetUrl,
                     kTextEditor,           kMainDictionary,
