@@ -1,5 +1,7 @@
 #include "FxOwnFiles.h"
 
+#include "FxOnePlaceCall.h"
+
 #include "FxRegularFile.h"
 #include "FxWholeFile.h"
 
@@ -241,6 +243,7 @@ void FxForgetOwnFile(const std::string& path) {
 }
 
 FxRemoval FxRemoveOwnFile(const std::string& path, const FxOwnProof& proof) {
+    const FxOnePlaceCall onePlace;
     struct stat st {};
     if (path.empty() || ::lstat(path.c_str(), &st) != 0) {
         FxForgetOwnFile(path);
@@ -259,6 +262,7 @@ FxRemoval FxRemoveOwnFile(const std::string& path, const FxOwnProof& proof) {
 }
 
 FxRemoval FxRemoveOwnFolder(const std::string& folder, const std::string& ownFolder, bool withContent) {
+    const FxOnePlaceCall onePlace;
     struct stat st {};
     if (folder.empty() || ::lstat(folder.c_str(), &st) != 0)
         return FxRemoval::kAbsent;
@@ -272,6 +276,7 @@ FxRemoval FxRemoveOwnFolder(const std::string& folder, const std::string& ownFol
 }
 
 bool FxRemoveAskedFile(const std::string& path) {
+    const FxOnePlaceCall onePlace;
     struct stat st {};
     if (path.empty() || ::lstat(path.c_str(), &st) != 0) {
         errno = ENOENT;
@@ -286,10 +291,12 @@ bool FxRemoveAskedFile(const std::string& path) {
 }
 
 bool FxRemoveAskedFolder(const std::string& path) {
+    const FxOnePlaceCall onePlace;
     return !path.empty() && ::rmdir(path.c_str()) == 0;
 }
 
 bool FxMoveAskedFile(const std::string& from, const std::string& to) {
+    const FxOnePlaceCall onePlace;
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
         return true;
     if (errno == EXDEV)

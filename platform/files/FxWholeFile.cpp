@@ -2,6 +2,7 @@
 
 #include "FxLockFile.h"
 #include "FxNamedFile.h"
+#include "FxOnePlaceCall.h"
 #include "FxOwnFiles.h"
 #include "FxRegularFile.h"
 
@@ -120,6 +121,7 @@ std::string FileNameOf(const std::string& path) {
 // Gives the companion the target's name only while nothing is there: what took the name meanwhile
 // (a file, a link) stays, and the companion keeps its own name (EEXIST).
 bool PlaceAsNew(const std::string& companion, const std::string& target) {
+    const FxOnePlaceCall onePlace;
     if (::renameat2(AT_FDCWD, companion.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
         return true;
     if (errno != EINVAL && errno != ENOSYS)
@@ -320,6 +322,7 @@ int FxCreateCompanion(const std::string& target, std::string& companion, unsigne
 }
 
 bool FxPlaceWholeFile(const std::string& companion, const std::string& target) {
+    const FxOnePlaceCall onePlace;
     // Without the two flushes a crash of the machine soon after the rename can leave the new name
     // pointing at a file whose content never reached the disk.
     if (!SyncToDisk(companion, O_RDONLY))
@@ -393,6 +396,7 @@ void FxWholeFile::NoteWriteFailure(int systemError) {
 }
 
 bool FxWholeFile::Commit() {
+    const FxOnePlaceCall onePlace;
     if (m_error != FxWholeFileError::kNone)
         return Fail(m_error, m_systemError);
     if (m_fd < 0)
