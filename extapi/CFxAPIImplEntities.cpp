@@ -531,8 +531,9 @@ int CFxAPIImpl::EntModW(const kvt_resbufW* chain) {
         SetErrno(kErrnoBadName);
         return kRtError;
     }
-    // A real or a coordinate that is not finite would be stored as 0.
-    if (FxChainHoldsNonFinite(chain))
+    // A real or a coordinate that is not finite would be stored as 0; a text longer than a text
+    // may hold is refused as every interface refuses it.
+    if (FxChainHoldsNonFinite(chain) || FxChainTextTooLong(chain))
         return RefuseWith(KVT_ERRNO_BAD_VALUE);
     StartUndoGroup();
     OdDbObjectId id;
@@ -572,8 +573,9 @@ int CFxAPIImpl::EntMakeXW(const kvt_resbufW* chain, int64_t* out) {
         SetErrno(KVT_ERRNO_NULL_ARGUMENT);
         return kRtError;
     }
-    // A real or a coordinate that is not finite would be stored as 0: nothing is made.
-    if (FxChainHoldsNonFinite(chain)) {
+    // A real or a coordinate that is not finite would be stored as 0, and a text longer than a
+    // text may hold is refused as every interface refuses it: nothing is made.
+    if (FxChainHoldsNonFinite(chain) || FxChainTextTooLong(chain)) {
         SetNullName(out);
         return RefuseWith(KVT_ERRNO_BAD_VALUE);
     }

@@ -1,9 +1,12 @@
 #include "FxEntityChainCheck.h"
 
+#include "OdDbText.h"
 #include "kvt_resbufW.h"
 
 #include <cmath>
 #include <initializer_list>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -49,4 +52,19 @@ short FxEntityChainFault(const CFxString& kind, const kvt_resbufW* chain) {
         }
     }
     return 0;
+}
+
+bool FxChainTextTooLong(const kvt_resbufW* chain) {
+    bool paragraph = false;
+    for (const kvt_resbufW* rb = chain; rb; rb = rb->next)
+        if (rb->restype == 0 && rb->value.string)
+            paragraph = std::u16string_view(rb->value.string) == u"MTEXT";
+    size_t length = 0;
+    for (const kvt_resbufW* rb = chain; rb; rb = rb->next)
+        if ((rb->restype == 1 || (paragraph && rb->restype == 3)) && rb->value.string) {
+            length += std::char_traits<char16_t>::length(rb->value.string);
+            if (length > size_t(kOdDbMaxTextLength))
+                return true;
+        }
+    return false;
 }

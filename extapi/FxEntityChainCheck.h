@@ -19,6 +19,11 @@ constexpr short kErrnoGroupOutOfRange = 22;
 
 short FxEntityChainFault(const CFxString& kind, const kvt_resbufW* chain);
 
+// Whether the text a chain would store (its group 1, and a paragraph text's pieces in its groups
+// 3 with it) is longer than a text may hold (kOdDbMaxTextLength): entmake and entmod refuse such a
+// chain with ERRNO 3, as the automation bus refuses such a text.
+bool FxChainTextTooLong(const kvt_resbufW* chain);
+
 // Whether a record of the chain holds a real or a coordinate that is not finite (NaN or
 // infinite): such a chain is refused with ERRNO 3 by whatever would store it (a drawing object,
 // a system variable, a LISP value), as the value would come out as 0 or a shape of no size. At

@@ -6,6 +6,13 @@
 
 class OdFont;
 
+// The longest text a text, an attribute or a paragraph text may be given, in UTF-16 units. Every
+// interface that makes or changes one for a caller (the kit's and LISP's entmake and entmod, the
+// automation bus, the command line, whose entry holds as much) refuses a longer one before
+// anything changes. A drawing file's texts are read whole however long they are, and drawn as far
+// as a view shows them.
+constexpr int kOdDbMaxTextLength = 65536;
+
 #define ODDB_TEXT_FIELDS(X)                                                                                  \
     X(double, thickness, setThickness, 39, 0.0)                                                              \
     X(OdGePoint3d, position, setPosition, 10, (OdGePoint3d(0.0, 0.0, 0.0)))                                  \

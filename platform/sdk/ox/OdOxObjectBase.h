@@ -11,6 +11,7 @@
 #include "OdDbDatabase.h"
 #include "OdDbEntity.h"
 #include "OdDbHandle.h"
+#include "OdDbText.h"
 #include "OdError.h"
 #include "OdOxObject.h"
 #include "OdRxClass.h"
@@ -27,9 +28,9 @@ inline OdString OdOxString(BSTR text) {
     return text ? OdString(text, static_cast<int>(SysStringLen(text))) : OdString();
 }
 
-// The longest text a client may give a text or paragraph text, in UTF-16 code units: a longer
-// one is refused before anything changes, where drawing it would hold the window for seconds.
-constexpr unsigned kOdOxMaxTextLength = 65536;
+// The longest text a client may give a text or paragraph text, in UTF-16 code units: the limit
+// every interface keeps for a text, so that a longer one is refused before anything changes.
+constexpr unsigned kOdOxMaxTextLength = kOdDbMaxTextLength;
 // S_OK for a text within that length; else E_INVALIDARG, with words that name the cap.
 HRESULT OdOxCheckTextLength(BSTR text);
 
