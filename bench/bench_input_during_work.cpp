@@ -15,7 +15,10 @@
 // The first click on the Model tab and the click on File during the open are also made with the
 // program on a private X server ("_x"), where a menu is shown only once the server has exposed it,
 // an answer that comes back after the poll that opened it; skipped with a line where no X server
-// can be started.
+// can be started. There too, the polyline as the program saves it is named on the command line
+// ("open_start_x"): 0.3 s after the main window shows, xdotool clicks the File menu's title, as a
+// person does while the open goes on; the stall is the time from the click until the menu is shown
+// (mapped and painted, seen in grabs of the screen).
 // Goal: each cell's stall at most 1 s longer than the empty start's, medians of 3 rounds.
 //
 // Arguments name the cells to measure by the start of their names ("pick", "erase").
@@ -23,9 +26,12 @@
 
 #include "../tests/common/FxCostlyDrawingsDxf.h"
 #include "../tests/common/FxPrivateXServer.h"
+#include "../tests/common/FxXServerTools.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -215,6 +221,99 @@ int LinesIn(const QString& path) {
     return lines;
 }
 
+// How long a person takes from seeing the window to clicking a menu title.
+constexpr int kPersonMs = 300;
+// Where the File menu's title lies on the X server's screen: the window is placed at the screen's
+// corner, without a window manager.
+const char* const kFileTitleX = "36";
+const char* const kFileTitleY = "10";
+
+// The windows the program shows on the X server.
+QStringList VisibleWindows(const QString& xdotool, const QString& display, qint64 pid) {
+    QByteArray shown;
+    if (!FxXTools::RunTool(xdotool, {"search", "--onlyvisible", "--pid", QString::number(pid)}, display,
+                           &shown))
+        return {};
+    return QString::fromLatin1(shown).split('\n', Qt::SkipEmptyParts);
+}
+
+// Whether the window is shown painted: a pixel a little inside its left edge, halfway down, is
+// light (a menu's face), where a window not yet painted shows black.
+bool PaintedLight(const QString& import, const QString& xdotool, const QString& display,
+                  const QString& window) {
+    QByteArray geometry;
+    if (!FxXTools::RunTool(xdotool, {"getwindowgeometry", "--shell", window}, display, &geometry))
+        return false;
+    int x = 0, y = 0, height = 0;
+    for (const QByteArray& line : geometry.split('\n')) {
+        if (line.startsWith("X="))
+            x = line.mid(2).toInt();
+        else if (line.startsWith("Y="))
+            y = line.mid(2).toInt();
+        else if (line.startsWith("HEIGHT="))
+            height = line.mid(7).toInt();
+    }
+    QByteArray pixel;
+    if (!FxXTools::RunTool(import,
+                           {"-window", "root", "-display", display, "-crop",
+                            QStringLiteral("1x1+%1+%2").arg(x + 4).arg(y + height / 2), "txt:-"},
+                           display, &pixel))
+        return false;
+    static const QRegularExpression colour(QStringLiteral("\\((\\d+),(\\d+),(\\d+)"));
+    const QRegularExpressionMatch match = colour.match(QString::fromLatin1(pixel));
+    return match.hasMatch() && match.captured(1).toInt() > 150 && match.captured(2).toInt() > 150 &&
+           match.captured(3).toInt() > 150;
+}
+
+// A start on the X server with the drawing named on the command line: 0.3 s after the main window
+// shows, a click on the File menu's title; the milliseconds from the click until the menu shows,
+// negative when it did not within a minute or the start did not end well. The test aid keeps the
+// program open until the menu was seen, then closes the menu and quits.
+double MenuAfterClickDuringStart(const Files& files, const QString& drawing, const QString& display) {
+    const QString xdotool = QStandardPaths::findExecutable("xdotool"),
+                  import = QStandardPaths::findExecutable("import");
+    if (xdotool.isEmpty() || import.isEmpty())
+        return -1;
+    const QString seen = files.folder.filePath("menu-seen");
+    QFile::remove(seen);
+    const QString eventsFile = files.folder.filePath("start-events.txt");
+    FxBenchWriteFile(eventsFile, ("waitfor " + seen + "\nkey Escape\nwait idle idle 1\nquit\n").toUtf8());
+    QProcess process;
+    process.setProcessEnvironment(FxXTools::OnDisplay(FxBenchFreshHome(files.home, eventsFile), display));
+    process.setWorkingDirectory(files.home);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.start(FxBenchProgramPath(), {"-nologo", drawing});
+    if (!process.waitForStarted(10000))
+        return -1;
+    const qint64 pid = process.processId();
+    double shownMs = -1;
+    if (FxWaitFor([&] { return !VisibleWindows(xdotool, display, pid).isEmpty(); }, 60000)) {
+        QThread::msleep(kPersonMs);
+        const QStringList before = VisibleWindows(xdotool, display, pid);
+        QElapsedTimer clock;
+        if (FxXTools::RunTool(xdotool, {"mousemove", kFileTitleX, kFileTitleY, "click", "1"}, display)) {
+            clock.start();
+            FxWaitFor(
+                [&] {
+                    for (const QString& window : VisibleWindows(xdotool, display, pid))
+                        if (!before.contains(window) && PaintedLight(import, xdotool, display, window)) {
+                            shownMs = clock.nsecsElapsed() / 1e6;
+                            return true;
+                        }
+                    return false;
+                },
+                60000);
+        }
+    }
+    FxBenchWriteFile(seen, "seen");
+    if (!process.waitForFinished(600000)) {
+        process.kill();
+        process.waitForFinished();
+        return -1;
+    }
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 ? shownMs : -1;
+}
+
 // A cell: its drawing and events, and the empty start's, and a check of what the start left.
 struct Cell {
     QString name;
@@ -223,6 +322,8 @@ struct Cell {
     bool menu;
     std::function<QString(const Start&)> problem; // empty when the start did what it should
     bool onXServer = false;
+    // The drawing is named on the command line and the stall is MenuAfterClickDuringStart's.
+    bool clickDuringStart = false;
 };
 
 std::vector<Cell> Cells(const Files& files) {
@@ -252,6 +353,7 @@ std::vector<Cell> Cells(const Files& files) {
          true, selected, true},
         {"open_polyline_x", "", "", MenuDuringOpen(files.saved), MenuDuringOpen(files.emptyModel), true, none,
          true},
+        {"open_start_x", files.saved, files.emptyModel, {}, {}, true, none, true, true},
     };
     return cells;
 }
@@ -270,7 +372,8 @@ bool WriteDrawings(const Files& files, const QStringList& only) {
     Write(files.emptyLines, File(CrossingLine()));
     if (Wanted(only, "erase"))
         Write(files.lines, ManyLines(1000000));
-    if (!Wanted(only, "pick_reopened") && !Wanted(only, "open_polyline") && !Wanted(only, "open_polyline_x"))
+    if (!Wanted(only, "pick_reopened") && !Wanted(only, "open_polyline") &&
+        !Wanted(only, "open_polyline_x") && !Wanted(only, "open_start_x"))
         return true;
     QString output;
     const QString events = files.folder.filePath("save-events.txt");
@@ -308,6 +411,19 @@ int main(int argc, char** argv) {
         const QString display = cell.onXServer ? server.Display() : QString();
         std::vector<double> shown, over;
         for (int round = 0; round < kRounds; ++round) {
+            if (cell.clickDuringStart) {
+                const double s = MenuAfterClickDuringStart(files, cell.drawing, display),
+                             e = MenuAfterClickDuringStart(files, cell.emptyDrawing, display);
+                if (s < 0 || e < 0) {
+                    std::fprintf(stderr,
+                                 "benchmark failed: %s: the menu did not show or a start did not end well\n",
+                                 qPrintable(cell.name));
+                    return 1;
+                }
+                shown.push_back(s);
+                over.push_back(s - e);
+                continue;
+            }
             const Start s = Run(files, cell.drawing, cell.events, cell.menu, display);
             const QString problem = s.ok ? cell.problem(s) : QStringLiteral("the start did not end well");
             const Start e = Run(files, cell.emptyDrawing, cell.emptyEvents, cell.menu, display);
