@@ -239,6 +239,20 @@ TEST_F(SelectHookPathsTest, EveryWayASetTakesIdsAsksTheHooks) {
     }
 }
 
+// A pick of one entity passes over a refused one for the next nearest, as if it were not there.
+TEST_F(SelectHookPathsTest, APickPassesOverTheRefusedEntityToTheNextNearest) {
+    OdDbCirclePtr circle = OdDbCircle::createObject();
+    circle->setCenter(OdGePoint3d(15, 51.5, 0));
+    circle->setRadius(1.0);
+    const OdDbObjectId near = Append(circle.get());
+    Refuse();
+    std::unique_ptr<CFxSelectionSet> set(document->CreateSelectionSet(0, false));
+    EXPECT_EQ(set->SelectByPoint(OdGePoint3d(15, 50, 0), 1.0, nullptr, nullptr), 1);
+    EXPECT_EQ(set->GetIdArray(), std::vector<OdDbObjectId>{near});
+    EXPECT_TRUE(Asked(line));
+    EXPECT_EQ(std::count(g_asked.begin(), g_asked.end(), near), 1) << "asked once";
+}
+
 // The current selection the person makes at the idle prompt, and the set kvt_sssetfirst hands it.
 TEST_F(SelectHookPathsTest, TheCurrentSelectionLeavesTheRefusedEntityOut) {
     Refuse();

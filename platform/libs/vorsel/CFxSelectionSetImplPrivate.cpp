@@ -397,7 +397,7 @@ CFxPointerIndex::Walk CFxSelectionSetImplPrivate::WalkOf(const CFxView* view, co
     return walk;
 }
 
-int CFxSelectionSetImplPrivate::Take(const std::vector<OdDbObjectId>& found) {
+int CFxSelectionSetImplPrivate::Take(const std::vector<OdDbObjectId>& found, bool offered) {
     m_found = static_cast<int>(found.size());
     // Those that join, joined and lit together once the others left.
     std::vector<OdDbObjectId> joining;
@@ -410,7 +410,8 @@ int CFxSelectionSetImplPrivate::Take(const std::vector<OdDbObjectId>& found) {
             joining.push_back(id);
     }
     // What a selection hook refuses is not found: it neither joins nor counts.
-    m_found -= static_cast<int>(KeepOffered(joining));
+    if (!offered)
+        m_found -= static_cast<int>(KeepOffered(joining));
     // Joined and lit a run at a time, the work answering between two runs: a step of one id
     // would answer inside the set's changes that an erase's notices make, where Escape would end
     // the erase halfway through one object.
@@ -477,8 +478,6 @@ int CFxSelectionSetImplPrivate::SelectByPoint(const OdGePoint3d& point, double p
         return a.second->distance != b.second->distance ? a.second->distance < b.second->distance
                                                         : a.second->position < b.second->position;
     });
-    if (single && near.size() > 1)
-        near.resize(1);
     std::vector<OdDbObjectId> found;
     for (const auto& [id, hit] : near) {
         if (!m_nested) {
@@ -494,7 +493,21 @@ int CFxSelectionSetImplPrivate::SelectByPoint(const OdGePoint3d& point, double p
         m_paths[inner] = path;
         found.push_back(inner);
     }
-    return Take(found);
+    // A pick of one takes the nearest entity the selection hooks let in: one they refuse is
+    // passed over for the next nearest, as if it were not there.
+    bool offered = false;
+    CFxKVTDocumentLink* hooks = single && m_mode == kAdd ? SelectHooks() : nullptr;
+    if (hooks) {
+        const auto taken = std::find_if(found.begin(), found.end(), [&](const OdDbObjectId& id) {
+            odWorkStep();
+            return IsMember(id) || hooks->OfferToSelectHooks(id);
+        });
+        found.erase(found.begin(), taken);
+        offered = true;
+    }
+    if (single && found.size() > 1)
+        found.resize(1);
+    return Take(found, offered);
 }
 
 int CFxSelectionSetImplPrivate::SelectByBox(const OdGePoint3d& first, const OdGePoint3d& second,

@@ -206,8 +206,9 @@ private:
     };
 
     void Watch(OdDbDatabase* database);
-    // Applies the found ids by the mode and remembers the count.
-    int Take(const std::vector<OdDbObjectId>& found);
+    // Applies the found ids by the mode and remembers the count; those that would join are offered
+    // to the selection hooks unless the selection offered them already.
+    int Take(const std::vector<OdDbObjectId>& found, bool offered = false);
     // Whether an entity passes the object filters and the remove flags (locked, frozen layers).
     bool Takes(const OdDbEntity* entity) const;
     // Every entity of the space that passes the filters and the test, in order.
