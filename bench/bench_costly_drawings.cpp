@@ -30,7 +30,9 @@
 // a 2D polyline of 10^6 vertices (one VERTEX object a point), named on the command line; once it
 // is shown, the first action is a rest of the pointer on it at a LINE prompt until the snap is
 // found ("hover"), or a typed ZOOM E with the pointer resting on it, whose prompt looks there first
-// ("zoom"). The longest stall of that action against the same action on an empty start, goal at
+// ("zoom"). A text of 250,000 underlined runs (2 x 10^6 characters) and one of 10^6 letters, named
+// on the command line, are first seen up close: a window onto their first letters, then REGEN
+// twice ("close"). The longest stall of that action against the same action on an empty start, goal at
 // most 1 s longer, as above.
 //
 // The argument "stalls" measures the matrix and the first actions alone; the names that follow it
@@ -293,20 +295,34 @@ bool MeasureFirstActions(const Files& files, const QStringList& only, bool& met)
         std::function<std::string()> text;
     } drawings[] = {{"bulges", [] { return File(BulgedPolyline(1000000)); }},
                     {"straight", [] { return File(StraightPolyline(1000000)); }},
-                    {"poly2d", [] { return File(Polyline2d(1000000)); }}};
+                    {"poly2d", [] { return File(Polyline2d(1000000)); }},
+                    {"underlines", [] { return File(UnderlinedText(250000)); }},
+                    {"letters", [] { return File(LongText(1000000)); }}};
+    const QStringList polylines = {"bulges", "straight", "poly2d"}, texts = {"underlines", "letters"};
+    // A close look at a long text: a window onto its first letters, then REGEN twice.
+    const QStringList close = {"type ZOOM",        "key Return",
+                               "type W",           "key Return",
+                               "type 0,-1",        "key Return",
+                               "type 10,2",        "key Return",
+                               "wait idle idle 1", "wait paint picture whole",
+                               "type REGEN",       "key Return",
+                               "wait idle idle 1", "wait paint picture whole",
+                               "type REGEN",       "key Return"};
     const struct {
         const char* name;
         QStringList action;
+        const QStringList& on; // the drawings the action is taken on
     } actions[] = {
-        {"hover", {"type LINE", "key Return", "move 500,0", "wait snap snap found", "key Escape"}},
-        {"zoom", {"move 500,0", "type ZOOM", "key Return", "type E", "key Return"}},
+        {"hover", {"type LINE", "key Return", "move 500,0", "wait snap snap found", "key Escape"}, polylines},
+        {"zoom", {"move 500,0", "type ZOOM", "key Return", "type E", "key Return"}, polylines},
+        {"close", close, texts},
     };
     for (const auto& d : drawings) {
         const QString drawing = files.folder.filePath(QStringLiteral("first-%1.dxf").arg(d.name));
         bool written = false;
         for (const auto& a : actions) {
             const QString name = QStringLiteral("first_%1_%2").arg(a.name, d.name);
-            if (!Wanted(only, name))
+            if (!a.on.contains(d.name) || !Wanted(only, name))
                 continue;
             if (!written) {
                 Files::Write(drawing, d.text());

@@ -655,6 +655,16 @@ inline Groups LongText(int characters) {
             "20", "0",    "30", "0", "40",  "1",          "1",   text,       "100", "AcDbText"};
 }
 
+// A line of text whose underline is switched on and off around every other letter, that many
+// times ("%%uA%%uB" repeated), a unit high.
+inline Groups UnderlinedText(int runs) {
+    std::string text;
+    for (int i = 0; i < runs; ++i)
+        text += "%%uA%%uB";
+    return {"0",  "TEXT", "8",  "0", "100", "AcDbEntity", "100", "AcDbText", "10",  "0",
+            "20", "0",    "30", "0", "40",  "1",          "1",   text,       "100", "AcDbText"};
+}
+
 // A paragraph text of that many lines, a unit high, each a line of its own.
 inline Groups ParagraphText(int lines) {
     std::string text;
@@ -786,8 +796,11 @@ inline const std::vector<Content>& Contents() {
             "table", "OdDbKeptTable", [] { return Table(); }, [] { return Table(); }, 50, 0.1, 0.5,
             {0, 0, 400, 1000}, [](bool full) { return full ? TableBlock(1000, 100) : TableBlock(10, 10); }),
         Costly(
-            "text", "OdDbText", [] { return LongText(100000); }, [] { return LongText(1000); }, 1100, 0.3,
-            0.3, {0, 0, 100000, 1}),
+            "text", "OdDbText", [] { return LongText(1000000); }, [] { return LongText(1000); }, 1100, 0.3,
+            0.3, {0, 0, 1000000, 1}),
+        Costly(
+            "underlines", "OdDbText", [] { return UnderlinedText(250000); },
+            [] { return UnderlinedText(250); }, 1100, 0.3, 0.3, {0, -0.2, 500000, 1}),
         Costly(
             "mtext", "OdDbMText", [] { return ParagraphText(100000); }, [] { return ParagraphText(100); },
             200, 0.3, -0.5, {0, -170000, 100, 0}),
