@@ -6,12 +6,16 @@
 #include "CFxBoxes.h"
 #include "CFxDocument.h"
 #include "CFxEditor.h"
+#include "CFxUserIO.h"
 #include "CFxWindowsStyle.h"
 #include "CFxMacroMessageFilter.h"
 #include "CFxMainWindowImpl.h"
 #include "CFxSystemFilesImpl.h"
 #include "CFxUserBreakPoll.h"
+#include "FxClause.h"
 #include "FxMainWindowHooks.h"
+#include "FxOpenFailure.h"
+#include "FxRunFailure.h"
 #include "FxShellBoxGate.h"
 #include "FxStartupHooks.h"
 #include "OdError.h"
@@ -223,13 +227,29 @@ void CFxApplication::SetTranslators(const std::vector<QTranslator*>& translators
 
 void CFxApplication::CreateNewDocument(const QString& fileName) {
     CFxDocumentManagerImpl& documents = m_systemServices.GetDocumentManagerImpl();
+    const bool batchDrawing = !fileName.isEmpty() && m_switches.HasScriptFile();
+    // What the file system says of the name (missing, a folder, a pipe) refuses it before the open
+    // asks anything.
+    if (batchDrawing) {
+        if (const QString reason = FxFileOpenReason(fileName); !reason.isEmpty()) {
+            RefuseStartupScript(FxOpenFailureText(fileName, reason));
+            return;
+        }
+    }
     if (!fileName.isEmpty()) {
         // Opened as from the user interface: input pending in the active drawing goes on there.
         CFxOpenDocumentRecord record;
         record.mode = 32;
+        FxTakeOpenFailure();
         if (documents.OpenDocument(CFxString(fileName), nullptr, CFxDocumentManager::RecordArgument(&record),
                                    OdString()))
             return;
+        // The script runs as the drawing opens: one still to run means that the drawing did not.
+        if (batchDrawing && m_switches.HasScriptFile()) {
+            const QString failure = FxTakeOpenFailure();
+            RefuseStartupScript(failure.isEmpty() ? FxOpenFailureText(fileName, QString()) : failure);
+            return;
+        }
     }
     const FxStartupHooks& hooks = GetFxStartupHooks();
     const QString templateName = hooks.getAutoNew() ? hooks.lastNewFileTemplate() : QString();
@@ -239,6 +259,15 @@ void CFxApplication::CreateNewDocument(const QString& fileName) {
     // start-up look.
     if (documents.GetDocumentCount() == 0)
         m_systemServices.GetUIImpl().SetStartupMenuMode(true);
+}
+
+void CFxApplication::RefuseStartupScript(const QString& why) {
+    const QString script = m_switches.GetScriptFile();
+    m_switches.ClearScriptFile();
+    CFxUserIO::WriteNotice(CFxString(
+        tr("The script %1 was not run: %2.").arg(QDir::toNativeSeparators(script), FxAsClause(why))));
+    FxMarkRunFailed();
+    m_systemServices.Quit();
 }
 
 // What the main window asks of the application object and of the UI manager.

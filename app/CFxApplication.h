@@ -60,7 +60,9 @@ public:
     const std::vector<QTranslator*>& GetTranslators() const { return m_translators; }
 
     // Opens the named drawing, or creates a new one when the name is empty or the
-    // drawing does not open.
+    // drawing does not open. In a start that names a script (a batch) a named drawing that does
+    // not open ends the batch instead, before its script runs: the script was written for that
+    // drawing.
     void CreateNewDocument(const QString& fileName);
 
     // Posted command chains, first in, first out. Posting to an empty queue posts
@@ -75,6 +77,9 @@ public:
     OdResBufPtr GetCurrentCommandChain() const { return m_currentChain; }
 
 private:
+    // The batch's script is not run: says why on standard error, and the program ends failing,
+    // having made and written nothing.
+    void RefuseStartupScript(const QString& why);
     void PostRunQueuedCommand();
     void SetMainWindowHooks();
 

@@ -1,6 +1,7 @@
 #include "CFxStartupSwitches.h"
 
 #include "CFxSystemServices.h"
+#include "FxStartupSwitchRows.h"
 #include "FxWorkingDirectory.h"
 
 #include <QCoreApplication>
@@ -9,33 +10,12 @@
 
 namespace {
 
-struct SwitchRow {
-    const char* name;
-    int code;
-    bool takesValue;
-};
+using SwitchRow = CFxStartupSwitches::Switch;
 
-// Every switch the program knows, written after "/" or "-" in any letter case.
-const SwitchRow kSwitches[] = {
-    {"b", CFxStartupSwitches::kScript, true},
-    {"m", CFxStartupSwitches::kScript, true},
-    {"t", CFxStartupSwitches::kT, true},
-    {"c", CFxStartupSwitches::kC, true},
-    {"v", CFxStartupSwitches::kV, true},
-    {"s", CFxStartupSwitches::kS, true},
-    {"r", CFxStartupSwitches::kR, false},
-    {"nologo", CFxStartupSwitches::kNoLogo, false},
-    {"p", CFxStartupSwitches::kProfile, true},
-    {"nossm", CFxStartupSwitches::kNoSsm, false},
-    {"set", CFxStartupSwitches::kSet, true},
-    {"w", CFxStartupSwitches::kW, true},
-    {"pl", CFxStartupSwitches::kPl, true},
-    {"ia", CFxStartupSwitches::kIgnoreAsserts, false},
-    {"sa", CFxStartupSwitches::kShowAsserts, false},
-    {"d", CFxStartupSwitches::kDrawing, true},
-    {"i", CFxStartupSwitches::kIconic, false},
-    {"embedding", CFxStartupSwitches::kEmbedding, false},
-    {"perfmon", CFxStartupSwitches::kPerfMon, false},
+const std::vector<SwitchRow> kSwitches = {
+#define FX_SWITCH_ROW(NAME, CODE, TAKES_VALUE) {NAME, CFxStartupSwitches::CODE, TAKES_VALUE},
+    FX_STARTUP_SWITCHES(FX_SWITCH_ROW)
+#undef FX_SWITCH_ROW
 };
 
 QString Tr(const char* text) {
@@ -47,16 +27,19 @@ QString Tr(const char* text) {
 CFxStartupSwitches::CFxStartupSwitches(int& argc, char** argv, const QStringList& list) {
     SetWorkingDirPath(QString());
     int pending = kNone;
+    QString pendingText;
     for (int i = 1; i < argc; ++i) {
         const QString text = ArgumentText(i, argv, list);
         if (pending == kNone) {
             const int code = ParseStartupSwitch(text);
             if (code == kNone)
-                Apply(kDrawing, text);
+                Apply(kDrawing, text, QString());
             else if (!TakesValue(code))
-                Apply(code, QString());
-            else
+                Apply(code, QString(), text);
+            else {
                 pending = code;
+                pendingText = text;
+            }
             continue;
         }
         // A switch where a value belongs is an error: it is not applied, and the
@@ -66,10 +49,12 @@ CFxStartupSwitches::CFxStartupSwitches(int& argc, char** argv, const QStringList
                 << QStringLiteral("Invalid arguments for parameter %s").replace(QLatin1String("%s"), text);
             continue;
         }
-        Apply(pending, text);
+        Apply(pending, text, pendingText);
         pending = kNone;
     }
-    // A switch still waiting for its value at the end is dropped.
+    // A switch still waiting for its value at the end is dropped, saying so.
+    if (pending != kNone)
+        NoValue(pending, pendingText);
 }
 
 CFxStartupSwitches::~CFxStartupSwitches() = default;
@@ -105,6 +90,10 @@ QStringList CFxStartupSwitches::WithAbsoluteFileNames(QStringList arguments) {
     return arguments;
 }
 
+const std::vector<CFxStartupSwitches::Switch>& CFxStartupSwitches::Switches() {
+    return kSwitches;
+}
+
 bool CFxStartupSwitches::TakesValue(int code) {
     for (const SwitchRow& row : kSwitches) {
         if (row.code == code)
@@ -123,7 +112,17 @@ QString CFxStartupSwitches::ArgumentText(int index, char** argv, const QStringLi
     return index < list.size() ? list.at(index) : QString();
 }
 
-void CFxStartupSwitches::Apply(int code, const QString& value) {
+void CFxStartupSwitches::Apply(int code, const QString& value, const QString& switchText) {
+    if (code == kScript && value.isEmpty() && m_scriptRefusal.isEmpty())
+        m_scriptRefusal =
+            Tr("The start-up switch %1 names a script with an empty name: nothing was run.").arg(switchText);
+    else if (code == kScript && !m_scriptFile.isEmpty() && m_scriptRefusal.isEmpty())
+        m_scriptRefusal =
+            Tr("The start-up switches name two scripts, %1 and %2: a start runs one script, and "
+               "nothing was run.")
+                .arg(m_scriptFile, value);
+    else if (code != kScript && TakesValue(code) && value.isEmpty() && !switchText.isEmpty())
+        m_errors << Tr("The start-up switch %1 is given an empty value.").arg(switchText);
     switch (code) {
     case kScript:
         m_scriptFile = value;
@@ -184,6 +183,15 @@ void CFxStartupSwitches::Apply(int code, const QString& value) {
     }
 }
 
+void CFxStartupSwitches::NoValue(int code, const QString& switchText) {
+    if (code == kScript) {
+        if (m_scriptRefusal.isEmpty())
+            m_scriptRefusal = Tr("The start-up switch %1 names no script: nothing was run.").arg(switchText);
+        return;
+    }
+    m_errors << Tr("The start-up switch %1 has no value: it is ignored.").arg(switchText);
+}
+
 void CFxStartupSwitches::SetDrawing(const QString& name) {
     m_drawingFile = name;
     // A drawing that exists makes its folder the working folder at once, so that
@@ -202,7 +210,9 @@ QString CFxStartupSwitches::Resolve(QString& member, const char* missingText) {
     if (!services)
         return member;
     const QString found = services->FindFile(member, false, nullptr, 0);
-    if (found.isEmpty() && !missingText) {
+    // A script that cannot be found, and the drawing a batch names that cannot be, keep their names:
+    // the batch says that it cannot read them and why, and ends, with no box that nobody answers.
+    if (found.isEmpty() && (!missingText || HasScriptFile())) {
         m_readOnce.insert(&member);
         return member;
     }

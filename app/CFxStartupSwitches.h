@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <set>
+#include <vector>
 
 class CFxStartupSwitches {
 public:
@@ -44,9 +45,18 @@ public:
     // must not depend on the sender's working folder.
     static QStringList WithAbsoluteFileNames(QStringList arguments);
     static bool TakesValue(int code);
+    // Every switch the program knows, as its table (FxStartupSwitchRows.h) holds it: the name
+    // written after "/" or "-", its code and whether it takes a value.
+    struct Switch {
+        const char* name;
+        int code;
+        bool takesValue;
+    };
+    static const std::vector<Switch>& Switches();
 
-    // Resolved through the support-file search at most once; a drawing that cannot be
-    // found is reported once and then reads as empty.
+    // Resolved through the support-file search at most once; a drawing that cannot be found is
+    // reported once and then reads as empty, except in a start that names a script (a batch),
+    // where it keeps its name for the batch to say why it cannot be opened.
     QString GetDrawingFile();
     // A script that cannot be found keeps its name as given: the batch that runs it says that it
     // cannot read it and why, naming it, and ends (no box, which nobody behind a batch answers).
@@ -72,12 +82,21 @@ public:
     QString GetW() const;
     QString GetPl() const;
 
-    // Texts of the arguments that were rejected as switch values.
+    // What was made of arguments that could not be taken as given, one sentence each: a switch
+    // where a value belongs ("Invalid arguments for parameter /i"), a switch at the end without its
+    // value, a switch given an empty value. The start says them and goes on.
     QStringList GetErrors() const { return m_errors; }
+    // Why a start that names a script runs nothing: its script switch ("b" or "m") names no script
+    // (the switch comes last, or its value is empty), or a second script follows the first. A batch
+    // nobody sees must not become a session that never ends, nor run one of two scripts unsaid.
+    // Empty when the start goes on.
+    QString GetScriptRefusal() const { return m_scriptRefusal; }
 
 private:
     QString ArgumentText(int index, char** argv, const QStringList& list) const;
-    void Apply(int code, const QString& value);
+    void Apply(int code, const QString& value, const QString& switchText);
+    // The switch at the end, whose value never came.
+    void NoValue(int code, const QString& switchText);
     void SetDrawing(const QString& name);
     QString Resolve(QString& member, const char* missingText);
     template <class T> const T& MarkRead(const T& member) const;
@@ -97,6 +116,7 @@ private:
     QString m_drawingFile;
     QString m_pl;
     QStringList m_errors;
+    QString m_scriptRefusal;
     mutable std::set<const void*> m_readOnce;
     bool m_ignoreAllAsserts = true;
     bool m_embedding = false;

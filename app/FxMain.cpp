@@ -11,6 +11,7 @@
 #include "CFxIncrementalTimerHelper.h"
 #include "CFxIncrementalTimerManager.h"
 #include "CFxMessageBox.h"
+#include "CFxUserIO.h"
 #include "CFxUtils.h"
 #include "FxAssert.h"
 #include "FxKernel.h"
@@ -21,6 +22,7 @@
 #include "FxLanguageFolderName.h"
 #include "FxOwnFiles.h"
 #include "FxPrivateRuntimeDir.h"
+#include "FxRunFailure.h"
 #include "FxTranslations.h"
 #include "FxExtApiParts.h"
 #include "FxInputParts.h"
@@ -281,6 +283,19 @@ int TarvekMain(int argc, char** argv) {
     SetApplicationDirPath(QCoreApplication::applicationDirPath());
     SetApplicationFilePath(QCoreApplication::applicationFilePath());
     CFxStartupSwitches& switches = app->GetStartupSwitches();
+    // A start whose script switch names no script, or names two, runs nothing and fails: the batch
+    // it meant would otherwise start a session that nobody ends, or run one of the scripts unsaid.
+    if (const QString refusal = switches.GetScriptRefusal(); !refusal.isEmpty()) {
+        CFxUserIO::WriteNotice(CFxString(refusal));
+        FxMarkRunFailed();
+        app.reset();
+        startupTimer.reset();
+        loaders.reset();
+        return 1;
+    }
+    // Arguments not taken as given are said (standard error now, the command line once it shows).
+    for (const QString& error : switches.GetErrors())
+        CFxUserIO::WriteNotice(CFxString(error));
 
     // A start with a script is a batch of its own: handed to a running instance with the drawing,
     // the script would be dropped (or run in the person's drawings), and its outcome could not come

@@ -71,11 +71,38 @@ TEST_F(StartupSwitches, SwitchTable) {
              EXPECT_FALSE(s.IsIconic());
              EXPECT_EQ(s.GetErrors(), QStringList{"Invalid arguments for parameter /i"});
          }},
-        {"pending switch at the end is dropped",
+        {"pending switch at the end is dropped, saying so",
          {"-p"},
          [](CFxStartupSwitches& s) {
              EXPECT_TRUE(s.GetProfileName().isEmpty());
              EXPECT_TRUE(s.GetDrawingFile().isEmpty());
+             EXPECT_EQ(s.GetErrors(), QStringList{"The start-up switch -p has no value: it is ignored."});
+             EXPECT_TRUE(s.GetScriptRefusal().isEmpty());
+         }},
+        {"an empty value is kept and said",
+         {"/P", ""},
+         [](CFxStartupSwitches& s) {
+             EXPECT_TRUE(s.GetProfileName().isEmpty());
+             EXPECT_EQ(s.GetErrors(), QStringList{"The start-up switch /P is given an empty value."});
+         }},
+        {"a script switch at the end refuses the start",
+         {"plan.dwg", "/m"},
+         [](CFxStartupSwitches& s) {
+             EXPECT_FALSE(s.HasScriptFile());
+             EXPECT_EQ(s.GetScriptRefusal(), "The start-up switch /m names no script: nothing was run.");
+         }},
+        {"an empty script refuses the start",
+         {"-b", "", "/nologo"},
+         [](CFxStartupSwitches& s) {
+             EXPECT_TRUE(s.IsNoLogo());
+             EXPECT_EQ(s.GetScriptRefusal(),
+                       "The start-up switch -b names a script with an empty name: nothing was run.");
+         }},
+        {"a second script refuses the start, naming both",
+         {"/b", "one.scr", "/m", "two.scr"},
+         [](CFxStartupSwitches& s) {
+             EXPECT_EQ(s.GetScriptRefusal(), "The start-up switches name two scripts, one.scr and two.scr: a "
+                                             "start runs one script, and nothing was run.");
          }},
         {"ia then sa shows asserts",
          {"/ia", "/sa"},
@@ -92,9 +119,6 @@ TEST_F(StartupSwitches, SwitchTable) {
         {"a bare prefix is a drawing name",
          {"/"},
          [](CFxStartupSwitches& s) { EXPECT_EQ(s.GetDrawingFile(), "/"); }},
-        {"b and m share the script, last wins",
-         {"/b", "one.scr", "/m", "two.scr"},
-         [](CFxStartupSwitches& s) { EXPECT_EQ(s.GetScriptFile(), "two.scr"); }},
         {"s splits at semicolons, repeated s replaces",
          {"/s", "x;y", "/s", "a;b;c"},
          [](CFxStartupSwitches& s) {
@@ -105,6 +129,7 @@ TEST_F(StartupSwitches, SwitchTable) {
          [](CFxStartupSwitches& s) {
              EXPECT_TRUE(s.GetDrawingFile().isEmpty());
              EXPECT_TRUE(s.IsEmbedding());
+             EXPECT_EQ(s.GetErrors(), QStringList{"The start-up switch -d is given an empty value."});
          }},
         {"every value switch keeps its value",
          {"/t", "T", "/c", "C", "/v", "V", "/set", "SET", "/w", "W", "/pl", "PL", "/d", "D.dwg"},
@@ -164,9 +189,9 @@ TEST_F(StartupSwitches, ExistingDrawingSetsWorkingFolderAtOnce) {
     EXPECT_EQ(QDir(GetWorkingDirPath()), QDir(dir.path()));
 }
 
-TEST_F(StartupSwitches, MissingDrawingIsReportedOnceThenEmptyAndAMissingScriptKeepsItsName) {
+TEST_F(StartupSwitches, MissingDrawingIsReportedOnceThenEmpty) {
     services.found = [](const QString&) { return QString(); };
-    CFxStartupSwitches switches = Parse({"lost.dwg", "/b", "lost.scr"});
+    CFxStartupSwitches switches = Parse({"lost.dwg"});
     // Before the system services exist the name stays as typed and is not marked.
     EXPECT_EQ(switches.GetDrawingFile(), "lost.dwg");
     EXPECT_EQ(services.lookups, 0);
@@ -174,10 +199,20 @@ TEST_F(StartupSwitches, MissingDrawingIsReportedOnceThenEmptyAndAMissingScriptKe
     SetFxSystemServices(&services);
     EXPECT_EQ(switches.GetDrawingFile(), "");
     EXPECT_EQ(switches.GetDrawingFile(), "");
-    // A script keeps its name, for the batch to say that it cannot read it.
-    EXPECT_EQ(switches.GetScriptFile(), "lost.scr");
-    EXPECT_EQ(switches.GetScriptFile(), "lost.scr");
     EXPECT_EQ(services.boxes, QStringList{"Error: Cannot find drawing lost.dwg."});
+}
+
+// In a batch the script and the drawing that cannot be found keep their names, with no box that
+// nobody answers: the batch says that it cannot read them and why.
+TEST_F(StartupSwitches, ABatchsMissingScriptAndDrawingKeepTheirNames) {
+    services.found = [](const QString&) { return QString(); };
+    SetFxSystemServices(&services);
+    CFxStartupSwitches switches = Parse({"lost.dwg", "/b", "lost.scr"});
+    EXPECT_EQ(switches.GetDrawingFile(), "lost.dwg");
+    EXPECT_EQ(switches.GetDrawingFile(), "lost.dwg");
+    EXPECT_EQ(switches.GetScriptFile(), "lost.scr");
+    EXPECT_EQ(switches.GetScriptFile(), "lost.scr");
+    EXPECT_TRUE(services.boxes.isEmpty()) << services.boxes.join('\n').toStdString();
 }
 
 TEST_F(StartupSwitches, FoundDrawingResolvesToFullPathOnce) {

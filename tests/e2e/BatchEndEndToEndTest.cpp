@@ -152,6 +152,40 @@ TEST(BatchEndEndToEnd, AStartupScriptThatCannotBeOpenedEndsTheBatch) {
         << errors.toStdString();
 }
 
+// A batch whose named drawing cannot be opened (not there, a folder, a FIFO, a file that is no
+// drawing) runs nothing of its script, which was written for that drawing: it says which script was
+// not run, which drawing and why, writes nothing where it runs and ends with status 1.
+TEST(BatchEndEndToEnd, ABatchWhoseDrawingCannotBeOpenedRunsNothing) {
+    const BatchHome home;
+    const QString work = home.Path("work");
+    const QString script = home.Path("saves.scr");
+    home.Write("saves.scr",
+               QStringLiteral("_LINE 0,0 1,1\n\n_SAVEAS\n%1\n_QUIT\n").arg(work + "/saved.dxf").toUtf8());
+    QDir(work).mkdir("folder.dxf");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(work + "/fifo.dxf").constData(), 0600), 0);
+    home.Write("work/junk.dxf", "not a drawing\n");
+    const QStringList before = QDir(work).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const struct {
+        const char* drawing;
+        QString why;
+    } cases[] = {
+        {"nosuch.dxf", "unable to open file nosuch.dxf: no such file."},
+        {"folder.dxf", QStringLiteral("unable to open file %1/folder.dxf: it is a folder.").arg(work)},
+        {"fifo.dxf", QStringLiteral("unable to open file %1/fifo.dxf: it is not a regular file.").arg(work)},
+        {"junk.dxf", QStringLiteral("unable to open file %1/junk.dxf: the file is not a drawing.").arg(work)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.drawing);
+        const ProgramRun run = home.Start({"-nologo", "/b", script, c.drawing}, home.Env(), 60000, work);
+        ASSERT_TRUE(run.finished) << "the batch did not end: " << run.errors.toStdString();
+        EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
+        EXPECT_TRUE(run.errors.contains(QStringLiteral("The script %1 was not run: %2").arg(script, c.why)))
+            << run.errors.toStdString();
+        EXPECT_EQ(QDir(work).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+        EXPECT_FALSE(run.errors.contains("were saved")) << run.errors.toStdString();
+    }
+}
+
 // A typed SCRIPT that reaches an unknown command says where it stopped, on the command line; the
 // program goes on with what the person types next. The script's first command shows after the
 // prompt, as every command of it does.
