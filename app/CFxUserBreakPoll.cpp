@@ -1,6 +1,7 @@
 #include "CFxUserBreakPoll.h"
 
 #include "CFxCommandWindow.h"
+#include "CFxShortcut.h"
 #include "CFxUserIO.h"
 #include "FxDrawingCloseButton.h"
 #include "FxPersonEscape.h"
@@ -120,6 +121,12 @@ Qt::MouseButtons& HeldPresses() {
 }
 // Whether the last button the window system gave a window went through, for its widget.
 bool g_lastButtonThrough = false;
+// The keys whose press was kept for later: a release of another key ends a press made before the
+// work (the Enter that started it), which holds nothing after it back.
+std::vector<int>& HeldKeyPresses() {
+    static std::vector<int> keys;
+    return keys;
+}
 
 // Whether all input kept so far is the releases of presses made before the work: the end of the
 // click that started it, which comes while it runs. Input after it is not held back by it.
@@ -204,6 +211,9 @@ bool CFxUserBreakPoll::Poll() {
     if (!filter.m_closingPick.isEmpty() && !filter.m_escape)
         FxStopWorkForPersonsClose(
             QCoreApplication::translate("CFxUserBreakPoll", "the person chose %1").arg(filter.m_closingPick));
+    else if (!filter.m_stoppingKey.isEmpty() && !filter.m_escape)
+        FxStopWorkForPersonsClose(QCoreApplication::translate("CFxUserBreakPoll", "the person pressed %1")
+                                      .arg(filter.m_stoppingKey));
     if (filter.m_escape)
         FxNoteEscapePressed();
     // An act of the person that the events brought (the window closed) may have stopped the work.
@@ -310,9 +320,26 @@ QString CFxUserBreakPoll::ClosingPick(QObject* watched, QEvent* event) {
         action = menu->actionAt(menu->mapFromGlobal(mouse->globalPos()));
     else if (auto* button = qobject_cast<QToolButton*>(target))
         action = button->defaultAction();
-    if (!action || !CFxCommandWindow::ClosesDrawingOrProgram(action))
+    if (!action || !(CFxCommandWindow::ClosesDrawingOrProgram(action) ||
+                     (CFxCommandWindow::CancelsWhatRuns(action) && FxIsScriptOrLispRunning())))
         return QString();
-    return action->text().remove(QLatin1Char('&'));
+    // The entry's words, without its mnemonic and the key shown after a tab.
+    return action->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'));
+}
+
+QString CFxUserBreakPoll::StoppingShortcut(QObject* watched, const QKeyEvent& key) {
+    if (key.isAutoRepeat() || !FxIsScriptOrLispRunning())
+        return QString();
+    const QKeySequence pressed(key.key() | int(key.modifiers() & ~Qt::KeypadModifier));
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->windowHandle() != watched)
+            continue;
+        for (const CFxShortcut* shortcut : window->findChildren<CFxShortcut*>())
+            if (shortcut->isEnabled() && shortcut->key() == pressed &&
+                FxIsCancellingMacro(shortcut->GetCommand()))
+                return pressed.toString(QKeySequence::NativeText);
+    }
+    return QString();
 }
 
 bool CFxUserBreakPoll::ButtonGoesThrough(QObject* watched, QEvent* event) {
@@ -368,11 +395,22 @@ bool CFxUserBreakPoll::eventFilter(QObject* watched, QEvent* event) {
         // Escape ends the work: what was typed or clicked before it is given up with it.
         m_escape = true;
         Held().clear();
+        HeldKeyPresses().clear();
+        return true;
+    }
+    // A key the window system offers as a shortcut first is taken as a key: the key is kept and
+    // given again after the work, where its shortcut runs, in its order among the other input.
+    if (type == QEvent::ShortcutOverride && watched->isWindowType()) {
+        event->accept();
         return true;
     }
     if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && watched->isWindowType() &&
-        static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape)
-        HoldKey(watched, *static_cast<QKeyEvent*>(event));
+        static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (type == QEvent::KeyPress && m_stoppingKey.isEmpty())
+            m_stoppingKey = StoppingShortcut(watched, *key);
+        HoldKey(watched, *key, type == QEvent::KeyRelease && !TakeHeldPress(key->key()));
+    }
     if (type == QEvent::Wheel && watched->isWindowType())
         HoldWheel(watched, *static_cast<QWheelEvent*>(event));
     return true;
@@ -394,8 +432,19 @@ bool Keep(HeldInput input) {
 }
 } // namespace
 
-void CFxUserBreakPoll::HoldKey(QObject* window, const QKeyEvent& key) {
+bool CFxUserBreakPoll::TakeHeldPress(int key) {
+    std::vector<int>& keys = HeldKeyPresses();
+    const auto found = std::find(keys.begin(), keys.end(), key);
+    if (found == keys.end())
+        return false;
+    keys.erase(found);
+    return true;
+}
+
+void CFxUserBreakPoll::HoldKey(QObject* window, const QKeyEvent& key, bool endsEarlierPress) {
     ScheduleReplay();
+    if (key.type() == QEvent::KeyPress && !key.isAutoRepeat())
+        HeldKeyPresses().push_back(key.key());
     HeldInput input;
     input.window = qobject_cast<QWindow*>(window);
     input.type = key.type();
@@ -407,6 +456,7 @@ void CFxUserBreakPoll::HoldKey(QObject* window, const QKeyEvent& key) {
     input.text = key.text();
     input.autoRepeat = key.isAutoRepeat();
     input.count = ushort(key.count());
+    input.endsEarlierPress = endsEarlierPress;
     Keep(std::move(input));
 }
 
@@ -470,7 +520,8 @@ bool CFxUserBreakPoll::JoinsHeldInput(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
-        HoldKey(watched, *static_cast<QKeyEvent*>(event));
+        HoldKey(watched, *static_cast<QKeyEvent*>(event),
+                event->type() == QEvent::KeyRelease && !TakeHeldPress(static_cast<QKeyEvent*>(event)->key()));
         return true;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
@@ -499,6 +550,7 @@ void CFxUserBreakPoll::ReplayHeldInput() {
         qApp->removeEventFilter(OrderKeeper());
     const std::vector<HeldInput> held = std::move(Held());
     Held().clear();
+    HeldKeyPresses().clear();
     for (const HeldInput& input : held) {
         switch (input.type) {
         case QEvent::KeyPress:

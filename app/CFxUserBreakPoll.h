@@ -10,10 +10,13 @@
 // happens after it, where the window then shows what was clicked. A press and its release go the same way:
 // both through now (a menu title opened, a drawing window's frame controls) or both kept; the release of the
 // click that started the work (a pick) is kept for the widget that took its press, and a click on a menu
-// title after it still opens the menu at once. An Escape pressed as a command's request took the answer that
+// title after it still opens the menu at once; so does the release of a key pressed before the work (the
+// Enter that started it). A key that is a shortcut is kept as a key, and its shortcut runs when it is given
+// again. An Escape pressed as a command's request took the answer that
 // started the work is the poll's too. A pick that closes a drawing or the program (File > Exit) is kept too,
 // and stops the work as Escape does, so that the close comes once the work has ended and asks its questions
-// of the person.
+// of the person; so does, while a script or LISP runs, a pick or shortcut of a command that first cancels
+// what runs (File > Open..., Ctrl+O).
 
 #include <QObject>
 #include <QString>
@@ -65,12 +68,18 @@ protected:
     // Whether the button is on a drawing window's close button, which a poll lets through.
     static bool IsDrawingCloseButton(QObject* watched, QEvent* event);
     static QString ClosingPick(QObject* watched, QEvent* event);
+    // The key's text when it is a shortcut of the program whose command first cancels what runs,
+    // pressed while a script or LISP runs; empty otherwise.
+    static QString StoppingShortcut(QObject* watched, const QKeyEvent& key);
 
 private:
     // Whether a press or release of a button goes through now: a release goes the way its press
     // went, so that a widget never sees one without the other.
     static bool ButtonGoesThrough(QObject* watched, QEvent* event);
-    static void HoldKey(QObject* window, const QKeyEvent& key);
+    // A release whose press was not kept ends a press made before the work (endsEarlierPress).
+    static void HoldKey(QObject* window, const QKeyEvent& key, bool endsEarlierPress);
+    // Whether the key's press was kept for later (and forgets it).
+    static bool TakeHeldPress(int key);
     static void HoldMouse(QObject* window, const QMouseEvent& mouse, bool endsEarlierPress);
     static void HoldWheel(QObject* window, const QWheelEvent& wheel);
     // Asks for the held input to be given again once the program is back in its event loop, and
@@ -86,6 +95,9 @@ private:
 
     bool m_keepsOrder = false;
     bool m_escape = false;
-    // The entry picked meanwhile that closes a drawing or the program (kept with the other input).
+    // The entry picked meanwhile that closes a drawing or the program, or that starts a command
+    // while a script or LISP runs (kept with the other input).
     QString m_closingPick;
+    // The key pressed meanwhile whose shortcut starts a command while a script or LISP runs.
+    QString m_stoppingKey;
 };

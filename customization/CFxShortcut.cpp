@@ -22,6 +22,14 @@ CFxShortcut::~CFxShortcut() {
     disconnect();
 }
 
+QString CFxShortcut::GetCommand() const {
+    CFxSystemServices* services = GetFxSystemServices();
+    CFxUI* ui = services ? services->GetUI() : nullptr;
+    if (!m_definition || !ui || !ui->HoldsItemDefinition(m_definition))
+        return QString();
+    return m_definition->GetCommand().toQString();
+}
+
 void CFxShortcut::OnShortcut() {
     // The definition pointer is a copy: once its group is gone the key runs nothing.
     CFxSystemServices* services = GetFxSystemServices();

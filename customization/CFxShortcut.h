@@ -14,6 +14,8 @@ public:
     ~CFxShortcut() override;
 
     CFxUIItemDefinition* GetDefinition() const { return m_definition; }
+    // The command the key runs; empty once its definition's group is gone.
+    QString GetCommand() const;
 
 public slots:
     // Runs the definition's command on the drawing the command window shows; nothing without a

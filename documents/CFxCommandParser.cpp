@@ -18,6 +18,7 @@
 #include "CFxSystemServices.h"
 #include "CFxUtils.h"
 #include "FxClause.h"
+#include "FxInputRefusal.h"
 #include "FxParameterParserScope.h"
 #include "FxRunCommand.h"
 #include "OdEdCancel.h"
@@ -514,9 +515,10 @@ void CFxCommandParser::ExecuteCommandToken(CFxCommandParser* parser, CFxCommandT
         if (command.isNull()) {
             PushHistoryCommandText(name);
             PushHistoryCommand(nullptr);
-            PrintLine(Tr("Unrecognized command") + QLatin1Char(' ') + name.toQString() +
-                          QStringLiteral(". ") + Tr("Press F1 for help."),
-                      document);
+            const QString refusal =
+                Tr("Unrecognized command") + QLatin1Char(' ') + name.toQString() + QLatin1Char('.');
+            FxNoteInputRefusal(refusal);
+            PrintLine(refusal + QLatin1Char(' ') + Tr("Press F1 for help."), document);
         }
         // The rest of a script was written for the command it named: it stops there, saying so.
         // A command that the script names through LISP ((command "...")) or a macro is the

@@ -18,6 +18,7 @@
 #include "CFxUserIO.h"
 #include "FxClause.h"
 #include "FxCommandLineOwner.h"
+#include "FxInputRefusal.h"
 #include "FxParameterParserScope.h"
 #include "FxPersonEscape.h"
 #include "FxRunFailure.h"
@@ -78,6 +79,18 @@ OdResBufPtr ChainItem(int type, va_list& args, bool& known) {
 bool IsScriptRunning(CFxDocument* document) {
     CFxScriptEngine* engine = document ? document->GetFxScriptEngine() : nullptr;
     return engine && engine->IsScriptActive();
+}
+
+// Whether a request of an automation client waits for input (or has just been answered and its
+// wait not yet left): work of another party, which a person's act ends before it is made.
+bool ClientRequestWaits() {
+    CFxEventFilter* filter = CFxEventFilter::GetInstance();
+    if (!filter)
+        return false;
+    for (CFxModalEventLoop* wait : filter->GetLoops())
+        if (!wait->GetParty().isEmpty())
+            return true;
+    return false;
 }
 
 } // namespace
@@ -479,7 +492,7 @@ constexpr int kActRetryMs = 25;
 
 // Makes the pending acts, in order, once no script runs and no work polls; until then looks again.
 void MakePendingActs() {
-    if (IsAnyScriptRunning() || FxIsPollingForEscape()) {
+    if (IsAnyScriptRunning() || FxIsPollingForEscape() || ClientRequestWaits()) {
         QTimer::singleShot(kActRetryMs, QCoreApplication::instance(), &MakePendingActs);
         return;
     }
@@ -495,7 +508,7 @@ void MakePendingActs() {
 
 bool FxDeferPersonsAct(const QString& key, const QString& why, std::function<void()> act) {
     if (CFxScriptedAnswers::CurrentAsker() != FxAsker::kPerson || !QCoreApplication::instance() ||
-        (!IsAnyScriptRunning() && !FxIsPollingForEscape()))
+        (!IsAnyScriptRunning() && !FxIsPollingForEscape() && !ClientRequestWaits()))
         return false;
     std::vector<PendingAct>& pending = PendingActs();
     const bool first = pending.empty();
@@ -558,6 +571,18 @@ bool FxIsClosingMacro(const QString& macro) {
     return CFxDocumentCommands::IsClosingCommand(MacroCommand(macro));
 }
 
+bool FxIsCancellingMacro(const QString& macro) {
+    return PastCancels(macro) > 0 && !MacroCommand(macro).isEmpty();
+}
+
+bool FxIsScriptOrLispRunning() {
+    if (IsAnyScriptRunning())
+        return true;
+    CFxDocument* document = ACTIVE_DOCUMENT();
+    CFxCommandContext* context = document ? document->GetFxCommandContext() : nullptr;
+    return context && context->IsLISPActive();
+}
+
 void FxEndScriptAtQuit() {
     if (FxScriptRun* run = FxScriptRun::Current())
         run->DropRest();
@@ -614,7 +639,9 @@ OdResBufPtr RunCommandChain(bool ignoreMacroSymbols, CFxDocument* document,
     // whole rather than run in part.
     const int longest = LongestLine(chain);
     if (longest > kMaxEntryLength) {
-        CFxDocumentOutput::Get()->PrintLine(FxOverlongEntryMessage(longest), document);
+        const CFxString refusal = FxOverlongEntryMessage(longest);
+        FxNoteInputRefusal(refusal.toQString());
+        CFxDocumentOutput::Get()->PrintLine(refusal, document);
         return OdResBuf::newRb(OdResBuf::kRtError);
     }
     // A command may close the document it runs in; the document outlives the run.
@@ -625,11 +652,12 @@ OdResBufPtr RunCommandChain(bool ignoreMacroSymbols, CFxDocument* document,
 
     if (waiting && points->IsPending()) {
         // A command of the person (a menu pick, a tool button, the window's close: their macros
-        // first cancel what runs) given while a request of a script waits is the person's: the
-        // script stops as Escape stops it, and the command runs once the script has ended, so that
-        // what it asks is asked of the person.
+        // first cancel what runs) given while a request of a script or of an automation client
+        // waits is the person's: the script stops as Escape stops it (the client's request is
+        // cancelled), and the command runs once that work has ended, so that what it asks is asked
+        // of the person.
         const QString command = CancellingCommand(chain, ignoreMacroSymbols);
-        if (!command.isEmpty() && IsScriptRunning(document)) {
+        if (!command.isEmpty() && (IsScriptRunning(document) || ClientRequestWaits())) {
             const CFxExpressionParserData given = options ? *options : CFxExpressionParserData();
             const auto run = [ignoreMacroSymbols, hold, given, chain] {
                 CFxDocument* target = hold && hold->IsValid() ? hold.get() : ACTIVE_DOCUMENT();

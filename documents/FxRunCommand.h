@@ -60,19 +60,27 @@ bool IsAnyScriptRunning();
 // brings about (a command cancelled) says nothing more.
 bool FxStopScript(const QString& why);
 // A person's close (of the window or of a drawing, or a pick of a menu entry that closes), made
-// while a script runs or while work polls for Escape, stops that work as Escape does: the script
+// while a script runs, while work polls for Escape or while an automation client's request waits
+// for input, stops that work as Escape does: the script
 // stops saying why (no failure: the person chose it), the work in progress is cancelled, and a
 // request waiting for input is cancelled.
 void FxStopWorkForPersonsClose(const QString& why);
-// Such an act of the person (a close, or a command picked while a script's request waits) does not
-// happen inside the work it stops: the work stops as above, and the act is made once no script
-// runs and no work polls any more, as an act of the person, so that its questions ("Save changes
+// Such an act of the person (a close, or a command picked while a script's or a client's request
+// waits) does not happen inside the work it stops: the work stops as above (a client's request
+// answers that it was cancelled), and the act is made once no script runs, no work polls and no
+// client's request waits any more, as an act of the person, so that its questions ("Save changes
 // to ...?") are asked of the person and nothing is saved unasked. The key names the act: a second
 // act of the same key made meanwhile is the same request. False, and nothing done, when the act is
 // not the person's or nothing runs: the caller acts now.
 bool FxDeferPersonsAct(const QString& key, const QString& why, std::function<void()> act);
 // Whether the macro's first command closes a drawing or ends the program ("^C^C_QUIT").
 bool FxIsClosingMacro(const QString& macro);
+// Whether the macro first cancels what runs and then starts a command ("^C^C_OPEN"): the person's
+// pick or key of it made while a script or LISP runs stops that work, as its cancels say.
+bool FxIsCancellingMacro(const QString& macro);
+// Whether a script runs, or a LISP evaluation in the active drawing: work that need not end by
+// itself, which a person's command stops rather than waits for.
+bool FxIsScriptOrLispRunning();
 // The same for the script that the parser reads; another parser (a macro or a LISP call inside
 // the script) only drops its own rest.
 void FxStopScriptOf(CFxExpressionParser* parser, const QString& why);

@@ -1061,6 +1061,11 @@ bool CFxCommandWindow::ClosesDrawingOrProgram(const QAction* action) {
     return definition && FxIsClosingMacro(definition->GetCommand().toQString());
 }
 
+bool CFxCommandWindow::CancelsWhatRuns(const QAction* action) {
+    const CFxUIItemDefinition* definition = DefinitionOf(action);
+    return definition && FxIsCancellingMacro(definition->GetCommand().toQString());
+}
+
 void CFxCommandWindow::OnAcceleratorAction() {
     auto* action = qobject_cast<QAction*>(sender());
     if (!action)

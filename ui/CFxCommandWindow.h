@@ -84,6 +84,9 @@ public:
     // Whether the action (a menu entry or tool button of the customization) runs a macro that
     // closes a drawing or ends the program.
     static bool ClosesDrawingOrProgram(const QAction* action);
+    // Whether the action runs a macro that first cancels what runs and then starts a command
+    // (File > Open's "^C^C_OPEN").
+    static bool CancelsWhatRuns(const QAction* action);
     CFxString& InputTextOf(CFxDocument* document);
     void SetPrompt(const CFxString& text, CFxDocument* document);
     void SetInputText(const CFxString& text, bool blockSignals, CFxDocument* document);

@@ -29,6 +29,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QDeadlineTimer>
@@ -179,6 +180,7 @@ private:
 const CFxTestEventPlayer::VerbRow CFxTestEventPlayer::kVerbs[] = {
     {"type", &CFxTestEventPlayer::Type},
     {"key", &CFxTestEventPlayer::Key},
+    {"paste", &CFxTestEventPlayer::Paste},
     {"keys", &CFxTestEventPlayer::Keys},
     {"press", &CFxTestEventPlayer::Press},
     {"release", &CFxTestEventPlayer::Release},
@@ -388,9 +390,9 @@ void CFxTestEventPlayer::Play(const QString& line) {
         return;
     const int blank = trimmed.indexOf(QLatin1Char(' '));
     const QString verb = blank < 0 ? trimmed : trimmed.left(blank);
-    // "type" keeps the blanks of its text; the other arguments are trimmed.
+    // "type" and "paste" keep the blanks of their text; the other arguments are trimmed.
     QString argument = blank < 0 ? QString() : line.mid(line.indexOf(verb) + verb.size() + 1);
-    if (verb != QLatin1String("type"))
+    if (verb != QLatin1String("type") && verb != QLatin1String("paste"))
         argument = argument.trimmed();
     for (const VerbRow& row : kVerbs) {
         if (verb == QLatin1String(row.name)) {
@@ -430,6 +432,12 @@ void CFxTestEventPlayer::Key(const QString& name) {
     Qt::KeyboardModifiers modifiers;
     if (ParseKey(name, key, modifiers))
         SendKey(key, modifiers, modifiers & Qt::ControlModifier ? QString() : KeyText(key));
+}
+
+void CFxTestEventPlayer::Paste(const QString& text) {
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboard->setText(text);
+    Key(QStringLiteral("Ctrl+V"));
 }
 
 // Keys typed faster than the window takes them: queued in the window system's order, all at

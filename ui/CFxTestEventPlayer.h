@@ -110,6 +110,8 @@ private:
     void Play(const QString& line);
     void Type(const QString& text);
     void Key(const QString& name);
+    // Puts the text on the clipboard and pastes it with Ctrl+V, as a person pastes a copied text.
+    void Paste(const QString& text);
     void Keys(const QString& names);
     void Press(const QString& argument);
     void Release(const QString& argument);

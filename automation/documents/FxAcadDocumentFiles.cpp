@@ -20,6 +20,7 @@
 #include "FxAcadGuarded.h"
 #include "FxAcadPointConversions.h"
 #include "FxErrorDescription.h"
+#include "FxInputRefusal.h"
 #include "FxOpenFailure.h"
 #include "FxRunCommand.h"
 #include "FxSafeArray.h"
@@ -449,8 +450,18 @@ HRESULT CFxAcadDocument::SendCommand(BSTR Command) {
         const OdString text = ToOd(Command);
         const FxSentCommandScope sent;
         CFxExpressionParserData options;
+        FxTakeInputRefusal();
+        FxTakeOpenFailure();
         RunCommandVa(false, m_document, &options, OdResBuf::kDxfXdAsciiString, text.c_str(),
                      OdResBuf::kRtNone);
+        // What the command line refused of the text (all of it when too long, an unknown
+        // command), or a drawing it could not open, is the call's answer, in the words the command
+        // line shows: the client must not take it as done.
+        QString refusal = FxTakeInputRefusal();
+        if (refusal.isEmpty())
+            refusal = FxTakeOpenFailure();
+        if (!refusal.isEmpty())
+            return FxReportError(E_FAIL, refusal.toStdU16String());
         return S_OK;
     });
 }

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
 
@@ -227,4 +228,33 @@ TEST(UserBreakPoll, KeysAfterTheWorkWaitBehindThoseHeldDuringIt) {
     key('c', true);
     EXPECT_TRUE(FxWaitFor([&] { return line->text().size() == 3; }));
     EXPECT_EQ(line->text(), QStringLiteral("abc"));
+}
+
+// The Enter that started the work (typed LISP) is released while the work runs: that release holds
+// no click back, and a click on a menu title opens the menu at once. A shortcut's key pressed
+// during the work is kept as a key and given again after it, where its shortcut runs then.
+TEST(UserBreakPoll, TheReleaseOfTheKeyThatStartedTheWorkLetsAMenuOpenAndAShortcutRunsAfterIt) {
+    ClickFixture f;
+    int shortcuts = 0;
+    auto* open = new QShortcut(QKeySequence(QStringLiteral("Ctrl+O")), &f.window);
+    QObject::connect(open, &QShortcut::activated, [&shortcuts] { ++shortcuts; });
+    f.window.activateWindow();
+    ASSERT_TRUE(FxWaitFor([&] { return QGuiApplication::focusWindow() == f.window.windowHandle(); }));
+    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
+        f.window.windowHandle(), QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QWindowSystemInterface::handleKeyEvent(f.window.windowHandle(), QEvent::KeyRelease, Qt::Key_Return,
+                                           Qt::NoModifier, QStringLiteral("\r"));
+    QMenuBar* bar = f.window.menuBar();
+    f.Click(bar, bar->actionGeometry(f.file->menuAction()).center());
+    f.Poll();
+    EXPECT_TRUE(f.file->isVisible());
+    f.file->hide();
+    EXPECT_TRUE(FxWaitFor([&] { return !f.file->isVisible() && CFxUserBreakPoll::HeldInputCount() == 0; }));
+
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+        QWindowSystemInterface::handleKeyEvent(f.window.windowHandle(), type, Qt::Key_O, Qt::ControlModifier);
+    f.Poll();
+    EXPECT_EQ(shortcuts, 0);
+    EXPECT_EQ(CFxUserBreakPoll::HeldInputCount(), 2);
+    EXPECT_TRUE(FxWaitFor([&] { return shortcuts == 1; }));
 }

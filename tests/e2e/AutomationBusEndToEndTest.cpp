@@ -358,6 +358,36 @@ TEST_F(AutomationBusEndToEnd, CancelledAndAbandonedRequestsEnd) {
         << "only the line typed afterwards: " << output.toStdString();
 }
 
+// A person's close of the window while a client's request waits for input is the person's: the
+// request ends (its client hears that it was cancelled), and the window then closes as the close
+// asks, "Save changes to ...?" asked of the person; Cancel keeps the window, No ends the program.
+TEST_F(AutomationBusEndToEnd, APersonsCloseWhileAClientWaitsEndsTheRequestAndCloses) {
+    Start(first, home,
+          {"waitfor " + home.Path("go1"), "wait prompt prompt Value:", "answer box Cancel", "close",
+           "wait boxes boxes 1", "output " + home.Path("kept"), "waitfor " + home.Path("go2"),
+           "wait prompt prompt Value:", "answer box No", "close"});
+    ASSERT_TRUE(WaitForProgram());
+    EXPECT_EQ(FxAuto({"ActiveDocument.SendCommand(\"_LINE 0,0 1,1 ;\")"}), QStringList{});
+
+    for (const char* go : {"go1", "go2"}) {
+        SCOPED_TRACE(go);
+        QProcess asking;
+        StartFxAuto(asking, {"ActiveDocument.Utility.GetReal(\"Value: \")"});
+        Go(go);
+        ASSERT_TRUE(asking.waitForFinished(30000));
+        EXPECT_EQ(asking.exitCode(), 1);
+        EXPECT_EQ(QString::fromLocal8Bit(asking.readAllStandardOutput()).trimmed(),
+                  "error 0x80004004: cancelled by the user");
+        // Cancel keeps the window: the second request is made and answered in it.
+        if (QString(go) == "go1")
+            ASSERT_TRUE(WaitForFile("kept")) << "the close was not asked about";
+    }
+    ASSERT_TRUE(first.waitForFinished(30000)) << "No did not close the window";
+    EXPECT_EQ(first.exitCode(), 0);
+    const QString output = QString::fromLocal8Bit(first.readAllStandardOutput());
+    EXPECT_EQ(output.count("asked SaveChanges: the person"), 2) << output.toStdString();
+}
+
 // The command line has one owner: while one client's request waits for input, the calls of
 // another client that would ask, type or write there are refused at once with words (the waiting
 // prompt stays as it was and still ends at Escape), while its other calls go on. A drawing opened

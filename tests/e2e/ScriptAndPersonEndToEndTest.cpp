@@ -88,6 +88,64 @@ TEST(ScriptAndPersonEndToEnd, APersonsCloseWhileAScriptRunsAsksThePerson) {
     }
 }
 
+// A person's command made while a script runs, by its shortcut (Ctrl+O) or from the menu
+// (File > Open...), is the person's act as the window's close is: the script stops, saying why, and
+// the file dialog of OPEN is shown to the person; the program goes on. (ScriptCloseXServer makes the
+// same keys during a batch's script on an X server.)
+TEST(ScriptAndPersonEndToEnd, APersonsCommandWhileAScriptRunsStopsItAndAsksThePerson) {
+    const struct {
+        const char* name;
+        const char* act;
+        const char* stopped;
+    } cases[] = {
+        {"Ctrl+O", "key Ctrl+O", "the person pressed Ctrl+O."},
+        {"File > Open...", "menu File/Open...", "the person chose Open."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScriptHome home;
+        home.MakeDrawing("plan.dxf");
+        // The loop sets FILEDIA back to 1 (typing SCRIPT set it to 0), so that OPEN asks with its
+        // dialog.
+        home.Write("loop.scr", QStringLiteral("_SETVAR\nFILEDIA\n1\n_CIRCLE 0,0 5\n(setvar \"USERI1\" (+ "
+                                              "(getvar \"USERI1\") 1))\n_SCRIPT\n%1\n")
+                                   .arg(home.Path("loop.scr"))
+                                   .toUtf8());
+        const QStringList events =
+            home.TypedLoop() +
+            QStringList{"answer file cancel", c.act, "wait boxes boxes 1", "wait idle idle 1", "quit"};
+        const FxProgramHome::Run run =
+            home.Start({"-nologo", home.Path("plan.dxf")}, home.WithTestEvents(home.Environment(), events));
+        ASSERT_TRUE(run.finished) << run.output.toStdString();
+        EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        EXPECT_TRUE(run.errors.contains(QRegularExpression(
+            QRegularExpression::escape(QStringLiteral("The script %1 stopped").arg(home.Path("loop.scr"))) +
+            "( at its line \\d)?: " + QRegularExpression::escape(c.stopped))))
+            << run.errors.toStdString();
+        EXPECT_TRUE(run.output.contains("file dialog: ")) << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains("asked FileDialog: the person")) << run.output.toStdString();
+    }
+}
+
+// The menus open while LISP the person typed runs long, as they do while a script runs: the Enter
+// that started it, released during the work, holds no click back. Escape then closes the menu, and
+// a second one stops the LISP.
+TEST(ScriptAndPersonEndToEnd, TheMenusOpenWhileTypedLispRunsLong) {
+    const ScriptHome home;
+    const QStringList events =
+        FxTypedEntries({"(defun h (n) (if (= n 0) 0 (progn (h (- n 1)) (h (- n 1)))))", "(h 40)"}) +
+        QStringList{
+            "menu File", "key Escape", "key Escape", "wait idle idle 1", "output " + home.Path("shown.txt"),
+            "quit"};
+    const FxProgramHome::Run run = home.Start({"-nologo"}, home.WithTestEvents(home.Environment(), events));
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QRegularExpression("menu File: shown after \\d+ ms")))
+        << run.output.toStdString();
+    QFile shown(home.Path("shown.txt"));
+    ASSERT_TRUE(shown.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(shown.readAll()).contains("Command: (h 40)\n; error: Function cancelled"));
+}
+
 // An unknown command stops a batch whether a line of its script names it or LISP's (command ...)
 // does: the sentence names the script, the line and the command, nothing after it runs, and the
 // batch ends with status 1.
