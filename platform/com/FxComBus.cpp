@@ -680,6 +680,22 @@ QVariantList FxComBus::OnInvoke(IUnknown* object, const QVariantList& args, cons
     // the member left in its result.
     if (hr == S_FALSE)
         VariantClear(&result);
+    // A text longer than a value on the bus carries would reach the client as a frame it refuses,
+    // which it read as an empty text: the call fails with words instead (a drawing file's text of
+    // twenty million characters read through TextString).
+    if (SUCCEEDED(hr) && (result.vt & ~VT_BYREF) == VT_BSTR) {
+        const BSTR text = (result.vt & VT_BYREF) ? *result.pbstrVal : result.bstrVal;
+        const quint64 length = text ? SysStringLen(text) : 0;
+        if (length * 2 > FxBusValueCodec::kMaxStringBytes) {
+            VariantClear(&result);
+            hr = E_FAIL;
+            description =
+                QStringLiteral("The answer is a text of %1 characters, more than the %2 a value on the "
+                               "bus carries.")
+                    .arg(length)
+                    .arg(FxBusValueCodec::kMaxStringBytes / 2);
+        }
+    }
     // A failure's result is the text that says what failed, where the member left one.
     if (FAILED(hr) && !description.isEmpty()) {
         VariantClear(&result);

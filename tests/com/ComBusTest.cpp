@@ -26,7 +26,7 @@ const CLSID kClass = FxGuid("{0D1F4E2A-6B7C-4D8E-9F10-A1B2C3D4E5F6}");
 
 // Version (get, DISPID 1) is "17.0"; Append (DISPID 2) adds "!" to a string
 // passed by reference; Count (DISPID 3) is the number of live references. DISPID 4 fails with
-// words, DISPID 5 answers S_FALSE.
+// words, DISPID 5 answers S_FALSE, DISPID 6 a text longer than a value on the bus carries.
 class VersionObject : public IDispatch {
 public:
     HRESULT QueryInterface(REFIID iid, void** object) override {
@@ -58,6 +58,11 @@ public:
         }
         if (id == 4) // a failure with the words that say why
             return FxReportError(E_FAIL, u"no such file: /tmp/nope.dxf");
+        if (id == 6) { // a text one longer than a value on the bus carries
+            result->vt = VT_BSTR;
+            result->bstrVal = SysAllocStringLen(nullptr, FxBusValueCodec::kMaxStringBytes / 2 + 1);
+            return S_OK;
+        }
         if (id == 5) { // a success without a value, whatever the result holds
             result->vt = VT_I4;
             result->lVal = 7;
@@ -205,7 +210,16 @@ TEST_F(ComBusTest, FailureWordsTravelAndNoValueIsNone) {
 
     EXPECT_EQ(proxy->Invoke(5, IID_NULL, 0, DISPATCH_METHOD, &none, &result, nullptr, nullptr), S_FALSE);
     EXPECT_EQ(result.vt, VT_EMPTY) << "S_FALSE gives no value";
-    EXPECT_EQ(served, 2);
+
+    // A text the frame cannot carry fails with words, where the client read it as an empty text.
+    EXPECT_EQ(proxy->Invoke(6, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &result, &failure, nullptr), E_FAIL);
+    ASSERT_NE(failure.bstrDescription, nullptr);
+    EXPECT_EQ(
+        std::u16string(failure.bstrDescription),
+        u"The answer is a text of 8388609 characters, more than the 8388608 a value on the bus carries.");
+    EXPECT_EQ(result.vt, VT_EMPTY);
+    SysFreeString(failure.bstrDescription);
+    EXPECT_EQ(served, 3);
     FxComBus::SetServeHook(nullptr);
     proxy->Release();
 }
