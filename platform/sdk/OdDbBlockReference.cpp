@@ -2,6 +2,7 @@
 
 #include "OdDbAttribute.h"
 #include "OdDbBlockTableRecord.h"
+#include "OdDbDrawnCount.h"
 #include "OdDbObjectIterator.h"
 #include "OdDbOcs.h"
 #include "OdGiSinkWorldDraw.h"
@@ -11,6 +12,10 @@
 #include <vector>
 
 ODDB_DEFINE_MEMBERS(OdDbBlockReference, OdDbEntity)
+
+namespace {
+const OdDbDrawnCount kAttributes("INSERT", "attributes");
+} // namespace
 
 // The position travels in the object coordinates of the normal; group 66 tells readers that
 // attributes follow the reference.
@@ -146,6 +151,7 @@ bool OdDbBlockReference::worldDraw(OdGiWorldDraw* wd) const {
         }
         wd->geometry().popModelTransform();
     }
+    kAttributes.take(m_attributes.size());
     for (size_t i = first > 0 ? size_t(first - 1) : 0; i < m_attributes.size(); ++i) {
         wd->beginPiece(OdUInt64(i) + 1);
         if (wd->regenAbort())

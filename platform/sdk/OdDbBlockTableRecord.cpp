@@ -4,6 +4,7 @@
 #include "OdDbBlockBegin.h"
 #include "OdDbBlockReference.h"
 #include "OdDbDatabase.h"
+#include "OdDbDrawnCount.h"
 #include "OdGiSinkWorldDraw.h"
 #include "OdDbSymbolTable.h"
 #include "OdRxClass.h"
@@ -28,6 +29,9 @@ bool OdDbBlockTableRecord::isAnonymous() const {
 }
 
 namespace {
+// The entities of a block that inserts and tables show.
+const OdDbDrawnCount kEntities("BLOCK", "entities an insert or a table shows");
+
 // How deep summaries are being worked out inside each other, and whether one of them met the
 // nesting limit: a summary cut short there is not kept, since the same block met nearer the top
 // measures deeper.
@@ -70,6 +74,7 @@ OdDbBlockSummary OdDbBlockTableRecord::summary() const {
     }
     OdDbBlockSummary made;
     bool cut = false;
+    kEntities.take(m_entities->ids.size());
     {
         FxSummaryScope scope(m_summarizing);
         for (const OdDbObjectId& id : m_entities->ids) {

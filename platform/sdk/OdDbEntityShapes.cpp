@@ -3,6 +3,7 @@
 #include "OdDbBlockReference.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbDatabase.h"
+#include "OdDbDrawnCount.h"
 #include "OdDbLayerTableRecord.h"
 #include "OdDbSymbolTables.h"
 #include "OdDbViewportTableRecord.h"
@@ -17,6 +18,7 @@
 namespace {
 
 const double kPi = 3.14159265358979323846;
+const OdDbDrawnCount kDimensionEntities("DIMENSION", "entities of the block that shows it");
 
 // How many dimension blocks are being drawn around the present call: drawing is done on one
 // thread, and a block drawn inside another is counted too.
@@ -382,6 +384,7 @@ bool odDbDrawDimensionBlock(OdGiWorldDraw* wd, const OdDbObjectId& blockId) {
     if (!block || isSpaceBlock(*block))
         return false;
     const DimensionBlockScope scope;
+    kDimensionEntities.take(block->entityIds().size());
     for (const OdDbObjectId& id : block->entityIds()) {
         if (wd->regenAbort())
             break;

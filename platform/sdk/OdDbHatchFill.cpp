@@ -1,5 +1,6 @@
 #include "OdDbHatchFill.h"
 
+#include "OdDbDrawnCount.h"
 #include "OdDbGroupCursor.h"
 #include "OdDbOcs.h"
 #include "OdGeAngles.h"
@@ -99,6 +100,15 @@ int bounded(int count) {
     return std::clamp(count, 0, kMaxCount);
 }
 
+// The counts a hatch's groups set, each taken as many as were read.
+const OdDbDrawnCount kPaths("HATCH", "boundary paths");
+const OdDbDrawnCount kEdges("HATCH", "edges of a boundary path");
+const OdDbDrawnCount kPathVertices("HATCH", "vertices of a polyline boundary path");
+const OdDbDrawnCount kSplineControls("HATCH", "control points of a spline edge");
+const OdDbDrawnCount kSplineFits("HATCH", "fit points of a spline edge");
+const OdDbDrawnCount kPatternLines("HATCH", "pattern lines");
+const OdDbDrawnCount kDashItems("HATCH", "items of a pattern line's dash list");
+
 OdGePoint2d flat2d(const OdGePoint3d& p) {
     return OdGePoint2d(p.x, p.y);
 }
@@ -180,6 +190,7 @@ void readPolylinePath(OdDbGroupCursor& in, std::vector<OdGePoint2d>& loop, Flatt
         const double bulge = hasBulge ? in.takeReal(42, 0.0) : 0.0;
         vertices.emplace_back(p, bulge);
     }
+    kPathVertices.take(vertices.size());
     for (size_t i = 0; i < vertices.size(); ++i) {
         const OdGePoint2d& a = vertices[i].first;
         const OdGePoint2d& b = vertices[(i + 1) % vertices.size()].first;
@@ -230,6 +241,7 @@ void readSplineEdge(OdDbGroupCursor& in, std::vector<OdGePoint2d>& loop, bool& s
             in.next();
         }
     }
+    kSplineControls.take(controls.size());
     if (weights.size() != controls.size())
         weights.clear();
     // Fit data follows in newer files: its count, then the points and end tangents. A count
@@ -241,6 +253,7 @@ void readSplineEdge(OdDbGroupCursor& in, std::vector<OdGePoint2d>& loop, bool& s
         in.next();
         for (int i = 0; i < fitCount && in.code() == 11; ++i, in.next())
             fit.push_back(in.point());
+        kSplineFits.take(fit.size());
         if (in.code() == 12) {
             startTangent = in.point().asVector();
             in.next();
@@ -433,7 +446,8 @@ void OdDbHatchFill::readPaths(OdDbGroupCursor& in, int paths) {
     Flattening flat;
     flat.tolerance = m_tolerance;
     flat.boundary = m_boundary;
-    for (int i = 0; i < paths && in.code() == 92; ++i) {
+    int taken = 0;
+    for (; taken < paths && in.code() == 92; ++taken) {
         // A boundary read for its edges ends once it holds all it keeps.
         if (m_boundary && m_boundary->pieces.size() >= kMaxPieces)
             break;
@@ -453,6 +467,7 @@ void OdDbHatchFill::readPaths(OdDbGroupCursor& in, int paths) {
             // Edges need not come head to tail: they are joined by their ends.
             std::vector<std::vector<OdGePoint2d>> edges;
             readEdgePath(in, edges, flat, m_simplified);
+            kEdges.take(edges.size());
             loops = odGeChainEdges(edges, kJoinTolerance * extentOf(edges));
         }
         m_curved = m_curved || flat.curved;
@@ -467,6 +482,7 @@ void OdDbHatchFill::readPaths(OdDbGroupCursor& in, int paths) {
                 read.emplace_back(flags, std::move(loop));
         }
     }
+    kPaths.take(taken);
     // Island style 2 ignores the islands: only the outer paths count.
     const int style = in.takeInteger(75, 0);
     const bool outerOnly = style == 2 && std::any_of(read.begin(), read.end(), [](const auto& path) {
@@ -488,8 +504,10 @@ void OdDbHatchFill::readPattern(OdDbGroupCursor& in, int lines) {
         const int dashes = bounded(in.takeInteger(79, 0));
         for (int k = 0; k < dashes && in.code() == 49; ++k, in.next())
             line.dashes.push_back(in.real());
+        kDashItems.take(line.dashes.size());
         m_pattern.push_back(std::move(line));
     }
+    kPatternLines.take(m_pattern.size());
 }
 
 bool OdDbHatchFill::patternPieces(std::vector<std::pair<OdGePoint2d, OdGePoint2d>>& pieces) const {

@@ -1,6 +1,7 @@
 #include "OdDbKeptEntities.h"
 
 #include "OdDbDatabase.h"
+#include "OdDbDrawnCount.h"
 #include "OdDbEntityShapes.h"
 #include "OdDbGroupCursor.h"
 #include "OdDbHatchFill.h"
@@ -18,6 +19,13 @@ namespace {
 
 // How many vertices of a leader or multiline are read at most.
 const int kMaxVertices = 100000;
+
+// The counts the groups of the kinds kept as their groups set, each taken as many as were read.
+const OdDbDrawnCount kLeaderVertices("LEADER", "vertices");
+const OdDbDrawnCount kMlineVertices("MLINE", "vertices");
+const OdDbDrawnCount kWipeoutVertices("WIPEOUT", "vertices of its frame");
+const OdDbDrawnCount kMeshVertices("MESH", "vertices");
+const OdDbDrawnCount kMeshFaces("MESH", "faces");
 
 OdGeVector3d normalOr(const OdGePoint3d& given) {
     const OdGeVector3d n = given.asVector();
@@ -136,6 +144,7 @@ void drawLeader(const OdResBuf* groups, OdGiWorldDraw* wd, const OdDbDatabase* d
             break;
         }
     }
+    kLeaderVertices.take(vertices.size());
     if (vertices.empty())
         return;
     const std::vector<OdGePoint3d> path =
@@ -202,6 +211,7 @@ std::shared_ptr<const MlineLines> readMline(const OdResBuf* groups) {
             break;
         }
     }
+    kMlineVertices.take(vertices);
     for (std::vector<OdGePoint3d>& line : lines)
         if (closed && line.size() > 2)
             line.push_back(line.front());
@@ -318,6 +328,7 @@ void drawWipeout(const OdResBuf* groups, OdGiWorldDraw* wd, const OdDbDatabase*,
             break;
         }
     }
+    kWipeoutVertices.take(frame.size());
     const double width = std::max(size.x, 1.0), height = std::max(size.y, 1.0);
     if (frame.size() < 2)
         frame = {OdGePoint2d(-0.5, -0.5), OdGePoint2d(width - 0.5, height - 0.5)};
@@ -634,6 +645,8 @@ std::shared_ptr<const MeshOutlines> readMesh(const OdResBuf* groups) {
             }
         }
     }
+    kMeshVertices.take(vertices.size());
+    kMeshFaces.take(outlines->counts.size());
     return outlines;
 }
 

@@ -1,6 +1,7 @@
 #include "OdDbMInsertBlock.h"
 
 #include "OdDbBlockTableRecord.h"
+#include "OdDbDrawnCount.h"
 
 #include "OdGiExtentsSink.h"
 #include "OdGiSinkWorldDraw.h"
@@ -15,6 +16,7 @@ namespace {
 // Grids larger than this draw only their first cells: a bad count from a file must not stall
 // the view.
 constexpr size_t kMaxDrawnCells = 10000;
+const OdDbDrawnCount kCells("INSERT", "copies of a grid insert");
 } // namespace
 
 void OdDbMInsertBlock::dxfOutGridFields(OdDbDxfFiler* filer) const {
@@ -48,6 +50,7 @@ OdDbMInsertBlock::Grid OdDbMInsertBlock::grid() const {
     g.axes = OdGeMatrix3d::planeToWorld(normal()) * OdGeMatrix3d::rotation(rotation(), OdGeVector3d::kZAxis);
     g.columns = std::max<OdUInt16>(1, m_columns);
     g.rows = std::max<OdUInt16>(1, m_rows);
+    kCells.take(size_t(g.columns) * g.rows);
     // Past the cap, a corner of the grid about as wide as high is drawn: a long single row or
     // column keeps as many copies as a square would.
     const size_t side = size_t(std::sqrt(double(kMaxDrawnCells)));

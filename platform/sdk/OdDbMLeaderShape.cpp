@@ -1,5 +1,6 @@
 #include "OdDbMLeaderShape.h"
 
+#include "OdDbDrawnCount.h"
 #include "OdDbEntityShapes.h"
 #include "OdDbGroupCursor.h"
 #include "OdDbMTextLayout.h"
@@ -17,6 +18,8 @@ namespace {
 // data, in a leader of it, or in a line of that leader. The sections open and close with
 // groups of their own ("CONTEXT_DATA{" and "}" and the like).
 enum Section { kTop, kContext, kLeader, kLine };
+
+const OdDbDrawnCount kVertices("MULTILEADER", "vertices of its leader lines");
 
 bool opens(const OdDbGroupCursor& in, int code, const char* text) {
     return in.code() == code && in.string() == OdString(text);
@@ -201,6 +204,7 @@ void OdDbMLeaderShape::readContext(OdDbGroupCursor& in) {
             break;
         }
     }
+    kVertices.take(vertices);
     m_normal = unitOr(planeX.crossProduct(planeY), OdGeVector3d::kZAxis) * (reversed ? -1.0 : 1.0);
 }
 

@@ -1,6 +1,7 @@
 #include "OdDbMTextLayout.h"
 
 #include "OdCmColor.h"
+#include "OdDbDrawnCount.h"
 #include "OdDbTextCodes.h"
 #include "OdDbTextStyleTableRecord.h"
 #include "OdFont.h"
@@ -13,6 +14,9 @@
 #include <string>
 
 namespace {
+
+// The characters of a paragraph text's contents, codes and all: each goes through the layout.
+const OdDbDrawnCount kContents("MTEXT", "characters of its contents");
 
 // Distance of baselines in letter heights at line spacing factor 1.
 const double kLineAdvance = 5.0 / 3.0;
@@ -87,6 +91,7 @@ void OdDbMTextLayout::measure(Piece& piece) const {
 
 void OdDbMTextLayout::read(const OdString& contents) {
     const std::u16string s(contents.c_str());
+    kContents.take(s.size());
     std::vector<Format> saved;
     std::vector<Paragraph> savedParagraphs;
     size_t deeper = 0; // braces past kMaxNesting

@@ -1,6 +1,7 @@
 #include "OdDbPolyline.h"
 
 #include "OdWorkAnswer.h"
+#include "OdDbDrawnCount.h"
 #include "OdDbFieldIo.h"
 
 #include "OdDb2dPolyline.h"
@@ -15,6 +16,7 @@
 ODDB_DEFINE_MEMBERS(OdDbPolyline, OdDbCurve)
 
 namespace {
+const OdDbDrawnCount kVertices("LWPOLYLINE", "vertices");
 const OdInt16 kClosed = 1;
 const OdInt16 kPlinegen = 128;
 } // namespace
@@ -322,6 +324,7 @@ OdResult OdDbPolyline::dxfInFields(OdDbDxfFiler* filer) {
         }
     }
     forgetBox();
+    kVertices.take(m_vertices.size());
     // A long polyline is measured now, while the read lets the window answer, so that the first
     // zoom and paint find its box.
     if (m_vertices.size() >= kMeasuredWhenRead) {

@@ -1,4 +1,5 @@
 #include "OdDbSpline.h"
+#include "OdDbDrawnCount.h"
 #include "OdDbFieldIo.h"
 
 #include "OdDbUnitNormal.h"
@@ -13,6 +14,8 @@
 ODDB_DEFINE_MEMBERS(OdDbSpline, OdDbCurve)
 
 namespace {
+const OdDbDrawnCount kControlPoints("SPLINE", "control points");
+const OdDbDrawnCount kFitPoints("SPLINE", "fit points");
 // Files may claim any count; what they claim only reserves room up to a sane size.
 void reserveClaimed(std::vector<double>& v, OdInt32 n) {
     if (n > 0 && n < 100000)
@@ -390,5 +393,7 @@ OdResult OdDbSpline::dxfInFields(OdDbDxfFiler* filer) {
     // Weights of a spline that is not marked rational are all 1 in other writers' files.
     if (!(m_flags & kRational))
         m_weights.clear();
+    kControlPoints.take(m_controlPoints.size());
+    kFitPoints.take(m_fitPoints.size());
     return eOk;
 }

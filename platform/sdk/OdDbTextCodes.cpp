@@ -1,5 +1,7 @@
 #include "OdDbTextCodes.h"
 
+#include "OdDbDrawnCount.h"
+
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -22,6 +24,11 @@ char16_t odDbTextSign(char16_t letter) {
 }
 
 namespace {
+// What a text's string sets for its drawing and measuring: the characters it shows, and the runs
+// of them lined under or over.
+const OdDbDrawnCount kCharacters("TEXT", "characters");
+const OdDbDrawnCount kLinedRuns("TEXT", "runs lined under or over");
+
 bool isDigit(char16_t c) {
     return c >= u'0' && c <= u'9';
 }
@@ -36,6 +43,7 @@ OdDbShownText odDbShownText(const OdString& raw) {
     // unit by unit at every look.
     if (s.find(u"%%") == std::u16string_view::npos) {
         shown.text = s.size() == whole.size() ? raw : OdString(std::u16string(s));
+        kCharacters.take(s.size());
         return shown;
     }
     std::u16string text;
@@ -79,6 +87,8 @@ OdDbShownText odDbShownText(const OdString& raw) {
     for (bool overline : {false, true})
         if (opened[overline ? 1 : 0] != std::u16string::npos)
             toggle(overline);
+    kCharacters.take(text.size());
+    kLinedRuns.take(shown.lines.size());
     shown.text = OdString(std::move(text));
     return shown;
 }

@@ -5,9 +5,16 @@
 #include "OdDb2dPolyline.h"
 #include "OdDb3dPolyline.h"
 #include "OdDbDatabase.h"
+#include "OdDbDrawnCount.h"
 #include "OdDbStub.h"
 #include "OdDbVertexListEntity.h"
 #include "OdRxObjectImpl.h"
+
+namespace {
+// The vertex objects a 2D or 3D polyline, a polyface mesh (its face records too) or a polygon
+// mesh owns.
+const OdDbDrawnCount kVertices("POLYLINE", "vertices and face records");
+} // namespace
 
 OdDbObjectId OdDbVertexList::append(OdDbObject* owner, OdDbVertex* vertex) {
     if (!vertex)
@@ -108,6 +115,7 @@ const std::vector<OdDbKeptVertex>& OdDbVertexList::kept() const {
         return true;
     });
     m_kept.swap(made);
+    kVertices.take(m_kept.size());
     // Waiting vertices change without their owner hearing of it: they are read again next time,
     // and what the owner made from this copy is made again too.
     m_keptMade = m_pending.empty();

@@ -703,6 +703,29 @@ inline Groups Table() {
             "10", "0",          "20", "0", "30",  "0",          "100", "AcDbTable"};
 }
 
+// Block *D1, that many lines half a unit long along rows of a thousand, a unit apart: the block
+// that shows a dimension.
+inline Groups DimensionBlock(int lines) {
+    Groups s = {"0", "BLOCK", "8", "0", "2", "*D1", "70", "1", "10", "0", "20", "0", "30", "0"};
+    for (int i = 0; i < lines; ++i) {
+        const std::string x = Int(i % 1000), y = Int(i / 1000);
+        s << Groups{"0", "LINE", "8", "0", "10", x, "20", y, "30", "0", "11", x + ".5", "21", y, "31", "0"};
+    }
+    return s << Groups{"0", "ENDBLK", "8", "0"};
+}
+
+// An aligned dimension shown by block *D1.
+inline Groups DimensionShownByBlock() {
+    return {"0",   "DIMENSION",  "8",   "0",
+            "100", "AcDbEntity", "100", "AcDbDimension",
+            "2",   "*D1",        "10",  "0",
+            "20",  "-1",         "30",  "0",
+            "70",  "33",         "100", "AcDbAlignedDimension",
+            "13",  "0",          "23",  "0",
+            "33",  "0",          "14",  "999",
+            "24",  "0",          "34",  "0"};
+}
+
 // A costly kind of content, a sample of an entity class of the program's registry whose size grows
 // with its data (vertices, faces, loops, attributes, characters, copies): its name and class, the
 // content at full size, drawn alone, and at the size each of many copies has, the distance that
@@ -793,6 +816,10 @@ inline const std::vector<Content>& Contents() {
             "mleader", "OdDbKeptMLeader", [] { return MLeader(1000000); }, [] { return MLeader(1000); }, 1100,
             500, 0, {0, 0, 999, 1000}),
         Costly(
+            "dimblock", "OdDbKeptDimension", [] { return DimensionShownByBlock(); },
+            [] { return DimensionShownByBlock(); }, 1100, 0.25, 0, {0, -1, 1000, 100},
+            [](bool full) { return full ? DimensionBlock(100000) : DimensionBlock(100); }),
+        Costly(
             "table", "OdDbKeptTable", [] { return Table(); }, [] { return Table(); }, 50, 0.1, 0.5,
             {0, 0, 400, 1000}, [](bool full) { return full ? TableBlock(1000, 100) : TableBlock(10, 10); }),
         Costly(
@@ -860,7 +887,6 @@ inline const std::vector<FixedKind>& FixedKinds() {
         {"OdDbDiametricDimension", kDimension},
         {"OdDbRadialDimension", kDimension},
         {"OdDbOrdinateDimension", kDimension},
-        {"OdDbKeptDimension", kDimension},
         {"OdDbKeptArcDimension", kDimension},
         {"OdDbKeptLargeRadialDimension", kDimension},
     };
