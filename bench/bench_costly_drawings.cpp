@@ -35,8 +35,18 @@
 // twice ("close"). The longest stall of that action against the same action on an empty start, goal at
 // most 1 s longer, as above.
 //
-// The argument "stalls" measures the matrix and the first actions alone; the names that follow it
-// ("bulges_alone", a content such as "poly2d", or "first") keep only the cells they begin.
+// Then each content alone, in a block inserted 1,000 times and through a viewport, named on the
+// command line ("start_"): the drawing opened at start and its first picture painted, which no
+// watch of the event loop sees (the test aid's lines play once the start has ended), then the view
+// up close (ZOOM with a window two units wide about the point on the content; on the sheet, after
+// the click on its tab). The cell's figure is the longest of: the processor time of the longest
+// part of a paint until the first picture was whole, the longest stall of the event loop from
+// there to the picture up close being whole, and the longest part of a paint by then; against the
+// same on an empty start, goal at most 1 s longer.
+//
+// The argument "stalls" measures the matrix and the first actions alone, "start" the starts alone;
+// the names that follow it ("bulges_alone", a content such as "poly2d", or "first") keep only the
+// cells they begin.
 #include "FxBenchProgram.h"
 #include "FxBenchTimings.h"
 
@@ -354,6 +364,94 @@ bool MeasureFirstActions(const Files& files, const QStringList& only, bool& met)
     return true;
 }
 
+// The figures of each "probe paint" line of a start's output, in order: the processor time of the
+// longest part of a paint of the active view so far.
+std::vector<double> LongestPaintParts(const QString& output) {
+    static const QRegularExpression line(QStringLiteral("probe paint: paint last [0-9.]+ longest ([0-9.]+)"));
+    std::vector<double> parts;
+    for (auto it = line.globalMatch(output); it.hasNext();)
+        parts.push_back(it.next().captured(1).toDouble());
+    return parts;
+}
+
+// The events of a start with the drawing named on the command line: its first picture whole, then
+// the view up close about the point (on the sheet, after a click on its tab).
+QString StartEvents(double x, double y, bool sheet) {
+    QStringList events = {"wait idle idle 1", "wait paint picture whole", "probe paint", "probe latency"};
+    if (sheet)
+        events << "tab 1"
+               << "wait idle idle 1"
+               << "wait paint picture whole";
+    const auto corner = [](double a, double b) { return QStringLiteral("%1,%2").arg(a).arg(b); };
+    events << "type ZOOM"
+           << "key Return"
+           << "type " + corner(x - 1, y - 1) << "key Return"
+           << "type " + corner(x + 1, y + 1) << "key Return"
+           << "wait idle idle 1"
+           << "wait paint picture whole"
+           << "probe latency"
+           << "probe paint"
+           << "quit";
+    return events.join('\n') + '\n';
+}
+
+// The figure of one start: the longest of the first picture's longest paint part, the stall up to
+// the picture up close, and the longest paint part by then; negative when it did not end well.
+double StartFigure(const Files& files, const QString& drawing, const QString& events) {
+    QString output;
+    if (!FxBenchRunEvents(files.folder.filePath("start-home"), {"-nologo", drawing}, events, output))
+        return -1;
+    const std::vector<double> stalls = FxBenchLatencies(output), parts = LongestPaintParts(output);
+    if (stalls.size() != 2 || parts.size() != 2)
+        return -1;
+    return std::max({parts[0], stalls[1], parts[1]});
+}
+
+// Each content alone, in a block inserted 1,000 times and through a viewport, named on the command
+// line, against an empty start; false when a start did not end well.
+bool MeasureStarts(const Files& files, const QStringList& only, bool& met) {
+    const QString empty = files.folder.filePath("start-empty.dxf");
+    Files::Write(empty, FxCostlyDrawingsDxf::File({"0", "LINE", "8", "0", "10", "0", "20", "0", "30", "0",
+                                                   "11", "1", "21", "0", "31", "0"}));
+    const QString emptyEvents = files.folder.filePath("start-empty.txt"),
+                  emptySheetEvents = files.folder.filePath("start-empty-sheet.txt");
+    FxBenchWriteFile(emptyEvents, StartEvents(0.5, 0, false).toUtf8());
+    FxBenchWriteFile(emptySheetEvents, StartEvents(150, 100, true).toUtf8());
+    for (const Placed& cell : Matrix()) {
+        const QString name = "start_" + QString::fromStdString(cell.name);
+        const bool placed = cell.alone || name.endsWith("_block1000");
+        if (!placed || !Wanted(only, QString::fromStdString(cell.name)))
+            continue;
+        const QString drawing = files.folder.filePath(name + ".dxf"),
+                      events = files.folder.filePath(name + ".txt");
+        Files::Write(drawing, cell.text());
+        double x = 0, y = 0;
+        PointerAt(cell, x, y);
+        FxBenchWriteFile(events, StartEvents(x, y, cell.sheet).toUtf8());
+        std::vector<double> shown, over;
+        for (int round = 0; round < kStallRounds && (round == 0 || FxMedian(over) > kRecheckMs); ++round) {
+            const double s = StartFigure(files, drawing, events),
+                         e = StartFigure(files, empty, cell.sheet ? emptySheetEvents : emptyEvents);
+            if (s < 0 || e < 0) {
+                std::fprintf(stderr, "benchmark failed: a start of %s did not end well\n", qPrintable(name));
+                return false;
+            }
+            shown.push_back(s);
+            over.push_back(s - e);
+        }
+        QFile::remove(drawing);
+        const double worst = FxMedian(over);
+        std::printf(
+            "%s: longest paint part or stall, first picture and up close %.0f ms (+%.0f); goal at most "
+            "+%.0f ms (%zu %s)%s\n",
+            qPrintable(name), FxMedian(shown), worst, kGoalStallMs, over.size(),
+            over.size() > 1 ? "rounds" : "round", worst > kGoalStallMs ? "  OVER" : "");
+        std::fflush(stdout);
+        met = met && worst <= kGoalStallMs;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -370,8 +468,9 @@ int main(int argc, char** argv) {
     bool met = true;
     // "stalls" measures the matrix alone.
     const bool stallsOnly = argc > 1 && std::string(argv[1]) == "stalls";
+    const bool startsOnly = argc > 1 && std::string(argv[1]) == "start";
     for (const Pair& pair : pairs) {
-        if (stallsOnly)
+        if (stallsOnly || startsOnly)
             break;
         std::vector<double> quit, small, large, ratios;
         for (int run = 0; run < kRuns; ++run) {
@@ -396,8 +495,10 @@ int main(int argc, char** argv) {
                     ratio > kGoal ? "  OVER" : "");
         met = met && ratio <= kGoal;
     }
-    const QStringList only = stallsOnly ? app.arguments().mid(2) : QStringList();
-    if (!MeasureStalls(files, only, met) || !MeasureFirstActions(files, only, met))
+    const QStringList only = stallsOnly || startsOnly ? app.arguments().mid(2) : QStringList();
+    if (!startsOnly && (!MeasureStalls(files, only, met) || !MeasureFirstActions(files, only, met)))
+        return 1;
+    if (!stallsOnly && !MeasureStarts(files, only, met))
         return 1;
     if (!met)
         std::fprintf(stderr, "goal missed\n");
