@@ -767,6 +767,27 @@ private:
         if (!begin.isNull() || !finish.isNull())
             m_blockMarkers[index] = {begin, finish};
     }
+    // A block holds one begin and one end, and a save writes only those: it takes the ones its
+    // first BLOCK section made, and those of a section merged into it later, or of a section that
+    // fills no block, are erased instead of lingering as objects no save would write.
+    void giveBlockMarkers(size_t index, OdDbBlockTableRecord* block) {
+        const auto markers = m_blockMarkers.find(index);
+        if (markers == m_blockMarkers.end())
+            return;
+        OdDbObjectId& begin = markers->second.first;
+        OdDbObjectId& end = markers->second.second;
+        auto holds = [](const OdDbObjectId& id) { return !id.isNull() && !id.isErased(); };
+        for (auto marker : {std::make_pair(&begin, block && holds(block->blockBeginId())),
+                            std::make_pair(&end, block && holds(block->blockEndId()))}) {
+            if (!block || marker.second) {
+                if (OdDbObjectPtr object = marker.first->openObject(OdDb::kForWrite))
+                    object->erase();
+                *marker.first = OdDbObjectId();
+            }
+        }
+        if (block)
+            OdDbFileAccess::setBlockMarkers(block, begin, end);
+    }
     // A handle another object has taken already leaves the marker to be made afresh.
     OdDbObjectId addMarker(OdDbObjectPtr marker, OdUInt64 handle) {
         marker->disableUndoRecording(true);
@@ -857,12 +878,15 @@ private:
                            OdString("Bound by name"));
                 rec = blockForSection(nameOf(f));
             }
-            m_filledBlocks.insert(rec);
+            const bool merged = !rec.isNull() && !m_filledBlocks.insert(rec).second;
             f.object = rec.openObject(OdDb::kForWrite);
-            const auto markers = m_blockMarkers.find(at);
-            if (markers != m_blockMarkers.end())
-                if (OdDbBlockTableRecord* block = OdDbBlockTableRecord::cast(f.object).get())
-                    OdDbFileAccess::setBlockMarkers(block, markers->second.first, markers->second.second);
+            OdDbBlockTableRecord* block = OdDbBlockTableRecord::cast(f.object).get();
+            if (merged)
+                report(OdString("BLOCK ") + nameOf(f), OdString("Given twice"), OdString("Merged"));
+            else if (!block)
+                report(OdString("BLOCK ") + OdDbHandle(f.handle).ascii(),
+                       OdString("No name and no block record"), OdString("Left out"));
+            giveBlockMarkers(at, block);
         }
         // Entities; vertices, attributes and their end markers belong to the polyline or block
         // reference they follow.
@@ -1434,7 +1458,7 @@ private:
             std::vector<OdDbDxfGroup> g = groupsAt(f.offset, {done - 1, m_found.size(), end});
             if (dxfNameOf(f) == ODDB_TEXT("BLOCK") && f.section == kBlocks) {
                 applyBlockBegin(f, g);
-                readBlockBeginXData(done - 1, std::move(g));
+                readBlockBeginXData(f, std::move(g));
                 continue;
             }
             std::vector<OdDbDxfGroup> appGroups = takeAppGroups(g, m_answer);
@@ -1504,14 +1528,15 @@ private:
     }
 
     // The extended data of a BLOCK (files of release 12 have no block record to carry it) goes
-    // to the block's begin, which writes it back.
-    void readBlockBeginXData(size_t index, std::vector<OdDbDxfGroup>&& g) {
-        const auto markers = m_blockMarkers.find(index);
+    // to the block's begin, which writes it back; that of a section merged into the block joins
+    // the begin of the first.
+    void readBlockBeginXData(Found& f, std::vector<OdDbDxfGroup>&& g) {
         auto xdata =
             std::find_if(g.begin(), g.end(), [](const OdDbDxfGroup& group) { return group.code == 1001; });
-        if (markers == m_blockMarkers.end() || xdata == g.end())
+        OdDbBlockTableRecord* block = OdDbBlockTableRecord::cast(f.object).get();
+        if (!block || xdata == g.end())
             return;
-        OdDbObjectPtr begin = markers->second.first.openObject(OdDb::kForWrite);
+        OdDbObjectPtr begin = block->openBlockBegin(OdDb::kForWrite);
         if (!begin)
             return;
         g.erase(g.begin() + 1, xdata);

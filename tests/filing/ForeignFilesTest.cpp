@@ -7,6 +7,7 @@
 #include "OdDbBlockReference.h"
 #include "OdDbBlockTableRecord.h"
 #include "OdDbDictionary.h"
+#include "OdDbFileAccess.h"
 #include "OdDbFileWriter.h"
 #include "OdDbGroupStream.h"
 #include "OdDbLayerTableRecord.h"
@@ -15,6 +16,7 @@
 #include "OdDbSymbolTable.h"
 #include "OdDbProxyEntity.h"
 #include "OdDbText.h"
+#include "OdRxClass.h"
 
 #include <functional>
 #include <map>
@@ -475,5 +477,70 @@ TEST_F(FilingTest, RecordsOfATableGivenTwiceAreKept) {
         std::map<std::string, int> layers = recordNames(d->getLayerTableId());
         EXPECT_EQ(layers["WALLS"], 1);
         EXPECT_EQ(layers["DOORS"], 1);
+    }
+}
+
+namespace {
+// The live objects of a drawing by handle, with their classes.
+std::map<std::string, std::string> liveObjects(OdDbDatabase* d) {
+    std::map<std::string, std::string> live;
+    for (const OdDbObjectId& id : OdDbFileAccess::allObjects(d))
+        if (OdDbObjectPtr object = id.openObject())
+            live[id.getHandle().ascii().toUtf8()] = object->isA()->name().toUtf8();
+    return live;
+}
+} // namespace
+
+// Every object a read keeps, strict or recovering, is written as text and as a drawing file and
+// read back under its handle: the foreign drawings, and BLOCK sections whose begin and end fill
+// no block of their own (a section without name or record, one given twice for a block, cut short
+// by damage). A second section of a block's name adds its entities and extended data to the first.
+TEST_F(FilingTest, EveryObjectReadIsWrittenBack) {
+    const std::string tables = kBlockRecords + blockRecord("30", "DOOR") + "0 ENDTAB\n";
+    std::string extended = blockSection("4", "30", "DOOR", 2);
+    extended.insert(extended.find("1 \n") + 3, "1001 FXAPP\n1000 second\n");
+    std::vector<ForeignFixture> files = foreignFixtures();
+    files.push_back(
+        {"a block given twice",
+         withReferences(tables, blockSection("3", "30", "DOOR", 1) + blockSection("4", "30", "DOOR", 2),
+                        {"DOOR"})});
+    const std::string twice = withReferences(tables, blockSection("3", "30", "DOOR", 1) + extended, {"DOOR"});
+    files.push_back({"a block given twice, with extended data the second time", twice});
+    files.push_back({"a block of no name", withReferences(tables, blockSection("3", "", "", 1), {})});
+    const std::string cut = withReferences(tables, blockSection("3", "30", "DOOR", 1), {});
+    files.push_back({"damage after a block's start", cut.substr(0, cut.find("0\nLINE")) + "\1\n"});
+    for (const ForeignFixture& file : files) {
+        SCOPED_TRACE(file.name);
+        RecordingAudit audit;
+        std::vector<OdDbDatabasePtr> reads = {recover(file.bytes, &audit)};
+        try {
+            reads.push_back(services.readFile(
+                OdFlatMemStream::createNew(const_cast<char*>(file.bytes.data()), file.bytes.size()).get()));
+        } catch (const OdError&) {
+            // a damaged file is read by the recovery only
+        }
+        for (OdDbDatabasePtr d : reads) {
+            ASSERT_TRUE(d);
+            const std::map<std::string, std::string> live = liveObjects(d);
+            for (OdDb::SaveType type : {OdDb::kDxf, OdDb::kDwg}) {
+                const std::map<std::string, std::string> again = liveObjects(read(write(d, type)));
+                for (const auto& object : live) {
+                    const auto found = again.find(object.first);
+                    EXPECT_TRUE(found != again.end() && found->second == object.second)
+                        << object.second << " " << object.first
+                        << (type == OdDb::kDxf ? " (text)" : " (drawing file)");
+                }
+            }
+        }
+    }
+    OdDbDatabasePtr first = read(twice);
+    for (OdDbDatabasePtr d : {first, read(write(first, OdDb::kDxf)), read(write(first, OdDb::kDwg))}) {
+        OdDbSymbolTablePtr blocks = OdDbSymbolTable::cast(d->getBlockTableId().safeOpenObject());
+        auto door = open<OdDbBlockTableRecord>(blocks->getAt(OdString("DOOR")));
+        EXPECT_EQ(door->entityIds().size(), 3u);
+        EXPECT_EQ(door->blockBeginId().getHandle(), OdDbHandle("31"));
+        OdResBufPtr xdata = door->openBlockBegin()->xData(OdString("FXAPP"));
+        ASSERT_TRUE(xdata && xdata->next());
+        EXPECT_EQ(xdata->next()->getString(), OdString("second"));
     }
 }
