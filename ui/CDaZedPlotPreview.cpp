@@ -18,6 +18,8 @@
 #include <QScrollBar>
 #include <QToolBar>
 
+#include <utility>
+
 namespace {
 
 const CFxString kGeometryKey(QStringLiteral("geometry"));
@@ -190,23 +192,28 @@ void CDaZedPlotPreview::SaveGeometry() {
     }
 }
 
+// The window is placed (and shown) once the person is known to answer it: behind a script or a
+// client's call it takes its default without showing, and its stored geometry stays as it was.
+void CDaZedPlotPreview::BeforeShowing() {
+    if (m_geometryRestored)
+        return;
+    m_geometryRestored = true;
+    if (!objectName().isEmpty())
+        RestoreGeometry();
+    m_canvas->FitPage();
+}
+
 int CDaZedPlotPreview::exec() {
-    if (!m_geometryRestored) {
-        m_geometryRestored = true;
-        if (!objectName().isEmpty())
-            RestoreGeometry();
-        m_canvas->FitPage();
-    }
     const int result = CFxDialog::exec();
     g_lastRun = QStringLiteral("title %1 visible %2 maximized %3 result %4")
                     .arg(windowTitle())
                     .arg(isVisible() ? 1 : 0)
                     .arg(isMaximized() ? 1 : 0)
                     .arg(result);
-    // A nested run reports -1 and leaves the geometry to the outer one.
-    if (result == -1)
+    // A nested run reports -1 and leaves the geometry to the outer one; a run that did not show
+    // has none to keep.
+    if (result == -1 || !std::exchange(m_geometryRestored, false))
         return result;
-    m_geometryRestored = false;
     if (!objectName().isEmpty())
         SaveGeometry();
     return result;

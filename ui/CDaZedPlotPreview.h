@@ -17,7 +17,7 @@ public:
 
     CDaZedPlotPreview(CFxPlPreviewEngine* engine, QWidget* parent = nullptr);
 
-    // Restores the window geometry on the first run, runs the dialog and saves the geometry.
+    // Runs the dialog and saves the geometry it was shown with.
     int exec() override;
     int GetHelpId() const override { return 2205; }
 
@@ -37,6 +37,8 @@ public slots:
     void cancel();
 
 protected:
+    // Restores the window geometry of the last run, once the person is to answer.
+    void BeforeShowing() override;
     void resizeEvent(QResizeEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 

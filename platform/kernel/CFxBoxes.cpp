@@ -27,7 +27,7 @@ const CFxBoxes::Row& CFxBoxes::RowOf(FxBox box) {
     return Rows()[std::size_t(box)];
 }
 
-FxAsker CFxBoxes::Ask(FxBox box, const QString& question) {
+FxAsker CFxBoxes::Ask(FxBox box, const QString& question, QWidget* window) {
     const FxAsker answerer = CFxScriptedAnswers::CurrentAsker();
     const Row& row = RowOf(box);
     if (row.answers == FxBoxAnswers::Person && answerer != FxAsker::kPerson)
@@ -36,7 +36,7 @@ FxAsker CFxBoxes::Ask(FxBox box, const QString& question) {
                  row.name, qUtf8Printable(AnswererName(answerer)));
     // Copied first: the witness may replace itself.
     if (Witness witness = CurrentWitness())
-        witness({box, answerer, question});
+        witness({box, answerer, question, window});
     return answerer;
 }
 

@@ -11,6 +11,8 @@
 #include <functional>
 #include <vector>
 
+class QWidget;
+
 enum class FxBox {
 #define FX_BOX_ID(ID, ANSWERS) ID,
     FX_BOXES(FX_BOX_ID)
@@ -35,12 +37,15 @@ public:
     // row lets only the person answer, reached by a script or a client, is a box a person's act
     // should have reached: it is said on standard error, and the box still takes its default, so
     // that nothing waits for a person who is not there. The witness hears of every box.
-    static FxAsker Ask(FxBox box, const QString& question);
+    // The window is the box's own, when it is a window of the program's (a dialog or message box
+    // asks before it shows).
+    static FxAsker Ask(FxBox box, const QString& question, QWidget* window = nullptr);
 
     struct Asked {
         FxBox box;
         FxAsker answerer;
         QString question;
+        QWidget* window = nullptr;
     };
     // Hears of every box as it comes up (the test aid reports them). Returns the one it replaces.
     using Witness = std::function<void(const Asked& asked)>;

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 CFxMessageBox::CFxMessageBox(FxBox box, QWidget* parent) : QMessageBox(parent), m_box(box) {}
 
@@ -19,21 +20,47 @@ void CFxMessageBox::setStandardButtons(StandardButtons buttons, StandardButton d
 }
 
 int CFxMessageBox::exec() {
-    const FxAsker answerer = CFxBoxes::Ask(m_box, text());
+    const FxAsker answerer = CFxBoxes::Ask(m_box, text(), this);
     if (std::optional<int> answer = CFxScriptedAnswers::Take(this))
         return *answer;
     // Behind a script the question and its answer are said even where no box could show.
+    if (answerer != FxAsker::kPerson || CFxScriptedAnswers::IsHeadless())
+        return UnattendedAnswer(answerer);
+    FxParentOutlivingTheWait(this);
+    const QScopedValueRollback<bool> asked(m_asked, true);
+    return QMessageBox::exec();
+}
+
+int CFxMessageBox::UnattendedAnswer(FxAsker answerer) {
+    const StandardButton answer = headlessAnswer();
     if (answerer != FxAsker::kPerson) {
-        const StandardButton answer = headlessAnswer();
         QAbstractButton* pressed = button(answer);
         CFxScriptedAnswers::ReportUnattended(text(),
                                              pressed ? pressed->text().remove(QLatin1Char('&')) : QString());
-        return answer;
     }
-    if (CFxScriptedAnswers::IsHeadless())
-        return headlessAnswer();
-    FxParentOutlivingTheWait(this);
-    return QMessageBox::exec();
+    return answer;
+}
+
+void CFxMessageBox::setVisible(bool visible) {
+    if (!visible || isVisible() || m_asked) {
+        QMessageBox::setVisible(visible);
+        return;
+    }
+    const FxAsker answerer = CFxBoxes::Ask(m_box, text(), this);
+    std::optional<int> answer = CFxScriptedAnswers::Take(this);
+    if (!answer && (answerer != FxAsker::kPerson || CFxScriptedAnswers::IsHeadless()))
+        answer = UnattendedAnswer(answerer);
+    if (answer) {
+        done(*answer);
+        return;
+    }
+    const QScopedValueRollback<bool> asked(m_asked, true);
+    QMessageBox::setVisible(true);
+}
+
+void CFxMessageBox::open() {
+    // Shown through setVisible, which asks first.
+    QMessageBox::open();
 }
 
 QMessageBox::StandardButton CFxMessageBox::headlessAnswer() const {

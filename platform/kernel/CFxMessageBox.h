@@ -1,5 +1,6 @@
 // Modal message box of the kernel. Every box is one row of the box table (FxBoxRows.h): it asks
-// CFxBoxes who answers it, and scripted answers keep it from blocking in tests.
+// CFxBoxes who answers it before it shows, however it is shown (exec, open, show), and scripted
+// answers keep it from blocking in tests.
 #pragma once
 
 #include "CFxBoxes.h"
@@ -21,6 +22,11 @@ public:
     // or a client asked it; the headless answer when no user can answer; otherwise the person's
     // choice. Returns the pressed StandardButton.
     int exec() override;
+    // Shown without waiting (open, show), the box asks first as well: one that a script or a client
+    // asked, or that no user can answer, is not shown and finishes at once with its default (said
+    // when a script or a client asked it).
+    void setVisible(bool visible) override;
+    void open() override;
 
     // The answer given when nobody can press a button: the default button; else
     // the only button; else the first rejecting or negative button (what Escape
@@ -41,5 +47,11 @@ private:
     static StandardButton show(FxBox box, Icon icon, QWidget* parent, const QString& title,
                                const QString& text, StandardButtons buttons, StandardButton defaultButton);
 
+    // The answer a box asked by a script or a client, or with nobody to answer it, takes: said for
+    // the script or the client.
+    int UnattendedAnswer(FxAsker answerer);
+
     FxBox m_box;
+    // Whether the showing under way has asked already (exec).
+    bool m_asked = false;
 };

@@ -3,7 +3,8 @@
 // batch, or the start-up and exit a batch drives), or an act of the person while a script they
 // typed waits at a prompt for them. The test aid says who answered each box: a box the script's own
 // command asked takes its default ("the script"), one the person's act asked is the person's.
-// A row added to the table fails here until it has its act.
+// A row added to the table fails here until it has its act. That every box goes through the one
+// place at all is checked in the program's object files (tests/sources/check_boxes.py).
 #include "../../platform/kernel/FxBoxRows.h"
 #include "../common/FxReadOnlyFolder.h"
 #include "FxMenuFileRuns.h"
@@ -12,9 +13,7 @@
 #include "FxProgramHome.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
-#include <QRegularExpression>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -318,44 +317,3 @@ TEST_P(BoxTableEndToEnd, WhoeverActedAnswers) {
 
 INSTANTIATE_TEST_SUITE_P(EveryBox, BoxTableEndToEnd, ::testing::ValuesIn(BoxRows()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
-
-// Every box of the program goes through the one place that names who answers it: outside the few
-// places that do (the box and dialog classes of the kernel, the gated shell boxes, the file
-// dialog), no code builds a message box, a dialog class, a file or folder picker or another of
-// Qt's question windows of its own.
-TEST(BoxTableSources, EveryBoxGoesThroughTheOnePlace) {
-    const QRegularExpression own(QStringLiteral(
-        "QMessageBox::(question|warning|critical|information|about|aboutQt)\\s*\\(|"
-        "\\bQMessageBox\\s+[a-z]\\w*\\s*[({;]|QInputDialog|QColorDialog|QFontDialog|QErrorMessage|"
-        "QProgressDialog|QWizard\\b|QPrintDialog|\\bQFileDialog\\b|public\\s+QDialog\\b|"
-        "public\\s+QMessageBox\\b"));
-    const QStringList places = {
-        "platform/kernel/CFxMessageBox.h", "platform/kernel/CFxDialog.h", "platform/win/FxWinShell.cpp",
-        "platform/win/FxWinShellFolders.cpp", "platform/libs/ebbing/CFxFileDialog.cpp",
-        "platform/libs/ebbing/CFxFileDialog.h", "platform/libs/dunmore/FxDclDialog.h",
-        // The window that shows the progress of copying the application data: it asks nothing.
-        "ui/CFxAppDataManager.h"};
-    const QString root = QStringLiteral(FX_SOURCE_DIR);
-    QStringList found;
-    int files = 0;
-    for (const char* folder : {"app", "automation", "customization", "database", "documents", "extapi",
-                               "input", "platform", "plugins", "preferences", "sysvars", "ui"}) {
-        QDirIterator it(root + "/" + folder, {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            const QString relative = QDir(root).relativeFilePath(path);
-            ++files;
-            if (places.contains(relative))
-                continue;
-            const QStringList lines = FxReadText(path).split('\n');
-            for (int i = 0; i < lines.size(); ++i)
-                if (lines[i].contains(own))
-                    found << QStringLiteral("%1:%2: %3").arg(relative).arg(i + 1).arg(lines[i].trimmed());
-        }
-    }
-    EXPECT_GT(files, 100) << "the program's sources were not found under " << root.toStdString();
-    EXPECT_TRUE(found.isEmpty()) << "boxes of their own, outside the one place (CFxMessageBox, CFxDialog):\n"
-                                 << found.join('\n').toStdString();
-    for (const QString& place : places)
-        EXPECT_TRUE(QFile::exists(root + "/" + place)) << place.toStdString();
-}

@@ -38,18 +38,21 @@ QString ReadText(const QString& path) {
 
 } // namespace
 
-TEST(PlotPreviewEndToEnd, ThePreviewCommandKeepsTheWindowGeometryInTheProfile) {
+// PREVIEW of a batch asks who answers before its window shows: the script takes the default
+// without the window showing, so no geometry of a window nobody saw goes into the profile.
+TEST(PlotPreviewEndToEnd, ABatchsPreviewTakesItsDefaultWithoutShowingTheWindow) {
     FxProgramHome home;
     QFile script(home.Path("preview.scr"));
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
     script.write("PREVIEW\n_QUIT\n");
     script.close();
-    const FxProgramHome::Run run = home.Start({"-nologo", "/b", "preview.scr"}, home.Environment());
+    const FxProgramHome::Run run =
+        home.Start({"-nologo", "/b", "preview.scr"}, home.WithTestEvents(home.Environment(), {}));
     ASSERT_TRUE(run.finished) << run.output.toStdString();
     EXPECT_EQ(run.exitCode, 0);
-    const QString geometry =
-        ProfileSetting(home.Path(kProfileFile), {"dialog_data", "cfxdlgplotpreview"}, "geometry");
-    EXPECT_FALSE(geometry.isEmpty());
+    EXPECT_TRUE(run.output.contains("asked PlotPreview: the script")) << run.output.toStdString();
+    EXPECT_TRUE(
+        ProfileSetting(home.Path(kProfileFile), {"dialog_data", "cfxdlgplotpreview"}, "geometry").isEmpty());
 }
 
 // Offscreen, modal windows answer at once as closed (no user can answer them there), so the

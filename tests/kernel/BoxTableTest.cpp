@@ -5,11 +5,13 @@
 #include "CFxDialog.h"
 #include "CFxMessageBox.h"
 #include "CFxScriptedAnswers.h"
+#include "FxBoxWatch.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -117,6 +119,87 @@ TEST_F(BoxTableTest, WhatAScriptReachesNeverWaits) {
     EXPECT_EQ(m_asked[0].answerer, FxAsker::kScript);
     EXPECT_EQ(m_asked[1].box, FxBox::Password);
     EXPECT_EQ(m_reports, (QStringList{"Proceed? No", "Password Cancel"}));
+}
+
+// What shows is seen, not how the code was written: a dialog or box of Qt's own class shows
+// without asking and is caught; the program's dialog and message box ask first however they are
+// shown (exec, open, show), and behind a script they do not show at all, and say so.
+TEST_F(BoxTableTest, EveryWayOfShowingABoxIsSeenAskingFirst) {
+    const struct {
+        const char* name;
+        std::function<QDialog*()> show;
+        bool throughTheOnePlace;
+    } rows[] = {
+        {"Qt's dialog, shown",
+         [] {
+             auto* dialog = new QDialog;
+             dialog->show();
+             return dialog;
+         },
+         false},
+        {"Qt's message box made with new, opened",
+         [] {
+             auto* box = new QMessageBox(QMessageBox::Warning, "T", "Proceed?");
+             box->open();
+             return box;
+         },
+         false},
+        {"the program's dialog, exec()",
+         [] {
+             auto* dialog = new CFxDialog(FxBox::Alert);
+             dialog->exec();
+             return dialog;
+         },
+         true},
+        {"the program's dialog, open()",
+         [] {
+             auto* dialog = new CFxDialog(FxBox::Alert);
+             dialog->open();
+             return dialog;
+         },
+         true},
+        {"the program's dialog, show()",
+         [] {
+             auto* dialog = new CFxDialog(FxBox::Alert);
+             dialog->show();
+             return dialog;
+         },
+         true},
+        {"the program's message box, open()",
+         [] {
+             auto* box = new CFxMessageBox(FxBox::Alert, QMessageBox::Warning, "T", "Proceed?");
+             box->open();
+             return box;
+         },
+         true},
+        {"the program's message box, show()",
+         [] {
+             auto* box = new CFxMessageBox(FxBox::Alert, QMessageBox::Warning, "T", "Proceed?");
+             static_cast<QWidget*>(box)->show();
+             return box;
+         },
+         true},
+    };
+    for (const auto& row : rows) {
+        for (const bool script : {false, true}) {
+            SCOPED_TRACE(std::string(row.name) + (script ? ", a script asks" : ", the person asks"));
+            m_reports.clear();
+            std::optional<CFxAskingScope> asking;
+            if (script)
+                asking.emplace(AskingAs(FxAsker::kScript));
+            const FxBoxWatch watch;
+            const std::unique_ptr<QDialog> shown(row.show());
+            if (!row.throughTheOnePlace) {
+                EXPECT_EQ(watch.Unasked(), QStringList{shown->metaObject()->className()});
+                continue;
+            }
+            EXPECT_TRUE(watch.Unasked().isEmpty()) << watch.Unasked().join(' ').toStdString();
+            EXPECT_EQ(watch.Asks(), 1);
+            // Offscreen nobody can answer a box, and behind a script nobody does: it never shows.
+            EXPECT_FALSE(shown->isVisible());
+            EXPECT_EQ(m_reports.size(), script ? 1 : 0) << m_reports.join('|').toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "CFxSettingsImpl.h"
 #include "DocumentFixture.h"
 #include "FakeSystemServices.h"
+#include "FxBoxWatch.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -360,6 +361,28 @@ TEST_F(PlotPreviewTest, TheGeometryOfOneRunComesBackAtTheNext) {
     });
     again.exec();
     EXPECT_EQ(restored, placed);
+}
+
+// The window places and shows itself only once it has asked who answers it: a script's PREVIEW
+// takes its default without the window ever showing.
+TEST_F(PlotPreviewTest, TheWindowAsksWhoAnswersBeforeItShows) {
+    CFxPlPreviewEngine engine{CFxPlotterPreview(CFxExportSettings{}, TwoColourPage(100, 100))};
+    {
+        const FxBoxWatch watch;
+        CDaZedPlotPreview dialog(&engine);
+        CFxScriptedAnswers::SetHandler(
+            [](QDialog*) -> std::optional<int> { return CDaZedPlotPreview::kClose; });
+        EXPECT_EQ(dialog.exec(), CDaZedPlotPreview::kClose);
+        EXPECT_GE(watch.Shown(), 1);
+        EXPECT_TRUE(watch.Unasked().isEmpty()) << watch.Unasked().join(' ').toStdString();
+    }
+    CFxScriptedAnswers::Clear();
+    const FxBoxWatch watch;
+    const CFxAskingScope script({FxAsker::kScript, [](const QString&, const QString&) {}});
+    CDaZedPlotPreview dialog(&engine);
+    EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+    EXPECT_EQ(watch.Shown(), 0);
+    EXPECT_EQ(watch.Asks(), 1);
 }
 
 TEST_F(PlotPreviewTest, ANestedRunSavesNoGeometry) {

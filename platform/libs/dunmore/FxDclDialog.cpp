@@ -277,7 +277,7 @@ void FxDclDialog::ShowImage(Tile& tile) {
 int FxDclDialog::Run() {
     // Behind a running script or a client's call nobody fills the dialog in: it is cancelled at
     // once, and the command line says so.
-    if (CFxBoxes::Ask(FxBox::DclDialog, windowTitle()) != FxAsker::kPerson) {
+    if (CFxBoxes::Ask(FxBox::DclDialog, windowTitle(), this) != FxAsker::kPerson) {
         CFxScriptedAnswers::ReportUnattended(windowTitle(), tr("Cancel"));
         return 0;
     }
