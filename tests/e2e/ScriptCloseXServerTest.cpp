@@ -218,3 +218,66 @@ TEST_F(ScriptCloseXServer, APersonsCloseStopsTheScriptAndAsksThePerson) {
         EXPECT_FALSE(output.contains("cannot answer")) << output.toStdString();
     }
 }
+
+// Ctrl+O while the batch's script loops is the person's command: the script stops, saying so, and
+// OPEN's file dialog is shown to the person; Escape closes it and the program stays.
+TEST_F(ScriptCloseXServer, CtrlOStopsTheScriptAndShowsTheFileDialogToThePerson) {
+    StartLoop();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Tool({"key", "ctrl+o"}));
+    QString dialog;
+    ASSERT_TRUE(FxWaitFor([&] { return !(dialog = Window("^Select File$")).isEmpty() || Ended(); }, kXWaitMs))
+        << "no file dialog came";
+    ASSERT_FALSE(Ended()) << m_program->readAll().toStdString();
+    ASSERT_TRUE(Tool({"windowactivate", "--sync", dialog}));
+    ASSERT_TRUE(Tool({"key", "Escape"}));
+    ASSERT_TRUE(FxWaitFor([&] { return Window("^Select File$").isEmpty(); }, kXWaitMs));
+    EXPECT_FALSE(Ended()) << "the program ended with the dialog";
+    ASSERT_TRUE(Tool({"windowactivate", "--sync", Window("Tarvek QT")}));
+    ASSERT_TRUE(Tool({"key", "alt+F4"}));
+    const QString box = WaitForBox();
+    ASSERT_FALSE(box.isEmpty()) << "no question was asked at the close";
+    ASSERT_TRUE(Tool({"windowactivate", "--sync", box}));
+    ASSERT_TRUE(Tool({"key", "n"}));
+    ASSERT_TRUE(FxWaitFor([&] { return Ended(); }, kXWaitMs)) << "the program did not end";
+    const QString output = QString::fromLocal8Bit(m_program->readAll());
+    EXPECT_EQ(m_program->exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("The script " + m_home.Path("loop.scr") + " stopped"))
+        << output.toStdString();
+    EXPECT_TRUE(output.contains("the person pressed Ctrl+O.")) << output.toStdString();
+}
+
+// A click on File while LISP the person typed runs long opens the menu; Escape closes it, a second
+// Escape stops the LISP.
+TEST_F(ScriptCloseXServer, TheFileMenuOpensWhileTypedLispRunsLong) {
+    QProcessEnvironment env = FxXTools::OnDisplay(m_home.Environment(), m_server.Display());
+    m_program = FxXTools::NewProgram(env, m_home.Path());
+    m_program->start(QStringLiteral(FX_BIN_DIR "/TARVEKQT"), {"/nologo", "plan.dxf"});
+    ASSERT_TRUE(m_program->waitForStarted(10000));
+    ASSERT_TRUE(FxWaitFor([&] { return Ended() || !Window("Tarvek QT").isEmpty(); }, kXWaitMs));
+    ASSERT_TRUE(Tool({"windowactivate", "--sync", Window("Tarvek QT")}));
+    ASSERT_TRUE(
+        Tool({"type", "--delay", "5", "(defun h (n) (if (= n 0) 0 (progn (h (- n 1)) (h (- n 1)))))"}));
+    ASSERT_TRUE(Tool({"key", "Return"}));
+    ASSERT_TRUE(Tool({"type", "--delay", "5", "(h 40)"}));
+    ASSERT_TRUE(Tool({"key", "Return"}));
+    const QStringList shown = Windows();
+    Click(Window("Tarvek QT"), QPoint(36, 11));
+    QString menu;
+    ASSERT_TRUE(FxWaitFor(
+        [&] {
+            for (const QString& window : Windows())
+                if (!shown.contains(window))
+                    menu = window;
+            return !menu.isEmpty() || Ended();
+        },
+        kXWaitMs))
+        << "the File menu did not open";
+    ASSERT_FALSE(Ended());
+    ASSERT_TRUE(Tool({"key", "Escape"}));
+    ASSERT_TRUE(Tool({"key", "Escape"}));
+    ASSERT_TRUE(Tool({"windowactivate", "--sync", Window("Tarvek QT")}));
+    ASSERT_TRUE(Tool({"key", "alt+F4"}));
+    ASSERT_TRUE(FxWaitFor([&] { return Ended(); }, kXWaitMs)) << "the program did not end";
+    EXPECT_EQ(m_program->exitCode(), 0);
+}
