@@ -6,6 +6,7 @@
 #include "CFxXmlSettingsReader.h"
 #include "CFxXmlSettingsScanner.h"
 #include "FxPrivateRuntimeDir.h"
+#include "FxSettingsFolder.h"
 #include "FxSettingsLiterals.h"
 #include "FxXmlSettingsFormat.h"
 
@@ -81,9 +82,14 @@ CFxSettingsImpl::~CFxSettingsImpl() {
     }
 }
 
+// A name that is no complete path has a file only in the folder the path rule gives it: without
+// one (no settings folder serves) the store has no file, rather than one in the working folder.
 QString CFxSettingsImpl::FilePath() const {
     const QString path = g_pathRule ? g_pathRule(m_kind, m_profileName, m_copy) : QString();
-    return path.isEmpty() ? m_profileName.toQString() : path;
+    if (!path.isEmpty())
+        return path;
+    const QString name = m_profileName.toQString();
+    return !g_pathRule || QDir::isAbsolutePath(name) ? name : QString();
 }
 
 void CFxSettingsImpl::Open() {
@@ -247,12 +253,16 @@ void CFxSettingsImpl::ClearValues() {
 // last good copy or, for a main file, from its restore point. The person is told each time.
 void CFxSettingsImpl::Load() {
     const bool kept = m_kept && m_path == m_keptPath;
+    if (m_path != m_keptPath)
+        m_folderSeen = false;
     m_kept = false;
     m_keptPath = m_path;
+    m_folderSeen = m_folderSeen || (!m_path.isEmpty() && QFileInfo(QFileInfo(m_path).absolutePath()).isDir());
     if (kept && StampOf(m_path) == m_stamp)
         return;
     ClearValues();
     m_spareGoodCopy = false;
+    m_keepAsItIs = false;
     m_stamp = StampOf(m_path);
     try {
         LoadFile();
@@ -273,7 +283,9 @@ void CFxSettingsImpl::LoadFile() {
     errno = 0;
     const FxFileReadStatus status = FxReadRegularFile(m_path, CFxXmlSettingsReader::kMaxFileSize, text);
     const int error = errno;
-    if (status == FxFileReadStatus::kMissing && !EntryExists(m_path))
+    // A file behind something that is no folder (a file or a FIFO in the place of its folder) is
+    // not missing: it cannot be read, and the defaults that serve are not written over it.
+    if (status == FxFileReadStatus::kMissing && !EntryExists(m_path) && error != ENOTDIR)
         return RestoreMissingFile();
     if (status != FxFileReadStatus::kRead && status != FxFileReadStatus::kTooLarge)
         return TakeUnreadableFile(UnreadableReason(m_path, error));
@@ -356,10 +368,15 @@ void CFxSettingsImpl::TakeUnreadableFile(const QString& reason) {
     m_status = QSettings::AccessError;
     QString source;
     FillFromCopies(source);
+    // With no copy to take them from, the defaults serve: written back, they would replace the
+    // settings the file holds. It is left as it is.
+    m_keepAsItIs = source.isEmpty();
     Notice(QStringLiteral("Settings file %1 cannot be read (%2); %3.")
                .arg(QDir::toNativeSeparators(m_path), reason,
-                    source.isEmpty() ? QStringLiteral("the defaults serve for this session")
-                                     : QStringLiteral("its settings are taken from %1").arg(source)));
+                    source.isEmpty()
+                        ? QStringLiteral("the defaults serve for this session, and it is left as "
+                                         "it is")
+                        : QStringLiteral("its settings are taken from %1").arg(source)));
 }
 
 // The malformed file stays in place until the next successful write replaces it; a copy beside
@@ -379,18 +396,33 @@ bool CFxSettingsImpl::KeepsLastGoodCopy() const {
     return !m_copy && !m_readOnly && !m_path.isEmpty();
 }
 
-void CFxSettingsImpl::KeepLastGoodCopy(const QByteArray& text) const {
+// The copy's name is the program's own choice: it is never written through a link. A copy that
+// cannot be written (a FIFO or a folder in its place, a full disk) is told to the person once a
+// run, since the repairs of a damaged file rely on it.
+void CFxSettingsImpl::KeepLastGoodCopy(const QByteArray& text) {
     if (!KeepsLastGoodCopy() || text.isEmpty() || m_spareGoodCopy)
         return;
     const QString path = LastGoodCopyPath(m_path);
     const QFileInfo good(path);
-    if (good.exists() && good.size() == text.size() &&
+    if (good.isFile() && !good.isSymLink() && good.size() == text.size() &&
         good.lastModified() >= QFileInfo(m_path).lastModified())
         return;
-    FxSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || (FxKeepPrivate(file), file.write(text) != text.size()) ||
-        !file.commit())
-        qWarning("Settings file %s: its last good copy could not be written", qUtf8Printable(m_path));
+    FxSaveFile file(path, FxSaveTarget::kNoLinks);
+    if (file.open(QIODevice::WriteOnly) && (FxKeepPrivate(file), file.write(text) == text.size()) &&
+        file.commit())
+        return;
+    qWarning("Settings file %s: its last good copy could not be written: %s", qUtf8Printable(m_path),
+             qUtf8Printable(file.Failure()));
+    static QSet<QString> told;
+    if (told.contains(path))
+        return;
+    told.insert(path);
+    QString reason = file.Failure();
+    while (reason.endsWith(QLatin1Char('.')))
+        reason.chop(1);
+    Notice(QStringLiteral("The last good copy of settings file %1 cannot be kept (%2); damage to the file "
+                          "can no longer be repaired from it.")
+               .arg(QDir::toNativeSeparators(m_path), reason));
 }
 
 // The restore point of a profile's main file: the "_copy" twin the path rule names.
@@ -462,18 +494,41 @@ void CFxSettingsImpl::Notice(const QString& text) {
 // write the same file (a second instance on the same settings): a lock beside the file keeps the
 // two writes apart, and each takes in what the other wrote before it.
 bool CFxSettingsImpl::Sync() {
-    if (m_readOnly) {
+    // Without a file (no settings folder serves, which start-up has said) nothing is kept.
+    if (m_readOnly || m_path.isEmpty()) {
         m_changed.clear();
         m_removed.clear();
     }
     const std::vector<GroupMerge*> merges = m_readOnly ? std::vector<GroupMerge*>() : PendingMerges();
     if (m_changed.isEmpty() && m_removed.isEmpty() && merges.empty())
         return true;
+    // A file that gave only the defaults is not written: what the session set of its own (the
+    // defaults it wrote back) is no loss, what the person set or opened is said.
+    if (m_keepAsItIs && !m_personChanged && merges.empty()) {
+        m_changed.clear();
+        m_removed.clear();
+        return true;
+    }
     QString failure;
     QByteArray text;
     FxLockFile lock(QFile::encodeName(WriteLockPath(m_path)).toStdString(), FxLockKind::kSettingsWrite);
-    if (!FxMakePrivatePath(QFileInfo(m_path).absolutePath())) {
-        failure = QStringLiteral("Cannot write %1: its folder cannot be made.").arg(m_path);
+    const QString folder = QFileInfo(m_path).absolutePath();
+    // A folder that held the file when it was read and is gone now was removed meanwhile (a profile
+    // renamed or deleted by another copy of the program): made again, it would bring back part of
+    // what was removed.
+    const QString folderProblem =
+        m_folderSeen && !EntryExists(folder)
+            ? QStringLiteral(
+                  "its folder %1 was removed since its settings were read (the profile was renamed "
+                  "or deleted meanwhile), and it is not made again")
+                  .arg(QDir::toNativeSeparators(folder))
+            : FxMakeFolderOrSayWhy(folder);
+    if (m_keepAsItIs) {
+        failure = QStringLiteral("Cannot write %1: it could not be read at the start of this session, and "
+                                 "the defaults written over it would replace the settings it holds.")
+                      .arg(QDir::toNativeSeparators(m_path));
+    } else if (!folderProblem.isEmpty()) {
+        failure = QStringLiteral("Cannot write %1: %2.").arg(QDir::toNativeSeparators(m_path), folderProblem);
     } else if (TakeWriteLock(lock, m_path, failure)) {
         MergeChangesIntoFile();
         MergeGroups(merges);
@@ -655,6 +710,7 @@ void CFxSettingsImpl::SetValue(const QString& group, const QString& key, const Q
     // (Where the store shows another value, another process wrote it since: theirs stays.)
     if (unchanged)
         return;
+    m_personChanged = m_personChanged || forced;
     const QString resolved = Spellings().Add(joined);
     m_values.insert(resolved, value);
     if (m_groupsBuilt)

@@ -157,7 +157,7 @@ private:
     void TakeDamagedFile(const QHash<QString, QVariant>& values, const QString& damage, bool keepCopy);
     void TakeUnreadableFile(const QString& reason);
     bool KeepsLastGoodCopy() const;
-    void KeepLastGoodCopy(const QByteArray& text) const;
+    void KeepLastGoodCopy(const QByteArray& text);
     QString RestorePointPath() const;
     int FillFromCopies(QString& source);
     void RestoreMissingFile();
@@ -212,6 +212,12 @@ private:
     // The last good copy is there but could not be read whole: it is not replaced this session.
     bool m_spareGoodCopy = false;
     bool m_readOnly = false;
+    // The file's folder was there at a read in this store's life: a write does not make it again.
+    bool m_folderSeen = false;
+    // The file could not be read and no copy served: the defaults the session holds are not written
+    // over it. A value set as the person's (TakeAsChange) is such a session's loss, and said.
+    bool m_keepAsItIs = false;
+    bool m_personChanged = false;
     QString m_writeFailure;
     // The notices said, each once.
     QSet<QString> m_said;

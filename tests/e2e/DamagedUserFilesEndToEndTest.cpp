@@ -285,8 +285,10 @@ TEST(DamagedUserFilesEndToEnd, EveryDamageOfTheProfileIsNamedAndItsSettingsKept)
 }
 
 // A damaged profile_fixed.xml (a stray element, cut to a few bytes, emptied, a run of NUL bytes in
-// or over the current profile's name, a byte that is not UTF-8 in it): the file is named, and the
-// profile that was current stays current, also in the file and in its good copy after quitting.
+// or over the current profile's name, a byte that is not UTF-8 in it, the name emptied or gone
+// beside NUL bytes elsewhere, the name emptied in a file that is whole otherwise): the file is
+// named, and the profile that was current stays current, also in the file and in its good copy
+// after quitting.
 TEST(DamagedUserFilesEndToEnd, ADamagedFixedProfileKeepsTheCurrentProfile) {
     DamagedFilesHome home;
     ASSERT_TRUE(home.MakeCurrentProfile("Mine"));
@@ -301,13 +303,37 @@ TEST(DamagedUserFilesEndToEnd, ADamagedFixedProfileKeepsTheCurrentProfile) {
     };
     const int variables = whole.indexOf("<group name=\"variables\"");
     const QByteArray nulOver = QByteArray(whole).replace(variables, 60, QByteArray(60, '\0'));
-    for (const QByteArray& damaged : {stray, whole.left(10), QByteArray(), named(QByteArray("Mi\0\0\0ne", 7)),
-                                      nulOver, named("M\xc3(ne"), named("M\xffne")}) {
-        SCOPED_TRACE(damaged.size());
-        WriteFile(fixed, damaged);
-        const FxProgramHome::Run run = home.RunEvents({"probe profiles"});
+    // A run of NUL bytes away from the name, with the name emptied or gone: a lost name, which the
+    // good copy still holds.
+    const auto nulElsewhere = [&](QByteArray text) {
+        const int names = text.indexOf("<group name=\"profile_names\"");
+        return text.replace(names, 20, QByteArray(20, '\0'));
+    };
+    const QByteArray entry = "<setting " + name + "/>";
+    ASSERT_TRUE(whole.contains(entry));
+    const struct {
+        const char* what;
+        QByteArray text;
+    } forms[] = {
+        {"a stray element", stray},
+        {"cut to ten bytes", whole.left(10)},
+        {"emptied", QByteArray()},
+        {"NUL bytes in the name", named(QByteArray("Mi\0\0\0ne", 7))},
+        {"NUL bytes over the name", nulOver},
+        {"a cut character in the name", named("M\xc3(ne")},
+        {"a byte that is not UTF-8 in the name", named("M\xffne")},
+        {"the name emptied, NUL bytes elsewhere", nulElsewhere(named(""))},
+        {"the name gone, NUL bytes elsewhere", nulElsewhere(QByteArray(whole).replace(entry, ""))},
+        {"the name emptied in a whole file", named("")},
+    };
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.what);
+        WriteFile(fixed, form.text);
+        const FxProgramHome::Run run =
+            home.RunEvents(QStringList{"probe profiles"} + Typed({"(getvar \"CPROFILE\")"}));
         ASSERT_TRUE(run.finished);
         EXPECT_TRUE(run.output.contains("probe profiles: current: Mine")) << run.output.toStdString();
+        EXPECT_TRUE(home.Output().contains("(getvar \"CPROFILE\")\n\"Mine\"")) << home.Output().toStdString();
         EXPECT_TRUE(
             home.Output().contains("Settings file " + QDir::toNativeSeparators(fixed) + " is damaged"))
             << home.Output().toStdString();
@@ -460,7 +486,8 @@ TEST(DamagedUserFilesEndToEnd, AnAliasFolderThatCannotBeReadIsNamedAndLStillStar
     }
 }
 
-// A value in profile.xml that SETVAR refuses (the aperture 0, 500, the least 32-bit integer) is
+// A value in profile.xml that SETVAR refuses (the aperture 0, 500, the least 32-bit integer), or of
+// another type than its variable's (type="bool" or "double" for the aperture), is
 // named with the file, the variable and why, the last good copy's value serves, and the good copy
 // keeps it after quitting.
 TEST(DamagedUserFilesEndToEnd, AValueSetvarRefusesIsNamedAndTheGoodCopysValueServes) {
@@ -470,18 +497,21 @@ TEST(DamagedUserFilesEndToEnd, AValueSetvarRefusesIsNamedAndTheGoodCopysValueSer
     const QByteArray aperture = "name=\"APERTURE\" type=\"int\" value=\"17\"";
     ASSERT_TRUE(good.contains(aperture));
     const struct {
+        const char* type;
         const char* value;
         const char* why;
     } cases[] = {
-        {"0", "is out of its range, 1 to 50"},
-        {"500", "is out of its range, 1 to 50"},
-        {"-2147483648", "does not fit a 16-bit integer"},
+        {"int", "0", "is out of its range, 1 to 50"},
+        {"int", "500", "is out of its range, 1 to 50"},
+        {"int", "-2147483648", "does not fit a 16-bit integer"},
+        {"bool", "true", "is written as bool, not as a whole number"},
+        {"double", "17", "is written as double, not as a whole number"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.value);
+        SCOPED_TRACE(std::string(c.type) + " " + c.value);
         WriteFile(home.Profile(),
-                  QByteArray(good).replace(aperture, "name=\"APERTURE\" type=\"int\" value=\"" +
-                                                         QByteArray(c.value) + "\""));
+                  QByteArray(good).replace(aperture, "name=\"APERTURE\" type=\"" + QByteArray(c.type) +
+                                                         "\" value=\"" + QByteArray(c.value) + "\""));
         const FxProgramHome::Run run = home.RunEvents(Typed({"(getvar \"APERTURE\")"}));
         ASSERT_TRUE(run.finished);
         const QString output = home.Output();
@@ -490,8 +520,8 @@ TEST(DamagedUserFilesEndToEnd, AValueSetvarRefusesIsNamedAndTheGoodCopysValueSer
                                         .arg(QDir::toNativeSeparators(home.Profile()), c.value, c.why)))
             << output.toStdString();
         EXPECT_TRUE(output.contains("(getvar \"APERTURE\")\n17\n")) << output.toStdString();
-        EXPECT_EQ(FxReadSettingsGroup(home.Profile() + ".good", "variables").value("APERTURE"), "17");
-        EXPECT_EQ(FxReadSettingsGroup(home.Profile(), "variables").value("APERTURE"), "17");
+        EXPECT_TRUE(ReadFile(home.Profile() + ".good").contains(aperture)) << "the good copy keeps the value";
+        EXPECT_TRUE(ReadFile(home.Profile()).contains(aperture));
     }
 }
 
@@ -594,6 +624,91 @@ TEST(DamagedUserFilesEndToEnd, AChangeThatCannotGoToAnUnreadFileIsSaidAtExit) {
     }
 }
 
+// Every form of the settings folder the environment can name: XDG_CONFIG_HOME a regular file, a
+// folder that takes no new folder, unset together with HOME, or a relative path. A setting is
+// changed in a start from a drawing folder: nothing new lands in that folder, and the start's
+// line names the settings folder and why it cannot serve, or (for the relative path, which is
+// passed over) where the settings are kept, so that a start from elsewhere finds them.
+TEST(DamagedUserFilesEndToEnd, EveryFormOfTheSettingsFolderKeepsTheSettingsOrSaysWhy) {
+    DamagedFilesHome home;
+    const QString drawings = home.Path("drawings");
+    QDir().mkpath(drawings);
+    WriteFile(drawings + "/shed.dxf", ReadFile(FX_SOURCE_DIR "/tests/e2e/data/shed.dxf"));
+    const QString file = home.Path("config-file");
+    WriteFile(file, "not a folder");
+    const QString locked = home.Path("locked-config");
+    QDir().mkpath(locked);
+    const struct {
+        const char* what;
+        std::function<void(QProcessEnvironment&)> environment;
+        QString said;
+    } forms[] = {
+        {"XDG_CONFIG_HOME a regular file",
+         [&](QProcessEnvironment& env) { env.insert("XDG_CONFIG_HOME", file); },
+         "The settings of this session are not kept: the settings folder " + file +
+             " cannot be made (it is a file, not a folder)."},
+        {"XDG_CONFIG_HOME a folder that takes no new folder",
+         [&](QProcessEnvironment& env) { env.insert("XDG_CONFIG_HOME", locked); },
+         "The settings of this session are not kept: the settings folder " + locked +
+             " cannot be used: " + locked + "/TARVEKQT cannot be made ("},
+        {"HOME and XDG_CONFIG_HOME unset",
+         [](QProcessEnvironment& env) {
+             env.remove("HOME");
+             env.remove("XDG_CONFIG_HOME");
+         },
+         "The settings of this session are not kept: there is no settings folder: neither XDG_CONFIG_HOME "
+         "nor HOME names an absolute path."},
+        {"XDG_CONFIG_HOME relative",
+         [](QProcessEnvironment& env) { env.insert("XDG_CONFIG_HOME", "relative/config"); },
+         "XDG_CONFIG_HOME (relative/config) is not an absolute path and is ignored: the settings are kept "
+         "in " +
+             home.Path(".config") + "."},
+    };
+    const QStringList before =
+        QDir(drawings).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.what);
+        QProcessEnvironment env = home.Environment();
+        form.environment(env);
+        const auto start = [&](const QStringList& events, const QString& folder) {
+            QFile::remove(home.Path("out.txt"));
+            return home.Start(
+                {"-nologo"},
+                home.WithTestEvents(env, QStringList(events) << "output " + home.Path("out.txt") << "quit"),
+                60000, folder);
+        };
+        FxProgramHome::Run run;
+        {
+            ReadOnlyFolder held(locked);
+            if (!held.Held() && env.value("XDG_CONFIG_HOME") == locked) {
+                std::cout << "[  SKIPPED ] " << form.what << ": the folder cannot be made read-only here"
+                          << std::endl;
+                continue;
+            }
+            run = start(QStringList{"probe toolbars"} + Typed({"(setvar \"APERTURE\" 17)"}), drawings);
+        }
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_TRUE(home.Output().contains(form.said)) << home.Output().toStdString();
+        EXPECT_FALSE(run.output.contains(QRegularExpression("probe toolbars: .* buttons 0/[1-9]")))
+            << "the program's own icons serve: " << run.output.toStdString();
+        EXPECT_TRUE(ExitBoxes(run.output).isEmpty()) << ExitBoxes(run.output).join('\n').toStdString();
+        EXPECT_EQ(QDir(drawings).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before)
+            << "nothing new in the folder the program was started from";
+        EXPECT_TRUE(QFileInfo(file).isFile()) << "the file in the folder's place is left as it is";
+        if (env.value("XDG_CONFIG_HOME") == "relative/config") {
+            EXPECT_FALSE(QFileInfo::exists(drawings + "/relative")) << "no folder below the working folder";
+            EXPECT_EQ(FxReadSettingsGroup(home.Path(".config/TARVEKQT/1.0.0/Profiles/Default/profile.xml"),
+                                          "variables")
+                          .value("APERTURE"),
+                      "17");
+            run = start(Typed({"(getvar \"APERTURE\")"}), home.Path());
+            ASSERT_TRUE(run.finished);
+            EXPECT_TRUE(home.Output().contains("(getvar \"APERTURE\")\n17")) << home.Output().toStdString();
+        }
+    }
+}
+
 namespace {
 // A run of the program started in the background, for two at once on one user's settings: each
 // has its own runtime folder (the single-instance guard lives there) and plays its events.
@@ -617,11 +732,42 @@ public:
         }
     }
     bool Finish() { return m_process.waitForFinished(60000) && m_process.exitCode() == 0; }
+    // What the run wrote on standard output and standard error, once it has finished.
+    QString Output() { return QString::fromLocal8Bit(m_process.readAllStandardOutput()); }
+    QString Errors() { return QString::fromLocal8Bit(m_process.readAllStandardError()); }
 
 private:
     QProcess m_process;
 };
 } // namespace
+
+// A copy of the program renames the profile another copy runs in, and the other changes a setting
+// and quits later: the old profile is not brought back (half made, holding that change), and the
+// other copy says at its exit that its change could not be saved, and why.
+TEST(DamagedUserFilesEndToEnd, AProfileRenamedByAnotherCopyIsNotBroughtBack) {
+    DamagedFilesHome home;
+    ASSERT_TRUE(home.MakeCurrentProfile("Work"));
+    const QString ready = home.Path("ready.txt");
+    BackgroundRun stays(home, "stays",
+                        Typed({"(setvar \"APERTURE\" 31)"})
+                            << "output " + ready << "waitfor " + home.Path("go") << "quit");
+    ASSERT_TRUE(FxWaitFor([&] { return QFile::exists(ready); }, 60000));
+    ASSERT_TRUE(home.RunEvents(Typed({"PROFILE", "_Rename", "Renamed", "Work"})).finished);
+    EXPECT_FALSE(QFileInfo::exists(home.AppData("Profiles/Work")));
+    WriteFile(home.Path("go"), "go");
+    EXPECT_TRUE(stays.Finish());
+    const QString errors = stays.Errors();
+    EXPECT_TRUE(stays.Output().contains("asked SettingsNotSaved: the person"));
+    EXPECT_TRUE(errors.contains("Cannot write " + home.AppData("Profiles/Work/profile.xml") +
+                                ": its folder " + home.AppData("Profiles/Work") +
+                                " was removed since its settings were read"))
+        << errors.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(home.AppData("Profiles/Work"))) << "not brought back";
+    const FxProgramHome::Run next = home.RunEvents({"probe profiles"});
+    ASSERT_TRUE(next.finished);
+    EXPECT_FALSE(next.output.contains("probe profiles: profile: Work")) << next.output.toStdString();
+    EXPECT_TRUE(next.output.contains("probe profiles: current: Renamed")) << next.output.toStdString();
+}
 
 // Two copies of the program on one user's settings, each changing its own setting: both changes
 // survive when they end one after the other, in either order, and when they end at once.
@@ -890,18 +1036,35 @@ QStringList LinesNaming(const QString& output, const QString& path) {
 // change reads settings from is met by this table as soon as the program lists it.
 TEST(DamagedUserFilesEndToEnd, EveryFileAndFolderSettingsAreReadFromMeetsEveryKindOfDamage) {
     DamagedFilesHome home;
-    // The first start copies the shipped files and registers the program; the next ones are as
-    // every start is.
-    ASSERT_TRUE(home.RunEvents({}).finished);
-    ASSERT_TRUE(home.RunEvents({}).finished);
-    const FxProgramHome::Run listed = home.RunEvents({"probe settingsfiles"});
+    // The first start copies the shipped files and registers the program, and the plug-in keeps a
+    // value in its configuration file; the next ones are as every start is.
+    ASSERT_TRUE(
+        home.RunEvents(Typed({"(loadext \"Tolvane.so\")", "(Fx_SetCfgStr \"T\" \"K\" \"v\")"})).finished);
+    // A partial customization file listed in the main one (a definition only: menus of its own
+    // would change a workspace that serves in place of a damaged one, which is then written), and
+    // a start-up module list.
+    const QString mainFile = home.AppData("UI/tarvekqt.xml");
+    WriteFile(mainFile,
+              ReadFile(mainFile).replace("<partial_file_list/>",
+                                         "<partial_file_list><partial_file file_name=\"extra.xml\"/>"
+                                         "</partial_file_list>"));
+    WriteFile(home.AppData("UI/extra.xml"),
+              "<ui><group name=\"EXTRA\" id=\"{extra}\"><definitions><definition "
+              "id=\"ID_C\" name=\"Circle\" command=\"^C^C_CIRCLE\"/></definitions>"
+              "</group></ui>");
+    WriteFile(home.AppData("Support/startup.rx"), "nosuchmodule\n");
+    // Every start of the table reaches every source: the plug-in's INI functions are read at each
+    // call, the others at every start.
+    const QStringList reachEverySource = Typed({"(loadext \"Tolvane.so\")", "(Fx_GetCfgStr \"T\" \"K\")"});
+    ASSERT_TRUE(home.RunEvents(reachEverySource).finished);
+    const FxProgramHome::Run listed = home.RunEvents(QStringList(reachEverySource) << "probe settingsfiles");
     ASSERT_TRUE(listed.finished);
     const QList<SettingsSource> sources = SettingsSources(listed.output);
     QStringList roles;
     for (const SettingsSource& source : sources)
         roles << source.role;
-    for (const char* role :
-         {"settings", "profiles", "profile", "aliases", "workspace", "customization", "proxy"})
+    for (const char* role : {"settings", "profiles", "profile", "aliases", "workspace", "customization",
+                             "proxy", "partial", "ini", "startup"})
         ASSERT_TRUE(roles.contains(role)) << role << " is not listed:\n" << listed.output.toStdString();
     const QString whyNot = FxProgramHome::WhyNoUnprivilegedRun();
     const auto start = [&](const QStringList& events) {
@@ -915,6 +1078,12 @@ TEST(DamagedUserFilesEndToEnd, EveryFileAndFolderSettingsAreReadFromMeetsEveryKi
         const QString kept = home.Path("kept-" + QString::number(rows));
         for (const Damage& damage : Damages()) {
             if (damage.folder != source.folder)
+                continue;
+            // An INI file or a list of names has no frame to lose: an empty, cut or spoilt text still
+            // reads as such a file may hold. Only one too large to read, or holding NUL bytes, is.
+            const bool plainText = source.role == "ini" || source.role == "startup";
+            if (plainText && damage.text && QString(damage.kind) != "flooded" &&
+                QString(damage.kind) != "NUL bytes")
                 continue;
             SCOPED_TRACE((source.path + ": " + damage.kind).toStdString());
             if (damage.denies && !whyNot.isEmpty()) {
@@ -947,7 +1116,8 @@ TEST(DamagedUserFilesEndToEnd, EveryFileAndFolderSettingsAreReadFromMeetsEveryKi
                 ASSERT_TRUE(damage.place(source.path));
             }
 
-            const FxProgramHome::Run run = start(Typed({"L"}) << "key Escape");
+            const FxProgramHome::Run run =
+                start(QStringList(reachEverySource) << Typed({"L"}) << "key Escape");
             ASSERT_TRUE(run.finished) << "no end within the time";
             EXPECT_EQ(run.status, QProcess::NormalExit);
             // The session changed no setting: a file it could not read is not written at exit, and
@@ -956,9 +1126,10 @@ TEST(DamagedUserFilesEndToEnd, EveryFileAndFolderSettingsAreReadFromMeetsEveryKi
             if (!damage.folder) {
                 EXPECT_FALSE(QFileInfo(source.path).isDir() && !QDir(source.path).isEmpty())
                     << "a folder in a file's place is left as it is";
-                EXPECT_TRUE(ExitBoxes(run.output).isEmpty())
-                    << ExitBoxes(run.output).join('\n').toStdString();
             }
+            // Nor is anything said at exit of a folder that could not be read (a profile's folder of
+            // mode 000 gave only defaults, which are not written over what it holds).
+            EXPECT_TRUE(ExitBoxes(run.output).isEmpty()) << ExitBoxes(run.output).join('\n').toStdString();
             const QString output = home.Output() + run.errors;
             const QStringList named = LinesNaming(output, source.path);
             EXPECT_FALSE(named.isEmpty()) << "nothing names it:\n" << output.toStdString();
@@ -976,7 +1147,7 @@ TEST(DamagedUserFilesEndToEnd, EveryFileAndFolderSettingsAreReadFromMeetsEveryKi
             if (QFileInfo(kept).exists()) {
                 ASSERT_TRUE(QFile::rename(kept, source.path) || QDir().rename(kept, source.path));
             }
-            const FxProgramHome::Run next = start({});
+            const FxProgramHome::Run next = start(reachEverySource);
             ASSERT_TRUE(next.finished);
             for (const char* word : {"damaged", "cannot be read", "left out", "was not found", "missing"})
                 EXPECT_FALSE(home.Output().contains(word))
