@@ -117,7 +117,7 @@ OdResult OdDbAttributeDefinition::dxfInFields(OdDbDxfFiler* filer) {
 
 bool OdDbAttributeDefinition::worldDraw(OdGiWorldDraw* wd) const {
     assertReadEnabled();
-    const OdString shown = shownString();
+    const OdString& shown = shownString();
     return m_extras.drawParagraph(wd, *this, &shown) || OdDbText::worldDraw(wd);
 }
 

@@ -61,7 +61,10 @@ protected:
     OdDbAttributeDefinition() = default;
     // A definition shows its tag where it lies outside a block (block references draw their
     // attributes in its place).
-    OdString shownString() const override { return tag(); }
+    const OdString& shownString() const override {
+        assertReadEnabled();
+        return m_tag;
+    }
 
 private:
     OdString m_prompt;

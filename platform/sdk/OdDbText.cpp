@@ -96,7 +96,7 @@ std::vector<std::pair<double, double>> decorationSpans(const OdFont* font, const
     marks.erase(std::unique(marks.begin(), marks.end()), marks.end());
     // The pen's place at each mark, walking the advances once.
     std::vector<double> at(marks.size(), 0.0);
-    const std::u16string& text = shown.text.str();
+    const std::u16string& text = shown.text().str();
     double pen = 0.0;
     size_t next = 0;
     for (size_t i = 0; i <= text.size() && next < marks.size(); ++i) {
@@ -146,7 +146,7 @@ bool OdDbText::worldDraw(OdGiWorldDraw* wd) const {
     if (first == 0) {
         wd->beginPiece(0);
         wd->geometry().text(origin, along.crossProduct(up), along, m_height, m_widthFactor, m_oblique,
-                            shown.text);
+                            shown.text());
     }
     if (shown.lines.empty())
         return true;
@@ -231,7 +231,7 @@ void OdDbText::adjustAlignment(OdDbDatabase* db) {
     if (horizontal == kLeft && vertical == kBaseline)
         return;
     assertWriteEnabled();
-    const double unitLength = textLength(font(db), odDbShownText(shownString()).text);
+    const double unitLength = textLength(font(db), odDbShownText(shownString()).text());
     if (!(unitLength > 0.0))
         return;
     if (horizontal == kAligned || horizontal == kFit) {

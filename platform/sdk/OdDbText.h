@@ -71,7 +71,7 @@ protected:
     OdResult dxfInTextFields(OdDbDxfFiler* filer);
 
     // The text drawn and measured: the text string, the tag of an attribute definition.
-    virtual OdString shownString() const {
+    virtual const OdString& shownString() const {
         assertReadEnabled();
         return m_textString;
     }

@@ -42,7 +42,10 @@ OdDbShownText odDbShownText(const OdString& raw) {
     // A text without codes shows as it stands: a text of millions of characters is not copied
     // unit by unit at every look.
     if (s.find(u"%%") == std::u16string_view::npos) {
-        shown.text = s.size() == whole.size() ? raw : OdString(std::u16string(s));
+        if (s.size() == whole.size())
+            shown.plain = &raw;
+        else
+            shown.coded = OdString(std::u16string(s));
         kCharacters.take(s.size());
         return shown;
     }
@@ -89,6 +92,6 @@ OdDbShownText odDbShownText(const OdString& raw) {
             toggle(overline);
     kCharacters.take(text.size());
     kLinedRuns.take(shown.lines.size());
-    shown.text = OdString(std::move(text));
+    shown.coded = OdString(std::move(text));
     return shown;
 }

@@ -14,14 +14,18 @@ struct OdDbTextDecoration {
     bool overline = false;
 };
 
-// What a line of text shows: the text drawn and measured, and the runs lined under or over.
+// What a line of text shows: the text drawn and measured, and the runs lined under or over. A
+// string without codes shows as it stands and is not copied: the text shown is then the string
+// given, which must outlive this.
 struct OdDbShownText {
-    OdString text;
+    const OdString& text() const { return plain ? *plain : coded; }
     std::vector<OdDbTextDecoration> lines;
+    const OdString* plain = nullptr; // the string given, shown as it stands
+    OdString coded;                  // else what it shows
 };
 
 // The sign that "%%" and the letter stand for (either case); 0 for a letter that stands for none.
 char16_t odDbTextSign(char16_t letter);
 
-// The text a line of text shows for its string.
+// The text a line of text shows for its string (which must outlive the answer).
 OdDbShownText odDbShownText(const OdString& raw);

@@ -15,17 +15,21 @@ double odFontTextWidth(const OdFont* font, const OdString& text) {
 
 OdFontTextReach odFontTextReach(const OdFont* font, const OdString& text) {
     OdFontTextReach reach;
-    reach.width = reach.right = odFontTextWidth(font, text);
     const std::u16string& units = text.str();
     const size_t n = units.size();
     OdFontGlyphBox box;
     const OdFont* glyphs =
         n > 0 && font && font->glyphBox(units[0], box) ? font : OdFontServices::instance().paintingFace();
-    if (n == 0 || !glyphs)
+    if (n == 0 || !glyphs) {
+        reach.width = reach.right = odFontTextWidth(font, text);
         return reach;
-    // A face's glyphs are painted stretched to the font's advances.
-    const double faceWidth = glyphs == font ? reach.right : odFontTextWidth(glyphs, text);
-    const double stretch = faceWidth > 0.0 ? reach.right / faceWidth : 1.0;
+    }
+    // The font's own glyphs are walked with its advances in one pass, a text of millions of
+    // characters once; a face's glyphs are painted stretched to the font's advances.
+    const bool own = glyphs == font;
+    const double width = own ? 0.0 : odFontTextWidth(font, text);
+    const double faceWidth = own ? 0.0 : odFontTextWidth(glyphs, text);
+    const double stretch = !own && faceWidth > 0.0 ? width / faceWidth : 1.0;
     double pen = 0.0;
     for (const char16_t c : units) {
         if (glyphs->glyphBox(c, box) && box.right > box.left) {
@@ -36,5 +40,7 @@ OdFontTextReach odFontTextReach(const OdFont* font, const OdString& text) {
         }
         pen += glyphs->advance(c);
     }
+    reach.width = own ? pen : width;
+    reach.right = std::max(reach.right, reach.width);
     return reach;
 }
