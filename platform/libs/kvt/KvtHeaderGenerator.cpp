@@ -8,6 +8,13 @@
 // an export (no parentheses for an operation without arguments; "..." after the last name of a
 // variadic one). A wide twin "kvt_namew" without a line of its own takes its ANSI twin's line.
 //
+// A parameter named with a "?" ("kvt_entnext(entity?, next)") may be NULL: its description says
+// what NULL means there, and the build stops on one that does not, or on a "?" for an argument
+// that is no pointer. Every other pointer argument given as NULL is refused by libKVT before the
+// operation runs; with a third file name the generator writes the masks libKVT and the tests take
+// that from, one per export (bit i for argument i), so that the page and the program cannot
+// disagree about where NULL is taken.
+//
 // With --check-names it checks the host's implementation headers instead: every declaration of an
 // operation there ("Name(...) override") must give each parameter it names the name of the
 // description, so that the header's names and the code's cannot mean different things.
@@ -40,6 +47,7 @@ const std::vector<Row> kRows = {FX_API_OPERATIONS(KVT_GENERATOR_ROW, KVT_GENERAT
 
 struct Description {
     std::vector<std::string> names;
+    unsigned mayBeNull = 0; // bit i: argument i may be NULL ("name?")
     std::string text;
     std::string heading; // the group this entry opens, if any
     int line = 0;
@@ -103,9 +111,17 @@ public:
             if (open != std::string::npos) {
                 if (head.back() != ')')
                     return Fail(path, number, "unclosed parameter list");
-                for (const std::string& name : SplitList(head.substr(open + 1, head.size() - open - 2)))
-                    if (name != "...")
-                        description.names.push_back(name);
+                for (std::string name : SplitList(head.substr(open + 1, head.size() - open - 2))) {
+                    if (name == "...")
+                        continue;
+                    if (name.back() == '?') {
+                        name = Trim(name.substr(0, name.size() - 1));
+                        description.mayBeNull |= 1u << description.names.size();
+                    }
+                    description.names.push_back(name);
+                }
+                if (description.mayBeNull && description.text.find("NULL") == std::string::npos)
+                    return Fail(path, number, head + " takes NULL but does not say what it means");
                 head = Trim(head.substr(0, open));
             }
             if (m_descriptions.count(head))
@@ -299,6 +315,11 @@ private:
         }
         std::string parameters;
         for (size_t i = 0; i < types.size(); ++i) {
+            if ((description.mayBeNull >> i & 1u) && !IsAddress(types[i])) {
+                std::cerr << m_path << ":" << description.line << ": " << row.exportName << " marks "
+                          << description.names[i] << " as taking NULL, but it is a " << types[i] << "\n";
+                return false;
+            }
             if (i)
                 parameters += ", ";
             parameters += types[i] + " " + description.names[i];
@@ -309,6 +330,16 @@ private:
             parameters = "void";
         prototype = "KVT_EXPORT " + row.result + " " + row.exportName + "(" + parameters + ");\n";
         return true;
+    }
+
+    // An argument that is an address: a pointer, a callback, a matrix, a window or module handle,
+    // and the dialog library's pointer-sized values (its out-parameters, callbacks and data).
+    static bool IsAddress(const std::string& type) {
+        static const std::set<std::string> kAddresses = {
+            "kvt_matrix",        "const kvt_matrix", "kvt_hwnd",       "kvt_hinstance",
+            "kvt_entity_hook",   "kvt_selset_hook",  "kvt_mouse_hook", "kvt_drag_callback",
+            "kvt_image_painter", "intptr_t"};
+        return type.find('*') != std::string::npos || kAddresses.count(type) > 0;
     }
 
     bool Fail(const std::string& path, int line, const std::string& why) const {
@@ -324,11 +355,12 @@ private:
  * KVT_ERROR, null or 0 and does nothing. Operations answer KVT_NORM (5100) on success and
  * KVT_ERROR (-5001) on failure; every failure sets the drawing's system variable ERRNO to one of
  * the KVT_ERRNO_ numbers (never 0), which kvt_getvar("ERRNO", &value) reads right after the call.
- * Input requests also answer KVT_NONE, KVT_CANCEL or KVT_KWORD. A null output pointer is a
- * failure: nothing is written, ERRNO is KVT_ERRNO_NULL_ARGUMENT. A number that is not finite
- * (NaN or infinite), as a double argument or in a point or matrix, is refused by every function:
- * it answers its failure (KVT_ERROR, null, 0, or -1 for the kvt_append functions), ERRNO is
- * KVT_ERRNO_BAD_VALUE, and nothing is done. A text buffer takes at most its size less one
+ * Input requests also answer KVT_NONE, KVT_CANCEL or KVT_KWORD. A NULL pointer argument (a
+ * text, a point, a name, a chain, an output) is refused by every function, unless its
+ * description says what NULL means there: it answers its failure (KVT_ERROR, null, 0, or -1 for
+ * the kvt_append functions), ERRNO is KVT_ERRNO_NULL_ARGUMENT, and nothing is done or written.
+ * A number that is not finite (NaN or infinite), as a double argument or in a point or matrix, is
+ * refused by every function alike, with KVT_ERRNO_BAD_VALUE. A text buffer takes at most its size less one
  * character and a terminating zero; one given with a size below 1 cannot take even the zero:
  * KVT_ERROR with KVT_ERRNO_NO_ROOM.
  *
@@ -372,6 +404,27 @@ KVT_EXPORT void kvt_exit_dragmode(void);
 #endif
 )KVT";
 
+public:
+    // The masks of the arguments that may be NULL, one macro per export; a wide twin without a line
+    // of its own takes its ANSI twin's.
+    bool WriteNullMasks(std::ostream& out) const {
+        out << "/* Generated at build time from kvt_operations.txt; do not edit. For each export, the\n"
+               " * arguments that may be NULL (bit i for argument i): its description says what NULL means\n"
+               " * there. libKVT refuses NULL for every other pointer argument (ERRNO 4). */\n"
+               "#pragma once\n\n";
+        for (const Row& row : kRows) {
+            const Description* description = Find(row.exportName);
+            if (!description)
+                description = WideTwin(row.exportName);
+            if (!description)
+                return false;
+            out << "#define KVT_MAY_BE_NULL_" << row.exportName << " 0x" << std::hex << description->mayBeNull
+                << std::dec << "u\n";
+        }
+        return true;
+    }
+
+private:
     std::map<std::string, Description> m_descriptions;
     std::vector<std::string> m_order;
     std::string m_path;
@@ -379,12 +432,25 @@ KVT_EXPORT void kvt_exit_dragmode(void);
 
 } // namespace
 
-// kvt_header_generator <descriptions> <output header>
+// Writes a file only when its content changed, so that what includes it is not rebuilt.
+bool WriteIfChanged(const char* path, const std::string& content) {
+    std::ifstream old(path);
+    std::stringstream previous;
+    previous << old.rdbuf();
+    if (old && previous.str() == content)
+        return true;
+    old.close();
+    std::ofstream out(path, std::ios::trunc);
+    out << content;
+    return out.good();
+}
+
+// kvt_header_generator <descriptions> <output header> [<null-argument masks>]
 // kvt_header_generator --check-names <descriptions> <stamp> <implementation header>...
 int main(int argc, char** argv) {
     const bool check = argc >= 4 && std::string(argv[1]) == "--check-names";
-    if (argc != 3 && !check) {
-        std::cerr << "usage: " << argv[0] << " <descriptions> <kvt.h>\n"
+    if (argc != 3 && argc != 4 && !check) {
+        std::cerr << "usage: " << argv[0] << " <descriptions> <kvt.h> [<null-argument masks>]\n"
                   << "       " << argv[0] << " --check-names <descriptions> <stamp> <header>...\n";
         return 2;
     }
@@ -402,16 +468,12 @@ int main(int argc, char** argv) {
         return stamp.good() ? 0 : 1;
     }
     std::ostringstream header;
-    if (!generator.Write(header))
+    if (!generator.Write(header) || !WriteIfChanged(argv[2], header.str()))
         return 1;
-    // Unchanged content leaves the file alone, so that what includes it is not rebuilt.
-    std::ifstream old(argv[2]);
-    std::stringstream previous;
-    previous << old.rdbuf();
-    if (old && previous.str() == header.str())
-        return 0;
-    old.close();
-    std::ofstream out(argv[2], std::ios::trunc);
-    out << header.str();
-    return out.good() ? 0 : 1;
+    if (argc == 4) {
+        std::ostringstream masks;
+        if (!generator.WriteNullMasks(masks) || !WriteIfChanged(argv[3], masks.str()))
+            return 1;
+    }
+    return 0;
 }

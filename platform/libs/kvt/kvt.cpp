@@ -1,6 +1,7 @@
 // Each export forwards its arguments unchanged to the operation of the same row on the active
-// document's extension-API object; one with a number that is not finite (ERRNO 3) or a text
-// buffer of no room (ERRNO 99) is refused here for every operation alike. The variadic ones hand
+// document's extension-API object; one with a NULL pointer where its description does not say
+// what NULL means (ERRNO 4), a number that is not finite (ERRNO 3) or a text buffer of no room
+// (ERRNO 99) is refused here for every operation alike, before the operation runs. The variadic ones hand
 // their arguments on as a va_list to the operation before them (kvt_buildlist to VBuildListA). A
 // call that answers KVT_ERROR without having set ERRNO gets a general one here, so that every
 // failure an extension meets is readable.
@@ -10,9 +11,12 @@
 #include "CFxAPI.h"
 #include "CFxDatabase.h"
 #include "FxApiFailure.h"
+#include "kvt_null_arguments.h"
 
 #include <cmath>
+#include <cstdint>
 #include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -38,28 +42,43 @@ template <> constexpr bool kAnswersNo<&CFxAPI::IsDatabaseHookActiveAgain> = true
 template <> constexpr bool kAnswersNo<&CFxAPI::WcMatchA> = true;
 template <> constexpr bool kAnswersNo<&CFxAPI::WcMatchW> = true;
 
-// An argument the operation writes its answer through: a pointer to something not const. The
-// compiler's va_list carries attributes that type traits drop: nothing to warn about here.
+// An argument that is an address: a pointer of any kind (a text, a point, a name, a chain, an
+// output, a callback, a handle) but the va_list of the variadic forms, and the dialog library's
+// pointer-sized values (its out-parameters, callbacks and client data), which cross as intptr_t.
+// The compiler's va_list carries attributes that type traits drop: nothing to warn about here.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wattributes"
 #pragma GCC diagnostic ignored "-Wignored-attributes"
-template <typename T> bool IsNullOutput(T value) {
-    if constexpr (std::is_pointer_v<T>) {
-        using Target = std::remove_pointer_t<T>;
-        if constexpr (!std::is_const_v<Target> && !std::is_function_v<Target>)
-            return value == nullptr;
-    }
-    return false;
+template <typename T>
+constexpr bool kIsAddress =
+    (std::is_pointer_v<T> && !std::is_same_v<T, std::decay_t<va_list>>) || std::is_same_v<T, intptr_t>;
+template <typename T> bool IsNullAddress(T value) {
+    if constexpr (kIsAddress<T>)
+        return value == T{};
+    else
+        return false;
 }
-template <typename... T> bool AnyNullOutput(T... values) {
-    return (IsNullOutput(values) || ... || false);
+// Whether an argument is NULL where the operation's description does not say what NULL means
+// (bit i of mayBeNull set: argument i may be NULL; kvt_null_arguments.h, from the descriptions).
+template <typename... T, size_t... I>
+bool NullRefused(unsigned mayBeNull, std::index_sequence<I...>, T... values) {
+    return ((!(mayBeNull >> I & 1u) && IsNullAddress(values)) || ... || false);
+}
+template <typename... T> bool AnyNullRefused(unsigned mayBeNull, T... values) {
+    return NullRefused(mayBeNull, std::index_sequence_for<T...>(), values...);
 }
 #pragma GCC diagnostic pop
 
 // The operations whose failure answer is -1 rather than KVT_ERROR: the single-value makers.
 template <auto Operation> constexpr bool kFailsWithMinusOne = false;
+template <> constexpr bool kFailsWithMinusOne<&CFxAPI::AppendString> = true;
+template <> constexpr bool kFailsWithMinusOne<&CFxAPI::AppendLongString> = true;
+template <> constexpr bool kFailsWithMinusOne<&CFxAPI::AppendBinary> = true;
+template <> constexpr bool kFailsWithMinusOne<&CFxAPI::AppendShort> = true;
+template <> constexpr bool kFailsWithMinusOne<&CFxAPI::AppendLong> = true;
 template <> constexpr bool kFailsWithMinusOne<&CFxAPI::AppendReal> = true;
 template <> constexpr bool kFailsWithMinusOne<&CFxAPI::AppendPoint> = true;
+template <> constexpr bool kFailsWithMinusOne<&CFxAPI::AppendName> = true;
 
 // A number argument that is not finite (NaN or infinite): a real, a coordinate of a point (three
 // doubles) or an element of a matrix (four rows of four). No operation can use one: an entity,
@@ -112,43 +131,48 @@ template <typename... T> bool AnyBufferOfNoRoom(T... values) {
     return BufferOfNoRoom<T...>::Check(values...);
 }
 
-// The answer to a call with a number that is not finite (ERRNO 3) or a buffer of no room (ERRNO
-// 99): the error number in the drawing of the object called, the operation's failure value, and
-// the operation is not called.
-template <auto Operation, typename Result> Result RefuseArguments(CFxAPI* api, short errorNumber) {
+// The answer to a call with a NULL it cannot take (ERRNO 4), a number that is not finite (ERRNO 3)
+// or a buffer of no room (ERRNO 99): the error number in the drawing of the object called, the
+// operation's failure value, and the operation is not called.
+template <typename Result> Result Refuse(CFxAPI* api, short errorNumber, bool minusOne = false) {
     if (CFxDatabase* drawing = api->GetDatabaseIfAny())
         drawing->setERRNO(errorNumber);
-    if constexpr (kFailsWithMinusOne<Operation>)
-        return -1;
-    else
-        return FxApiFailure<Result>();
+    if constexpr (std::is_same_v<Result, int>)
+        if (minusOne)
+            return -1;
+    return FxApiFailure<Result>();
+}
+template <auto Operation, typename Result> Result RefuseArguments(CFxAPI* api, short errorNumber) {
+    return Refuse<Result>(api, errorNumber, kFailsWithMinusOne<Operation>);
 }
 
 // After a failed call: when the operation left ERRNO at 0 (it has no number of its own for the
-// case), a null output explains the failure, or else the general number does. The drawing is the
-// one of the object called, as long as that is still the active document's (a call may close it).
-void NoteFailure(CFxAPI* called, bool nullOutput) {
+// case), the general number explains it. The drawing is the one of the object called, as long as
+// that is still the active document's (a call may close it).
+void NoteFailure(CFxAPI* called) {
     if (FXAPI() != called)
         return;
     CFxDatabase* drawing = called->GetDatabaseIfAny();
     if (drawing && drawing->getERRNO() == 0)
-        drawing->setERRNO(nullOutput ? KVT_ERRNO_NULL_ARGUMENT : KVT_ERRNO_FAILED);
+        drawing->setERRNO(KVT_ERRNO_FAILED);
 }
 
 // Calls the operation, noting a failure that set no error number.
-template <auto Operation, typename... T> auto Forward(CFxAPI* api, T... values) {
+template <auto Operation, unsigned MayBeNull, typename... T> auto Forward(CFxAPI* api, T... values) {
     using Result = decltype((api->*Operation)(values...));
     if (AnyNonFinite(values...))
         return RefuseArguments<Operation, Result>(api, KVT_ERRNO_BAD_VALUE);
     if (AnyBufferOfNoRoom(values...))
         return RefuseArguments<Operation, Result>(api, KVT_ERRNO_NO_ROOM);
+    if (AnyNullRefused(MayBeNull, values...))
+        return RefuseArguments<Operation, Result>(api, KVT_ERRNO_NULL_ARGUMENT);
     if constexpr (std::is_void_v<Result>) {
         (api->*Operation)(values...);
     } else {
         const Result answer = (api->*Operation)(values...);
         if constexpr (std::is_same_v<Result, int> && !kAnswersNo<Operation>)
             if (answer == KVT_ERROR)
-                NoteFailure(api, AnyNullOutput(values...));
+                NoteFailure(api);
         return answer;
     }
 }
@@ -171,15 +195,15 @@ private:
 
 } // namespace
 
-#define KVT_FORWARD(name, result, n, ...)                                                                    \
+#define KVT_FORWARD(name, kvt, result, n, ...)                                                               \
     CFxAPI* api = FXAPI();                                                                                   \
     if (!api)                                                                                                \
         return FxApiFailure<result>();                                                                       \
     if constexpr (kTellsCaller<&CFxAPI::name>) {                                                             \
         CallingModuleScope caller(__builtin_return_address(0));                                              \
-        return Forward<&CFxAPI::name>(api KVT_ARGS_##n(__VA_ARGS__));                                        \
+        return Forward<&CFxAPI::name, KVT_MAY_BE_NULL_##kvt>(api KVT_ARGS_##n(__VA_ARGS__));                 \
     }                                                                                                        \
-    return Forward<&CFxAPI::name>(api KVT_ARGS_##n(__VA_ARGS__));
+    return Forward<&CFxAPI::name, KVT_MAY_BE_NULL_##kvt>(api KVT_ARGS_##n(__VA_ARGS__));
 
 // The arguments after the API object: none, or a comma and a1 ... an.
 #define KVT_ARGS_0()
@@ -199,17 +223,21 @@ private:
 #define KVT_ARGS_14(...) , FX_API_ARGS_14(__VA_ARGS__)
 
 // The kernel's conversions are overloaded, so they are forwarded by name only.
-#define KVT_FORWARD_KERNEL(name, result, n, ...)                                                             \
+#define KVT_FORWARD_KERNEL(name, kvt, result, n, ...)                                                        \
     CFxAPI* api = FXAPI();                                                                                   \
-    return api ? api->name(FX_API_ARGS_##n(__VA_ARGS__)) : FxApiFailure<result>();
+    if (!api)                                                                                                \
+        return FxApiFailure<result>();                                                                       \
+    if (AnyNullRefused(KVT_MAY_BE_NULL_##kvt, FX_API_ARGS_##n(__VA_ARGS__)))                                 \
+        return Refuse<result>(api, KVT_ERRNO_NULL_ARGUMENT);                                                 \
+    return api->name(FX_API_ARGS_##n(__VA_ARGS__));
 
-#define KVT_FORWARD_VARIADIC(name, result, n, ...)                                                           \
+#define KVT_FORWARD_VARIADIC(name, kvt, result, n, ...)                                                      \
     CFxAPI* api = FXAPI();                                                                                   \
     if (!api)                                                                                                \
         return FxApiFailure<result>();                                                                       \
     va_list rest;                                                                                            \
     va_start(rest, a1);                                                                                      \
-    result answer = Forward<&CFxAPI::V##name>(api, a1, rest);                                                \
+    result answer = Forward<&CFxAPI::V##name, KVT_MAY_BE_NULL_##kvt>(api, a1, rest);                         \
     va_end(rest);                                                                                            \
     return answer;
 
@@ -233,21 +261,21 @@ private:
 
 #define KVT_DEFINE(name, kvt, result, n, ...)                                                                \
     result kvt(FX_API_PARAMS_##n(__VA_ARGS__)) {                                                             \
-        KVT_BODY_##n(name, result, n, __VA_ARGS__)                                                           \
+        KVT_BODY_##n(name, kvt, result, n, __VA_ARGS__)                                                      \
     }
 
 extern "C" {
 
 #define KVT_DEFINE_KERNEL(name, kvt, result, n, ...)                                                         \
     result kvt(FX_API_PARAMS_##n(__VA_ARGS__)) {                                                             \
-        KVT_FORWARD_KERNEL(name, result, n, __VA_ARGS__)                                                     \
+        KVT_FORWARD_KERNEL(name, kvt, result, n, __VA_ARGS__)                                                \
     }
 
 FX_API_OPERATIONS(KVT_DEFINE, KVT_DEFINE_KERNEL)
 
 int kvt_init_dragmode(int, const kvt_resbufA*) {
     if (CFxAPI* api = FXAPI())
-        NoteFailure(api, false);
+        NoteFailure(api);
     return KVT_ERROR;
 }
 
