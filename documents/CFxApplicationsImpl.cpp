@@ -248,6 +248,9 @@ void CFxApplicationsImpl::RunStartupScript() {
     const CFxScriptEngineImpl::FirstRead read;
     FxMarkBatchRun();
     const FxBatchScope batch;
+    // The command that starts the batch's script is the batch's own: a refusal of it (a script
+    // that cannot be read) and a box it meets are the script's, as the script's commands are.
+    const CFxAskingScope batchAsks({FxAsker::kScript, &FxReportUnattendedAnswer});
     services->RunMacro(CFxString(QStringLiteral("_LOADSCRIPT %1\n").arg(name)), &options);
     if (!read.Refusal().isEmpty() || batch.Stopped())
         EndBatch(read.Refusal());

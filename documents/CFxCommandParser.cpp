@@ -97,6 +97,38 @@ CFxDocumentOutput& Output() {
     return *CFxDocumentOutput::Get();
 }
 
+// A refusal of the input the parser was given: kept for a client's call that sent it, and a running
+// script stops there, as its rest was written for what was refused. The script's own input (also a
+// LISP call or macro of the script) stops the script; another party's input, such as the person's
+// line typed while a script waits, only drops its own rest. The caller shows the line.
+void Refuse(CFxExpressionParser* parser, CFxDocument* document, FxRefusal kind, const QString& refusal,
+            const QString& why) {
+    FxNoteInputRefusal(kind, refusal);
+    if (!IsScriptRunning(document) && (document || !IsAnyScriptRunning()))
+        return;
+    if (CFxScriptedAnswers::CurrentAsker() == FxAsker::kScript)
+        FxStopScript(why);
+    else
+        FxStopScriptOf(parser, why);
+}
+
+// A command cancelled by a box that took its default answer for a script or a client since the
+// command began (defaultsBefore): the words that say so, empty when no such box was met.
+QString DeclinedByBox(unsigned defaultsBefore, const QString& command) {
+    if (CFxScriptedAnswers::UnattendedCount() == defaultsBefore || !CFxScriptedAnswers::IsUnattended())
+        return QString();
+    const QString asker = CFxScriptedAnswers::CurrentAsker() == FxAsker::kClient
+                              ? Tr("an automation client")
+                              : Tr("a running script");
+    // The box's lines joined as one; a stop the joining added would stand inside the quotes.
+    const QString question = CFxScriptedAnswers::LastUnattendedQuestion();
+    QString shown = FxJoinBoxLines(question);
+    if (shown.endsWith(QLatin1Char('.')) && !question.trimmed().endsWith(QLatin1Char('.')))
+        shown.chop(1);
+    return Tr("%1 was cancelled: %2 cannot answer \"%3\", whose default answer is %4")
+        .arg(command, asker, shown, CFxScriptedAnswers::LastUnattendedAnswer());
+}
+
 void PrintLine(const QString& text, CFxDocument* document) {
     Output().PrintLine(CFxString(text), document);
 }
@@ -248,6 +280,17 @@ void CFxCommandParser::ProcessToken(const OdResBufPtr& token, OdResBufPtr& resul
     }
     SetStaticExpressionParser(this);
     if (document && !document->GetFxDatabase() && text.compare(CFxString("_.DOCINIT")) != 0) {
+        // The drawing this input was for was closed by an earlier part of it (a client's
+        // "_CLOSE _LINE"): the rest was meant for that drawing and is refused whole, with words.
+        if (!document->IsValid()) {
+            const QString refusal = Tr("%1 was not run: its drawing was closed.").arg(text.toQString());
+            PrintLine(refusal, ACTIVE_DOCUMENT());
+            Refuse(this, nullptr, FxRefusal::DrawingClosed, refusal, refusal.chopped(1));
+            ClearBuffer();
+            result = Item(OdResBuf::kRtError);
+            return;
+        }
+        // A drawing being made reads the items of its start-up here.
         result = token;
         return;
     }
@@ -266,8 +309,11 @@ void CFxCommandParser::ProcessToken(const OdResBufPtr& token, OdResBufPtr& resul
     }
     CFxCommandContext* context = document ? document->GetFxCommandContext() : nullptr;
     if (context && context->GetCommandCount() > kMaxCommandDepth) {
-        PrintLine(Tr("Exceeded maximum command stack depth '%1' was not executed.").arg(text.toQString()),
-                  document);
+        const QString refusal =
+            Tr("Exceeded maximum command stack depth '%1' was not executed.").arg(text.toQString());
+        PrintLine(refusal, document);
+        Refuse(this, document, FxRefusal::TooDeep, refusal,
+               Tr("%1 was not run: commands nest deeper than %2").arg(text.toQString()).arg(kMaxCommandDepth));
         result = Item(OdResBuf::kRtError);
         return;
     }
@@ -324,7 +370,10 @@ void CFxCommandParser::Dispatch(CFxCommandToken& token, const CFxString& text, O
             // Without a document there is no command context and no LISP kernel to evaluate in:
             // the entry is answered with the reason.
             result = Item(OdResBuf::kRtError);
-            PrintLine(Tr("LISP expressions need an open drawing."), nullptr);
+            const QString refusal = Tr("LISP expressions need an open drawing.");
+            PrintLine(refusal, nullptr);
+            Refuse(this, nullptr, FxRefusal::NeedsDrawing, refusal,
+                   Tr("%1 needs an open drawing").arg(text.toQString().simplified()));
         }
     } else {
         DispatchCommand(token, text, result);
@@ -360,12 +409,11 @@ void CFxCommandParser::DispatchCommand(CFxCommandToken& token, const CFxString& 
 
     if (command && (!context || context->IsIdle()) && Has(command, kNotDuringRefEdit) &&
         !Output().RefEditName().isEmpty()) {
-        PrintLine(Tr("%1 command not allowed during reference editing.\n")
-                      .arg(CFxString(command->localName()).toQString()),
-                  document);
-        if (IsScriptRunning(document))
-            FxStopScriptOf(this, Tr("%1 is not allowed during reference editing")
-                                     .arg(CFxString(command->localName()).toQString()));
+        const QString name = CFxString(command->localName()).toQString();
+        const QString refusal = Tr("%1 command not allowed during reference editing.").arg(name);
+        PrintLine(refusal + QLatin1Char('\n'), document);
+        Refuse(this, document, FxRefusal::DuringReferenceEdit, refusal,
+               Tr("%1 is not allowed during reference editing").arg(name));
         ClearBuffer();
         return;
     }
@@ -440,8 +488,10 @@ void CFxCommandParser::DispatchCommand(CFxCommandToken& token, const CFxString& 
         // Without a drawing an unknown name is reported as at a drawing's prompt.
         ExecuteCommandToken(this, token, result);
     } else {
-        PrintLine(Tr("%1 command needs an open drawing.").arg(CFxString(command->localName()).toQString()),
-                  document);
+        const QString name = CFxString(command->localName()).toQString();
+        const QString refusal = Tr("%1 command needs an open drawing.").arg(name);
+        PrintLine(refusal, document);
+        Refuse(this, document, FxRefusal::NeedsDrawing, refusal, Tr("%1 needs an open drawing").arg(name));
     }
 }
 
@@ -497,9 +547,12 @@ void CFxCommandParser::ExecuteCommandToken(CFxCommandParser* parser, CFxCommandT
     }
     if (!command.isNull() && token.IsQuoted() && context && context->GetCommandCount() > 1 &&
         !Has(command.get(), OdEdCommand::kTransparent)) {
+        const QString refusal = Tr("Command cannot be activated while another command is active");
         if (CFxUserIO* io = UserIOOf(document))
-            io->Write(CFxUtils::quoteString(
-                CFxString(Tr("Command cannot be activated while another command is active")), true));
+            io->Write(CFxUtils::quoteString(CFxString(refusal), true));
+        const QString name = CFxString(command->localName()).toQString();
+        Refuse(parser, document, FxRefusal::NotTransparent, refusal + QLatin1Char('.'),
+               Tr("%1 cannot be started while another command runs").arg(name));
         result = Item(OdResBuf::kRtNone);
         return;
     }
@@ -517,7 +570,7 @@ void CFxCommandParser::ExecuteCommandToken(CFxCommandParser* parser, CFxCommandT
             PushHistoryCommand(nullptr);
             const QString refusal =
                 Tr("Unrecognized command") + QLatin1Char(' ') + name.toQString() + QLatin1Char('.');
-            FxNoteInputRefusal(refusal);
+            FxNoteInputRefusal(FxRefusal::UnknownCommand, refusal);
             PrintLine(refusal + QLatin1Char(' ') + Tr("Press F1 for help."), document);
         }
         // The rest of a script was written for the command it named: it stops there, saying so.
@@ -535,14 +588,20 @@ void CFxCommandParser::ExecuteCommandToken(CFxCommandParser* parser, CFxCommandT
     if (!command.isNull() && stack) {
         const QString commandName = CFxString(command->localName()).toQString();
         PushHistoryCommand(command.get());
+        const unsigned defaultsBefore = CFxScriptedAnswers::UnattendedCount();
         try {
             stack->executeCommand(command.get(), context);
             PushHistoryCommand(nullptr);
         } catch (const OdEdCancel&) {
             PushHistoryCommand(nullptr);
             result = Item(OdResBuf::kRtCancel);
+            // A box that nobody here can answer took its default and so left the command undone:
+            // whoever asked for the command hears which box it was.
+            const QString declined = DeclinedByBox(defaultsBefore, commandName);
+            if (!declined.isEmpty())
+                FxNoteInputRefusal(FxRefusal::BoxUnanswered, declined + QLatin1Char('.'));
             if (IsScriptRunning(document))
-                FxStopScriptOf(parser, Tr("%1 was cancelled").arg(commandName));
+                FxStopScriptOf(parser, declined.isEmpty() ? Tr("%1 was cancelled").arg(commandName) : declined);
             else if (context && context->IsLISPActive())
                 parser->ClearBuffer();
         } catch (const OdError& error) {

@@ -21,6 +21,7 @@
 #include "CFxUserIO.h"
 #include "FxClause.h"
 #include "FxCloseFailure.h"
+#include "FxInputRefusal.h"
 #include "FxOpenFailure.h"
 #include "FxRunCommand.h"
 #include "OdEdCancel.h"
@@ -661,6 +662,7 @@ void RunScriptFile(OdEdCommandContext* context, const QString& file) {
         const auto* impl = dynamic_cast<CFxScriptEngineImpl*>(engine);
         const QString refusal =
             CFxScriptEngineImpl::ReadFailureText(file, impl ? impl->GetLastError() : QString());
+        FxNoteInputRefusal(FxRefusal::ScriptRefused, refusal);
         // A script that starts one it cannot read stops there: its rest was to follow the other.
         if (!FxStopScript(refusal))
             Message(context, refusal);

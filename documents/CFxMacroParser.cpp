@@ -10,6 +10,7 @@
 #include "CFxStatusBar.h"
 #include "CFxSystemServices.h"
 #include "CFxUI.h"
+#include "FxInputRefusal.h"
 #include "OdDbSymbolTable.h"
 #include "OdDbSymbolTableRecord.h"
 #include "OdDbLayout.h"
@@ -252,12 +253,12 @@ void CFxMacroParser::ProcessToken(const OdResBufPtr& token, OdResBufPtr& result)
     }
     if (text.left(2) == CFxString("$M")) {
         // Dropping it would let the next input answer what it was meant to answer: the macro ends.
-        CFxDocumentOutput::Get()->PrintLine(
-            CFxString(
-                QCoreApplication::translate(
-                    "CFxMacroParser", "Macro expression \"%1\" refused: no DIESEL expression follows \"$M\".")
-                    .arg(text.toQString())),
-            GetFxDocument());
+        const QString refusal =
+            QCoreApplication::translate("CFxMacroParser",
+                                        "Macro expression \"%1\" refused: no DIESEL expression follows \"$M\".")
+                .arg(text.toQString());
+        FxNoteInputRefusal(FxRefusal::MacroExpression, refusal);
+        CFxDocumentOutput::Get()->PrintLine(CFxString(refusal), GetFxDocument());
         result = AnswerItem(Answer::Cancel);
         ClearBuffer();
         return;

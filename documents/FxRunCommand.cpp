@@ -640,7 +640,7 @@ OdResBufPtr RunCommandChain(bool ignoreMacroSymbols, CFxDocument* document,
     const int longest = LongestLine(chain);
     if (longest > kMaxEntryLength) {
         const CFxString refusal = FxOverlongEntryMessage(longest);
-        FxNoteInputRefusal(refusal.toQString());
+        FxNoteInputRefusal(FxRefusal::EntryTooLong, refusal.toQString());
         CFxDocumentOutput::Get()->PrintLine(refusal, document);
         return OdResBuf::newRb(OdResBuf::kRtError);
     }

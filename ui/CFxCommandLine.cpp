@@ -15,6 +15,7 @@
 #include "CFxUserIO.h"
 #include "CFxUtils.h"
 #include "CViRuvavudaHistoryImpl.h"
+#include "FxInputRefusal.h"
 #include "FxRunCommand.h"
 #include "OdError.h"
 
@@ -406,9 +407,10 @@ bool CFxCommandLine::AcceptsMoreInput(int count) {
     m_refused = true;
     CFxDocument* document = CurrentDocument();
     const int shown = int(std::min<qint64>(length, INT_MAX));
+    const CFxString refusal = FxOverlongEntryMessage(shown, kMaxInputLength);
+    FxNoteInputRefusal(FxRefusal::TypedEntryTooLong, refusal.toQString());
     if (CFxSystemServices* services = GetFxSystemServices())
-        services->PrintWithPrompt(CFxString(u"\n") + FxOverlongEntryMessage(shown, kMaxInputLength),
-                                  document);
+        services->PrintWithPrompt(CFxString(u"\n") + refusal, document);
     // Output closes the line the user was typing; the refused input must not cost what was there.
     if (CurrentInputText() != kept) {
         SetInputText(InputHtml(kept), true);

@@ -21,6 +21,7 @@
 #include "CFxView.h"
 #include "FxDrawingCloseButton.h"
 #include "FxHeldInput.h"
+#include "FxInputRefusal.h"
 #include "FxPacedCall.h"
 #include "FxPropertiesProbe.h"
 #include "FxTestProbes.h"
@@ -271,6 +272,12 @@ void CFxTestEventPlayer::ReportBoxesAsked() {
         Report(
             QStringLiteral("asked %1: %2")
                 .arg(QLatin1String(CFxBoxes::RowOf(asked.box).name), CFxBoxes::AnswererName(asked.answerer)));
+    });
+    // Every refused input, with its kind and whose input it was.
+    FxSetRefusalWitness([](FxRefusal kind, const QString& text) {
+        Report(QStringLiteral("refused %1 (%2): %3")
+                   .arg(QLatin1String(FxRefusalName(kind)),
+                        CFxBoxes::AnswererName(CFxScriptedAnswers::CurrentAsker()), text.left(200)));
     });
 }
 

@@ -93,7 +93,8 @@ public:
     static void Report(const QString& line);
     // Reports every message box as it comes up, also those of start-up before the events play.
     static void ReportMessageBoxes();
-    // Reports every box, dialog and picker with who answers it ("asked <row>: the person").
+    // Reports every box, dialog and picker with who answers it ("asked <row>: the person"), and
+    // every refused input with its kind and whose it was ("refused <kind> (the client): ...").
     static void ReportBoxesAsked();
 
 private:

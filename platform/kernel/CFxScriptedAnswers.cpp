@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QString>
 
 #include <deque>
 
@@ -11,6 +12,9 @@ struct AnswerState {
     std::deque<int> queue;
     CFxScriptedAnswers::Handler handler;
     CFxScriptedAnswers::Asking asking;
+    unsigned unattended = 0;
+    QString lastQuestion;
+    QString lastAnswer;
 };
 
 AnswerState& State() {
@@ -80,9 +84,25 @@ bool CFxScriptedAnswers::IsUnattended() {
 }
 
 void CFxScriptedAnswers::ReportUnattended(const QString& question, const QString& answer) {
+    AnswerState& state = State();
+    ++state.unattended;
+    state.lastQuestion = question;
+    state.lastAnswer = answer;
     // Copied first: the report may print, and printing may run events that end the script.
     if (Reporter reporter = State().asking.reporter)
         reporter(question, answer);
+}
+
+unsigned CFxScriptedAnswers::UnattendedCount() {
+    return State().unattended;
+}
+
+QString CFxScriptedAnswers::LastUnattendedQuestion() {
+    return State().lastQuestion;
+}
+
+QString CFxScriptedAnswers::LastUnattendedAnswer() {
+    return State().lastAnswer;
 }
 
 CFxPersonActScope::CFxPersonActScope() {

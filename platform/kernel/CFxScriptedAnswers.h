@@ -48,6 +48,11 @@ public:
     // Whether a script or a client asks now: nobody at the screen answers.
     static bool IsUnattended();
     static void ReportUnattended(const QString& question, const QString& answer);
+    // How many default answers were taken for a script or a client so far, and the question and
+    // answer of the last: a command that such an answer cancelled says which box it was.
+    static unsigned UnattendedCount();
+    static QString LastUnattendedQuestion();
+    static QString LastUnattendedAnswer();
 };
 
 // Sets who asks for its span and gives the one before back, also when an exception leaves the span.

@@ -6,6 +6,7 @@
 #include "CFxMainFrame.h"
 #include "CFxModalEventLoop.h"
 #include "CFxSystemServices.h"
+#include "FxInputRefusal.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -74,6 +75,7 @@ bool FxCommandLineOwner::Claim() {
     if (refusal.isEmpty())
         return true;
     g_refusal = refusal;
+    FxNoteInputRefusal(FxRefusal::CommandLineOwned, refusal);
     return false;
 }
 

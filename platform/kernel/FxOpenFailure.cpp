@@ -2,6 +2,7 @@
 
 #include "CFxScriptedAnswers.h"
 #include "FxClause.h"
+#include "FxInputRefusal.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -99,6 +100,8 @@ bool FxBoxNeedsCommandLine() {
 
 void FxNoteOpenFailure(const QString& text) {
     LastFailure() = text;
+    if (!text.isEmpty())
+        FxNoteInputRefusal(FxRefusal::OpenFailed, text);
 }
 
 QString FxLastOpenFailure() {
@@ -106,6 +109,8 @@ QString FxLastOpenFailure() {
 }
 
 QString FxTakeOpenFailure() {
+    // The refusal lives as long as the failure: whoever takes the failure has answered it.
+    FxForgetInputRefusal(FxRefusal::OpenFailed);
     return Take(LastFailure());
 }
 
