@@ -112,14 +112,24 @@ void Refuse(CFxExpressionParser* parser, CFxDocument* document, FxRefusal kind, 
         FxStopScriptOf(parser, why);
 }
 
+// A command or LISP expression given with no drawing open: refused with words. A script that
+// closed its last drawing goes on without one, running only what needs none; it says what it
+// could not run on standard error as well, so that a batch hears it.
+void RefuseWithoutDrawing(const QString& refusal) {
+    FxNoteInputRefusal(FxRefusal::NeedsDrawing, refusal);
+    if (CFxScriptedAnswers::CurrentAsker() == FxAsker::kScript)
+        CFxUserIO::WriteNotice(CFxString(refusal));
+    else
+        Output().PrintLine(CFxString(refusal), nullptr);
+}
+
 // A command cancelled by a box that took its default answer for a script or a client since the
 // command began (defaultsBefore): the words that say so, empty when no such box was met.
 QString DeclinedByBox(unsigned defaultsBefore, const QString& command) {
     if (CFxScriptedAnswers::UnattendedCount() == defaultsBefore || !CFxScriptedAnswers::IsUnattended())
         return QString();
-    const QString asker = CFxScriptedAnswers::CurrentAsker() == FxAsker::kClient
-                              ? Tr("an automation client")
-                              : Tr("a running script");
+    const QString asker = CFxScriptedAnswers::CurrentAsker() == FxAsker::kClient ? Tr("an automation client")
+                                                                                 : Tr("a running script");
     // The box's lines joined as one; a stop the joining added would stand inside the quotes.
     const QString question = CFxScriptedAnswers::LastUnattendedQuestion();
     QString shown = FxJoinBoxLines(question);
@@ -285,6 +295,9 @@ void CFxCommandParser::ProcessToken(const OdResBufPtr& token, OdResBufPtr& resul
         if (!document->IsValid()) {
             const QString refusal = Tr("%1 was not run: its drawing was closed.").arg(text.toQString());
             PrintLine(refusal, ACTIVE_DOCUMENT());
+            // Without any drawing no document asks for the next command: the prompt is shown here.
+            if (!ACTIVE_DOCUMENT())
+                Output().PrintLine(Output().CommandLineText() + CFxString(u": "), nullptr);
             Refuse(this, nullptr, FxRefusal::DrawingClosed, refusal, refusal.chopped(1));
             ClearBuffer();
             result = Item(OdResBuf::kRtError);
@@ -312,8 +325,9 @@ void CFxCommandParser::ProcessToken(const OdResBufPtr& token, OdResBufPtr& resul
         const QString refusal =
             Tr("Exceeded maximum command stack depth '%1' was not executed.").arg(text.toQString());
         PrintLine(refusal, document);
-        Refuse(this, document, FxRefusal::TooDeep, refusal,
-               Tr("%1 was not run: commands nest deeper than %2").arg(text.toQString()).arg(kMaxCommandDepth));
+        Refuse(
+            this, document, FxRefusal::TooDeep, refusal,
+            Tr("%1 was not run: commands nest deeper than %2").arg(text.toQString()).arg(kMaxCommandDepth));
         result = Item(OdResBuf::kRtError);
         return;
     }
@@ -370,10 +384,7 @@ void CFxCommandParser::Dispatch(CFxCommandToken& token, const CFxString& text, O
             // Without a document there is no command context and no LISP kernel to evaluate in:
             // the entry is answered with the reason.
             result = Item(OdResBuf::kRtError);
-            const QString refusal = Tr("LISP expressions need an open drawing.");
-            PrintLine(refusal, nullptr);
-            Refuse(this, nullptr, FxRefusal::NeedsDrawing, refusal,
-                   Tr("%1 needs an open drawing").arg(text.toQString().simplified()));
+            RefuseWithoutDrawing(Tr("LISP expressions need an open drawing."));
         }
     } else {
         DispatchCommand(token, text, result);
@@ -488,10 +499,8 @@ void CFxCommandParser::DispatchCommand(CFxCommandToken& token, const CFxString& 
         // Without a drawing an unknown name is reported as at a drawing's prompt.
         ExecuteCommandToken(this, token, result);
     } else {
-        const QString name = CFxString(command->localName()).toQString();
-        const QString refusal = Tr("%1 command needs an open drawing.").arg(name);
-        PrintLine(refusal, document);
-        Refuse(this, document, FxRefusal::NeedsDrawing, refusal, Tr("%1 needs an open drawing").arg(name));
+        RefuseWithoutDrawing(
+            Tr("%1 command needs an open drawing.").arg(CFxString(command->localName()).toQString()));
     }
 }
 
@@ -601,7 +610,8 @@ void CFxCommandParser::ExecuteCommandToken(CFxCommandParser* parser, CFxCommandT
             if (!declined.isEmpty())
                 FxNoteInputRefusal(FxRefusal::BoxUnanswered, declined + QLatin1Char('.'));
             if (IsScriptRunning(document))
-                FxStopScriptOf(parser, declined.isEmpty() ? Tr("%1 was cancelled").arg(commandName) : declined);
+                FxStopScriptOf(parser,
+                               declined.isEmpty() ? Tr("%1 was cancelled").arg(commandName) : declined);
             else if (context && context->IsLISPActive())
                 parser->ClearBuffer();
         } catch (const OdError& error) {

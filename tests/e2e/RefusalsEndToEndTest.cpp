@@ -4,7 +4,8 @@
 // ends with status 1 and says it on standard error, a client's call fails with the sentence, the
 // person reads it on the command line and the session goes on. Nothing refused is done. The test
 // aid names the kind of each refusal as it is noted and whose input it was, so each act is seen to
-// reach its kind's place; a kind added to the table fails here until it has its acts.
+// reach its kind's place; a kind added to the table fails here until it has its acts. (A batch
+// that closed its last drawing goes on without one: what needs a drawing is said and skipped.)
 #include "../../platform/kernel/FxInputRefusalRows.h"
 #include "FxPrivateBus.h"
 #include "FxProgramHome.h"
@@ -37,6 +38,8 @@ struct Column {
     QStringList lines;
     // What comes back: on the batch's standard error, as the client's answer, on the command line.
     QString said;
+    // The batch's exit status: 1 where the refusal stops it.
+    int status = 1;
     // The person's act reaches a box that is asked of the person, who answers it: no refusal.
     bool personAnswers = false;
     // The client's act: another client's statement that holds the command line meanwhile.
@@ -125,8 +128,12 @@ const std::map<std::string, Acts>& KindActs() {
           Person(FxTypedEntries({"_SETVAR", "FILEDIA", "0", "_OPEN", "%home/nosuch.dxf"}),
                  "Unable to open file %home/nosuch.dxf: no such file.")}},
         {"NeedsDrawing",
-         {Batch("_CLOSE\n_LINE\n_QUIT\n",
-                "The script %home/batch.scr stopped at its line 2: LINE needs an open drawing."),
+         {[] {
+              // A batch that closed its last drawing goes on without one, running what needs none.
+              Column batch = Batch("_CLOSE\n_LINE\n_QUIT\n", "LINE command needs an open drawing.");
+              batch.status = 0;
+              return batch;
+          }(),
           Unreachable("a client sends its input through a drawing's SendCommand: a drawing is open"),
           Person(FxTypedEntries({"_CLOSE", "_LINE"}), "LINE command needs an open drawing.")}},
         {"DrawingClosed",
@@ -261,7 +268,7 @@ TEST_P(RefusalsEndToEnd, GoesBackToWhoeverGaveTheInput) {
         const FxProgramHome::Run run =
             home.Start({"-nologo", "/b", script}, home.WithTestEvents(home.Environment(), {}));
         ASSERT_TRUE(run.finished) << run.errors.toStdString();
-        EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
+        EXPECT_EQ(run.exitCode, acts.batch.status) << run.errors.toStdString();
         EXPECT_TRUE(run.errors.contains(Home(acts.batch.said))) << run.errors.toStdString();
         EXPECT_TRUE(run.output.contains(Refused(kind, "the script"))) << run.output.toStdString();
     }
