@@ -10,6 +10,10 @@ namespace {
 
 // Thrown inside the reader on a bad frame; never leaves this file.
 struct BadFrame {};
+// A text longer than a value on the bus carries, refused by its length.
+struct TextTooLong {
+    quint64 length;
+};
 
 // The number kinds and the type each travels as: visit gets a null pointer of that type. False for
 // a kind that is no plain number.
@@ -272,7 +276,7 @@ private:
         case VT_BSTR: {
             const quint32 length = Read<quint32>();
             if (quint64(length) * 2 > FxBusValueCodec::kMaxStringBytes)
-                throw BadFrame();
+                throw TextTooLong{length};
             Need(quint64(length) * 2);
             BSTR text = SysAllocStringLen(nullptr, length);
             if (!text)
@@ -359,7 +363,8 @@ QByteArray FxBusValueCodec::Encode(const std::vector<const VARIANT*>& values) co
     return frame;
 }
 
-HRESULT FxBusValueCodec::Decode(const QByteArray& frame, std::vector<VARIANT>* values) const {
+HRESULT FxBusValueCodec::Decode(const QByteArray& frame, std::vector<VARIANT>* values,
+                                FxBusFrameFault* fault) const {
     values->clear();
     Reader reader(frame, m_import);
     try {
@@ -375,6 +380,13 @@ HRESULT FxBusValueCodec::Decode(const QByteArray& frame, std::vector<VARIANT>* v
         if (!reader.AtEnd())
             throw BadFrame();
     } catch (const BadFrame&) {
+        FxClearVariants(values);
+        return E_INVALIDARG;
+    } catch (const TextTooLong& text) {
+        if (fault) {
+            fault->position = unsigned(values->size() - 1);
+            fault->textLength = text.length;
+        }
         FxClearVariants(values);
         return E_INVALIDARG;
     }

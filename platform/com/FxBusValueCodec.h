@@ -14,6 +14,13 @@
 #include <functional>
 #include <vector>
 
+// Why a frame was refused, where it can say: the value of the frame (0 the first) that holds a
+// text longer than a value carries, and that text's length in characters.
+struct FxBusFrameFault {
+    unsigned position = ~0u;
+    quint64 textLength = 0;
+};
+
 // Where an object lives on the bus.
 struct FxBusObjectRef {
     QString busName;
@@ -37,8 +44,11 @@ public:
 
     // A reference argument travels as the value it points at.
     QByteArray Encode(const std::vector<const VARIANT*>& values) const;
-    // E_INVALIDARG for a malformed or oversized frame; `values` is then empty.
-    HRESULT Decode(const QByteArray& frame, std::vector<VARIANT>* values) const;
+    // E_INVALIDARG for a malformed or oversized frame; `values` is then empty. A text over the
+    // limit is refused as its length is read, before its characters are: `fault` (when given)
+    // names the value that holds it.
+    HRESULT Decode(const QByteArray& frame, std::vector<VARIANT>* values,
+                   FxBusFrameFault* fault = nullptr) const;
 
 private:
     ExportObject m_export;

@@ -41,6 +41,17 @@ constexpr int kReleaseGatherMs = 20;
 // libdbus's "no time-out" for a call.
 constexpr int kNoTimeout = 0x7fffffff;
 
+// A frame of one text: the words of a failure.
+QByteArray TextFrame(const QString& text) {
+    VARIANT value;
+    VariantInit(&value);
+    value.vt = VT_BSTR;
+    value.bstrVal = SysAllocStringLen(reinterpret_cast<const OLECHAR*>(text.utf16()), UINT(text.size()));
+    const QByteArray frame = FxBusValueCodec(nullptr, nullptr).Encode({&value});
+    VariantClear(&value);
+    return frame;
+}
+
 // The interface as introspection shows it: the members of every object path, and those of the
 // root path that hand out objects.
 const char kIntrospection[] = R"(<interface name="org.tarvekqt.Com.Object">
@@ -641,8 +652,19 @@ QVariantList FxComBus::OnInvoke(IUnknown* object, const QVariantList& args, cons
     const QList<uint> byRef = qdbus_cast<QList<uint>>(args[3]);
     FxBusValueCodec codec = CodecFor(caller);
     std::vector<VARIANT> values;
-    if (FAILED(codec.Decode(args[2].toByteArray(), &values)))
-        return invalid();
+    FxBusFrameFault fault;
+    if (FAILED(codec.Decode(args[2].toByteArray(), &values, &fault))) {
+        if (fault.position == ~0u)
+            return invalid();
+        // An argument longer than a value carries is named, as an argument of the wrong type is;
+        // the member is not called.
+        return {E_INVALIDARG,
+                TextFrame(QStringLiteral("The argument is a text of %1 characters, more than the %2 a "
+                                         "value on the bus carries.")
+                              .arg(fault.textLength)
+                              .arg(FxBusValueCodec::kMaxStringBytes / 2)),
+                EmptyFrame(), fault.position};
+    }
     for (int i = 0; i < byRef.size(); ++i)
         if (byRef[i] >= values.size() || byRef.indexOf(byRef[i]) != i) {
             FxClearVariants(&values);
