@@ -292,8 +292,12 @@ bool ReadListValue(CFxAPIImpl& api, int kind, va_list& args, ListValue<typename 
     case 5002:
     case 5008:
     case 5009:
-        if (const double* point = va_arg(args, const double*))
+        if (const double* point = va_arg(args, const double*)) {
             std::memcpy(v.fixed.point, point, sizeof(kvt_point));
+        } else {
+            fault = KVT_ERRNO_NULL_ARGUMENT;
+            return false;
+        }
         if (!std::isfinite(v.fixed.point[0]) || !std::isfinite(v.fixed.point[1]) ||
             !std::isfinite(v.fixed.point[2])) {
             fault = KVT_ERRNO_BAD_VALUE;
@@ -333,14 +337,15 @@ bool ReadListValue(CFxAPIImpl& api, int kind, va_list& args, ListValue<typename 
             fault = KVT_ERRNO_BAD_VALUE;
             return false;
         }
+        if (!bytes) {
+            fault = KVT_ERRNO_NULL_ARGUMENT;
+            return false;
+        }
         auto* block = static_cast<char*>(odrxAlloc(static_cast<std::size_t>(length) + 1));
         outOfMemory = !block;
         if (!block)
             return false;
-        if (bytes)
-            std::memcpy(block, bytes, static_cast<std::size_t>(length));
-        else
-            std::memset(block, 0, static_cast<std::size_t>(length));
+        std::memcpy(block, bytes, static_cast<std::size_t>(length));
         block[length] = 0;
         v.text = reinterpret_cast<Char*>(block);
         v.length = length;
@@ -661,20 +666,6 @@ int CFxAPIImpl::AppendName(int restype, const int64_t* name, kvt_resbufW** resul
 namespace {
 
 constexpr int kErrnoNoMemory = 52;
-// A string of a command list is cut to this many characters: no prompt takes a longer answer.
-constexpr std::size_t kCommandStringLimit = 255;
-
-template <class Char> Char* DupLimited(CFxAPIImpl& api, const Char* text) {
-    static const Char kEmpty[1] = {0};
-    const Char* from = text ? text : kEmpty;
-    const std::size_t n = std::min(Length(from), kCommandStringLimit);
-    Char* copy = static_cast<Char*>(api.Malloc(static_cast<int>((n + 1) * sizeof(Char))));
-    if (!copy)
-        return nullptr;
-    std::memcpy(copy, from, n * sizeof(Char));
-    copy[n] = 0;
-    return copy;
-}
 
 template <class Record> Record* LastRecord(Record* chain) {
     while (chain && chain->next)
@@ -698,11 +689,20 @@ template <class Record> int BuildCommandList(CFxAPIImpl& api, int type, va_list 
             ListValue<Char> value;
             bool outOfMemory = false;
             short fault = 0;
-            if (kind == 5005 || type == 5020) {
-                value.text = DupLimited(api, va_arg(rest, const Char*));
-                value.source = value.text;
-                outOfMemory = !value.text;
-            } else if (!ReadListValue<Record>(api, kind, rest, value, outOfMemory, fault)) {
+            // A text is taken whole, as the entry it is: the command run refuses one longer than
+            // an entry holds rather than cut it. A NULL text would be an Enter nobody gave.
+            if (kind == 5005 || kind == 5020) {
+                va_list peek;
+                va_copy(peek, rest);
+                const bool none = va_arg(peek, const Char*) == nullptr;
+                va_end(peek);
+                if (none) {
+                    status = kRtError;
+                    api.SetErrno(KVT_ERRNO_NULL_ARGUMENT);
+                    break;
+                }
+            }
+            if (!ReadListValue<Record>(api, kind, rest, value, outOfMemory, fault)) {
                 status = outOfMemory ? kRtNoMemory : kRtError;
                 api.SetErrno(outOfMemory ? kErrnoNoMemory : fault);
                 break;

@@ -10,6 +10,7 @@
 #include "CFxString.h"
 #include "CFxUnitsFormatter.h"
 #include "CFxView.h"
+#include "FxEntityChainCheck.h"
 #include "FxObjectChains.h"
 #include "OdDbText.h"
 #include "OdError.h"
@@ -193,9 +194,12 @@ int CFxAPIImpl::TextBoxW(const kvt_resbufW* chain, double* lower, double* upper)
     CFxDatabase* db = GetDatabaseIfAny();
     if (!db || !lower || !upper)
         return kRtError;
-    // No chain describes no text to measure.
+    // No chain describes no text to measure, and one whose text no text may hold describes none
+    // either (the kit refuses to make it).
     if (!chain)
         return RefuseWith(KVT_ERRNO_NULL_ARGUMENT);
+    if (FxChainTextTooLong(chain))
+        return RefuseWith(KVT_ERRNO_BAD_VALUE);
     kvt_resbufW* copy = nullptr;
     try {
         OdDbTextPtr text = OdDbText::createObject();

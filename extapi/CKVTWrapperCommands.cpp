@@ -10,6 +10,7 @@
 #include "CFxDocument.h"
 #include "CFxExpressionParserData.h"
 #include "CFxString.h"
+#include "FxKvtChains.h"
 #include "FxRunCommand.h"
 #include "FxSysVarByName.h"
 #include "OdCodePageCodec.h"
@@ -21,10 +22,12 @@
 #include <QString>
 
 #include <cstring>
+#include <string>
 
 namespace {
 
 constexpr int kKindPoint2d = 5002;
+constexpr int kKindString = 5005;
 constexpr int kKindPoint3d = 5009;
 
 // The command of that name in the group (any group when empty), or null; a failing lookup finds
@@ -110,14 +113,21 @@ int CKVTWrapper::CmdW(const kvt_resbufW* chain) {
     ClearError();
     if (!chain)
         return kRtNone;
+    // Each item is an entry of the command line: one longer than an entry holds is refused before
+    // anything runs or changes, as the command line refuses it when typed or sent.
+    int count = 0;
+    for (const kvt_resbufW* rb = chain; rb; rb = rb->next) {
+        if (++count > kMaxCommandItems)
+            return kRtError;
+        if (FxRestypeValueType(rb->restype) == kKindString && rb->value.string &&
+            std::char_traits<char16_t>::length(rb->value.string) > size_t(kMaxEntryLength))
+            return RefuseWith(KVT_ERRNO_BAD_VALUE);
+    }
     CFxDatabase* drawing = GetDatabaseIfAny();
     // The caller's 2D points are made 3D at the drawing's elevation where they are: the chain is
     // the caller's own, built by the API's allocator.
     const double elevation = drawing ? drawing->getELEVATION() : 0.0;
-    int count = 0;
     for (kvt_resbufW* rb = const_cast<kvt_resbufW*>(chain); rb; rb = rb->next) {
-        if (++count > kMaxCommandItems)
-            return kRtError;
         if (rb->restype == kKindPoint2d) {
             rb->restype = kKindPoint3d;
             rb->value.point[2] = elevation;

@@ -170,7 +170,7 @@ int CKVTWrapper::HookEntModW(const kvt_resbufW* chain) {
     if (!GetDatabaseIfAny())
         return kRtError;
     CFxAPI* owner = OwnerApi(GetDatabaseReactor()->GetObjectId());
-    return owner ? owner->EntModW(chain) : 0;
+    return owner ? owner->EntModW(chain) : kRtError;
 }
 
 int CKVTWrapper::GetHookReason() {

@@ -304,6 +304,44 @@ TEST_F(NullArgumentsTest, EveryPointerArgumentRefusesNullWithErrno4AndChangesNot
     EXPECT_GT(taken, 50u);
 }
 
+// The values of a (type, value) list are arguments too: a NULL where a point or bytes are wanted
+// fails the whole list (it was taken as a zero point or zero bytes), and so does a NULL text of a
+// command list (it was an Enter nobody gave, which repeats the last command); kvt_command runs
+// nothing of it. A NULL text of kvt_buildlist is an empty text and a NULL name {0, 0}, as the page
+// says.
+TEST_F(NullArgumentsTest, ANullValueInAListFailsTheList) {
+    ASSERT_EQ(FXAPI(), api.get());
+    struct Case {
+        const char* name;
+        std::function<bool()> refused;
+    };
+    const char* noText = nullptr;
+    const double* noPoint = nullptr;
+    const Case cases[] = {
+        {"a point", [&] { return kvt_buildlist(KVT_RT_POINT3D, noPoint, 0) == nullptr; }},
+        {"a group 10 point", [&] { return kvt_buildlist(10, noPoint, 0) == nullptr; }},
+        {"bytes", [&] { return kvt_buildlist(KVT_RT_BINARY, 4, noText, 0) == nullptr; }},
+        {"a command's text",
+         [&] { return kvt_command(KVT_RT_STRING, "_LINE", KVT_RT_STRING, noText, 0) == KVT_ERROR; }},
+        {"a command's first text", [&] { return kvt_command(KVT_RT_STRING, noText, 0) == KVT_ERROR; }},
+        {"a command's point",
+         [&] { return kvt_command(KVT_RT_STRING, "_LINE", KVT_RT_POINT3D, noPoint, 0) == KVT_ERROR; }},
+    };
+    for (const Case& c : cases) {
+        const std::string before = State();
+        db->setERRNO(0);
+        EXPECT_TRUE(c.refused()) << c.name;
+        EXPECT_EQ(db->getERRNO(), KVT_ERRNO_NULL_ARGUMENT) << c.name;
+        EXPECT_EQ(State(), before) << c.name;
+    }
+    kvt_resbufA* kept =
+        kvt_buildlist(KVT_RT_STRING, noText, KVT_RT_ENTITY, static_cast<const int64_t*>(nullptr), 0);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_STREQ(kept->value.string, "");
+    EXPECT_EQ(kept->next->value.name[0] | kept->next->value.name[1], 0);
+    kvt_relrb(kept);
+}
+
 // The generated masks take what the descriptions promise, among them the NULLs extensions rely on.
 TEST_F(NullArgumentsTest, TheDocumentedNullsAreTaken) {
     EXPECT_EQ(KVT_MAY_BE_NULL_kvt_entnext, 0x1u);
