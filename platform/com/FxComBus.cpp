@@ -41,6 +41,9 @@ constexpr int kReleaseGatherMs = 20;
 // libdbus's "no time-out" for a call.
 constexpr int kNoTimeout = 0x7fffffff;
 
+// The longest words of a failure a client gets, in characters.
+constexpr int kMaxFailureWords = 4096;
+
 // A frame of one text: the words of a failure.
 QByteArray TextFrame(const QString& text) {
     VARIANT value;
@@ -718,7 +721,11 @@ QVariantList FxComBus::OnInvoke(IUnknown* object, const QVariantList& args, cons
                     .arg(FxBusValueCodec::kMaxStringBytes / 2);
         }
     }
-    // A failure's result is the text that says what failed, where the member left one.
+    // A failure's result is the text that says what failed, where the member left one. Words that
+    // quote a long argument (a file name of millions of characters) are cut to what a person
+    // reads, so that the answer stays a frame every client takes.
+    if (description.size() > kMaxFailureWords)
+        description = description.left(kMaxFailureWords - 1) + QChar(0x2026);
     if (FAILED(hr) && !description.isEmpty()) {
         VariantClear(&result);
         result.vt = VT_BSTR;

@@ -26,7 +26,8 @@ const CLSID kClass = FxGuid("{0D1F4E2A-6B7C-4D8E-9F10-A1B2C3D4E5F6}");
 
 // Version (get, DISPID 1) is "17.0"; Append (DISPID 2) adds "!" to a string
 // passed by reference; Count (DISPID 3) is the number of live references. DISPID 4 fails with
-// words, DISPID 5 answers S_FALSE, DISPID 6 a text longer than a value on the bus carries.
+// words, DISPID 5 answers S_FALSE, DISPID 6 a text longer than a value on the bus carries, DISPID
+// 7 fails with words longer than that.
 class VersionObject : public IDispatch {
 public:
     HRESULT QueryInterface(REFIID iid, void** object) override {
@@ -58,6 +59,8 @@ public:
         }
         if (id == 4) // a failure with the words that say why
             return FxReportError(E_FAIL, u"no such file: /tmp/nope.dxf");
+        if (id == 7) // a failure whose words quote a name of nine million characters
+            return FxReportError(E_FAIL, u"no such file: " + std::u16string(9000000, u'x'));
         if (id == 6) { // a text one longer than a value on the bus carries
             result->vt = VT_BSTR;
             result->bstrVal = SysAllocStringLen(nullptr, FxBusValueCodec::kMaxStringBytes / 2 + 1);
@@ -219,7 +222,16 @@ TEST_F(ComBusTest, FailureWordsTravelAndNoValueIsNone) {
         u"The answer is a text of 8388609 characters, more than the 8388608 a value on the bus carries.");
     EXPECT_EQ(result.vt, VT_EMPTY);
     SysFreeString(failure.bstrDescription);
-    EXPECT_EQ(served, 3);
+    // Words that quote a long argument are cut to what a person reads, and still arrive.
+    failure = EXCEPINFO();
+    EXPECT_EQ(proxy->Invoke(7, IID_NULL, 0, DISPATCH_METHOD, &none, &result, &failure, nullptr), E_FAIL);
+    ASSERT_NE(failure.bstrDescription, nullptr);
+    const std::u16string cut(failure.bstrDescription, SysStringLen(failure.bstrDescription));
+    EXPECT_EQ(cut.size(), 4096u);
+    EXPECT_EQ(cut.substr(0, 16), u"no such file: xx");
+    EXPECT_EQ(cut.back(), u'\u2026');
+    SysFreeString(failure.bstrDescription);
+    EXPECT_EQ(served, 4);
     FxComBus::SetServeHook(nullptr);
     proxy->Release();
 }
