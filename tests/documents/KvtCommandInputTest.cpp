@@ -141,7 +141,7 @@ TEST_F(KvtCommandInputTest, CommandListsAreBuiltFromTypesAndValues) {
     EXPECT_EQ(answers[0], "5009:3,4,2");
     EXPECT_EQ(answers[1], "5005:ansi");
     EXPECT_EQ(answers[2], "0:zero");
-    EXPECT_EQ(answers[3], "5005:" + std::string(255, 'x')) << "strings are cut, never overrun";
+    EXPECT_EQ(answers[3], "5005:" + std::string(300, 'x')) << "a text is taken whole, as typed";
     answers.clear();
 
     EXPECT_EQ(api->CommandW(0), 5000);
