@@ -604,6 +604,8 @@ void CFxCommandParser::ExecuteCommandToken(CFxCommandParser* parser, CFxCommandT
         } catch (const OdEdCancel&) {
             PushHistoryCommand(nullptr);
             result = Item(OdResBuf::kRtCancel);
+            if (parser->m_outcome)
+                parser->m_outcome->cancelled = true;
             // A box that nobody here can answer took its default and so left the command undone:
             // whoever asked for the command hears which box it was.
             const QString declined = DeclinedByBox(defaultsBefore, commandName);
@@ -617,6 +619,8 @@ void CFxCommandParser::ExecuteCommandToken(CFxCommandParser* parser, CFxCommandT
         } catch (const OdError& error) {
             PushHistoryCommand(nullptr);
             result = Item(OdResBuf::kRtError);
+            if (parser->m_outcome)
+                parser->m_outcome->failed = true;
             if (IsScriptRunning(document))
                 FxStopScriptOf(parser,
                                Tr("%1 failed: %2")
@@ -625,6 +629,8 @@ void CFxCommandParser::ExecuteCommandToken(CFxCommandParser* parser, CFxCommandT
             // The command's memory is given back as it unwinds; the drawings stay as they were.
             PushHistoryCommand(nullptr);
             result = Item(OdResBuf::kRtError);
+            if (parser->m_outcome)
+                parser->m_outcome->failed = true;
             PrintLine(Tr("Out of memory"), document);
             if (IsScriptRunning(document))
                 FxStopScriptOf(parser, Tr("%1 ran out of memory").arg(commandName));

@@ -11,6 +11,7 @@
 
 class CFxCommandContext;
 class CFxCommandToken;
+struct FxRunOutcome;
 
 class CFxCommandParser : public CFxExpressionParser {
 public:
@@ -29,6 +30,9 @@ public:
     // Evaluates a LISP expression in the document's LISP kernel.
     static void EvaluateLISPToken(CFxCommandParser* parser, const CFxString& expression, OdResBufPtr& result);
 
+    // Where the commands this parser starts are told cancelled or failed; none by default.
+    void SetOutcome(FxRunOutcome* outcome) { m_outcome = outcome; }
+
     // The editor's LISP events; context is the document's command context, or null.
     static void FireLispWillStart(CFxCommandContext* context, const CFxString& expression);
     static void FireLispEnded(CFxCommandContext* context);
@@ -45,4 +49,6 @@ private:
     // Whether a view-changing token replaces the running command; handles it when it does.
     bool ReplaceRunningCommand(CFxCommandToken& token, const OdResBufPtr& item, OdResBufPtr& result);
     void Echo(const CFxString& text);
+
+    FxRunOutcome* m_outcome = nullptr;
 };

@@ -632,7 +632,8 @@ CFxString FxOverlongEntryMessage(int length, int cap) {
 }
 
 OdResBufPtr RunCommandChain(bool ignoreMacroSymbols, CFxDocument* document,
-                            const CFxExpressionParserData* options, OdResBufPtr chain) {
+                            const CFxExpressionParserData* options, OdResBufPtr chain,
+                            FxRunOutcome* outcome) {
     if (chain.isNull())
         return OdResBuf::newRb(OdResBuf::kRtNone);
     // A line no person types or menu holds (a huge macro sent by another program) is refused as a
@@ -679,6 +680,9 @@ OdResBufPtr RunCommandChain(bool ignoreMacroSymbols, CFxDocument* document,
         return OdResBuf::newRb(OdResBuf::kRtNone);
     }
 
+    // Only a parser that ends within this call tells the caller's outcome: one handed to a waiting
+    // request above outlives it.
+    parser->SetOutcome(outcome);
     if (IsScriptRunning(document) && !FxScriptRun::Current())
         return FxScriptRun(ignoreMacroSymbols, document, options, std::move(parser)).Run();
     OdResBufPtr result = OdResBuf::newRb(OdResBuf::kRtNone);

@@ -34,12 +34,22 @@ constexpr int kMaxEntryLength = 64 * 1024;
 // The message that refuses an entry of the length for a cap, ending with a line break.
 CFxString FxOverlongEntryMessage(int length, int cap = kMaxEntryLength);
 
+// What became of the commands one run of input started: the result of its last token does not
+// tell a command cancelled or failed on the way (input that follows, the rest of an Escape, has
+// its own result).
+struct FxRunOutcome {
+    bool cancelled = false;
+    bool failed = false;
+};
+
 // Runs the chain on the document (which may be null) with the command parser (ignoreMacroSymbols
 // true) or with macro symbols read (false); options switch parser settings on. Returns the result
 // of the last token: RTNONE (also for an empty chain and for a chain handed to a waiting
-// request), RTERROR, RTCAN, or an item passed back unchanged.
+// request), RTERROR, RTCAN, or an item passed back unchanged. An outcome, when given, hears of
+// each command the run starts that is cancelled or fails.
 OdResBufPtr RunCommandChain(bool ignoreMacroSymbols, CFxDocument* document,
-                            const CFxExpressionParserData* options, OdResBufPtr chain);
+                            const CFxExpressionParserData* options, OdResBufPtr chain,
+                            FxRunOutcome* outcome = nullptr);
 // BuildResbufChain and RunCommandChain in one.
 OdResBufPtr RunCommandVa(bool ignoreMacroSymbols, CFxDocument* document,
                          const CFxExpressionParserData* options, int firstType, ...);

@@ -203,7 +203,10 @@ public:
     int CommandW(int type, ...) override;
     int CmdA(const kvt_resbufA* chain) override;
     // The chain as command input on the document, as if typed: 5100 done, 5000 for a null chain,
-    // -5002 cancelled, -5001 failed. 2D points (5002) become 3D points at the drawing's
+    // -5002 when a command it started was cancelled, -5001 when one failed or when the program
+    // refused the input (an unknown command ...): the command line says why and ERRNO is 3 for a
+    // name or text not taken, 6 for a command line another party's request holds, else 5.
+    // 2D points (5002) become 3D points at the drawing's
     // elevation, in the caller's chain. With CMDECHO 0 the command names, the commands' output and
     // the system's output are not shown. The display is redrawn afterwards unless bit 0 of
     // DEVOPTIONS is set.

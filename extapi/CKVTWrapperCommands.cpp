@@ -10,6 +10,7 @@
 #include "CFxDocument.h"
 #include "CFxExpressionParserData.h"
 #include "CFxString.h"
+#include "FxInputRefusal.h"
 #include "FxKvtChains.h"
 #include "FxRunCommand.h"
 #include "FxSysVarByName.h"
@@ -43,7 +44,39 @@ OdEdCommandPtr FindCommand(const OdString& name, int lookupFlags, const OdString
     }
 }
 
-int MapRunResult(const OdResBufPtr& result) {
+// The error number an extension reads for input the program refused, by the refusal's kind: a
+// name or text it does not know or take (3), a command line another party's request holds (6),
+// anything else it would not run (5). The command line shows the refusal's sentence.
+short RefusalErrno(FxRefusal kind) {
+    switch (kind) {
+    case FxRefusal::EntryTooLong:
+    case FxRefusal::TypedEntryTooLong:
+    case FxRefusal::UnknownCommand:
+    case FxRefusal::MacroExpression:
+        return KVT_ERRNO_BAD_VALUE;
+    case FxRefusal::CommandLineOwned:
+        return KVT_ERRNO_INPUT_ELSEWHERE;
+    case FxRefusal::ScriptRefused:
+    case FxRefusal::OpenFailed:
+    case FxRefusal::NeedsDrawing:
+    case FxRefusal::DrawingClosed:
+    case FxRefusal::NotTransparent:
+    case FxRefusal::TooDeep:
+    case FxRefusal::DuringReferenceEdit:
+    case FxRefusal::BoxUnanswered:
+        break;
+    }
+    return KVT_ERRNO_FAILED;
+}
+
+// The answer of a run: its last token's result does not tell a command cancelled or failed before
+// it (the rest of an Escape that cancelled a command runs after it), so what became of the
+// commands the run started decides first.
+int MapRunResult(const OdResBufPtr& result, const FxRunOutcome& outcome) {
+    if (outcome.cancelled)
+        return CKVTWrapper::kRtCancel;
+    if (outcome.failed)
+        return CKVTWrapper::kRtError;
     const int type = result.isNull() ? CKVTWrapper::kRtNone : result->restype();
     if (type == CKVTWrapper::kRtNone || type == CKVTWrapper::kRtNorm)
         return CKVTWrapper::kRtNorm;
@@ -146,7 +179,13 @@ int CKVTWrapper::CmdW(const kvt_resbufW* chain) {
         options.Set(CFxExpressionParserData::kSuppressCommandNames, true);
     }
     const CFxDocumentPtr hold(m_document);
-    const int status = MapRunResult(RunCommandChain(true, m_document, &options, input));
+    // Input the program refused (an unknown command, a transparent start it does not take ...)
+    // fails the call: the command line says why, and ERRNO tells the extension.
+    const FxRefusalWatch refusals;
+    FxRunOutcome outcome;
+    int status = MapRunResult(RunCommandChain(true, m_document, &options, input, &outcome), outcome);
+    if (refusals.Refused())
+        status = RefuseWith(RefusalErrno(refusals.Kind()));
     if (m_document && (FxSysVarInteger(OdString("DEVOPTIONS"), 1) & 1) == 0)
         m_document->Redraw();
     return status;

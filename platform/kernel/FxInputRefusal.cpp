@@ -7,6 +7,9 @@ namespace {
 struct LastRefusal {
     FxRefusal kind = FxRefusal::EntryTooLong;
     QString text;
+    // How many refusals were noted, and the sentence of the last, kept when it is taken.
+    unsigned count = 0;
+    QString noted;
 };
 
 LastRefusal& Last() {
@@ -31,7 +34,11 @@ const char* FxRefusalName(FxRefusal kind) {
 }
 
 void FxNoteInputRefusal(FxRefusal kind, const QString& text) {
-    Last() = {kind, text.trimmed()};
+    LastRefusal& last = Last();
+    last.kind = kind;
+    last.text = text.trimmed();
+    last.noted = last.text;
+    ++last.count;
     // Copied first: the witness may replace itself.
     if (FxRefusalWitness witness = Witness())
         witness(kind, Last().text);
@@ -46,6 +53,20 @@ QString FxTakeInputRefusal() {
 void FxForgetInputRefusal(FxRefusal kind) {
     if (Last().kind == kind)
         Last().text.clear();
+}
+
+FxRefusalWatch::FxRefusalWatch() : m_before(Last().count) {}
+
+bool FxRefusalWatch::Refused() const {
+    return Last().count != m_before;
+}
+
+FxRefusal FxRefusalWatch::Kind() const {
+    return Last().kind;
+}
+
+QString FxRefusalWatch::Text() const {
+    return Refused() ? Last().noted : QString();
 }
 
 FxRefusalWitness FxSetRefusalWitness(FxRefusalWitness witness) {

@@ -27,6 +27,20 @@ QString FxTakeInputRefusal();
 // of the try before).
 void FxForgetInputRefusal(FxRefusal kind);
 
+// The refusals noted while it lives, for a caller that answers for the input it ran (an
+// extension's command input): whether one was noted, and the kind and sentence of the last. They
+// stay noted for whoever gave the input around it as well.
+class FxRefusalWatch {
+public:
+    FxRefusalWatch();
+    bool Refused() const;
+    FxRefusal Kind() const;
+    QString Text() const;
+
+private:
+    unsigned m_before;
+};
+
 // Hears of every refusal as it is noted (the test aid reports them). Returns the one it replaces.
 using FxRefusalWitness = std::function<void(FxRefusal kind, const QString& text)>;
 FxRefusalWitness FxSetRefusalWitness(FxRefusalWitness witness);

@@ -345,6 +345,7 @@ int kvtprobe_register_documents(void);
 int kvtprobe_register_conventions(void);
 int kvtprobe_register_header(void);
 int kvtprobe_register_hooks(void);
+int kvtprobe_register_commands(void);
 
 /* With KVTPROBE_LOAD_LOG set, start-up asks for a word at the command line (as an extension that
  * asks the user at start-up does) and appends "status ERRNO word" to that file: the file shows
@@ -389,6 +390,8 @@ PROBE_EXPORT int kvt_app_init(void) {
     if (!kvtprobe_register_documents() || kvt_register("kvtcolordialog", "kvtprobe_colordialog") != 5100)
         return 0;
     if (!kvtprobe_register_conventions() || !kvtprobe_register_header() || !kvtprobe_register_hooks())
+        return 0;
+    if (!kvtprobe_register_commands())
         return 0;
     return 1;
 }
