@@ -476,11 +476,19 @@ int CFxAPIImpl::AppendResbufW(kvt_resbufW** chain, int restype, const void* valu
 
 char* CFxAPIImpl::StrMallocA(int n) {
     ClearError();
+    if (n < 0) {
+        SetErrno(KVT_ERRNO_BAD_VALUE);
+        return nullptr;
+    }
     return Allocate<char>(n);
 }
 
 char16_t* CFxAPIImpl::StrMallocW(int n) {
     ClearError();
+    if (n < 0) {
+        SetErrno(KVT_ERRNO_BAD_VALUE);
+        return nullptr;
+    }
     return Allocate<char16_t>(n);
 }
 

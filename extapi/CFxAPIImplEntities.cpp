@@ -169,18 +169,17 @@ int CFxAPIImpl::EntNext(const int64_t* name, int64_t* out) {
     if (!db || !out)
         return kRtError;
     OdDbObjectId id;
-    if (!IsNullName(name)) {
-        const int status = EntityId(name, id);
-        if (status != kRtNorm)
-            return status;
-    }
+    // A name of no entity is a bad name (ERRNO 2); the end of the walk is a failure of its own
+    // (ERRNO 5, set for every failure without a number).
+    if (!IsNullName(name) && EntityId(name, id) != kRtNorm)
+        return RefuseWith(kErrnoBadName);
     int status = kRtError;
     if (id.isNull()) {
         status = FirstEntity(out);
     } else {
         OdDbObjectPtr object = id.openObject(OdDb::kForRead, true);
         if (!object || !object->isKindOf(OdDbEntity::desc()))
-            return kRtError;
+            return RefuseWith(kErrnoBadName);
         // A complex entity is followed by its attributes or vertices, then its sequence end.
         if (IsComplexEntity(object)) {
             OdDbObjectIteratorPtr sub = OpenSubEntityIterator(object);

@@ -93,6 +93,14 @@ int FindTableRecord(CFxAPIImpl& api, const char16_t* table, const char16_t* name
     return api.GetTableUtils().FindRecord(CFxString(table), CFxString(name), tableId, recordId);
 }
 
+// After a lookup that failed: a table name that names no table is a value not known (ERRNO 3).
+// A record missing from a table is left to the general failure.
+void NoteUnknownTable(CFxAPIImpl& api, const char16_t* table) {
+    OdDbObjectId id;
+    if (table && api.GetDatabaseIfAny() && api.GetTableUtils().GetTableId(CFxString(table), id) != kRtNorm)
+        api.SetErrno(KVT_ERRNO_BAD_VALUE);
+}
+
 } // namespace
 
 int CFxAPIImpl::IsValidNameW(const char16_t* name, int kind) {
@@ -118,8 +126,10 @@ kvt_resbufW* CFxAPIImpl::TblNextW(const char16_t* table, int rewind) {
         return nullptr;
     CKVTTableUtils& tables = GetTableUtils();
     OdDbObjectId tableId;
-    if (tables.GetTableId(CFxString(table), tableId) != kRtNorm)
+    if (tables.GetTableId(CFxString(table), tableId) != kRtNorm) {
+        NoteUnknownTable(*this, table);
         return nullptr;
+    }
     OdDbObjectPtr position;
     tables.GetRecordOwnerId(tableId, rewind, position);
     OdDbObjectPtr tableObject = tableId.openObject();
@@ -153,8 +163,10 @@ int CFxAPIImpl::TblObjNameW(const char16_t* table, const char16_t* name, int64_t
     ClearError();
     OdDbObjectId tableId, recordId;
     const int status = FindTableRecord(*this, table, name, tableId, recordId);
-    if (status != kRtNorm)
+    if (status != kRtNorm) {
+        NoteUnknownTable(*this, table);
         return status;
+    }
     return GetEntityName(recordId, out);
 }
 

@@ -68,8 +68,12 @@ int CKVTWrapper::DictRemoveA(const int64_t* dictionary, const char* key, int64_t
 kvt_resbufW* CKVTWrapper::DictNextW(const int64_t* dictionary, int rewind) {
     ClearError();
     OdDbObjectId dictionaryId;
-    if (!GetDatabaseIfAny() || DictionaryId(dictionary, dictionaryId) != kRtNorm)
+    if (!GetDatabaseIfAny())
         return nullptr;
+    if (DictionaryId(dictionary, dictionaryId) != kRtNorm) {
+        SetErrno(KVT_ERRNO_BAD_NAME);
+        return nullptr;
+    }
     CKVTTableUtils& tables = GetTableUtils();
     OdDbObjectPtr position;
     tables.GetRecordOwnerId(dictionaryId, rewind, position);
@@ -90,8 +94,12 @@ kvt_resbufA* CKVTWrapper::DictNextA(const int64_t* dictionary, int rewind) {
 kvt_resbufW* CKVTWrapper::DictSearchW(const int64_t* dictionary, const char16_t* key, int setNext) {
     ClearError();
     OdDbObjectId dictionaryId;
-    if (!GetDatabaseIfAny() || !key || DictionaryId(dictionary, dictionaryId) != kRtNorm)
+    if (!GetDatabaseIfAny() || !key)
         return nullptr;
+    if (DictionaryId(dictionary, dictionaryId) != kRtNorm) {
+        SetErrno(KVT_ERRNO_BAD_NAME);
+        return nullptr;
+    }
     OdDbObjectId found;
     if (GetTableUtils().SearchRecord(dictionaryId, KeyArg(key), found, setNext != 0) != kRtNorm)
         return nullptr;

@@ -152,8 +152,12 @@ kvt_resbufA* CKVTWrapper::HookEntGetA(const int64_t* name, int openErased) {
 kvt_resbufW* CKVTWrapper::HookEntGetW(const int64_t* name, int openErased) {
     ClearError();
     OdDbObjectId id;
-    if (!GetDatabaseIfAny() || GetObjectId(name, id) != kRtNorm)
+    if (!GetDatabaseIfAny())
         return nullptr;
+    if (GetObjectId(name, id) != kRtNorm) {
+        SetErrno(KVT_ERRNO_BAD_NAME);
+        return nullptr;
+    }
     CFxAPI* owner = OwnerApi(id);
     return owner ? owner->EntGetW(name, openErased) : nullptr;
 }

@@ -106,9 +106,12 @@ kvt_resbufA* CKVTWrapper::RegEnumKeysA(const char* path, int unused) {
 
 kvt_resbufW* CKVTWrapper::RegEnumKeysW(const char16_t* path, int) {
     ClearError();
+    // NULL answers a key without sub-keys too: a key that cannot be opened says so in ERRNO.
     const OpenKey key(path, KEY_ENUMERATE_SUB_KEYS);
-    if (!key.get())
+    if (!key.get()) {
+        SetErrno(KVT_ERRNO_FAILED);
         return nullptr;
+    }
     kvt_resbufW* chain = nullptr;
     for (DWORD index = 0;; ++index) {
         char16_t name[kKeyNameRoom];
@@ -118,6 +121,7 @@ kvt_resbufW* CKVTWrapper::RegEnumKeysW(const char16_t* path, int) {
             break;
         if (AppendResbufW(&chain, 5005, name, 0) != 0) {
             FreeResbufChainW(chain);
+            SetErrno(KVT_ERRNO_NO_MEMORY);
             return nullptr;
         }
     }

@@ -117,8 +117,10 @@ TEST_F(ApiFrameTest, DocumentAccessAndClearUndo) {
 // Operations whose work is not built yet clear the error number and fail cleanly.
 TEST_F(ApiFrameTest, OperationsNotBuiltYetClearTheErrorAndFail) {
     db->setERRNO(35);
+    // Not attached to its document, the object knows no table: the name is not known (ERRNO 3),
+    // and the number of the call before is gone.
     EXPECT_EQ(api->TblNextW(u"LAYER", 1), nullptr);
-    EXPECT_EQ(db->getERRNO(), 0);
+    EXPECT_EQ(db->getERRNO(), 3);
     EXPECT_EQ(api->Distance(nullptr, nullptr), 0.0);
 }
 

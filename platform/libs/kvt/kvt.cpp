@@ -3,8 +3,8 @@
 // what NULL means (ERRNO 4), a number that is not finite (ERRNO 3) or a text buffer of no room
 // (ERRNO 99) is refused here for every operation alike, before the operation runs. The variadic ones hand
 // their arguments on as a va_list to the operation before them (kvt_buildlist to VBuildListA). A
-// call that answers KVT_ERROR without having set ERRNO gets a general one here, so that every
-// failure an extension meets is readable.
+// call that answers KVT_ERROR, or NULL where NULL is no answer of its own, without having set
+// ERRNO gets a general one here, so that every failure an extension meets is readable.
 
 #include "kvt.h"
 
@@ -41,6 +41,20 @@ template <> constexpr bool kAnswersNo<&CFxAPI::IsDatabaseHookActive> = true;
 template <> constexpr bool kAnswersNo<&CFxAPI::IsDatabaseHookActiveAgain> = true;
 template <> constexpr bool kAnswersNo<&CFxAPI::WcMatchA> = true;
 template <> constexpr bool kAnswersNo<&CFxAPI::WcMatchW> = true;
+
+// The operations whose NULL is an answer ("none": no arguments, no functions registered, no
+// sub-keys, no drawing), not a failure: they set no error number. Every other operation that
+// answers NULL failed, and ERRNO says why.
+template <auto Operation> constexpr bool kNullIsNone = false;
+template <> constexpr bool kNullIsNone<&CFxAPI::GetArgsA> = true;
+template <> constexpr bool kNullIsNone<&CFxAPI::GetArgsW> = true;
+template <> constexpr bool kNullIsNone<&CFxAPI::EngineGetArgs> = true;
+template <> constexpr bool kNullIsNone<&CFxAPI::LispRequestListA> = true;
+template <> constexpr bool kNullIsNone<&CFxAPI::LispRequestListW> = true;
+template <> constexpr bool kNullIsNone<&CFxAPI::EngineListRequest> = true;
+template <> constexpr bool kNullIsNone<&CFxAPI::RegEnumKeysA> = true;
+template <> constexpr bool kNullIsNone<&CFxAPI::RegEnumKeysW> = true;
+template <> constexpr bool kNullIsNone<&CFxAPI::GetDatabaseIfAny> = true;
 
 // An argument that is an address: a pointer of any kind (a text, a point, a name, a chain, an
 // output, a callback, a handle) but the va_list of the variadic forms, and the dialog library's
@@ -172,6 +186,9 @@ template <auto Operation, unsigned MayBeNull, typename... T> auto Forward(CFxAPI
         const Result answer = (api->*Operation)(values...);
         if constexpr (std::is_same_v<Result, int> && !kAnswersNo<Operation>)
             if (answer == KVT_ERROR)
+                NoteFailure(api);
+        if constexpr (std::is_pointer_v<Result> && !kNullIsNone<Operation>)
+            if (answer == nullptr)
                 NoteFailure(api);
         return answer;
     }
