@@ -355,6 +355,9 @@ private:
  * KVT_ERROR, null or 0 and does nothing. Operations answer KVT_NORM (5100) on success and
  * KVT_ERROR (-5001) on failure; every failure sets the drawing's system variable ERRNO to one of
  * the KVT_ERRNO_ numbers (never 0), which kvt_getvar("ERRNO", &value) reads right after the call.
+ * A function that hands out a chain, a text or an object answers NULL when it fails, and ERRNO
+ * says why as well; where NULL means none (no arguments, no sub-keys) its description says so and
+ * ERRNO stays 0.
  * Input requests also answer KVT_NONE, KVT_CANCEL or KVT_KWORD. A NULL pointer argument (a
  * text, a point, a name, a chain, an output) is refused by every function, unless its
  * description says what NULL means there: it answers its failure (KVT_ERROR, null, 0, or -1 for
