@@ -2,6 +2,7 @@
 
 #include "FxAtlCom.h"
 #include "FxErrorDescription.h"
+#include "FxOleAuto.h"
 
 #include <cmath>
 #include <vector>
@@ -69,24 +70,6 @@ struct ArgumentList {
     }
 };
 
-bool IsIntegerType(VARTYPE type) {
-    switch (type) {
-    case VT_I1:
-    case VT_UI1:
-    case VT_I2:
-    case VT_UI2:
-    case VT_I4:
-    case VT_UI4:
-    case VT_I8:
-    case VT_UI8:
-    case VT_INT:
-    case VT_UINT:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The real number a value given as one holds, by value or by reference; false for another kind.
 bool RealOf(const VARIANT& value, double& real) {
     const bool byReference = (value.vt & VT_BYREF) != 0;
@@ -119,7 +102,7 @@ HRESULT CheckNumber(const FxDispMember& member, UINT index, const VARIANT& given
                                                                 : real > 0       ? QStringLiteral("infinity")
                                                                            : QStringLiteral("-infinity")))
                                                .toStdU16String());
-    if (IsIntegerType(wanted) && RealOf(given, real) && std::isfinite(real) && real != std::trunc(real))
+    if (FxIsWholeNumberType(wanted) && RealOf(given, real) && std::isfinite(real) && real != std::trunc(real))
         return FxReportError(
             E_INVALIDARG, (argument + QStringLiteral(" must be a whole number, not %1").arg(real, 0, 'g', 17))
                               .toStdU16String());

@@ -219,9 +219,7 @@ HRESULT VariantCopyInd(VARIANT* destination, const VARIANT* source) {
     return FAILED(hr) ? hr : VariantCopy(destination, &plain);
 }
 
-namespace {
-
-bool IsNumeric(VARTYPE vt) {
+bool FxIsWholeNumberType(VARTYPE vt) {
     switch (vt) {
     case VT_I1:
     case VT_UI1:
@@ -233,14 +231,16 @@ bool IsNumeric(VARTYPE vt) {
     case VT_UI8:
     case VT_INT:
     case VT_UINT:
-    case VT_R4:
-    case VT_R8:
-    case VT_DATE:
-    case VT_BOOL:
         return true;
     default:
         return false;
     }
+}
+
+namespace {
+
+bool IsNumeric(VARTYPE vt) {
+    return FxIsWholeNumberType(vt) || vt == VT_R4 || vt == VT_R8 || vt == VT_DATE || vt == VT_BOOL;
 }
 
 // A numeric VARIANT as a long double, which holds every 64-bit integer exactly.

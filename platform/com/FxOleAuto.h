@@ -117,6 +117,9 @@ inline bool FxIsOmittedOrEmpty(const VARIANT& value) {
     return value.vt == VT_EMPTY || FxIsOmitted(value);
 }
 
+// Whether a value of this type is a whole number (the signed and unsigned integer types).
+bool FxIsWholeNumberType(VARTYPE vt);
+
 // Converts `source` to `vt` into `destination` (which may be `source`):
 // numbers are range-checked (DISP_E_OVERFLOW), doubles round half to even into
 // integers, text is read in the C locale with surrounding blanks, booleans are

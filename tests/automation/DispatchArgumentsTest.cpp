@@ -8,6 +8,7 @@
 
 #include "CComTypeInfoHolder.h"
 #include "FxAtlBase.h"
+#include "FxOleAuto.h"
 #include "FxSafeArray.h"
 
 #include <gtest/gtest.h>
@@ -22,24 +23,6 @@ namespace {
 
 bool IsReal(VARTYPE type) {
     return type == VT_R8 || type == VT_R4 || type == VT_DATE;
-}
-
-bool IsWhole(VARTYPE type) {
-    switch (type) {
-    case VT_I1:
-    case VT_UI1:
-    case VT_I2:
-    case VT_UI2:
-    case VT_I4:
-    case VT_UI4:
-    case VT_I8:
-    case VT_UI8:
-    case VT_INT:
-    case VT_UINT:
-        return true;
-    default:
-        return false;
-    }
 }
 
 // Values of exactly a parameter's type, and the storage references and arrays point to.
@@ -130,8 +113,8 @@ TEST(DispatchArgumentsTest, EveryMemberRefusesNumbersItCannotUse) {
         {"NaN", IsReal, std::numeric_limits<double>::quiet_NaN()},
         {"infinity", IsReal, std::numeric_limits<double>::infinity()},
         {"-infinity", IsReal, -std::numeric_limits<double>::infinity()},
-        {"2.5 for a whole number", IsWhole, 2.5},
-        {"-0.5 for a whole number", IsWhole, -0.5},
+        {"2.5 for a whole number", FxIsWholeNumberType, 2.5},
+        {"-0.5 for a whole number", FxIsWholeNumberType, -0.5},
     };
     size_t checked = 0;
     for (const FxTypeLibInterface& entry : FxTypeLibrary_QDAR_AC_X().interfaces) {
