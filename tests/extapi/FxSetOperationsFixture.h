@@ -78,6 +78,14 @@ protected:
         services.hostServices = nullptr;
         SetFxSystemServices(nullptr);
     }
+    // How many entities model space holds.
+    size_t EntityCount() {
+        size_t count = 0;
+        OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject());
+        for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step())
+            ++count;
+        return count;
+    }
     OdDbObjectId Append(OdDbEntity* entity, OdDbObjectId space = OdDbObjectId()) {
         if (space.isNull())
             space = db->getModelSpaceId();

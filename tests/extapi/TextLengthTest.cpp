@@ -22,13 +22,6 @@ protected:
         SetOperationsTest::SetUp();
         api->AttachDocument(document.get());
     }
-    size_t EntityCount() {
-        size_t count = 0;
-        OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject());
-        for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step())
-            ++count;
-        return count;
-    }
 };
 
 const double kAt[3] = {0, 0, 0};
