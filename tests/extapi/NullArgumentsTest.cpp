@@ -7,6 +7,7 @@
 // descriptions as kvt.h, so the page and the program cannot disagree. The rows come from the
 // operation table itself: an operation added later is covered, or fails here.
 #include "FxSetOperationsFixture.h"
+#include "KvtAddressArgument.h"
 #include "kvt.h"
 #include "kvt_null_arguments.h"
 #include "OdDbObjectIterator.h"
@@ -30,11 +31,6 @@ namespace {
 #pragma GCC diagnostic ignored "-Wattributes"
 #pragma GCC diagnostic ignored "-Wignored-attributes"
 
-// An address argument, as libKVT sees one: any pointer but a va_list, and the dialog library's
-// pointer-sized values.
-template <typename T>
-constexpr bool kIsAddress =
-    (std::is_pointer_v<T> && !std::is_same_v<T, std::decay_t<va_list>>) || std::is_same_v<T, intptr_t>;
 template <typename T> constexpr bool kIsBuffer = std::is_same_v<T, char*> || std::is_same_v<T, kvt_wchar*>;
 
 constexpr int kBufferSize = 1024;
@@ -148,7 +144,7 @@ template <typename T> T UsableValue() {
 
 // Argument i of a call with NULL at nullAt; an int that gives a text buffer's size gives it whole.
 template <typename T> T Argument(size_t i, size_t nullAt, bool sizeOfBuffer) {
-    if constexpr (kIsAddress<T>) {
+    if constexpr (kKvtIsAddress<T>) {
         if (i == nullAt)
             return T{};
     }
@@ -188,7 +184,7 @@ bool CallWithNull(R (*function)(A...), bool minusOne, size_t nullAt, std::index_
 }
 
 template <typename... A> std::vector<size_t> Addresses() {
-    constexpr bool addresses[] = {kIsAddress<A>..., false};
+    constexpr bool addresses[] = {kKvtIsAddress<A>..., false};
     std::vector<size_t> positions;
     for (size_t i = 0; i < sizeof...(A); ++i)
         if (addresses[i])
@@ -206,7 +202,7 @@ template <typename R, typename... A> Row MakeRow(const char* name, unsigned mayB
 template <typename R, typename... A>
 Row MakeRow(const char* name, unsigned mayBeNull, R (*function)(A..., ...)) {
     return {name, Addresses<A...>(), mayBeNull, [function](size_t at) {
-                if constexpr ((kIsAddress<A> || ... || false))
+                if constexpr ((kKvtIsAddress<A> || ... || false))
                     return IsFailure(function(Argument<A>(0, at, false)...), false);
                 else
                     return (void)at, true;

@@ -11,6 +11,7 @@
 #include "CFxAPI.h"
 #include "CFxDatabase.h"
 #include "FxApiFailure.h"
+#include "KvtAddressArgument.h"
 #include "kvt_null_arguments.h"
 
 #include <cmath>
@@ -56,18 +57,12 @@ template <> constexpr bool kNullIsNone<&CFxAPI::RegEnumKeysA> = true;
 template <> constexpr bool kNullIsNone<&CFxAPI::RegEnumKeysW> = true;
 template <> constexpr bool kNullIsNone<&CFxAPI::GetDatabaseIfAny> = true;
 
-// An argument that is an address: a pointer of any kind (a text, a point, a name, a chain, an
-// output, a callback, a handle) but the va_list of the variadic forms, and the dialog library's
-// pointer-sized values (its out-parameters, callbacks and client data), which cross as intptr_t.
 // The compiler's va_list carries attributes that type traits drop: nothing to warn about here.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wattributes"
 #pragma GCC diagnostic ignored "-Wignored-attributes"
-template <typename T>
-constexpr bool kIsAddress =
-    (std::is_pointer_v<T> && !std::is_same_v<T, std::decay_t<va_list>>) || std::is_same_v<T, intptr_t>;
 template <typename T> bool IsNullAddress(T value) {
-    if constexpr (kIsAddress<T>)
+    if constexpr (kKvtIsAddress<T>)
         return value == T{};
     else
         return false;
