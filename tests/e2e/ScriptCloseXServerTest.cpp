@@ -123,6 +123,22 @@ protected:
             {"mousemove", "--sync", "--window", window, QString::number(at.x()), QString::number(at.y())}));
         ASSERT_TRUE(Tool({"click", "1"}));
     }
+    // A click on the menu bar's File; its popup, a window of the program's own new beside those
+    // shown before, once it shows (empty when it did not, or the program ended).
+    QString OpenFileMenu() {
+        const QStringList shown = Windows();
+        Click(Window("Tarvek QT"), QPoint(36, 11));
+        QString menu;
+        FxWaitFor(
+            [&] {
+                for (const QString& window : Windows())
+                    if (!shown.contains(window))
+                        menu = window;
+                return !menu.isEmpty() || Ended();
+            },
+            kXWaitMs);
+        return menu;
+    }
     // The box of the save question: the program's window named like the program.
     QString WaitForBox() {
         QString box;
@@ -156,19 +172,8 @@ TEST_F(ScriptCloseXServer, APersonsCloseStopsTheScriptAndAsksThePerson) {
          true},
         {"File > Exit",
          [&] {
-             // The menu's popup is a window of the program's own, new beside those shown before.
-             const QStringList shown = Windows();
-             Click(Window("Tarvek QT"), QPoint(36, 11));
-             QString menu;
-             ASSERT_TRUE(FxWaitFor(
-                 [&] {
-                     for (const QString& window : Windows())
-                         if (!shown.contains(window))
-                             menu = window;
-                     return !menu.isEmpty();
-                 },
-                 kXWaitMs))
-                 << "the File menu did not open";
+             const QString menu = OpenFileMenu();
+             ASSERT_FALSE(menu.isEmpty()) << "the File menu did not open";
              Click(menu, QPoint(30, Geometry(menu).height() - 12));
          },
          true},
@@ -261,18 +266,7 @@ TEST_F(ScriptCloseXServer, TheFileMenuOpensWhileTypedLispRunsLong) {
     ASSERT_TRUE(Tool({"key", "Return"}));
     ASSERT_TRUE(Tool({"type", "--delay", "5", "(h 40)"}));
     ASSERT_TRUE(Tool({"key", "Return"}));
-    const QStringList shown = Windows();
-    Click(Window("Tarvek QT"), QPoint(36, 11));
-    QString menu;
-    ASSERT_TRUE(FxWaitFor(
-        [&] {
-            for (const QString& window : Windows())
-                if (!shown.contains(window))
-                    menu = window;
-            return !menu.isEmpty() || Ended();
-        },
-        kXWaitMs))
-        << "the File menu did not open";
+    ASSERT_FALSE(OpenFileMenu().isEmpty()) << "the File menu did not open";
     ASSERT_FALSE(Ended());
     ASSERT_TRUE(Tool({"key", "Escape"}));
     ASSERT_TRUE(Tool({"key", "Escape"}));
