@@ -7,6 +7,7 @@
 #include "FxSetOperationsFixture.h"
 #include "kvt.h"
 #include "OdDbDatabase.h"
+#include "OdError.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <cstdarg>
 #include <functional>
 #include <map>
+#include <new>
 #include <set>
 #include <string>
 #include <type_traits>
@@ -352,6 +354,41 @@ TEST_F(NullOutputsTest, ErrnoReadsWhatTheFailingCallLeft) {
     ASSERT_TRUE(table && report);
     EXPECT_EQ(table(), 0) << report;
     dlclose(probe);
+}
+
+// An error the program raises inside an operation reaches the extension as a failure with the
+// general error number and a line naming the export, never as an exception in its C code.
+class ThrowingWrapper : public RecordingWrapper {
+public:
+    using RecordingWrapper::RecordingWrapper;
+    int EntLast(int64_t*) override { throw OdError(eInvalidInput); }
+    kvt_resbufW* DictNextW(const int64_t*, int) override { throw std::bad_alloc(); }
+    int AppendString(int, const kvt_wchar*, kvt_resbufW**) override { throw OdError(eInvalidInput); }
+    int PromptW(const kvt_wchar* text) override {
+        said += std::u16string(text);
+        return 5100;
+    }
+    std::u16string said;
+};
+
+TEST_F(NullOutputsTest, AnErrorInsideAnOperationIsAFailureNamedOnTheCommandLine) {
+    ThrowingWrapper thrower(document.get());
+    thrower.AttachDocument(document.get());
+    document->api = &thrower;
+    ASSERT_EQ(FXAPI(), &thrower);
+    int64_t entity[2] = {};
+    EXPECT_EQ(kvt_entlast(entity), KVT_ERROR);
+    EXPECT_EQ(db->getERRNO(), KVT_ERRNO_FAILED);
+    const int64_t dictionary[2] = {1, 1};
+    db->setERRNO(0);
+    EXPECT_EQ(kvt_dictnextw(dictionary, 1), nullptr);
+    EXPECT_EQ(db->getERRNO(), KVT_ERRNO_FAILED);
+    kvt_resbufW* chain = nullptr;
+    EXPECT_EQ(kvt_appendstring(1, u"text", &chain), -1) << "the appenders keep their failure value";
+    EXPECT_EQ(thrower.said, u"\nThe extension call kvt_entlast failed: an error of the program."
+                            u"\nThe extension call kvt_dictnextw failed: out of memory."
+                            u"\nThe extension call kvt_appendstring failed: an error of the program.");
+    document->api = api.get();
 }
 
 } // namespace

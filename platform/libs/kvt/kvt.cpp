@@ -16,6 +16,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <new>
+#include <string>
 #include <type_traits>
 #include <utility>
 
@@ -166,8 +168,29 @@ void NoteFailure(CFxAPI* called) {
         drawing->setERRNO(KVT_ERRNO_FAILED);
 }
 
+// An error the program raised inside an operation never crosses into the extension's C code: the
+// call fails with the general error number, and the command line names the export that failed.
+void TellCaughtError(CFxAPI* api, const char* exportName, const char* why) {
+    std::u16string line = u"\nThe extension call ";
+    for (const char* c = exportName; *c; ++c)
+        line += char16_t(static_cast<unsigned char>(*c));
+    line += u" failed: ";
+    for (const char* c = why; *c; ++c)
+        line += char16_t(static_cast<unsigned char>(*c));
+    line += u".";
+    if (FXAPI() == api) {
+        if (CFxDatabase* drawing = api->GetDatabaseIfAny())
+            drawing->setERRNO(KVT_ERRNO_FAILED);
+        try {
+            api->PromptW(line.c_str());
+        } catch (...) {
+        }
+    }
+}
+
 // Calls the operation, noting a failure that set no error number.
-template <auto Operation, unsigned MayBeNull, typename... T> auto Forward(CFxAPI* api, T... values) {
+template <auto Operation, unsigned MayBeNull, typename... T>
+auto Forward(const char* exportName, CFxAPI* api, T... values) {
     using Result = decltype((api->*Operation)(values...));
     if (AnyNonFinite(values...))
         return RefuseArguments<Operation, Result>(api, KVT_ERRNO_BAD_VALUE);
@@ -175,18 +198,30 @@ template <auto Operation, unsigned MayBeNull, typename... T> auto Forward(CFxAPI
         return RefuseArguments<Operation, Result>(api, KVT_ERRNO_NO_ROOM);
     if (AnyNullRefused(MayBeNull, values...))
         return RefuseArguments<Operation, Result>(api, KVT_ERRNO_NULL_ARGUMENT);
-    if constexpr (std::is_void_v<Result>) {
-        (api->*Operation)(values...);
-    } else {
-        const Result answer = (api->*Operation)(values...);
-        if constexpr (std::is_same_v<Result, int> && !kAnswersNo<Operation>)
-            if (answer == KVT_ERROR)
-                NoteFailure(api);
-        if constexpr (std::is_pointer_v<Result> && !kNullIsNone<Operation>)
-            if (answer == nullptr)
-                NoteFailure(api);
-        return answer;
+    const char* why = "an error of the program";
+    try {
+        if constexpr (std::is_void_v<Result>) {
+            (api->*Operation)(values...);
+            return;
+        } else {
+            const Result answer = (api->*Operation)(values...);
+            if constexpr (std::is_same_v<Result, int> && !kAnswersNo<Operation>)
+                if (answer == KVT_ERROR)
+                    NoteFailure(api);
+            if constexpr (std::is_pointer_v<Result> && !kNullIsNone<Operation>)
+                if (answer == nullptr)
+                    NoteFailure(api);
+            return answer;
+        }
+    } catch (const std::bad_alloc&) {
+        why = "out of memory";
+    } catch (...) {
     }
+    TellCaughtError(api, exportName, why);
+    if constexpr (std::is_same_v<Result, int>)
+        if (kFailsWithMinusOne<Operation>)
+            return -1;
+    return FxApiFailure<Result>();
 }
 
 // Names the code that called the export for the span of the call (its module is looked up only
@@ -213,9 +248,9 @@ private:
         return FxApiFailure<result>();                                                                       \
     if constexpr (kTellsCaller<&CFxAPI::name>) {                                                             \
         CallingModuleScope caller(__builtin_return_address(0));                                              \
-        return Forward<&CFxAPI::name, KVT_MAY_BE_NULL_##kvt>(api KVT_ARGS_##n(__VA_ARGS__));                 \
+        return Forward<&CFxAPI::name, KVT_MAY_BE_NULL_##kvt>(#kvt, api KVT_ARGS_##n(__VA_ARGS__));           \
     }                                                                                                        \
-    return Forward<&CFxAPI::name, KVT_MAY_BE_NULL_##kvt>(api KVT_ARGS_##n(__VA_ARGS__));
+    return Forward<&CFxAPI::name, KVT_MAY_BE_NULL_##kvt>(#kvt, api KVT_ARGS_##n(__VA_ARGS__));
 
 // The arguments after the API object: none, or a comma and a1 ... an.
 #define KVT_ARGS_0()
@@ -249,7 +284,7 @@ private:
         return FxApiFailure<result>();                                                                       \
     va_list rest;                                                                                            \
     va_start(rest, a1);                                                                                      \
-    result answer = Forward<&CFxAPI::V##name, KVT_MAY_BE_NULL_##kvt>(api, a1, rest);                         \
+    result answer = Forward<&CFxAPI::V##name, KVT_MAY_BE_NULL_##kvt>(#kvt, api, a1, rest);                   \
     va_end(rest);                                                                                            \
     return answer;
 
