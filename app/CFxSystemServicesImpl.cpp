@@ -481,13 +481,8 @@ void CFxSystemServicesImpl::SetTempFolder(const CFxString& folder) {
     // Made under a fresh name by the one maker of the program's own files; a folder that cannot
     // take the file leaves no placeholder, and nothing is reported.
     std::string made;
-    const int fd = FxMakeNamedFile(
-        FxNamedFileKind::kTempPlaceholder,
-        [&base](unsigned) {
-            return FxLocalName(
-                QDir(base).filePath(QString::fromLatin1((FxRandomLetters(6) + ".tmp").c_str())));
-        },
-        made);
+    const int fd =
+        FxMakeNamedFile(FxNamedFileKind::kTempPlaceholder, FxRandomNames(FxLocalName(base), ".tmp"), made);
     if (fd < 0)
         return;
     ::close(fd);

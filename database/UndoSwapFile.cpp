@@ -50,13 +50,8 @@ bool UndoSwapFile::Open() {
     if (!m_file) {
         const QString folder = Folder();
         std::string made;
-        const int fd = FxMakeNamedFile(
-            FxNamedFileKind::kUndoSwap,
-            [&folder](unsigned) {
-                return FxLocalName(
-                    QDir(folder).filePath(QString::fromLatin1((FxRandomLetters(6) + ".und").c_str())));
-            },
-            made);
+        const int fd =
+            FxMakeNamedFile(FxNamedFileKind::kUndoSwap, FxRandomNames(FxLocalName(folder), ".und"), made);
         if (fd < 0)
             return false;
         ::close(fd);

@@ -136,11 +136,9 @@ std::vector<OdDbObjectId> CFxMainTracker::ObjectsByAddress(OdDbDatabase* databas
 
 QString CFxMainTracker::MakeTemporaryDrawingName(const QString& folder) {
     // Made empty under a fresh name, exclusively and never through a link, as this run's own.
-    const QString name =
-        QFile::decodeName(FxReserveNamedFile(FxNamedFileKind::kDragDrawing, [&folder](unsigned) {
-                              return FxLocalName(QDir(folder).filePath(
-                                  QString::fromLatin1((FxRandomLetters(6) + ".dwg").c_str())));
-                          }).c_str());
+    const QString name = QFile::decodeName(
+        FxReserveNamedFile(FxNamedFileKind::kDragDrawing, FxRandomNames(FxLocalName(folder), ".dwg"))
+            .c_str());
     if (name.isEmpty())
         return QString();
     RegisterRemoval();

@@ -115,6 +115,11 @@ FxNameAt FxNumberedNames(const std::string& first) {
     };
 }
 
+FxNameAt FxRandomNames(const std::string& folder, const std::string& suffix) {
+    const std::string base = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    return [base, suffix](unsigned) { return base + FxRandomLetters(6) + suffix; };
+}
+
 std::string FxRandomLetters(unsigned count) {
     static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     thread_local std::mt19937_64 generator{std::random_device{}() ^

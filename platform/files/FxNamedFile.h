@@ -78,6 +78,10 @@ std::string FxNameToRewrite(FxNamedFileKind kind, const FxNameAt& nameAt);
 // "allTimers_1.txt" ...
 FxNameAt FxNumberedNames(const std::string& first);
 
+// Names in the folder of six random letters and digits and the suffix, a new one at each try:
+// "<folder>/Ab3dEf.tmp" ...
+FxNameAt FxRandomNames(const std::string& folder, const std::string& suffix);
+
 // `count` random letters and digits, for names no other file is likely to have.
 std::string FxRandomLetters(unsigned count);
 
