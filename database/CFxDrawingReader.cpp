@@ -339,48 +339,41 @@ void CFxDrawingReader::FinishRead(OdDbDatabase* db, OdStreamBuf* stream, CFxFile
 }
 
 void CFxDrawingReader::NoteChangedValues(OdDbDatabase* db) {
-    const OdDbFileExtras* extras = OdDbFileAccess::extras(db, false);
-    if (!extras || extras->changedValues == 0)
-        return;
-    QStringList examples;
-    for (const OdString& example : extras->changedExamples)
-        examples << CFxString(example).toQString();
-    const QString name = QFileInfo(m_fileName).fileName();
-    const QString text =
-        extras->changedValues == 1
-            ? QCoreApplication::translate(
-                  "CFxDrawingReader", "%1: a value larger than its group holds was read as the largest it "
-                                      "holds, and is saved so (%2).")
-                  .arg(name, examples.join(QStringLiteral("; ")))
-            : QCoreApplication::translate(
-                  "CFxDrawingReader", "%1: %2 values larger than their groups hold were read as the largest "
-                                      "they hold, and are saved so (%3).")
-                  .arg(name)
-                  .arg(extras->changedValues)
-                  .arg(examples.join(QStringLiteral("; ")));
-    m_env.PrintLineOfDrawing(CFxString(text));
+    if (const OdDbFileExtras* extras = OdDbFileAccess::extras(db, false))
+        NoteCounted(extras->changedValues, extras->changedExamples,
+                    QT_TRANSLATE_NOOP("CFxDrawingReader",
+                                      "%1: a value larger than its group holds was read as the largest it "
+                                      "holds, and is saved so (%2)."),
+                    QT_TRANSLATE_NOOP("CFxDrawingReader",
+                                      "%1: %2 values larger than their groups hold were read as the largest "
+                                      "they hold, and are saved so (%3)."));
 }
 
 void CFxDrawingReader::NoteShapeless(OdDbDatabase* db) {
-    const OdDbFileExtras* extras = OdDbFileAccess::extras(db, false);
-    if (!extras || extras->shapeless == 0)
+    if (const OdDbFileExtras* extras = OdDbFileAccess::extras(db, false))
+        NoteCounted(extras->shapeless, extras->shapelessExamples,
+                    QT_TRANSLATE_NOOP("CFxDrawingReader",
+                                      "%1: an entity is not drawn, as its values make no shape (%2); it "
+                                      "is kept and saved as it is."),
+                    QT_TRANSLATE_NOOP("CFxDrawingReader",
+                                      "%1: %2 entities are not drawn, as their values make no shape (%3); "
+                                      "they are kept and saved as they are."));
+}
+
+void CFxDrawingReader::NoteCounted(size_t count, const std::vector<OdString>& examples, const char* one,
+                                   const char* many) {
+    if (count == 0)
         return;
-    QStringList examples;
-    for (const OdString& example : extras->shapelessExamples)
-        examples << CFxString(example).toQString();
+    QStringList shown;
+    for (const OdString& example : examples)
+        shown << CFxString(example).toQString();
     const QString name = QFileInfo(m_fileName).fileName();
-    const QString text =
-        extras->shapeless == 1
-            ? QCoreApplication::translate("CFxDrawingReader",
-                                          "%1: an entity is not drawn, as its values make no shape (%2); it "
-                                          "is kept and saved as it is.")
-                  .arg(name, examples.join(QStringLiteral("; ")))
-            : QCoreApplication::translate(
-                  "CFxDrawingReader", "%1: %2 entities are not drawn, as their values make no shape (%3); "
-                                      "they are kept and saved as they are.")
-                  .arg(name)
-                  .arg(extras->shapeless)
-                  .arg(examples.join(QStringLiteral("; ")));
+    const QString listed = shown.join(QStringLiteral("; "));
+    const QString text = count == 1 ? QCoreApplication::translate("CFxDrawingReader", one).arg(name, listed)
+                                    : QCoreApplication::translate("CFxDrawingReader", many)
+                                          .arg(name)
+                                          .arg(static_cast<qulonglong>(count))
+                                          .arg(listed);
     m_env.PrintLineOfDrawing(CFxString(text));
 }
 

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <chrono>
+#include <vector>
 
 class CFxReadEnvironment;
 class OdDbAuditInfo;
@@ -55,6 +56,10 @@ private:
     // Says on the command line how many entities are not drawn because their values make no
     // shape, naming the first few and why.
     void NoteShapeless(OdDbDatabase* db);
+    // One line of the drawing's that says how many entities a repair or shortfall met, with the
+    // first few as examples: `one` takes the file's name and the examples, `many` the name, the
+    // count and the examples.
+    void NoteCounted(size_t count, const std::vector<OdString>& examples, const char* one, const char* many);
     // The one box that says the file was not opened, naming it and the reason.
     void ShowFailure(const OdString& fileName, const CFxString& reason, int icon);
     OdDbDatabasePtr RecoverAfterFailure(OdStreamBuf* stream, CFxFileData& data, bool partialLoad);
